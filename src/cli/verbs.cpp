@@ -1,0 +1,20 @@
+#include "verb.h"
+
+namespace zelk7m::cli {
+
+int RunNew(const QStringList& args);
+int RunShow(const QStringList& args);
+int RunEncode(const QStringList& args);
+int RunDecode(const QStringList& args);
+
+const QList<Verb>& Verbs() {
+    static const QList<Verb> verbs = {
+        {"new", "Make a new data file from the model template of a band.", RunNew},
+        {"show", "Print the channels and settings of a data file.", RunShow},
+        {"encode", "Convert a data file into a 7168-byte radio image.", RunEncode},
+        {"decode", "Convert a 7168-byte radio image into a data file.", RunDecode},
+    };
+    return verbs;
+}
+
+} // namespace zelk7m::cli

@@ -1,0 +1,36 @@
+// Writes the model templates Init/VM517_0.dat ... VM517_3.dat: for each band a
+// new data set of default values with the VFO in the middle of the band.
+#include "files/data_file.h"
+#include "model/band.h"
+#include "model/radio_data.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: zelk7m-make-templates FOLDER\n");
+        return 2;
+    }
+    const QString folder = args.at(1);
+    QDir().mkpath(folder);
+    for (int band = 0; band < zelk7m::BandCount; ++band) {
+        zelk7m::RadioIdentity identity;
+        identity.setBandIndex(band);
+        zelk7m::RadioData data;
+        zelk7m::FillNewDataDefaults(data, identity);
+        data.Model.ModelCodeText.assign(identity.ModelCode.toLatin1());
+        data.Model.BandCode = qint16(band);
+        const QString path = QStringLiteral("%1/VM517_%2.dat").arg(folder).arg(band);
+        const zelk7m::FileResult result = zelk7m::WriteDataFile(path, data);
+        if (!result.ok()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(result.message()));
+            return 1;
+        }
+    }
+    return 0;
+}

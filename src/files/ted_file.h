@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace zelk7m {
+
+// 16 bytes of factory test data, kept beside a data file as a ".ted" file.
+using TestBytes = std::array<quint8, 16>;
+
+// The data file path without its last four characters, then ".ted"; empty
+// for paths shorter than four characters.
+QString CompanionTedPath(const QString& dataFilePath);
+// Reads the first 16 bytes of an existing file; false (buffer unchanged) when
+// the file is missing, unreadable or shorter.
+bool LoadTed(const QString& path, TestBytes& buffer);
+// Writes the buffer as the file's first 16 bytes.
+bool SaveTed(const QString& path, const TestBytes& buffer);
+
+} // namespace zelk7m

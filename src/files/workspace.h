@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data_file.h"
+#include "ted_file.h"
+
+#include "model/band.h"
+#include "model/radio_data.h"
+#include "model/radio_info.h"
+
+#include <QString>
+
+namespace zelk7m {
+
+// The working data of one program run: the working copy every editor changes
+// (CurData), the buffer of the last loaded or saved file (FileData), the
+// current identity and band, the current file and the test data.
+class Workspace {
+  public:
+    RadioData CurData;
+    RadioData FileData;
+    RadioIdentity Identity;
+    RadioInfo Info;
+    QString CurFileName = QStringLiteral("new.dat");
+    bool DataModified = true;
+
+    bool TestModeOn = false;
+    TestBytes TestData{};
+    TestBytes FileTestData{};
+    QString TedFileName;
+
+    // A new data set: defaults, then the model template of the current model
+    // and band (or the fallback template) from templateFolder. Returns how
+    // the template load ended; the defaults stay when it failed.
+    FileResult NewData(const QString& templateFolder);
+    // The VFO step of NewData alone: a fresh default VFO in the working data.
+    void ResetVfo();
+
+    FileResult OpenDataFile(const QString& path);
+    FileResult SaveDataFile(const QString& path);
+    FileResult LoadTemplate(const QString& path);
+    FileResult LoadDefaultTemplate(const QString& path);
+
+    // Whether the working data differs from the last loaded or saved file.
+    bool DataDiffers() const;
+
+    // "ZEL_K7M[ZEL-K7M:144 - 146 MHz][File Name:new.dat]"; the word for
+    // "File Name" comes from the current language.
+    QString Caption(const QString& fileNameWord) const;
+
+    // Path of the model template for the current model and band.
+    QString TemplatePath(const QString& templateFolder) const;
+
+  private:
+    void adoptFileData();
+};
+
+} // namespace zelk7m

@@ -1,0 +1,144 @@
+#include "frequency.h"
+
+#include "band.h"
+#include "text_codecs.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace zelk7m {
+
+std::optional<double> ParseNumber(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> ParseNumber(QByteArrayView text) {
+    return ParseNumber(QString::fromLatin1(text));
+}
+
+double NumberOrZero(QByteArrayView text) { return ParseNumber(text).value_or(0.0); }
+
+// Adds one unit in the last place to a string of decimal digits.
+static void incrementDigits(QByteArray& digits) {
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != '9') {
+            digits[i] = char(digits[i] + 1);
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.prepend('1');
+}
+
+QByteArray FormatFixed(double value, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    QByteArray s =
+        QByteArray::number(value, 'f', QLocale::FloatingPointShortest); // e.g. "-145.000125"
+    const bool negative = s.startsWith('-');
+    if (negative) s.remove(0, 1);
+    const qsizetype dot = s.indexOf('.');
+    QByteArray whole = dot < 0 ? s : s.left(dot);
+    QByteArray fraction = dot < 0 ? QByteArray() : s.mid(dot + 1);
+    const bool roundUp = fraction.size() > decimals && fraction[decimals] >= '5';
+    fraction = fraction.left(decimals).leftJustified(decimals, '0');
+    QByteArray digits = whole + fraction;
+    if (roundUp) incrementDigits(digits);
+    whole = digits.left(digits.size() - decimals);
+    if (whole.isEmpty()) whole = "0";
+    fraction = digits.right(decimals);
+    QByteArray out = decimals > 0 ? whole + '.' + fraction : whole;
+    const bool zero = digits.count('0') == digits.size();
+    return negative && !zero ? '-' + out : out;
+}
+
+QByteArray FormatHzAsMHz(qint64 hz) {
+    // Units of 10 Hz, halves away from zero.
+    qint64 units = hz / 10;
+    const qint64 rest = hz % 10;
+    if (rest >= 5) ++units;
+    if (rest <= -5) --units;
+    const qint64 magnitude = units < 0 ? -units : units;
+    QByteArray out = QByteArray::number(magnitude / 100000) + '.' +
+                     QByteArray::number(magnitude % 100000).rightJustified(5, '0');
+    return units < 0 ? '-' + out : out;
+}
+
+std::array<quint8, 4> FreqToImage(QByteArrayView text) {
+    const double hz = std::nearbyint(NumberOrZero(TrimAtNul(text)) * 1'000'000.0);
+    quint64 value = 0;
+    constexpr double limit = 9.2e18; // beyond this no radio frequency is meant
+    if (hz >= 0 && hz < limit) value = quint64(hz);
+    else if (hz < 0 && hz > -limit) value = quint64(qint64(hz)) & 0xFFFFFFFFu;
+    // HexPad keeps the leftmost 8 digits of a value that needs more.
+    const QString hex = HexPad(value, 8);
+    std::array<quint8, 4> bytes{};
+    for (int i = 0; i < 4; ++i) bytes[i] = quint8(hex.mid(2 * i, 2).toUInt(nullptr, 16));
+    return bytes;
+}
+
+QByteArray ImageToFreq(const std::array<quint8, 4>& bytes) {
+    const quint32 raw = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 |
+                        quint32(bytes[2]) << 8 | bytes[3];
+    return FormatHzAsMHz(qint32(raw));
+}
+
+QByteArray NormalizeFreqText(QByteArrayView text) {
+    return FormatMHz(NumberOrZero(TrimAtNul(text)));
+}
+
+QByteArray TxFreqOf(QByteArrayView rx, QByteArrayView offset, int duplex) {
+    const double r = NumberOrZero(TrimAtNul(rx));
+    const double o = NumberOrZero(TrimAtNul(offset));
+    if (duplex == 1) return FormatMHz(r - o);
+    if (duplex == 2) return FormatMHz(r + o);
+    return FormatMHz(r);
+}
+
+FreqLimits FreqLimits::of(const RadioIdentity& identity, int bandExtension) {
+    return FreqLimits{identity.BandText, identity.BandLowMHz, identity.BandHighMHz,
+                      bandExtension == 1};
+}
+
+double FreqLimits::upperLimit() const {
+    return BandText == QLatin1String("400 - 480 MHz") && BandExtension ? 520.0 : BandHighMHz;
+}
+
+double SnapToGrid(double mhz, const FreqLimits& limits) {
+    // Units of 10 Hz; the grid is 25 units (250 Hz) counted from the band's lower limit.
+    qint64 u = qint64(std::nearbyint(mhz * 100000.0));
+    const qint64 b = qint64(std::nearbyint(limits.BandLowMHz * 100000.0));
+    const qint64 r = (u - b) % 25;
+    if (r != 0) u -= r;
+    return double(u) / 100000.0;
+}
+
+CheckedFreq CheckFreq(double mhz, const FreqLimits& limits) {
+    if (mhz < limits.BandLowMHz) return {limits.BandLowMHz, true};
+    if (mhz > limits.upperLimit()) return {limits.upperLimit(), true};
+    return {SnapToGrid(mhz, limits), false};
+}
+
+CheckedText ValidateFreqInput(const QString& value, const FreqLimits& limits) {
+    const std::optional<double> number = ParseNumber(value);
+    if (!number) return {FormatMHz(limits.BandLowMHz), true};
+    const CheckedFreq checked = CheckFreq(*number, limits);
+    return {FormatMHz(checked.value), checked.outOfRange};
+}
+
+CheckedText NormalizeOffset(QByteArrayView rx, int duplex, QByteArrayView offset,
+                            const FreqLimits& limits) {
+    const double r = NumberOrZero(TrimAtNul(rx));
+    const double o = ParseNumber(TrimAtNul(offset)).value_or(0.0);
+    if (duplex != 1 && duplex != 2) return {FormatMHz(o), false};
+    const double tx = duplex == 1 ? r - o : r + o;
+    const CheckedFreq checked = CheckFreq(tx, limits);
+    const double txText = NumberOrZero(FormatMHz(checked.value));
+    return {FormatMHz(std::fabs(r - txText)), checked.outOfRange};
+}
+
+} // namespace zelk7m

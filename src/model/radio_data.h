@@ -1,0 +1,72 @@
+#pragma once
+
+#include "channel.h"
+#include "dtmf_settings.h"
+#include "fixed_text.h"
+#include "fleet.h"
+#include "fm_radio.h"
+#include "key_settings.h"
+#include "messages.h"
+#include "option_features.h"
+#include "scan_settings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zelk7m {
+
+class RadioImage;
+struct RadioIdentity;
+
+// The radio's model code and band as the data carries them.
+struct ModelBlock {
+    FixedText<5> ModelCodeText;
+    qint16 BandCode = 0;
+    bool operator==(const ModelBlock&) const = default;
+};
+
+// All radio data the user edits. The channel list is compact: entries 1 to
+// ChannelCount (Channels[0] to Channels[ChannelCount - 1]) are in use, each
+// carrying its own channel number. ChannelCount is held as the file gave it;
+// usedChannels() is the count clamped to the list.
+struct RadioData {
+    ChannelRecord Vfo;
+    qint16 ChannelCount = 0;
+    std::array<ChannelRecord, MaxChannels> Channels{};
+    ModelBlock Model;
+    OptionFeatures Options;
+    KeySettings Keys;
+    ScanSettings Scan;
+    DtmfSettings Dtmf;
+    FleetSyncSettings FleetSync;
+    ReservedBlock Reserved;
+    EmbeddedMessages Messages;
+    qint16 FleetListCount = 0;
+    std::array<FleetEntry, 8> FleetList{};
+    FmRadio Fm;
+
+    int usedChannels() const { return ChannelCount < 0 ? 0 : std::min<int>(ChannelCount, MaxChannels); }
+    // The list entry holding that channel number, or nullptr.
+    ChannelRecord* findChannel(int number);
+    const ChannelRecord* findChannel(int number) const;
+
+    bool operator==(const RadioData&) const = default;
+};
+
+// Steps 2-4 of a new data set: empty channel list, a VFO in the middle of the
+// band, and every block at its default. (The model template comes on top.)
+void FillNewDataDefaults(RadioData& data, const RadioIdentity& identity);
+QByteArray MidBandFreq(const RadioIdentity& identity);
+
+// Records-to-image pass. The image is expected cleared; the pass writes the
+// channel area, the model block from the current identity, and the blocks.
+// Like the radio program always did, it leaves trimmed texts in the record.
+void EncodeImage(RadioData& data, const RadioIdentity& identity, RadioImage& image);
+// Image-to-records pass: channels in ascending number order and every block
+// the image carries; the model block and the data-file-only blocks are kept.
+void DecodeImage(const RadioImage& image, RadioData& data);
+
+void EncodeChannels(const RadioData& data, RadioImage& image);
+void DecodeChannels(const RadioImage& image, RadioData& data);
+
+} // namespace zelk7m

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zelk7m {
+
+class RadioImage;
+
+// Removes trailing blanks, then cuts everything from the first NUL on.
+QByteArray TrimAtNul(QByteArrayView text);
+inline QByteArray TrimAtNul(const QByteArray& text) { return TrimAtNul(QByteArrayView(text)); }
+QString TrimAtNul(const QString& text);
+
+// Upper-case hexadecimal digits of value, padded on the left with "0" to width,
+// or cut to the first width digits when longer.
+QString HexPad(quint64 value, int width);
+
+// DTMF digits are stored with "E" for "*" and "F" for "#".
+QByteArray DtmfToDisplay(QByteArrayView stored);
+QByteArray DisplayToDtmf(QByteArrayView typed);
+// 16 image bytes: the hex value of each digit, 0xFF past the end.
+void PutDtmfDigits(QByteArrayView digits, RadioImage& image, int address);
+// Hex digits of the bytes below 0x10 up to the first byte of 0x10 or more,
+// which ends the text with a NUL.
+QByteArray GetDtmfDigits(const RadioImage& image, int address);
+
+// Fixed-length text fields of the image: the trimmed text, one byte per
+// character, then `fill` up to the field size.
+void PutImageText(QByteArrayView text, RadioImage& image, int address, int size, quint8 fill);
+// Bytes up to the first 0x00 or 0xFF (at most size); a NUL is appended when
+// the text stopped before the end of the field.
+QByteArray GetImageText(const RadioImage& image, int address, int size);
+
+QString ChannelTextOf(int channelNumber);
+int ChannelNumberOfText(const QString& text);
+// The part of a path after its last folder separator ("\" or "/").
+QString FileTitleOf(const QString& path);
+QString RemoveText(const QString& text, const QString& part);
+
+// The system's ANSI code page: GBK for a Chinese (PRC) system locale,
+// Windows-1252 otherwise. Chosen once at start; every byte sequence decodes.
+class AnsiCodec {
+  public:
+    enum class Page { Windows1252, Gbk };
+    static Page page();
+    static void setPage(Page page);
+    static Page pageForSystemLocale();
+    static QString toUnicode(QByteArrayView bytes);
+    static QByteArray fromUnicode(const QString& text);
+};
+
+} // namespace zelk7m
