@@ -29,14 +29,16 @@ int RunDecode(const QStringList& args) {
 
     const QString input = parser.positionalArguments().first();
     QFile file(input);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(input + QStringLiteral(": ") + file.errorString());
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(input + QStringLiteral(": ") + file.errorString());
     if (file.size() != RadioImage::Size)
         return Fail(QStringLiteral("%1: a radio image is exactly %2 bytes; this file has %3")
                         .arg(input)
                         .arg(RadioImage::Size)
                         .arg(file.size()));
     const QByteArray bytes = file.readAll();
-    if (bytes.size() != RadioImage::Size) return Fail(input + QStringLiteral(": ") + file.errorString());
+    if (bytes.size() != RadioImage::Size)
+        return Fail(input + QStringLiteral(": ") + file.errorString());
     const RadioImage image = RadioImage::fromByteArray(bytes);
 
     Workspace workspace;

@@ -4,7 +4,7 @@
 #include "files/workspace.h"
 #include "model/image.h"
 
-#include <QSaveFile>
+#include "files/data_file.h"
 
 namespace zelk7m::cli {
 
@@ -31,10 +31,8 @@ int RunEncode(const QStringList& args) {
 
     RadioImage image;
     EncodeImage(workspace.CurData, workspace.Identity, image);
-    QSaveFile file(parser.value(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(image.toByteArray()) != RadioImage::Size ||
-        !file.commit())
-        return Fail(parser.value(output) + QStringLiteral(": ") + file.errorString());
+    const FileResult written = WriteFileAtomically(parser.value(output), image.toByteArray());
+    if (!written.ok()) return Fail(parser.value(output) + QStringLiteral(": ") + written.detail);
     return 0;
 }
 

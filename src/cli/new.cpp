@@ -22,7 +22,8 @@ int RunNew(const QStringList& args) {
                                            "band and save it as a data file."),
                             args, status))
         return status;
-    if (!parser.isSet(output)) return Fail(QStringLiteral("new: give the output file with -o FILE.dat"));
+    if (!parser.isSet(output))
+        return Fail(QStringLiteral("new: give the output file with -o FILE.dat"));
     bool ok = false;
     const int bandIndex = parser.value(band).toInt(&ok);
     if (!ok || bandIndex < 0 || bandIndex > 3)

@@ -16,8 +16,12 @@ namespace zelk7m::cli {
 
 namespace {
 
-QString text(QByteArrayView raw) { return AnsiCodec::toUnicode(TrimAtNul(raw)); }
-QString latin(QByteArrayView raw) { return QString::fromLatin1(TrimAtNul(raw)); }
+QString text(QByteArrayView raw) {
+    return AnsiCodec::toUnicode(TrimAtNul(raw));
+}
+QString latin(QByteArrayView raw) {
+    return QString::fromLatin1(TrimAtNul(raw));
+}
 
 QString pick(int value, std::initializer_list<const char*> names) {
     if (value >= 0 && value < int(names.size())) return QString::fromLatin1(names.begin()[value]);
@@ -33,7 +37,8 @@ QJsonObject channelJson(const ChannelRecord& ch) {
     return QJsonObject{
         {QStringLiteral("channel"), ChannelTextOf(ch.ChNo)},
         {QStringLiteral("rx"), latin(ch.RxFreq.view())},
-        {QStringLiteral("tx"), QString::fromLatin1(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex))},
+        {QStringLiteral("tx"),
+         QString::fromLatin1(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex))},
         {QStringLiteral("duplex"), pick(ch.Duplex, {"Off", "-", "+"})},
         {QStringLiteral("offset"), QString::fromLatin1(NormalizeFreqText(ch.OffsetFreq.view()))},
         {QStringLiteral("rxTone"), toneName(ch.RxTone)},
@@ -57,60 +62,94 @@ QJsonObject channelJson(const ChannelRecord& ch) {
     };
 }
 
-template <class Block> QJsonObject fieldsJson(const Block& block, std::initializer_list<std::pair<const char*, qint16 Block::*>> fields) {
+template <class Block>
+QJsonObject fieldsJson(const Block& block,
+                       std::initializer_list<std::pair<const char*, qint16 Block::*>> fields) {
     QJsonObject o;
-    for (const auto& [name, member] : fields) o.insert(QString::fromLatin1(name), block.*member);
+    for (const auto& [name, member] : fields)
+        o.insert(QString::fromLatin1(name), block.*member);
     return o;
 }
 
 QJsonObject settingsJson(const RadioData& d) {
     using O = OptionFeatures;
-    QJsonObject options = fieldsJson<O>(d.Options, {
-        {"RxStep", &O::RxStep}, {"OptPriorityChannel", &O::OptPriorityChannel},
-        {"VoicePrompt", &O::VoicePrompt}, {"CallResponse", &O::CallResponse},
-        {"SquelchLevel", &O::SquelchLevel}, {"BatterySave", &O::BatterySave}, {"Beep", &O::Beep},
-        {"ChannelShowType", &O::ChannelShowType}, {"VoxCancelOperation", &O::VoxCancelOperation},
-        {"VoxFunction", &O::VoxFunction}, {"VoxLevel", &O::VoxLevel}, {"VoxDelay", &O::VoxDelay},
-        {"VoxProceedTone", &O::VoxProceedTone}, {"BacklightColor", &O::BacklightColor},
-        {"Backlight", &O::Backlight}, {"SquelchTailNoSignal", &O::SquelchTailNoSignal},
-        {"Tot", &O::Tot}, {"TotWarning", &O::TotWarning}, {"TotRepressKey", &O::TotRepressKey},
-        {"TotReset", &O::TotReset}, {"InhibitInitialize", &O::InhibitInitialize},
-        {"StartingDisplay", &O::StartingDisplay}, {"WorkMode", &O::WorkMode},
-        {"TailEliminator", &O::TailEliminator}, {"AlertUnlocked", &O::AlertUnlocked},
-        {"KeyLocked", &O::KeyLocked}, {"ScanDwellTime", &O::ScanDwellTime},
-        {"OffsetStep", &O::OffsetStep}, {"BandExtension", &O::BandExtension},
-        {"ChannelLocked", &O::ChannelLocked}, {"TbstFrequency", &O::TbstFrequency},
-        {"WorkChannel", &O::WorkChannel}, {"AutodialMemory", &O::AutodialMemory},
-        {"ResetAllowed", &O::ResetAllowed}});
+    QJsonObject options =
+        fieldsJson<O>(d.Options, {{"RxStep", &O::RxStep},
+                                  {"OptPriorityChannel", &O::OptPriorityChannel},
+                                  {"VoicePrompt", &O::VoicePrompt},
+                                  {"CallResponse", &O::CallResponse},
+                                  {"SquelchLevel", &O::SquelchLevel},
+                                  {"BatterySave", &O::BatterySave},
+                                  {"Beep", &O::Beep},
+                                  {"ChannelShowType", &O::ChannelShowType},
+                                  {"VoxCancelOperation", &O::VoxCancelOperation},
+                                  {"VoxFunction", &O::VoxFunction},
+                                  {"VoxLevel", &O::VoxLevel},
+                                  {"VoxDelay", &O::VoxDelay},
+                                  {"VoxProceedTone", &O::VoxProceedTone},
+                                  {"BacklightColor", &O::BacklightColor},
+                                  {"Backlight", &O::Backlight},
+                                  {"SquelchTailNoSignal", &O::SquelchTailNoSignal},
+                                  {"Tot", &O::Tot},
+                                  {"TotWarning", &O::TotWarning},
+                                  {"TotRepressKey", &O::TotRepressKey},
+                                  {"TotReset", &O::TotReset},
+                                  {"InhibitInitialize", &O::InhibitInitialize},
+                                  {"StartingDisplay", &O::StartingDisplay},
+                                  {"WorkMode", &O::WorkMode},
+                                  {"TailEliminator", &O::TailEliminator},
+                                  {"AlertUnlocked", &O::AlertUnlocked},
+                                  {"KeyLocked", &O::KeyLocked},
+                                  {"ScanDwellTime", &O::ScanDwellTime},
+                                  {"OffsetStep", &O::OffsetStep},
+                                  {"BandExtension", &O::BandExtension},
+                                  {"ChannelLocked", &O::ChannelLocked},
+                                  {"TbstFrequency", &O::TbstFrequency},
+                                  {"WorkChannel", &O::WorkChannel},
+                                  {"AutodialMemory", &O::AutodialMemory},
+                                  {"ResetAllowed", &O::ResetAllowed}});
     options.insert(QStringLiteral("StartupText"), text(d.Options.StartupText.view()));
 
     using K = KeySettings;
-    const QJsonObject keys = fieldsJson<K>(d.Keys, {{"Pf1LongKey", &K::Pf1LongKey}, {"Pf2Key", &K::Pf2Key}, {"Pf1ShortKey", &K::Pf1ShortKey}});
+    const QJsonObject keys = fieldsJson<K>(
+        d.Keys,
+        {{"Pf1LongKey", &K::Pf1LongKey}, {"Pf2Key", &K::Pf2Key}, {"Pf1ShortKey", &K::Pf1ShortKey}});
     using S = ScanSettings;
-    const QJsonObject scan = fieldsJson<S>(d.Scan, {
-        {"ScanPriority", &S::ScanPriority}, {"PriorityChannel", &S::PriorityChannel},
-        {"LookBackTimeA", &S::LookBackTimeA}, {"LookBackTimeB", &S::LookBackTimeB},
-        {"RevertChannel", &S::RevertChannel}, {"DropoutDelayTime", &S::DropoutDelayTime},
-        {"TxDwellTime", &S::TxDwellTime}});
+    const QJsonObject scan = fieldsJson<S>(d.Scan, {{"ScanPriority", &S::ScanPriority},
+                                                    {"PriorityChannel", &S::PriorityChannel},
+                                                    {"LookBackTimeA", &S::LookBackTimeA},
+                                                    {"LookBackTimeB", &S::LookBackTimeB},
+                                                    {"RevertChannel", &S::RevertChannel},
+                                                    {"DropoutDelayTime", &S::DropoutDelayTime},
+                                                    {"TxDwellTime", &S::TxDwellTime}});
     using D = DtmfSettings;
-    QJsonObject dtmf = fieldsJson<D>(d.Dtmf, {
-        {"DtmfSpeed", &D::DtmfSpeed}, {"FirstDigitTime", &D::FirstDigitTime},
-        {"FirstDigitDelay", &D::FirstDigitDelay}, {"StarHashTone", &D::StarHashTone},
-        {"DCodeAssignment", &D::DCodeAssignment}, {"SideTone", &D::SideTone},
-        {"DecodeType", &D::DecodeType}, {"DecodingResponse", &D::DecodingResponse},
-        {"AutoAnswer", &D::AutoAnswer}, {"IntervalCharacter", &D::IntervalCharacter},
-        {"GroupCode", &D::GroupCode}, {"AutoResetTimer", &D::AutoResetTimer}});
-    auto code = [](const DtmfCode& c) { return QString::fromLatin1(DtmfToDisplay(TrimAtNul(c.Code.view()))); };
+    QJsonObject dtmf = fieldsJson<D>(d.Dtmf, {{"DtmfSpeed", &D::DtmfSpeed},
+                                              {"FirstDigitTime", &D::FirstDigitTime},
+                                              {"FirstDigitDelay", &D::FirstDigitDelay},
+                                              {"StarHashTone", &D::StarHashTone},
+                                              {"DCodeAssignment", &D::DCodeAssignment},
+                                              {"SideTone", &D::SideTone},
+                                              {"DecodeType", &D::DecodeType},
+                                              {"DecodingResponse", &D::DecodingResponse},
+                                              {"AutoAnswer", &D::AutoAnswer},
+                                              {"IntervalCharacter", &D::IntervalCharacter},
+                                              {"GroupCode", &D::GroupCode},
+                                              {"AutoResetTimer", &D::AutoResetTimer}});
+    auto code = [](const DtmfCode& c) {
+        return QString::fromLatin1(DtmfToDisplay(TrimAtNul(c.Code.view())));
+    };
     dtmf.insert(QStringLiteral("BotCode"), code(d.Dtmf.Bot));
     dtmf.insert(QStringLiteral("EotCode"), code(d.Dtmf.Eot));
     dtmf.insert(QStringLiteral("StunCode"), code(d.Dtmf.Stun));
     dtmf.insert(QStringLiteral("KillCode"), code(d.Dtmf.Kill));
     QJsonArray autodial;
-    for (const DtmfCode& c : d.Dtmf.Autodial) autodial.append(code(c));
+    for (const DtmfCode& c : d.Dtmf.Autodial)
+        autodial.append(code(c));
     dtmf.insert(QStringLiteral("Autodial"), autodial);
 
     QJsonArray presets;
-    for (const auto& p : d.Fm.FmPreset) presets.append(latin(p.view()));
+    for (const auto& p : d.Fm.FmPreset)
+        presets.append(latin(p.view()));
     const QJsonObject fm{{QStringLiteral("FmPreset"), presets},
                          {QStringLiteral("FmMode"), d.Fm.FmMode},
                          {QStringLiteral("FmUseRadio"), d.Fm.FmUseRadio},
@@ -118,15 +157,16 @@ QJsonObject settingsJson(const RadioData& d) {
                          {QStringLiteral("FmWorkChannel2"), d.Fm.FmWorkChannel2},
                          {QStringLiteral("FmScanFreq"), latin(d.Fm.FmScanFreq.view())}};
     const QJsonArray messages{text(d.Messages.Message1.view()), text(d.Messages.Message2.view())};
-    return QJsonObject{{QStringLiteral("options"), options}, {QStringLiteral("keys"), keys},
-                       {QStringLiteral("scan"), scan},       {QStringLiteral("dtmf"), dtmf},
+    return QJsonObject{{QStringLiteral("options"), options},   {QStringLiteral("keys"), keys},
+                       {QStringLiteral("scan"), scan},         {QStringLiteral("dtmf"), dtmf},
                        {QStringLiteral("messages"), messages}, {QStringLiteral("fmRadio"), fm}};
 }
 
 QJsonObject dataJson(const Workspace& w) {
     QJsonArray channels;
     channels.append(channelJson(w.CurData.Vfo));
-    for (int i = 0; i < w.CurData.usedChannels(); ++i) channels.append(channelJson(w.CurData.Channels[i]));
+    for (int i = 0; i < w.CurData.usedChannels(); ++i)
+        channels.append(channelJson(w.CurData.Channels[i]));
     QJsonObject o = settingsJson(w.CurData);
     o.insert(QStringLiteral("model"), w.Identity.ModelCode);
     o.insert(QStringLiteral("band"), w.Identity.BandText);
@@ -140,42 +180,50 @@ void printTable(const QJsonObject& o) {
     s << "Model " << o.value(QStringLiteral("model")).toString() << ", band "
       << o.value(QStringLiteral("band")).toString() << ", "
       << o.value(QStringLiteral("channelCount")).toInt() << " channels\n\n";
-    const QStringList columns = {QStringLiteral("channel"), QStringLiteral("rx"), QStringLiteral("tx"),
-                                 QStringLiteral("duplex"), QStringLiteral("offset"), QStringLiteral("rxTone"),
-                                 QStringLiteral("txTone"), QStringLiteral("power"), QStringLiteral("spacing"),
-                                 QStringLiteral("scanAdd"), QStringLiteral("pttId"), QStringLiteral("busyLockout"),
-                                 QStringLiteral("name"), QStringLiteral("idCode")};
+    const QStringList columns = {
+        QStringLiteral("channel"), QStringLiteral("rx"),     QStringLiteral("tx"),
+        QStringLiteral("duplex"),  QStringLiteral("offset"), QStringLiteral("rxTone"),
+        QStringLiteral("txTone"),  QStringLiteral("power"),  QStringLiteral("spacing"),
+        QStringLiteral("scanAdd"), QStringLiteral("pttId"),  QStringLiteral("busyLockout"),
+        QStringLiteral("name"),    QStringLiteral("idCode")};
     const QList<int> widths = {8, 10, 10, 7, 10, 7, 7, 6, 14, 8, 6, 12, 8, 10};
-    for (int i = 0; i < columns.size(); ++i) s << columns[i].leftJustified(widths[i]);
+    for (int i = 0; i < columns.size(); ++i)
+        s << columns[i].leftJustified(widths[i]);
     s << "\n";
     for (const QJsonValue& v : o.value(QStringLiteral("channels")).toArray()) {
         const QJsonObject ch = v.toObject();
-        for (int i = 0; i < columns.size(); ++i) s << ch.value(columns[i]).toVariant().toString().leftJustified(widths[i]);
+        for (int i = 0; i < columns.size(); ++i)
+            s << ch.value(columns[i]).toVariant().toString().leftJustified(widths[i]);
         s << "\n";
     }
     for (const char* block : {"options", "keys", "scan", "dtmf", "fmRadio"}) {
         s << "\n[" << block << "]\n";
         const QJsonObject fields = o.value(QString::fromLatin1(block)).toObject();
         for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
-            QString value = it.value().isArray() ? QStringList(it.value().toVariant().toStringList()).join(QStringLiteral(", "))
-                                                 : it.value().toVariant().toString();
+            QString value =
+                it.value().isArray()
+                    ? QStringList(it.value().toVariant().toStringList()).join(QStringLiteral(", "))
+                    : it.value().toVariant().toString();
             s << "  " << it.key() << " = " << value << "\n";
         }
     }
     s << "\n[messages]\n";
-    for (const QJsonValue& line : o.value(QStringLiteral("messages")).toArray()) s << "  " << line.toString() << "\n";
+    for (const QJsonValue& line : o.value(QStringLiteral("messages")).toArray())
+        s << "  " << line.toString() << "\n";
 }
 
 } // namespace
 
 int RunShow(const QStringList& args) {
     QCommandLineParser parser;
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print JSON for scripts."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Print JSON for scripts."));
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
     int status = 0;
     if (!ParseVerbArguments(parser, QStringLiteral("show"),
-                            QStringLiteral("Print the channels and settings of a data file."), args, status))
+                            QStringLiteral("Print the channels and settings of a data file."), args,
+                            status))
         return status;
     if (parser.positionalArguments().size() != 1)
         return Fail(QStringLiteral("show: usage: zelk7m-cli show FILE.dat [--json]"));
@@ -184,8 +232,10 @@ int RunShow(const QStringList& args) {
     const FileResult loaded = workspace.OpenDataFile(input);
     if (!loaded.ok()) return Fail(input + QStringLiteral(": ") + loaded.message());
     const QJsonObject data = dataJson(workspace);
-    if (parser.isSet(json)) out() << QJsonDocument(data).toJson(QJsonDocument::Indented);
-    else printTable(data);
+    if (parser.isSet(json))
+        out() << QJsonDocument(data).toJson(QJsonDocument::Indented);
+    else
+        printTable(data);
     out().flush();
     return 0;
 }

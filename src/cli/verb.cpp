@@ -14,8 +14,8 @@ QTextStream& err() {
     return stream;
 }
 
-bool ParseVerbArguments(QCommandLineParser& parser, const QString& verb,
-                        const QString& description, const QStringList& args, int& status) {
+bool ParseVerbArguments(QCommandLineParser& parser, const QString& verb, const QString& description,
+                        const QStringList& args, int& status) {
     parser.setApplicationDescription(description);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));

@@ -21,8 +21,8 @@ QTextStream& err();
 
 // Parses a verb's arguments. Prints the verb's help and returns false with
 // `status` 0 for --help, or prints the error with status 2 on a usage error.
-bool ParseVerbArguments(QCommandLineParser& parser, const QString& verb,
-                        const QString& description, const QStringList& args, int& status);
+bool ParseVerbArguments(QCommandLineParser& parser, const QString& verb, const QString& description,
+                        const QStringList& args, int& status);
 // Prints "zelk7m-cli: <message>" on stderr and returns 1.
 int Fail(const QString& message);
 

@@ -12,20 +12,20 @@ namespace {
 
 // Appends each field of the record in file order.
 struct Writer {
-    QByteArray& out;
+    char* at;
     void operator()(qint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
+        qToLittleEndian(v, at);
+        at += 2;
     }
     void operator()(qint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
+        qToLittleEndian(v, at);
+        at += 4;
     }
-    template <int N> void operator()(const FixedText<N>& t) { out.append(t.view()); }
+    template <int N> void operator()(const FixedText<N>& t) {
+        at = std::copy_n(t.raw.data(), N, at);
+    }
     void operator()(const std::array<quint8, 4>& a) {
-        out.append(reinterpret_cast<const char*>(a.data()), 4);
+        at = std::copy_n(reinterpret_cast<const char*>(a.data()), 4, at);
     }
 };
 
@@ -56,7 +56,8 @@ struct Reader {
 template <class V, class Data> void visitRecord(V& v, Data& d, bool reading) {
     d.Vfo.visit(v);
     v(d.ChannelCount);
-    for (auto& ch : d.Channels) ch.visit(v);
+    for (auto& ch : d.Channels)
+        ch.visit(v);
     v(d.Model.ModelCodeText), v(d.Model.BandCode);
     d.Options.visit(v);
     d.Keys.visit(v);
@@ -69,18 +70,19 @@ template <class V, class Data> void visitRecord(V& v, Data& d, bool reading) {
     d.Reserved.visit(v);
     d.Messages.visit(v);
     v(d.FleetListCount);
-    for (auto& e : d.FleetList) e.visit(v);
+    for (auto& e : d.FleetList)
+        e.visit(v);
     d.Fm.visit(v);
 }
 
 } // namespace
 
 QByteArray SerializeRadioData(const RadioData& data) {
-    QByteArray out;
-    out.reserve(DataFileSize);
-    Writer w{out};
+    QByteArray out(DataFileSize, Qt::Uninitialized);
+    Writer w{out.data()};
     // The visitors only read the record when writing.
     visitRecord(w, const_cast<RadioData&>(data), false);
+    Q_ASSERT(w.at == out.data() + DataFileSize);
     return out;
 }
 
@@ -93,8 +95,10 @@ bool DeserializeRadioData(QByteArrayView bytes, RadioData& data) {
 
 QString FileResult::message() const {
     switch (status) {
-    case Status::Ok: return {};
-    case Status::VersionError: return QStringLiteral("file version error.");
+    case Status::Ok:
+        return {};
+    case Status::VersionError:
+        return QStringLiteral("file version error.");
     case Status::FileError:
         return detail.isEmpty() ? QStringLiteral("file error.")
                                 : QStringLiteral("file error. (%1)").arg(detail);
@@ -119,11 +123,23 @@ FileResult ReadDataFile(const QString& path, RadioData& data, bool exactLength) 
 }
 
 FileResult WriteDataFile(const QString& path, const RadioData& data) {
+    return WriteFileAtomically(path, SerializeRadioData(data));
+}
+
+FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return FileResult::fileError(file.errorString());
-    const QByteArray bytes = SerializeRadioData(data);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered: a buffered QSaveFile loses a write error that happens when
+    // its buffer is flushed at commit, and would replace the old file with a
+    // cut one (seen with a full disk).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return FileResult::fileError(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return FileResult::fileError(why);
+    }
+    if (!file.commit()) return FileResult::fileError(file.errorString());
     return {};
 }
 

@@ -34,5 +34,6 @@ FileResult ReadDataFile(const QString& path, RadioData& data, bool exactLength =
 // Writes atomically: a temporary file beside the target, then a rename, so a
 // failed save leaves the previous file intact.
 FileResult WriteDataFile(const QString& path, const RadioData& data);
+FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace zelk7m

@@ -34,8 +34,8 @@ QString resolve() {
         QDir().mkpath(env);
         return QDir(env).absolutePath();
     }
-    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                        : QDir::currentPath();
+    const QString exeDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     if (QFileInfo(exeDir + QStringLiteral("/Init")).isDir() && isWritableFolder(exeDir))
         return exeDir;
     QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -67,6 +67,8 @@ QString ProgramPath(const QString& relative) {
     return ProgramFolder() + QLatin1Char('/') + relative;
 }
 
-void ResetProgramFolder() { cached.clear(); }
+void ResetProgramFolder() {
+    cached.clear();
+}
 
 } // namespace zelk7m

@@ -24,7 +24,9 @@ FileResult Workspace::NewData(const QString& templateFolder) {
     return LoadDefaultTemplate(templateFolder + QStringLiteral("/VM517_3.dat"));
 }
 
-void Workspace::ResetVfo() { CurData.Vfo = NewVfoRecord(MidBandFreq(Identity), CurData.Dtmf.DecodeType); }
+void Workspace::ResetVfo() {
+    CurData.Vfo = NewVfoRecord(MidBandFreq(Identity), CurData.Dtmf.DecodeType);
+}
 
 QString Workspace::TemplatePath(const QString& templateFolder) const {
     return QStringLiteral("%1/%2_%3.dat")
@@ -103,18 +105,24 @@ RadioData comparable(const RadioData& data) {
         trim(ch.RxFreq), trim(ch.OffsetFreq), trim(ch.ChName), trim(ch.ChText);
     };
     const int used = c.usedChannels();
-    for (int i = used; i < MaxChannels; ++i) c.Channels[i] = ChannelRecord{};
+    for (int i = used; i < MaxChannels; ++i)
+        c.Channels[i] = ChannelRecord{};
     c.ChannelCount = qint16(used);
-    std::stable_sort(c.Channels.begin(), c.Channels.begin() + used,
-                     [](const ChannelRecord& a, const ChannelRecord& b) { return a.ChNo < b.ChNo; });
+    std::stable_sort(
+        c.Channels.begin(), c.Channels.begin() + used,
+        [](const ChannelRecord& a, const ChannelRecord& b) { return a.ChNo < b.ChNo; });
     trimChannel(c.Vfo);
-    for (int i = 0; i < used; ++i) trimChannel(c.Channels[i]);
+    for (int i = 0; i < used; ++i)
+        trimChannel(c.Channels[i]);
     trim(c.Model.ModelCodeText);
     trim(c.Options.StartupText);
-    for (DtmfCode* code : {&c.Dtmf.Bot, &c.Dtmf.Eot, &c.Dtmf.Stun, &c.Dtmf.Kill}) trim(code->Code);
-    for (DtmfCode& code : c.Dtmf.Autodial) trim(code.Code);
+    for (DtmfCode* code : {&c.Dtmf.Bot, &c.Dtmf.Eot, &c.Dtmf.Stun, &c.Dtmf.Kill})
+        trim(code->Code);
+    for (DtmfCode& code : c.Dtmf.Autodial)
+        trim(code.Code);
     trim(c.Messages.Message1), trim(c.Messages.Message2);
-    for (auto& preset : c.Fm.FmPreset) trim(preset);
+    for (auto& preset : c.Fm.FmPreset)
+        trim(preset);
     trim(c.Fm.FmScanFreq);
     return c;
 }

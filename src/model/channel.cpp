@@ -43,7 +43,9 @@ int NameAddress(int channel) {
 
 namespace {
 // Duplex in the record: 0 off, 1 "-", 2 "+"; in the slot "-" and "+" are swapped.
-unsigned duplexCode(int duplex) { return duplex == 1 ? 2 : duplex == 2 ? 1 : unsigned(duplex); }
+unsigned duplexCode(int duplex) {
+    return duplex == 1 ? 2 : duplex == 2 ? 1 : unsigned(duplex);
+}
 
 // Reverse and talk around share two bits: 0 none, 2 reverse, 3 talk around.
 unsigned pairCode(const ChannelRecord& ch) {
@@ -52,8 +54,7 @@ unsigned pairCode(const ChannelRecord& ch) {
 }
 
 std::array<quint8, 4> slotBytes(const RadioImage& image, int address) {
-    return {image.u8(address), image.u8(address + 1), image.u8(address + 2),
-            image.u8(address + 3)};
+    return {image.u8(address), image.u8(address + 1), image.u8(address + 2), image.u8(address + 3)};
 }
 } // namespace
 
@@ -88,10 +89,17 @@ void DecodeChannelSlot(const RadioImage& image, int slot, ChannelRecord& ch) {
     ch.ChWhisper = qint16(image.bits(slot + 10, 1, 1));
     ch.PttId = qint16(image.bits(slot + 10, 2, 2));
     switch (image.bits(slot + 10, 4, 2)) {
-    case 0: ch.Duplex = 0; break;
-    case 1: ch.Duplex = 2; break;
-    case 2: ch.Duplex = 1; break;
-    default: break; // a stored 3 leaves the duplex as it was
+    case 0:
+        ch.Duplex = 0;
+        break;
+    case 1:
+        ch.Duplex = 2;
+        break;
+    case 2:
+        ch.Duplex = 1;
+        break;
+    default:
+        break; // a stored 3 leaves the duplex as it was
     }
     ch.ChBusyLockout = qint16(image.bits(slot + 11, 0, 2));
     ch.TxPower = qint16(image.bits(slot + 11, 3, 1));

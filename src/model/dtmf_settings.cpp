@@ -31,13 +31,16 @@ constexpr int CodesAddress = 0x0B70;
 
 template <class F> void forEachCode(DtmfSettings& dtmf, F&& f) {
     const std::array<DtmfCode*, 4> codes = {&dtmf.Bot, &dtmf.Eot, &dtmf.Stun, &dtmf.Kill};
-    for (int i = 0; i < 4; ++i) f(*codes[i], CodesAddress + 16 * i);
-    for (int k = 0; k < AutodialCount; ++k) f(dtmf.Autodial[k], AutodialAddress + 16 * k);
+    for (int i = 0; i < 4; ++i)
+        f(*codes[i], CodesAddress + 16 * i);
+    for (int k = 0; k < AutodialCount; ++k)
+        f(dtmf.Autodial[k], AutodialAddress + 16 * k);
 }
 } // namespace
 
 void EncodeDtmfSettings(DtmfSettings& dtmf, int autodialMemory, RadioImage& image) {
-    for (const auto& [field, address] : settingBytes) image.setU8(address, unsigned(dtmf.*field));
+    for (const auto& [field, address] : settingBytes)
+        image.setU8(address, unsigned(dtmf.*field));
     image.setU8(AutodialMemoryAddress, unsigned(autodialMemory - 1));
     forEachCode(dtmf, [&](DtmfCode& code, int address) {
         code.Code.assign(TrimAtNul(code.Code.view()));
@@ -46,7 +49,8 @@ void EncodeDtmfSettings(DtmfSettings& dtmf, int autodialMemory, RadioImage& imag
 }
 
 void DecodeDtmfSettings(const RadioImage& image, DtmfSettings& dtmf, qint16& autodialMemory) {
-    for (const auto& [field, address] : settingBytes) dtmf.*field = image.u8(address);
+    for (const auto& [field, address] : settingBytes)
+        dtmf.*field = image.u8(address);
     autodialMemory = qint16(image.u8(AutodialMemoryAddress) + 1);
     forEachCode(dtmf, [&](DtmfCode& code, int address) {
         code.Code.assign(GetDtmfDigits(image, address));

@@ -44,8 +44,10 @@ struct DtmfSettings {
         v(DtmfSpeed), v(FirstDigitTime), v(FirstDigitDelay), v(StarHashTone), v(DCodeAssignment),
             v(SideTone), v(DecodeType), v(DecodingResponse), v(AutoAnswer), v(IntervalCharacter),
             v(GroupCode), v(AutoResetTimer);
-        for (DtmfCode* c : {&Bot, &Eot, &Stun, &Kill}) c->visit(v);
-        for (DtmfCode& c : Autodial) c.visit(v);
+        for (DtmfCode* c : {&Bot, &Eot, &Stun, &Kill})
+            c->visit(v);
+        for (DtmfCode& c : Autodial)
+            c.visit(v);
     }
     bool operator==(const DtmfSettings&) const = default;
 };

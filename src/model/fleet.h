@@ -39,7 +39,8 @@ struct ReservedBlock {
 
     template <class V> void visit(V&& v) {
         v(Count);
-        for (auto& e : Entries) e.visit(v);
+        for (auto& e : Entries)
+            e.visit(v);
     }
     bool operator==(const ReservedBlock&) const = default;
 };

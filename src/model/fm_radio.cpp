@@ -4,6 +4,7 @@
 #include "image.h"
 #include "text_codecs.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace zelk7m {
@@ -18,16 +19,29 @@ constexpr quint16 NoFrequency = 0xFFFF;
 } // namespace
 
 quint16 FmFreqToCode(QByteArrayView text) {
-    const std::optional<double> f = ParseNumber(TrimAtNul(text));
+    const std::optional<double> f = ParseNumber(TrimmedView(text));
     if (!f || *f < 76.0 || *f > 108.0) return NoFrequency;
     const double hundredths = std::nearbyint(*f * 100.0);
     return quint16(std::nearbyint((hundredths - 7600.0) / 5.0));
 }
 
+ShortText FmCodeToText(quint16 code) {
+    // Hundredths of a megahertz: 7600 + 5 N, valid from 76.00 to 108.00.
+    const int hundredths = 7600 + 5 * int(code);
+    ShortText out;
+    if (hundredths > 10800) return out;
+    char digits[8];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, hundredths / 100);
+    Q_UNUSED(error);
+    out.append(QByteArrayView(digits, end - digits));
+    out.append('.');
+    out.append(char('0' + hundredths / 10 % 10));
+    out.append(char('0' + hundredths % 10));
+    return out;
+}
+
 QByteArray FmCodeToFreq(quint16 code) {
-    const double mhz = (double(code) * 5.0 + 7600.0) / 100.0;
-    if (mhz < 76.0 || mhz > 108.0) return {};
-    return FormatFixed(mhz, 2);
+    return FmCodeToText(code).toByteArray();
 }
 
 double StepRadio(double mhz) {
@@ -57,11 +71,11 @@ void EncodeFmRadio(const FmRadio& fm, RadioImage& image) {
 
 void DecodeFmRadio(const RadioImage& image, FmRadio& fm) {
     for (int i = 0; i < FmPresetCount; ++i)
-        fm.FmPreset[i].assign(FmCodeToFreq(image.be16(PresetAddress + 2 * i)));
+        fm.FmPreset[i].assign(FmCodeToText(image.be16(PresetAddress + 2 * i)));
     fm.FmMode = image.u8(ModeAddress);
     fm.FmUseRadio = image.u8(UseRadioAddress);
     fm.FmWorkChannel = image.u8(WorkChannelAddress);
-    fm.FmScanFreq.assign(FmCodeToFreq(image.be16(ScanFreqAddress)));
+    fm.FmScanFreq.assign(FmCodeToText(image.be16(ScanFreqAddress)));
 }
 
 } // namespace zelk7m

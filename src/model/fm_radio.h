@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixed_text.h"
+#include "text_codecs.h"
 
 #include <QtGlobal>
 
@@ -22,7 +23,8 @@ struct FmRadio {
     FixedText<6> FmScanFreq;
 
     template <class V> void visit(V&& v) {
-        for (auto& preset : FmPreset) v(preset);
+        for (auto& preset : FmPreset)
+            v(preset);
         v(FmMode), v(FmUseRadio), v(FmWorkChannel), v(FmWorkChannel2), v(FmScanFreq);
     }
     bool operator==(const FmRadio&) const = default;
@@ -31,6 +33,8 @@ struct FmRadio {
 // 76.00 MHz + N x 0.05 MHz as a big-endian N; FF FF for an empty preset.
 quint16 FmFreqToCode(QByteArrayView text);
 QByteArray FmCodeToFreq(quint16 code);
+// The same as a short text, for the image-to-records pass.
+ShortText FmCodeToText(quint16 code);
 
 // Broadcast frequency entry: clamped to 76-108 MHz and rounded to 50 kHz.
 double StepRadio(double mhz);

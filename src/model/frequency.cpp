@@ -5,23 +5,33 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace zelk7m {
 
-std::optional<double> ParseNumber(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+std::optional<double> ParseNumber(QByteArrayView text) {
+    // from_chars reads "." whatever the locale and allocates nothing.
+    text = text.trimmed();
+    if (text.startsWith('+')) text = text.sliced(1);
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, v);
+    if (text.isEmpty() || error != std::errc() || stop != end || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
-std::optional<double> ParseNumber(QByteArrayView text) {
-    return ParseNumber(QString::fromLatin1(text));
+std::optional<double> ParseNumber(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 0x7F) return std::nullopt;
+    return ParseNumber(QByteArrayView(text.toLatin1()));
 }
 
-double NumberOrZero(QByteArrayView text) { return ParseNumber(text).value_or(0.0); }
+double NumberOrZero(QByteArrayView text) {
+    return ParseNumber(text).value_or(0.0);
+}
 
 // Adds one unit in the last place to a string of decimal digits.
 static void incrementDigits(QByteArray& digits) {
@@ -56,34 +66,45 @@ QByteArray FormatFixed(double value, int decimals) {
     return negative && !zero ? '-' + out : out;
 }
 
-QByteArray FormatHzAsMHz(qint64 hz) {
+ShortText FormatHzAsMHz(qint64 hz) {
     // Units of 10 Hz, halves away from zero.
     qint64 units = hz / 10;
     const qint64 rest = hz % 10;
     if (rest >= 5) ++units;
     if (rest <= -5) --units;
-    const qint64 magnitude = units < 0 ? -units : units;
-    QByteArray out = QByteArray::number(magnitude / 100000) + '.' +
-                     QByteArray::number(magnitude % 100000).rightJustified(5, '0');
-    return units < 0 ? '-' + out : out;
+    ShortText out;
+    if (units < 0) out.append('-');
+    const quint64 magnitude = units < 0 ? quint64(-units) : quint64(units);
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude / 100000);
+    Q_UNUSED(error);
+    out.append(QByteArrayView(digits, end - digits));
+    out.append('.');
+    quint64 fraction = magnitude % 100000;
+    char decimals[5];
+    for (int i = 4; i >= 0; --i, fraction /= 10)
+        decimals[i] = char('0' + fraction % 10);
+    out.append(QByteArrayView(decimals, 5));
+    return out;
 }
 
 std::array<quint8, 4> FreqToImage(QByteArrayView text) {
-    const double hz = std::nearbyint(NumberOrZero(TrimAtNul(text)) * 1'000'000.0);
+    const double hz = std::nearbyint(NumberOrZero(TrimmedView(text)) * 1'000'000.0);
     quint64 value = 0;
     constexpr double limit = 9.2e18; // beyond this no radio frequency is meant
-    if (hz >= 0 && hz < limit) value = quint64(hz);
-    else if (hz < 0 && hz > -limit) value = quint64(qint64(hz)) & 0xFFFFFFFFu;
-    // HexPad keeps the leftmost 8 digits of a value that needs more.
-    const QString hex = HexPad(value, 8);
-    std::array<quint8, 4> bytes{};
-    for (int i = 0; i < 4; ++i) bytes[i] = quint8(hex.mid(2 * i, 2).toUInt(nullptr, 16));
-    return bytes;
+    if (hz >= 0 && hz < limit)
+        value = quint64(hz);
+    else if (hz < 0 && hz > -limit)
+        value = quint64(qint64(hz)) & 0xFFFFFFFFu;
+    // As 8 hexadecimal digits: a value that needs more keeps its leftmost 8.
+    while (value > 0xFFFFFFFFu)
+        value >>= 4;
+    return {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8), quint8(value)};
 }
 
-QByteArray ImageToFreq(const std::array<quint8, 4>& bytes) {
-    const quint32 raw = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 |
-                        quint32(bytes[2]) << 8 | bytes[3];
+ShortText ImageToFreq(const std::array<quint8, 4>& bytes) {
+    const quint32 raw =
+        quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
     return FormatHzAsMHz(qint32(raw));
 }
 

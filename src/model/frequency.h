@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text_codecs.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,9 @@ struct RadioIdentity;
 // it are ignored. Empty, non-numeric and non-finite texts give nothing.
 std::optional<double> ParseNumber(QByteArrayView text);
 std::optional<double> ParseNumber(const QString& text);
-inline std::optional<double> ParseNumber(const QByteArray& text) { return ParseNumber(QByteArrayView(text)); }
+inline std::optional<double> ParseNumber(const QByteArray& text) {
+    return ParseNumber(QByteArrayView(text));
+}
 // The number of a text, or 0 when it is not numeric.
 double NumberOrZero(QByteArrayView text);
 
@@ -22,11 +26,13 @@ double NumberOrZero(QByteArrayView text);
 // from zero on the number's shortest decimal form (145.000125 -> 145.00013).
 QByteArray FormatFixed(double value, int decimals);
 // Frequency texts: "#0.00000" megahertz.
-inline QByteArray FormatMHz(double mhz) { return FormatFixed(mhz, 5); }
-QByteArray FormatHzAsMHz(qint64 hz);
+inline QByteArray FormatMHz(double mhz) {
+    return FormatFixed(mhz, 5);
+}
+ShortText FormatHzAsMHz(qint64 hz);
 
 std::array<quint8, 4> FreqToImage(QByteArrayView text);
-QByteArray ImageToFreq(const std::array<quint8, 4>& bytes);
+ShortText ImageToFreq(const std::array<quint8, 4>& bytes);
 QByteArray NormalizeFreqText(QByteArrayView text);
 // Duplex 0 "Off", 1 "-", 2 "+".
 QByteArray TxFreqOf(QByteArrayView rx, QByteArrayView offset, int duplex);

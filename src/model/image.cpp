@@ -6,12 +6,14 @@ namespace zelk7m {
 
 QByteArray RadioImage::slice(int address, int length) const {
     QByteArray out(length, '\0');
-    for (int i = 0; i < length; ++i) out[i] = char(u8(address + i));
+    for (int i = 0; i < length; ++i)
+        out[i] = char(u8(address + i));
     return out;
 }
 
 void RadioImage::write(int address, QByteArrayView data) {
-    for (int i = 0; i < data.size(); ++i) setU8(address + i, quint8(data[i]));
+    for (int i = 0; i < data.size(); ++i)
+        setU8(address + i, quint8(data[i]));
 }
 
 RadioImage RadioImage::fromByteArray(QByteArrayView data) {

@@ -30,9 +30,7 @@ class RadioImage {
         setU8(address, value >> 8);
         setU8(address + 1, value);
     }
-    quint32 be32(int address) const {
-        return quint32(be16(address)) << 16 | be16(address + 2);
-    }
+    quint32 be32(int address) const { return quint32(be16(address)) << 16 | be16(address + 2); }
     void setBe32(int address, quint32 value) {
         setBe16(address, value >> 16);
         setBe16(address + 2, value);

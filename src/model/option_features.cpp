@@ -53,7 +53,8 @@ constexpr int FeatureFlagsAddress = 0x0A80;
 } // namespace
 
 void EncodeOptionFeatures(OptionFeatures& options, RadioImage& image) {
-    for (const auto& [field, address] : plainBytes) image.setU8(address, unsigned(options.*field));
+    for (const auto& [field, address] : plainBytes)
+        image.setU8(address, unsigned(options.*field));
     image.setU8(WorkModeAddress, unsigned(1 - options.WorkMode));
     image.setU8(ResetAllowedAddress, unsigned(options.ResetAllowed));
     options.StartupText.assign(TrimAtNul(options.StartupText.view()));
@@ -61,7 +62,8 @@ void EncodeOptionFeatures(OptionFeatures& options, RadioImage& image) {
 }
 
 void DecodeOptionFeatures(const RadioImage& image, OptionFeatures& options) {
-    for (const auto& [field, address] : plainBytes) options.*field = qint16(image.u8(address));
+    for (const auto& [field, address] : plainBytes)
+        options.*field = qint16(image.u8(address));
     options.WorkMode = qint16(1 - image.u8(WorkModeAddress));
     options.ResetAllowed = image.u8(ResetAllowedAddress) > 1 ? 1 : image.u8(ResetAllowedAddress);
     options.StartupText.assign(GetImageText(image, StartupTextAddress, 6));

@@ -53,8 +53,8 @@ struct OptionFeatures {
             v(SquelchTailNoSignal), v(Tot), v(TotWarning), v(TotRepressKey), v(TotReset),
             v(InhibitInitialize), v(StartingDisplay), v(WorkMode), v(TailEliminator),
             v(AlertUnlocked), v(KeyLocked), v(ScanDwellTime), v(OffsetStep), v(BandExtension),
-            v(ChannelLocked), v(TbstFrequency), v(WorkChannel), v(AutodialMemory),
-            v(ResetAllowed), v(StartupText);
+            v(ChannelLocked), v(TbstFrequency), v(WorkChannel), v(AutodialMemory), v(ResetAllowed),
+            v(StartupText);
     }
     bool operator==(const OptionFeatures&) const = default;
 };

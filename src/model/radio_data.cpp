@@ -47,12 +47,14 @@ void FillNewDataDefaults(RadioData& data, const RadioIdentity& identity) {
     data.Messages.Message2.assign(QByteArrayView("\0", 1));
     data.Fm = FmRadio{};
     data.Fm.FmPreset[0].assign("88.80");
-    for (int i = 1; i < FmPresetCount; ++i) data.Fm.FmPreset[i].assign(QByteArrayView("\0", 1));
+    for (int i = 1; i < FmPresetCount; ++i)
+        data.Fm.FmPreset[i].assign(QByteArrayView("\0", 1));
     data.Fm.FmScanFreq.assign("88.80");
 }
 
 void EncodeChannels(const RadioData& data, RadioImage& image) {
-    for (int a = PresentBitmapAddress; a < ScanAddBitmapAddress + 16; ++a) image.setU8(a, 0);
+    for (int a = PresentBitmapAddress; a < ScanAddBitmapAddress + 16; ++a)
+        image.setU8(a, 0);
     EncodeChannelSlot(data.Vfo, image, VfoSlotAddress);
     encodeName(data.Vfo, image, VfoNameAddress);
     for (int i = 0; i < data.usedChannels(); ++i) {

@@ -45,7 +45,9 @@ struct RadioData {
     std::array<FleetEntry, 8> FleetList{};
     FmRadio Fm;
 
-    int usedChannels() const { return ChannelCount < 0 ? 0 : std::min<int>(ChannelCount, MaxChannels); }
+    int usedChannels() const {
+        return ChannelCount < 0 ? 0 : std::min<int>(ChannelCount, MaxChannels);
+    }
     // The list entry holding that channel number, or nullptr.
     ChannelRecord* findChannel(int number);
     const ChannelRecord* findChannel(int number) const;

@@ -16,8 +16,8 @@ struct ScanSettings {
     qint16 TxDwellTime = 30;
 
     template <class V> void visit(V&& v) {
-        v(ScanPriority), v(PriorityChannel), v(LookBackTimeA), v(LookBackTimeB),
-            v(RevertChannel), v(DropoutDelayTime), v(TxDwellTime);
+        v(ScanPriority), v(PriorityChannel), v(LookBackTimeA), v(LookBackTimeB), v(RevertChannel),
+            v(DropoutDelayTime), v(TxDwellTime);
     }
     bool operator==(const ScanSettings&) const = default;
 };

@@ -8,16 +8,23 @@
 
 namespace zelk7m {
 
-QByteArray TrimAtNul(QByteArrayView text) {
+QByteArrayView TrimmedView(QByteArrayView text) {
     qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    const qsizetype nul = text.first(end).indexOf('\0');
-    return text.first(nul < 0 ? end : nul).toByteArray();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    for (qsizetype i = 0; i < end; ++i)
+        if (text[i] == '\0') return text.first(i);
+    return text.first(end);
+}
+
+QByteArray TrimAtNul(QByteArrayView text) {
+    return TrimmedView(text).toByteArray();
 }
 
 QString TrimAtNul(const QString& text) {
     qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
     const qsizetype nul = text.first(end).indexOf(QChar(0));
     return text.first(nul < 0 ? end : nul);
 }
@@ -48,14 +55,18 @@ static int hexValue(char c) {
 QByteArray DisplayToDtmf(QByteArrayView typed) {
     QByteArray out;
     for (char c : typed) {
-        if (c == '*') out += 'E';
-        else if (c == '#') out += 'F';
-        else if (isHexDigit(c)) out += c;
+        if (c == '*')
+            out += 'E';
+        else if (c == '#')
+            out += 'F';
+        else if (isHexDigit(c))
+            out += c;
     }
     return out;
 }
 
 void PutDtmfDigits(QByteArrayView digits, RadioImage& image, int address) {
+    digits = digits.first(std::min<qsizetype>(digits.size(), 16));
     for (int i = 0; i < 16; ++i) {
         const int v = i < digits.size() ? hexValue(digits[i]) : -1;
         // A character that is no hex digit is written as "0", as a numeric
@@ -64,33 +75,34 @@ void PutDtmfDigits(QByteArrayView digits, RadioImage& image, int address) {
     }
 }
 
-QByteArray GetDtmfDigits(const RadioImage& image, int address) {
-    QByteArray out;
+ShortText GetDtmfDigits(const RadioImage& image, int address) {
+    ShortText out;
     for (int i = 0; i < 16; ++i) {
         const quint8 b = image.u8(address + i);
         if (b >= 0x10) {
-            out += '\0';
+            out.append('\0');
             break;
         }
-        out += "0123456789ABCDEF"[b];
+        out.append("0123456789ABCDEF"[b]);
     }
     return out;
 }
 
 void PutImageText(QByteArrayView text, RadioImage& image, int address, int size, quint8 fill) {
-    const QByteArray t = TrimAtNul(text);
-    for (int i = 0; i < size; ++i) image.setU8(address + i, i < t.size() ? quint8(t[i]) : fill);
+    const QByteArrayView t = TrimmedView(text);
+    for (int i = 0; i < size; ++i)
+        image.setU8(address + i, i < t.size() ? quint8(t[i]) : fill);
 }
 
-QByteArray GetImageText(const RadioImage& image, int address, int size) {
-    QByteArray out;
+ShortText GetImageText(const RadioImage& image, int address, int size) {
+    ShortText out;
     for (int i = 0; i < size; ++i) {
         const quint8 b = image.u8(address + i);
         if (b == 0x00 || b == 0xFF) {
-            out += '\0';
+            out.append('\0');
             break;
         }
-        out += char(b);
+        out.append(char(b));
     }
     return out;
 }
@@ -105,7 +117,8 @@ int ChannelNumberOfText(const QString& text) {
 }
 
 QString FileTitleOf(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);
 }
 
@@ -123,8 +136,12 @@ const char* codecName(AnsiCodec::Page page) {
 }
 } // namespace
 
-AnsiCodec::Page AnsiCodec::page() { return currentPage; }
-void AnsiCodec::setPage(Page page) { currentPage = page; }
+AnsiCodec::Page AnsiCodec::page() {
+    return currentPage;
+}
+void AnsiCodec::setPage(Page page) {
+    currentPage = page;
+}
 
 AnsiCodec::Page AnsiCodec::pageForSystemLocale() {
     const QLocale locale = QLocale::system();

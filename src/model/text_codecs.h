@@ -7,9 +7,32 @@ namespace zelk7m {
 
 class RadioImage;
 
+// A short text built on the stack: the image passes make hundreds of them
+// and a heap string each would dominate their cost.
+struct ShortText {
+    char data[112];
+    int size = 0;
+
+    void append(char c) {
+        if (size < int(sizeof data)) data[size++] = c;
+    }
+    void append(QByteArrayView text) {
+        for (char c : text)
+            append(c);
+    }
+    QByteArrayView view() const { return QByteArrayView(data, size); }
+    operator QByteArrayView() const { return view(); }
+    QByteArray toByteArray() const { return QByteArray(data, size); }
+    friend bool operator==(const ShortText& a, QByteArrayView b) { return a.view() == b; }
+};
+
 // Removes trailing blanks, then cuts everything from the first NUL on.
 QByteArray TrimAtNul(QByteArrayView text);
-inline QByteArray TrimAtNul(const QByteArray& text) { return TrimAtNul(QByteArrayView(text)); }
+// The same cut as a view into `text`, without copying.
+QByteArrayView TrimmedView(QByteArrayView text);
+inline QByteArray TrimAtNul(const QByteArray& text) {
+    return TrimAtNul(QByteArrayView(text));
+}
 QString TrimAtNul(const QString& text);
 
 // Upper-case hexadecimal digits of value, padded on the left with "0" to width,
@@ -23,14 +46,14 @@ QByteArray DisplayToDtmf(QByteArrayView typed);
 void PutDtmfDigits(QByteArrayView digits, RadioImage& image, int address);
 // Hex digits of the bytes below 0x10 up to the first byte of 0x10 or more,
 // which ends the text with a NUL.
-QByteArray GetDtmfDigits(const RadioImage& image, int address);
+ShortText GetDtmfDigits(const RadioImage& image, int address);
 
 // Fixed-length text fields of the image: the trimmed text, one byte per
 // character, then `fill` up to the field size.
 void PutImageText(QByteArrayView text, RadioImage& image, int address, int size, quint8 fill);
 // Bytes up to the first 0x00 or 0xFF (at most size); a NUL is appended when
 // the text stopped before the end of the field.
-QByteArray GetImageText(const RadioImage& image, int address, int size);
+ShortText GetImageText(const RadioImage& image, int address, int size);
 
 QString ChannelTextOf(int channelNumber);
 int ChannelNumberOfText(const QString& text);

@@ -1,0 +1,159 @@
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "files/data_file.h"
+#include "files/workspace.h"
+#include "model/image.h"
+#include "model/text_codecs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zelk7m;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun cli(const QStringList& args) {
+    QProcess p;
+    p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m-cli"), args);
+    CliRun r;
+    if (!p.waitForFinished(30000)) return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Cli : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+TEST_F(Cli, NewMakesTheBandsDataSetAndShowPrintsIt) {
+    ASSERT_EQ(cli({QStringLiteral("new"), QStringLiteral("--band"), QStringLiteral("1"),
+                   QStringLiteral("-o"), path("n.dat")})
+                  .status,
+              0);
+    EXPECT_EQ(readAll(path("n.dat")).size(), DataFileSize);
+    const CliRun shown = cli({QStringLiteral("show"), path("n.dat"), QStringLiteral("--json")});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(shown.out).object();
+    EXPECT_EQ(o.value(QStringLiteral("band")).toString(), QStringLiteral("200 - 260 MHz"));
+    const QJsonObject vfo = o.value(QStringLiteral("channels")).toArray().first().toObject();
+    EXPECT_EQ(vfo.value(QStringLiteral("channel")).toString(), QStringLiteral("VFO"));
+    EXPECT_EQ(vfo.value(QStringLiteral("rx")).toString(), QStringLiteral("230.00000"));
+    const CliRun table = cli({QStringLiteral("show"), path("n.dat")});
+    EXPECT_TRUE(table.out.contains("200 - 260 MHz"));
+    EXPECT_TRUE(table.out.contains("[dtmf]"));
+}
+
+TEST_F(Cli, EncodeAndDecodeAgreeWithTheImageMapForARichDataSet) {
+    const RadioData rich = test::RichData();
+    RadioData file = rich;
+    file.Model.ModelCodeText.assign("VM517");
+    file.Model.BandCode = 2;
+    ASSERT_TRUE(WriteDataFile(path("rich.dat"), file).ok());
+    const CliRun encoded =
+        cli({QStringLiteral("encode"), path("rich.dat"), QStringLiteral("-o"), path("rich.img")});
+    ASSERT_EQ(encoded.status, 0) << encoded.err.toStdString();
+    const QByteArray bytes = readAll(path("rich.img"));
+    ASSERT_EQ(bytes.size(), RadioImage::Size);
+    const RadioImage image = RadioImage::fromByteArray(bytes);
+
+    // The map, channel by channel, from the rich set's own rules.
+    const int blockStart[] = {0x0010, 0x0210, 0x0410, 0x0610, 0x0810};
+    for (int n = 1; n <= 128; ++n) {
+        SCOPED_TRACE(n);
+        const int slot = blockStart[(n - 1) / 30] + 16 * ((n - 1) % 30);
+        const quint32 hz = quint32(std::lround((400 + n * 0.5) * 1e6));
+        EXPECT_EQ(image.be32(slot), hz);
+        EXPECT_EQ(image.be32(slot + 4), quint32(std::lround(n % 7 * 0.6 * 1e6)));
+        const int tones[] = {0, 50, 51, 166, 167, 282};
+        const int rx = tones[n % 6], tx = tones[(n + 1) % 6];
+        EXPECT_EQ(image.u8(slot + 8), rx > 166 ? rx - 116 : rx);
+        EXPECT_EQ(image.u8(slot + 9), tx > 166 ? tx - 116 : tx);
+        EXPECT_EQ(image.bit(slot + 10, 7), rx > 166);
+        EXPECT_EQ(image.bit(slot + 10, 6), tx > 166);
+        const int duplexCode[] = {0, 2, 1};
+        EXPECT_EQ(image.bits(slot + 10, 4, 2), unsigned(duplexCode[n % 3]));
+        const int talk = (n / 3) % 2, reverse = (n / 6) % 2;
+        EXPECT_EQ(image.bits(slot + 11, 4, 2), unsigned(talk ? 3 : reverse ? 2 : 0));
+        EXPECT_EQ(image.u8(slot + 13), n % 16 + 1);
+        EXPECT_EQ(image.bit(0x08A0 + (n - 1) / 8, (n - 1) % 8), n % 2 == 1);
+        const int name = n <= 80 ? 0x0C10 + 6 * (n - 1) : 0x0E10 + 6 * (n - 81);
+        EXPECT_EQ(image.slice(name, 6), QByteArray("ABCDEF").left(n % 7).leftJustified(6, '\0'));
+        EXPECT_EQ(image.slice(slot + 0x1000, 16),
+                  QByteArray("0123456789").left(n % 11).leftJustified(16, '\0'));
+    }
+    EXPECT_EQ(image.slice(0x0890, 16), QByteArray(16, '\xFF'));
+    EXPECT_EQ(image.slice(0x0A10, 32), QByteArray("Hello") + QByteArray(27, '\xFF'));
+    EXPECT_EQ(image.slice(0x0A30, 32), QByteArray("0123456789ABCDEFGHIJKLMNOPQRSTUV"));
+    EXPECT_EQ(image.slice(0x0B80, 16), QByteArray(16, '\xFF')); // empty EOT code
+    EXPECT_EQ(image.slice(0x0B90, 16), QByteArray::fromHex("000102030405060708090A0B0C0D0E0F"));
+    EXPECT_EQ(image.slice(0x0A70, 2), QByteArray::fromHex("00FF"));
+    EXPECT_EQ(image.slice(0x09B0, 10), QByteArray::fromHex("010002800000FFFFFFFF"));
+    EXPECT_EQ(image.slice(0x0A51, 6), QByteArray("VM517\x02"));
+    EXPECT_EQ(image.slice(0x1890, RadioImage::Size - 0x1890),
+              QByteArray(RadioImage::Size - 0x1890, '\0'));
+
+    const CliRun decoded =
+        cli({QStringLiteral("decode"), path("rich.img"), QStringLiteral("-o"), path("back.dat")});
+    ASSERT_EQ(decoded.status, 0) << decoded.err.toStdString();
+    Workspace back;
+    ASSERT_TRUE(back.OpenDataFile(path("back.dat")).ok());
+    EXPECT_EQ(back.Identity.BandText, QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(back.Identity.ModelCode, QStringLiteral("VM517"));
+    RadioImage again;
+    EncodeImage(back.CurData, back.Identity, again);
+    EXPECT_EQ(again, image); // every field the image carries came back
+}
+
+TEST_F(Cli, BadInputFailsWithPlainWordsAndNoOutput) {
+    QFile shortImage(path("short.img"));
+    ASSERT_TRUE(shortImage.open(QIODevice::WriteOnly));
+    shortImage.write(QByteArray(RadioImage::Size - 1, '\0'));
+    shortImage.close();
+    CliRun r =
+        cli({QStringLiteral("decode"), path("short.img"), QStringLiteral("-o"), path("x.dat")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.err.contains("7168 bytes")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("x.dat")));
+
+    r = cli({QStringLiteral("show"), path("short.img")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.err.contains("file version error.")) << r.err.toStdString();
+    r = cli({QStringLiteral("encode"), path("missing.dat"), QStringLiteral("-o"), path("m.img")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.err.contains("file error.")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("m.img")));
+    r = cli({QStringLiteral("new"), QStringLiteral("--band"), QStringLiteral("4"),
+             QStringLiteral("-o"), path("n.dat")});
+    EXPECT_NE(r.status, 0);
+
+    EXPECT_EQ(cli({QStringLiteral("frobnicate")}).status, 2);
+    const CliRun help = cli({QStringLiteral("encode"), QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("-o")) << help.out.toStdString();
+}

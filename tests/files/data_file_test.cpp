@@ -1,0 +1,190 @@
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "files/data_file.h"
+#include "model/radio_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zelk7m;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+struct OffsetCase {
+    const char* field;
+    void (*set)(RadioData&);
+    int offset;
+    QByteArray bytes;
+};
+
+class FileLayout : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(FileLayout, FieldLandsAtItsOffset) {
+    const OffsetCase c = GetParam();
+    RadioData d;
+    c.set(d);
+    const QByteArray file = SerializeRadioData(d);
+    ASSERT_EQ(file.size(), DataFileSize);
+    EXPECT_EQ(file.mid(c.offset, c.bytes.size()), c.bytes) << c.field;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, FileLayout,
+    ::testing::Values(
+        OffsetCase{"VFO RxFreq", [](RadioData& d) { d.Vfo.RxFreq.assign("145.5"); }, 4,
+                   "145.5    "},
+        OffsetCase{"ChannelCount", [](RadioData& d) { d.ChannelCount = 0x0102; }, 78, "\x02\x01"},
+        OffsetCase{"entry 2 ChNo", [](RadioData& d) { d.Channels[1].ChNo = 7; }, 80 + 78,
+                   QByteArray("\x07\0", 2)},
+        OffsetCase{"entry 128 ChTextMaxLen", [](RadioData& d) { d.Channels[127].ChTextMaxLen = 3; },
+                   80 + 78 * 127 + 76, QByteArray("\x03\0", 2)},
+        OffsetCase{"entry 1 ChName", [](RadioData& d) { d.Channels[0].ChName.assign("NAME"); },
+                   80 + 32, "NAME  "},
+        OffsetCase{"ModelCodeText", [](RadioData& d) { d.Model.ModelCodeText.assign("VM517"); },
+                   10064, "VM517"},
+        OffsetCase{"BandCode", [](RadioData& d) { d.Model.BandCode = 2; }, 10069,
+                   QByteArray("\x02\0", 2)},
+        OffsetCase{"RxStep", [](RadioData& d) { d.Options.RxStep = 8; }, 10071,
+                   QByteArray("\x08\0", 2)},
+        OffsetCase{"StartupText", [](RadioData& d) { d.Options.StartupText.assign("Hi"); }, 10139,
+                   "Hi    "},
+        OffsetCase{"Pf1LongKey", [](RadioData& d) { d.Keys.Pf1LongKey = 3; }, 10145,
+                   QByteArray("\x03\0", 2)},
+        OffsetCase{"ScanPriority", [](RadioData& d) { d.Scan.ScanPriority = 2; }, 10151,
+                   QByteArray("\x02\0", 2)},
+        OffsetCase{"DtmfSpeed", [](RadioData& d) { d.Dtmf.DtmfSpeed = 9; }, 10165,
+                   QByteArray("\x09\0", 2)},
+        OffsetCase{"BotCode", [](RadioData& d) { d.Dtmf.Bot.Code.assign("12EF"); }, 10191, "12EF"},
+        OffsetCase{"Autodial 16", [](RadioData& d) { d.Dtmf.Autodial[15].Length = 5; },
+                   10261 + 18 * 15, QByteArray("\x05\0", 2)},
+        OffsetCase{"OwnFleet", [](RadioData& d) { d.FleetSync.OwnFleet = 0x0304; }, 10549,
+                   "\x04\x03"},
+        OffsetCase{"MessageModeTimer",
+                   [](RadioData& d) { d.FleetSync.MessageModeTimer = 0x01020304; }, 10561,
+                   "\x04\x03\x02\x01"},
+        OffsetCase{"shared PttIdSideTone", [](RadioData& d) { d.FleetSync.Spare = 9; }, 10565,
+                   QByteArray("\x09\0", 2)},
+        OffsetCase{"reserved i16", [](RadioData& d) { d.Reserved.Count = 6; }, 10567,
+                   QByteArray("\x06\0", 2)},
+        OffsetCase{"reserved entry 16",
+                   [](RadioData& d) {
+                       d.Reserved.Entries[15].Extra = {1, 2, 3, 4};
+                   },
+                   10569 + 22 * 15 + 18, "\x01\x02\x03\x04"},
+        OffsetCase{"Message2", [](RadioData& d) { d.Messages.Message2.assign("Line2"); }, 10953,
+                   "Line2"},
+        OffsetCase{"FleetListCount", [](RadioData& d) { d.FleetListCount = 8; }, 10985,
+                   QByteArray("\x08\0", 2)},
+        OffsetCase{"fleet entry 8 Id", [](RadioData& d) { d.FleetList[7].Id = -1; }, 10987 + 56 + 4,
+                   "\xFF\xFF\xFF\xFF"},
+        OffsetCase{"FmPreset 20", [](RadioData& d) { d.Fm.FmPreset[19].assign("99.10"); },
+                   11051 + 114, "99.10 "},
+        OffsetCase{"FmMode", [](RadioData& d) { d.Fm.FmMode = 1; }, 11171, QByteArray("\x01\0", 2)},
+        OffsetCase{"FmScanFreq", [](RadioData& d) { d.Fm.FmScanFreq.assign("88.80"); }, 11179,
+                   "88.80 "}));
+
+TEST(DataFile, ArbitraryContentSurvivesSaveAndOpenByteForByte) {
+    QTemporaryDir dir;
+    for (quint32 seed : {1u, 2u, 3u, 0xDEADBEEFu}) {
+        const QByteArray original = test::ArbitraryBytes(DataFileSize, seed);
+        const QString path = dir.filePath(QStringLiteral("a.dat"));
+        ASSERT_TRUE(writeAll(path, original));
+        RadioData d;
+        ASSERT_TRUE(ReadDataFile(path, d).ok());
+        const QString copy = dir.filePath(QStringLiteral("b.dat"));
+        ASSERT_TRUE(WriteDataFile(copy, d).ok());
+        EXPECT_EQ(readAll(copy), original) << "seed " << seed;
+    }
+}
+
+TEST(DataFile, PttIdSideToneSharesItsBytesWithTheFollowingField) {
+    RadioData d;
+    d.FleetSync.PttIdSideTone = 5;
+    d.FleetSync.Spare = 9;
+    RadioData back;
+    ASSERT_TRUE(DeserializeRadioData(SerializeRadioData(d), back));
+    EXPECT_EQ(back.FleetSync.PttIdSideTone, 9);
+    EXPECT_EQ(back.FleetSync.Spare, 9);
+}
+
+struct LengthCase {
+    int length;
+    bool exact;
+    FileResult::Status status;
+};
+
+class DataFileLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(DataFileLength, OnlyTheLengthIsChecked) {
+    const LengthCase c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.dat"));
+    ASSERT_TRUE(writeAll(path, test::ArbitraryBytes(c.length, 7)));
+    RadioData d;
+    d.ChannelCount = 42;
+    const FileResult result = ReadDataFile(path, d, c.exact);
+    EXPECT_EQ(result.status, c.status);
+    if (!result.ok()) {
+        EXPECT_EQ(d.ChannelCount, 42); // untouched on failure
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, DataFileLength,
+    ::testing::Values(LengthCase{0, false, FileResult::Status::VersionError},
+                      LengthCase{1, false, FileResult::Status::VersionError},
+                      LengthCase{11184, false, FileResult::Status::VersionError},
+                      LengthCase{11185, false, FileResult::Status::Ok},
+                      LengthCase{11186, false, FileResult::Status::Ok},
+                      LengthCase{11185, true, FileResult::Status::Ok},
+                      LengthCase{11186, true, FileResult::Status::VersionError},
+                      LengthCase{100000, false, FileResult::Status::Ok}));
+
+TEST(DataFile, MissingFilesAndFoldersAreFileErrors) {
+    QTemporaryDir dir;
+    RadioData d;
+    EXPECT_EQ(ReadDataFile(dir.filePath(QStringLiteral("none.dat")), d).status,
+              FileResult::Status::FileError);
+    EXPECT_EQ(ReadDataFile(dir.path(), d).status, FileResult::Status::FileError);
+    EXPECT_EQ(WriteDataFile(dir.filePath(QStringLiteral("no/such/folder/x.dat")), d).status,
+              FileResult::Status::FileError);
+    EXPECT_EQ(FileResult::versionError().message(), QStringLiteral("file version error."));
+}
+
+TEST(DataFile, AFailedSaveLeavesThePreviousFileIntact) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.dat"));
+    const QByteArray previous = test::ArbitraryBytes(DataFileSize, 11);
+    ASSERT_TRUE(writeAll(path, previous));
+    // A file size limit makes the write fail part way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileResult result = WriteDataFile(path, test::RichData());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(result.status, FileResult::Status::FileError);
+    EXPECT_TRUE(readAll(path) == previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.dat")});
+}

@@ -1,0 +1,130 @@
+#include "support/printers.h"
+
+#include "model/band.h"
+#include "model/image.h"
+#include "model/text_codecs.h"
+#include "model/tone.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+
+TEST(TrimAtNul, CutsBlanksThenAtTheFirstNul) {
+    EXPECT_EQ(TrimAtNul(QByteArrayView("AB\0   ", 6)), QByteArray("AB"));
+    EXPECT_EQ(TrimAtNul(QByteArray("      ")), QByteArray());
+    EXPECT_EQ(TrimAtNul(QByteArray("  A B  ")), QByteArray("  A B"));
+    EXPECT_EQ(TrimAtNul(QByteArrayView("\0ABC", 4)), QByteArray());
+    EXPECT_EQ(TrimAtNul(QStringLiteral("AB") + QChar(0) + QStringLiteral("CD  ")),
+              QStringLiteral("AB"));
+}
+
+TEST(HexPad, PadsOrKeepsTheLeftmostDigits) {
+    EXPECT_EQ(HexPad(5, 2), QStringLiteral("05"));
+    EXPECT_EQ(HexPad(446006250, 8), QStringLiteral("1A9583EA"));
+    EXPECT_EQ(HexPad(300, 2), QStringLiteral("12"));
+}
+
+TEST(DtmfDigits, DisplayAndStoredFormsConvert) {
+    EXPECT_EQ(DisplayToDtmf("12*#x9"), QByteArray("12EF9"));
+    EXPECT_EQ(DtmfToDisplay("12EF9"), QByteArray("12*#9"));
+    EXPECT_EQ(DisplayToDtmf("abcd"), QByteArray("abcd")); // hex digits stay as typed
+}
+
+TEST(DtmfDigits, ImageBytesRoundTripAndEndAtTheFirstHighByte) {
+    RadioImage image;
+    PutDtmfDigits("12EF", image, 0x100);
+    EXPECT_EQ(image.slice(0x100, 16), QByteArray::fromHex("01020E0FFFFFFFFFFFFFFFFFFFFFFFFF"));
+    EXPECT_EQ(GetDtmfDigits(image, 0x100).toByteArray(), QByteArray("12EF\0", 5));
+
+    PutDtmfDigits("0123456789ABCDEF", image, 0x200);
+    EXPECT_EQ(image.slice(0x200, 16), QByteArray::fromHex("000102030405060708090A0B0C0D0E0F"));
+    EXPECT_EQ(GetDtmfDigits(image, 0x200).toByteArray(), QByteArray("0123456789ABCDEF"));
+
+    image.write(0x300, QByteArray::fromHex("0102100304"));
+    EXPECT_EQ(GetDtmfDigits(image, 0x300).toByteArray(), QByteArray("12\0", 3));
+}
+
+TEST(SmallCodecs, ChannelTextsAndFileTitles) {
+    EXPECT_EQ(ChannelNumberOfText(QStringLiteral("VFO")), 0);
+    EXPECT_EQ(ChannelNumberOfText(QStringLiteral("12")), 12);
+    EXPECT_EQ(ChannelTextOf(0), QStringLiteral("VFO"));
+    EXPECT_EQ(ChannelTextOf(128), QStringLiteral("128"));
+    EXPECT_EQ(FileTitleOf(QStringLiteral("C:\\radio\\a.dat")), QStringLiteral("a.dat"));
+    EXPECT_EQ(FileTitleOf(QStringLiteral("/home/u/b.dat")), QStringLiteral("b.dat"));
+    EXPECT_EQ(FileTitleOf(QStringLiteral("new.dat")), QStringLiteral("new.dat"));
+    EXPECT_EQ(RemoveText(QStringLiteral("&File&"), QStringLiteral("&")), QStringLiteral("File"));
+}
+
+TEST(AnsiCodec, DecodesEveryByteAndChineseInGbk) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    for (auto page : {AnsiCodec::Page::Windows1252, AnsiCodec::Page::Gbk}) {
+        AnsiCodec::setPage(page);
+        EXPECT_FALSE(AnsiCodec::toUnicode(all).isEmpty());
+        EXPECT_FALSE(AnsiCodec::toUnicode(all.right(1)).isEmpty()); // a lone lead byte
+    }
+    AnsiCodec::setPage(AnsiCodec::Page::Gbk);
+    EXPECT_EQ(AnsiCodec::toUnicode(QByteArray::fromHex("D6D0CEC4")), QStringLiteral(u"中文"));
+    EXPECT_EQ(AnsiCodec::fromUnicode(QStringLiteral(u"中文")), QByteArray::fromHex("D6D0CEC4"));
+    AnsiCodec::setPage(AnsiCodec::Page::Windows1252);
+    EXPECT_EQ(AnsiCodec::toUnicode(QByteArray("\x80")), QStringLiteral(u"€"));
+}
+
+struct ToneCase {
+    int code;
+    const char* text;
+    quint8 byte;
+    bool flag;
+};
+
+class ToneCodec : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P(ToneCodec, TextImageByteAndFlag) {
+    const ToneCase c = GetParam();
+    EXPECT_EQ(ToneText(c.code), QString::fromLatin1(c.text));
+    const ToneImage image = ToneToImage(c.code);
+    EXPECT_EQ(image.byte, c.byte);
+    EXPECT_EQ(image.flag, c.flag);
+    EXPECT_EQ(ImageToTone(c.byte, c.flag), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ToneCodec,
+    ::testing::Values(ToneCase{0, "OFF", 0, false}, ToneCase{1, "67.0", 1, false},
+                      ToneCase{50, "254.1", 50, false}, ToneCase{51, "D017N", 51, false},
+                      ToneCase{166, "D765N", 166, false}, ToneCase{167, "D017I", 51, true},
+                      ToneCase{282, "D765I", 166, true}));
+
+TEST(ToneCodec, ListHasEveryCodeOnce) {
+    EXPECT_EQ(ToneText(283), QString());
+    EXPECT_EQ(ToneCodeOf(QStringLiteral("D023N")), 52);
+    EXPECT_EQ(ToneCodeOf(QStringLiteral("88.5")), 9);
+    // A stray code from a file is masked into the image byte, never beyond.
+    EXPECT_EQ(ToneToImage(30000).byte, quint8((30000 - 116) & 0xFF));
+}
+
+TEST(Bands, TextsIndicesAndLimits) {
+    EXPECT_EQ(BandTextOf(2), QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(BandTextOf(7), QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(BandTextOf(-1), QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(BandIndexOf(QString()), 0);
+    EXPECT_EQ(BandIndexOf(QStringLiteral("144 - 146 MHz")), 3);
+    RadioIdentity identity;
+    for (int band = 0; band < BandCount; ++band) {
+        identity.setBandIndex(band);
+        EXPECT_EQ(identity.bandIndex(), band);
+    }
+    identity.setBandIndex(1);
+    EXPECT_EQ(identity.BandLowMHz, 200);
+    EXPECT_EQ(identity.BandHighMHz, 260);
+}
+
+TEST(Versions, V200CountsAsV100AndOnlyV300IsOurs) {
+    EXPECT_EQ(NormalizeVersion(QStringLiteral("V200")), QStringLiteral("V100"));
+    EXPECT_EQ(NormalizeVersion(QStringLiteral("V300") + QChar(0)), QStringLiteral("V300"));
+    EXPECT_TRUE(VersionCompatible(QStringLiteral("V300"), QStringLiteral("V200")));
+    EXPECT_TRUE(VersionCompatible(QStringLiteral("V300  "), QStringLiteral("V100")));
+    EXPECT_FALSE(VersionCompatible(QStringLiteral("V200"), QStringLiteral("V200")));
+    EXPECT_FALSE(VersionCompatible(QStringLiteral("V300"), QStringLiteral("V400")));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/radio_data.h"
+
+#include <QByteArray>
+
+namespace zelk7m::test {
+
+// A full data set that exercises every image field: all 128 channels (listed
+// in descending order), tones 0, 50, 51, 166, 167, 282, every duplex with
+// every talk-around/reverse pair, names of 0 to 6 characters, DTMF codes of
+// 0 to 16 digits, messages empty, short and 32 characters long, and FM
+// presets empty, inside and outside 76-108 MHz.
+RadioData RichData();
+
+// A record whose every byte in the data file is arbitrary (seeded).
+RadioData ArbitraryData(quint32 seed);
+QByteArray ArbitraryBytes(int size, quint32 seed);
+
+} // namespace zelk7m::test
