@@ -1,0 +1,464 @@
+#include "fake_link.h"
+#include "support/printers.h"
+
+#include "model/radio_info.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+using test::FakeLink;
+
+namespace {
+
+// A radio memory whose every byte tells its address apart.
+void fillPattern(sim::RadioProtocol& radio, int seed) {
+    for (int i = 0; i < RadioImage::Size; ++i) radio.Memory[i] = char((i * 7 + seed) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        radio.Memory[0x1A4C + i] = i < radio.Options.Password.size() ? radio.Options.Password[i] : '\xFF';
+}
+
+QByteArray block(char kind, int address, int length) {
+    return QByteArray(1, kind) + char(address >> 8) + char(address) + char(length);
+}
+
+int countOf(const QList<QByteArray>& sent, const QByteArray& message) {
+    return int(std::count(sent.begin(), sent.end(), message));
+}
+
+class CloneEngineTest : public ::testing::Test {
+  protected:
+    FakeLink link;
+    RadioIdentity identity;
+    CloneEngine engine{link, link, identity};
+
+    void SetUp() override { engine.Port = {QStringLiteral("COM1"), 0, 1}; }
+
+    std::shared_ptr<sim::RadioProtocol> radio(sim::RadioOptions options = {}) {
+        auto r = link.addRadio(std::move(options));
+        fillPattern(*r, 3);
+        return r;
+    }
+
+    // As the commands run it: prepare (opens the port), close, then start.
+    bool transfer(CloneOp op) {
+        if (!engine.PrepareCloneTransfer(op)) return false;
+        if (op != CloneOp::RadioInfo) link.closePort();
+        engine.StartCloneTransfer();
+        return link.run(engine);
+    }
+
+    void expectImageIsRadioMemory(const sim::RadioProtocol& r) {
+        EXPECT_TRUE(engine.Image.slice(0, 0x1A00) == r.Memory.left(0x1A00));
+        EXPECT_EQ(engine.Image.slice(0x1A00, RadioImage::Size - 0x1A00),
+                  QByteArray(RadioImage::Size - 0x1A00, '\0'));
+    }
+};
+
+} // namespace
+
+TEST_F(CloneEngineTest, ReadFollowsTheStepTable) {
+    const auto r = radio();
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(link.Ended, true);
+    ASSERT_EQ(link.Sent.size(), 5 + 104 * 2 + 1);
+    EXPECT_EQ(link.Sent[0], QByteArray("PROGRAM"));
+    EXPECT_EQ(link.Sent[1], QByteArray("\x02"));
+    EXPECT_EQ(link.Sent[2], QByteArray("\x06"));
+    EXPECT_EQ(link.Sent[3], block('R', 0x1A40, 64));
+    EXPECT_EQ(link.Sent[4], QByteArray("\x06"));
+    EXPECT_EQ(link.Sent[5], block('R', 0x0000, 64));
+    EXPECT_EQ(link.Sent[6], QByteArray("\x06"));
+    EXPECT_EQ(link.Sent[7], block('R', 0x0040, 64));
+    EXPECT_EQ(link.Sent[5 + 103 * 2], block('R', 6592, 64));
+    EXPECT_EQ(link.Sent.last(), QByteArray("E"));
+    expectImageIsRadioMemory(*r);
+    EXPECT_EQ(link.Progress.last(), 99);
+    EXPECT_TRUE(std::is_sorted(link.Progress.begin(), link.Progress.end()));
+    EXPECT_EQ(engine.RadioModelCode, QStringLiteral("VM517"));
+    EXPECT_FALSE(link.isPortOpen());
+}
+
+TEST_F(CloneEngineTest, WriteSendsTheImageWithTheRadiosOwnIdentification) {
+    const auto r = radio();
+    const QByteArray before = r->Memory;
+    for (int i = 0; i < RadioImage::Size; ++i) engine.Image.setU8(i, unsigned(i * 13 + 1));
+    const RadioImage sentImage = engine.Image;
+    ASSERT_TRUE(transfer(CloneOp::Write));
+    EXPECT_EQ(link.Ended, true);
+    EXPECT_EQ(link.Sent[3], block('R', 0x1A40, 16));
+    EXPECT_EQ(link.Sent[5], block('W', 0, 16) + sentImage.slice(0, 16));
+    EXPECT_EQ(r->BlocksWritten, 415);
+    EXPECT_EQ(link.Progress.last(), 100);
+    // The identification area carries the radio's bytes except the band byte.
+    QByteArray expected = sentImage.slice(0, 0x19F0);
+    const QByteArray id = r->Identification();
+    for (int i = 0; i < 14; ++i)
+        if (i != 6) expected[0x0A50 + i] = id[i];
+    EXPECT_TRUE(r->Memory.left(0x19F0) == expected);
+    EXPECT_EQ(r->Memory.mid(0x19F0, 16), before.mid(0x19F0, 16)); // never written
+    EXPECT_EQ(r->Memory.mid(0x1A4C, 4), QByteArray(4, '\xFF'));   // the password neither
+}
+
+struct OpenCase {
+    int answerAt;
+    bool succeeds;
+    int opensSent;
+};
+
+class OpenAttempts : public CloneEngineTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenAttempts, ThreeOpensThenTheRetryQuestion) {
+    const OpenCase c = GetParam();
+    sim::RadioOptions options;
+    options.AnswerOpenAt = c.answerAt;
+    radio(options);
+    engine.PortSearchAllowed = false;
+    transfer(CloneOp::Read);
+    EXPECT_EQ(link.Ended, c.succeeds);
+    EXPECT_EQ(countOf(link.Sent, "PROGRAM"), c.opensSent);
+    EXPECT_EQ(link.RetryQuestions, c.succeeds ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attempts, OpenAttempts,
+                         ::testing::Values(OpenCase{1, true, 1}, OpenCase{3, true, 3},
+                                           OpenCase{4, false, 3}));
+
+TEST_F(CloneEngineTest, TrailingBytesAfterAReplyAreAccepted) {
+    sim::RadioOptions options;
+    options.TrailingBytes = 5;
+    const auto r = radio(options);
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(link.Ended, true);
+    expectImageIsRadioMemory(*r);
+}
+
+struct BadBlockCase {
+    bool wrongAddress;
+    bool retry;
+};
+
+class BadBlocks : public CloneEngineTest, public ::testing::WithParamInterface<BadBlockCase> {};
+
+TEST_P(BadBlocks, AreIgnoredAndLeadToTheRetryQuestion) {
+    const BadBlockCase c = GetParam();
+    sim::RadioOptions options;
+    (c.wrongAddress ? options.WrongAddressBlock : options.MalformedBlock) = 4;
+    const auto r = radio(options);
+    link.RetryAnswers = {c.retry};
+    transfer(CloneOp::Read);
+    EXPECT_EQ(link.RetryQuestions, 1);
+    EXPECT_EQ(link.Ended, c.retry);
+    if (c.retry) {
+        expectImageIsRadioMemory(*r);
+        EXPECT_EQ(countOf(link.Sent, "PROGRAM"), 2); // started over from the Open
+        EXPECT_EQ(link.Progress.count(0), 1);
+    } else {
+        EXPECT_EQ(link.Sent.last(), block('R', 0x80, 64)); // nothing after the question
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BadBlocks,
+                         ::testing::Values(BadBlockCase{true, true}, BadBlockCase{true, false},
+                                           BadBlockCase{false, true}, BadBlockCase{false, false}));
+
+struct IdentityCase {
+    const char* model;
+    int band;
+    const char* version;
+    CloneOp op;
+    bool succeeds;
+    std::optional<LinkNotice::Kind> notice;
+    const char* pc;
+    const char* radio;
+};
+
+class Identity : public CloneEngineTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(Identity, ModelVersionAndBandOfTheRadio) {
+    const IdentityCase c = GetParam();
+    sim::RadioOptions options;
+    options.ModelCode = c.model;
+    options.Band = c.band;
+    options.Version = c.version;
+    const auto r = radio(options);
+    transfer(c.op);
+    EXPECT_EQ(link.Ended, c.succeeds);
+    if (c.notice) {
+        ASSERT_EQ(link.Notices.size(), 1);
+        EXPECT_EQ(link.Notices[0].kind, *c.notice);
+        EXPECT_EQ(link.Notices[0].pc, QString::fromLatin1(c.pc));
+        EXPECT_EQ(link.Notices[0].radio, QString::fromLatin1(c.radio));
+        EXPECT_EQ(r->BlocksWritten, 0);
+    } else {
+        EXPECT_TRUE(link.Notices.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radios, Identity,
+    ::testing::Values(
+        IdentityCase{"VM517", 3, "V200", CloneOp::Read, true, {}, "", ""},
+        IdentityCase{"VM517", 3, "V100", CloneOp::Write, true, {}, "", ""},
+        IdentityCase{"VM517", 0, "V100", CloneOp::Read, true, {}, "", ""},
+        IdentityCase{"VM517", 0, "V200", CloneOp::Write, false, LinkNotice::BandDifferent, "", ""},
+        IdentityCase{"VM517", 2, "V300", CloneOp::Write, false, LinkNotice::BandDifferent, "", ""},
+        IdentityCase{"VM517", 3, "V400", CloneOp::Read, false, LinkNotice::VersionWrong, "V300", "V400"},
+        IdentityCase{"XX123", 3, "V300", CloneOp::Read, false, LinkNotice::ModelTypeWrong, "VM517", "XX123"},
+        IdentityCase{"VM51", 3, "V300", CloneOp::Write, false, LinkNotice::ModelTypeWrong, "VM517", "VM51"}));
+
+TEST_F(CloneEngineTest, AReadFromAnotherBandReportsTheRadiosBand) {
+    sim::RadioOptions options;
+    options.Band = 0;
+    radio(options);
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(engine.RadioBandCode, 0);
+}
+
+TEST_F(CloneEngineTest, AnEndNeverAcknowledgedStillSucceeds) {
+    sim::RadioOptions options;
+    options.NeverAckEnd = true;
+    radio(options);
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(link.Ended, true);
+    EXPECT_EQ(link.Timeouts, 1);
+    link.Ended.reset();
+    ASSERT_TRUE(transfer(CloneOp::Write));
+    EXPECT_EQ(link.Ended, true);
+}
+
+struct PasswordCase {
+    QByteArray radioPassword; // as the four bytes in the radio
+    const char* entered;
+    std::deque<QString> answers;
+    bool succeeds;
+    int questions;
+};
+
+class PasswordCheck : public CloneEngineTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(PasswordCheck, AsksOnceThenRestartsOrFails) {
+    const PasswordCase c = GetParam();
+    for (CloneOp op : {CloneOp::Read, CloneOp::Write, CloneOp::RadioInfo}) {
+        SCOPED_TRACE(int(op));
+        link = FakeLink{};
+        const auto r = radio();
+        r->Memory.replace(0x1A4C, 4, c.radioPassword);
+        engine.EnteredPassword = QString::fromLatin1(c.entered);
+        link.PasswordAnswers = c.answers;
+        transfer(op);
+        EXPECT_EQ(link.Ended, c.succeeds);
+        EXPECT_EQ(link.PasswordQuestions, c.questions);
+        EXPECT_EQ(countOf(link.Sent, "PROGRAM"), c.questions && c.succeeds ? 2 : 1);
+        const bool failureShown = !link.Notices.isEmpty() && link.Notices.last().kind == LinkNotice::PasswordFailure;
+        EXPECT_EQ(failureShown, !c.succeeds);
+        if (!c.succeeds) {
+            EXPECT_EQ(r->BlocksWritten, 0);
+        }
+        EXPECT_EQ(engine.Image.slice(0x1A4C, 4), QByteArray(4, '\0')); // never kept
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, PasswordCheck,
+    ::testing::Values(PasswordCase{QByteArray(4, '\xFF'), "", {}, true, 0},
+                      PasswordCase{QByteArray(4, '\0'), "x", {}, true, 0},
+                      PasswordCase{QByteArray("12\0\0", 4), "12", {}, true, 0},
+                      PasswordCase{QByteArray("12\0\0", 4), "", {QStringLiteral("12  ")}, true, 1},
+                      PasswordCase{QByteArray("1234"), "", {QStringLiteral("0000")}, false, 1},
+                      PasswordCase{QByteArray("1234"), "9", {QString()}, false, 1}));
+
+TEST_F(CloneEngineTest, RadioInformationTransferReadsItsArea) {
+    const auto r = radio();
+    r->Memory.replace(0x1A11, 5, "VM517");
+    r->Memory[0x1A16] = 2;
+    r->Memory.replace(0x1A40, 8, "03-1-E-1");
+    r->Memory.replace(0x1A48, 4, "001A");
+    ASSERT_TRUE(transfer(CloneOp::RadioInfo));
+    EXPECT_EQ(link.Ended, true);
+    EXPECT_EQ(link.Sent.size(), 3 + 16 * 2 + 1);
+    EXPECT_EQ(link.Sent[3], block('R', 0x1A10, 16));
+    EXPECT_EQ(link.Sent[5], block('R', 0x1A20, 16));
+    EXPECT_EQ(link.Sent[33], block('R', 0x1B00, 16));
+    EXPECT_TRUE(engine.Image.slice(0x1A10, 0x3C) == r->Memory.mid(0x1A10, 0x3C));
+    EXPECT_TRUE(engine.Image.slice(0x1A50, 0xC0) == r->Memory.mid(0x1A50, 0xC0));
+    const RadioInfo info = DecodeRadioInfo(engine.Image, engine.RadioFirmwareVersion);
+    EXPECT_EQ(info.InfoModelCode, QByteArray("VM517"));
+    EXPECT_EQ(info.BandIndex, 2);
+    EXPECT_EQ(info.ManufactureCode, QByteArray("03-1-E-1"));
+    EXPECT_EQ(info.UserCode, QByteArray("001A"));
+    EXPECT_EQ(info.InfoFirmwareVersion, QByteArray("V300"));
+}
+
+struct SilenceCase {
+    CloneOp op;
+    int repliesBeforeSilence;
+    bool search;
+    int retryQuestions;
+    bool checkConnectionNotice;
+};
+
+class Silence : public CloneEngineTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+// Every row of the reply timer's table: where a silent radio leaves the transfer.
+TEST_P(Silence, TheReplyTimerActsOnTheStep) {
+    const SilenceCase c = GetParam();
+    sim::RadioOptions options;
+    options.SilentAfterReplies = c.repliesBeforeSilence;
+    radio(options);
+    transfer(c.op);
+    EXPECT_EQ(link.Ended, false);
+    EXPECT_EQ(!link.SearchCaption.isEmpty(), c.search);
+    EXPECT_EQ(link.RetryQuestions, c.retryQuestions);
+    const bool notice = !link.Notices.isEmpty() && link.Notices.last().kind == LinkNotice::CheckConnection;
+    EXPECT_EQ(notice, c.checkConnectionNotice);
+    EXPECT_FALSE(link.isPortOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Silence,
+    ::testing::Values(SilenceCase{CloneOp::Read, 0, true, 1, false},  // step 1: search, then the question
+                      SilenceCase{CloneOp::Read, 1, true, 1, false},  // step 2
+                      SilenceCase{CloneOp::Read, 2, true, 1, false},  // step 31
+                      SilenceCase{CloneOp::Read, 3, false, 1, false}, // step 32
+                      SilenceCase{CloneOp::Read, 4, false, 1, false}, // step 3
+                      SilenceCase{CloneOp::Read, 5, false, 1, false}, // step 4
+                      SilenceCase{CloneOp::Read, 6, false, 1, false}, // step 5
+                      SilenceCase{CloneOp::Write, 1, true, 1, false},
+                      SilenceCase{CloneOp::Write, 2, true, 1, false},
+                      SilenceCase{CloneOp::Write, 3, false, 1, false},
+                      SilenceCase{CloneOp::Write, 4, false, 1, false},
+                      SilenceCase{CloneOp::Write, 5, false, 1, false},
+                      SilenceCase{CloneOp::RadioInfo, 0, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 1, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 2, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 3, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 4, false, 0, true}));
+
+TEST_F(CloneEngineTest, PortSearchFindsARadioOnTheThirdOfFourPorts) {
+    link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")};
+    sim::RadioOptions options;
+    options.OnlyStopBits = 2;
+    options.OnlyHandshaking = 1;
+    const auto r = link.addRadio(options, QStringLiteral("COM3"));
+    fillPattern(*r, 5);
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(link.Ended, true);
+    const PortSettings found{QStringLiteral("COM3"), 1, 2};
+    EXPECT_EQ(link.Found, QList<PortSettings>{found});
+    EXPECT_EQ(engine.Port, found);
+    // Three Opens on the configured port, three for each of 8 + 8 + 5 silent
+    // combinations, and the one that is answered.
+    EXPECT_EQ(countOf(link.Sent, "PROGRAM"), 3 + 3 * 21 + 1);
+    EXPECT_EQ(link.SearchCaption, (QList<bool>{true, false}));
+    EXPECT_TRUE(engine.Image.slice(0, 0x1A00) == r->Memory.left(0x1A00));
+}
+
+TEST_F(CloneEngineTest, PortSearchLeavesAPortThatCannotBeOpenedAtOnce) {
+    link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
+    link.Unopenable = {QStringLiteral("COM2")};
+    sim::RadioOptions options;
+    options.OnlyStopBits = 2;
+    options.OnlyHandshaking = 1;
+    link.addRadio(options, QStringLiteral("COM3"));
+    ASSERT_TRUE(transfer(CloneOp::Write));
+    EXPECT_EQ(link.Ended, true);
+    EXPECT_EQ(countOf(link.Sent, "PROGRAM"), 3 + 3 * 13 + 1);
+    for (const PortSettings& p : link.Opened) EXPECT_NE(p.Port, QStringLiteral("COM2"));
+}
+
+TEST_F(CloneEngineTest, ARadioOfAnotherModelIsNamedAfterTheSearch) {
+    link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2")};
+    sim::RadioOptions options;
+    options.ModelCode = "XX123";
+    link.addRadio(options, QStringLiteral("COM1"));
+    engine.Port = {QStringLiteral("COM2"), 0, 1};
+    transfer(CloneOp::Read);
+    EXPECT_EQ(link.Ended, false);
+    const PortSettings candidate{QStringLiteral("COM1"), 0, 1};
+    EXPECT_EQ(link.Found, QList<PortSettings>{candidate});
+    EXPECT_EQ(link.Opened.last().Port, QStringLiteral("COM1"));
+    ASSERT_FALSE(link.Notices.isEmpty());
+    EXPECT_EQ(link.Notices.last().kind, LinkNotice::ModelTypeWrong);
+    EXPECT_EQ(EnglishText(link.Notices.last()),
+              QStringLiteral("Model type is wrong.\nPC is VM517\nRadio is XX123"));
+}
+
+TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
+    sim::RadioOptions options;
+    options.AnswerOpenAt = 99;
+    radio(options);
+    link.Ports.clear();
+    link.Ports << QStringLiteral("COM1");
+    engine.PrepareCloneTransfer(CloneOp::Read);
+    link.Ports.clear(); // the cable was pulled after the port opened
+    engine.StartCloneTransfer();
+    ASSERT_TRUE(link.run(engine));
+    EXPECT_EQ(link.RetryQuestions, 1);
+    EXPECT_EQ(link.Ended, false);
+}
+
+TEST_F(CloneEngineTest, TestDataTravelsFirstInTestMode) {
+    sim::RadioOptions options;
+    for (int i = 0; i < 16; ++i) options.TestData[i] = quint8(200 + i);
+    const auto r = radio(options);
+    engine.TestModeOn = true;
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(link.Sent[5], block('R', 0x1C10, 64));
+    EXPECT_EQ(engine.TestData[15], 215);
+    expectImageIsRadioMemory(*r);
+
+    engine.TestData.fill(7);
+    link.Sent.clear();
+    ASSERT_TRUE(transfer(CloneOp::Write));
+    EXPECT_EQ(link.Sent[5], block('W', 0x1C10, 16) + QByteArray(16, '\x07'));
+    EXPECT_EQ(r->Memory.mid(0x1C10, 16), QByteArray(16, '\x07'));
+}
+
+TEST_F(CloneEngineTest, APortThatCannotBeOpenedStopsBeforeAnything) {
+    link.Unopenable = {QStringLiteral("COM1")};
+    EXPECT_FALSE(engine.PrepareCloneTransfer(CloneOp::Read));
+    ASSERT_EQ(link.Notices.size(), 1);
+    EXPECT_EQ(EnglishText(link.Notices[0]),
+              QStringLiteral("Cannot Open Communication Port.\nNo such file or directory"));
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_TRUE(link.Sent.isEmpty());
+}
+
+// Whatever the radio sends, the transfer ends (success or a clean failure)
+// and nothing lands outside the area read.
+TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
+    for (quint32 seed = 1; seed <= 300; ++seed) {
+        link = FakeLink{};
+        QRandomGenerator random(seed);
+        link.Responder = [&](QByteArrayView sent, int replyLength) {
+            QByteArray reply;
+            switch (random.bounded(6)) {
+            case 0: return reply; // silence
+            case 1: reply = QByteArray(1, '\x06'); break;
+            case 2: reply = sim::RadioProtocol().Identification(); break;
+            case 3: // a block, often for the address asked
+                reply = block('W', random.bounded(2) && sent.size() == 4 ? quint8(sent[1]) << 8 | quint8(sent[2]) : int(random.bounded(0x10000)),
+                              random.bounded(2) ? replyLength - 4 : int(random.bounded(256)));
+                reply += QByteArray(quint8(reply[3]), char(random.bounded(256)));
+                break;
+            default:
+                reply = QByteArray(int(random.bounded(80)), '\0');
+                for (char& b : reply) b = char(random.bounded(256));
+            }
+            return reply;
+        };
+        for (int i = 0; i < 5; ++i) link.RetryAnswers.push_back(true);
+        link.PasswordAnswers = {QStringLiteral("x")};
+        engine.Image.clear();
+        const CloneOp op = seed % 3 == 0 ? CloneOp::RadioInfo : seed % 3 == 1 ? CloneOp::Read : CloneOp::Write;
+        ASSERT_TRUE(engine.PrepareCloneTransfer(op));
+        engine.StartCloneTransfer();
+        ASSERT_TRUE(link.run(engine)) << "seed " << seed;
+        ASSERT_TRUE(link.Ended.has_value()) << "seed " << seed;
+        if (op == CloneOp::Read) {
+            EXPECT_EQ(engine.Image.slice(0x1A00, 0x200), QByteArray(0x200, '\0')) << "seed " << seed;
+        }
+    }
+}
