@@ -6,6 +6,10 @@ int RunNew(const QStringList& args);
 int RunShow(const QStringList& args);
 int RunEncode(const QStringList& args);
 int RunDecode(const QStringList& args);
+int RunRead(const QStringList& args);
+int RunWrite(const QStringList& args);
+int RunInfo(const QStringList& args);
+int RunPorts(const QStringList& args);
 
 const QList<Verb>& Verbs() {
     static const QList<Verb> verbs = {
@@ -13,6 +17,10 @@ const QList<Verb>& Verbs() {
         {"show", "Print the channels and settings of a data file.", RunShow},
         {"encode", "Convert a data file into a 7168-byte radio image.", RunEncode},
         {"decode", "Convert a 7168-byte radio image into a data file.", RunDecode},
+        {"read", "Read the radio into a data file.", RunRead},
+        {"write", "Write a data file into the radio.", RunWrite},
+        {"info", "Print the radio information (serial number, dates, dealer).", RunInfo},
+        {"ports", "List the serial ports.", RunPorts},
     };
     return verbs;
 }

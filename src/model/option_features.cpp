@@ -69,7 +69,7 @@ void DecodeOptionFeatures(const RadioImage& image, OptionFeatures& options) {
     options.StartupText.assign(GetImageText(image, StartupTextAddress, 6));
 }
 
-void CompleteFeatureFlags(qint16 (&flags)[FeatureFlagCount], const RadioImage& image) {
+void CompleteFeatureFlags(std::array<qint16, FeatureFlagCount>& flags, const RadioImage& image) {
     for (int k = 0; k < FeatureFlagCount; ++k)
         if (flags[k] == 0) flags[k] = image.bit(FeatureFlagsAddress, k) ? 1 : 0;
 }

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <array>
+
 namespace zelk7m {
 
 class RadioImage;
@@ -67,6 +69,6 @@ void DecodeOptionFeatures(const RadioImage& image, OptionFeatures& options);
 // Six radio feature flags kept in Setting.ini: a flag that is 0 takes bit k
 // of image byte 0x0A80 after a read; a set flag stays set.
 inline constexpr int FeatureFlagCount = 6;
-void CompleteFeatureFlags(qint16 (&flags)[FeatureFlagCount], const RadioImage& image);
+void CompleteFeatureFlags(std::array<qint16, FeatureFlagCount>& flags, const RadioImage& image);
 
 } // namespace zelk7m

@@ -13,10 +13,53 @@
 
 namespace zelk7m::test {
 
+// The user's side of a transfer answered from a script, recording what the
+// user was shown.
+class ScriptedPrompts : public LinkPrompts {
+  public:
+    // The user's answers, taken in order; when they run out: Cancel.
+    std::deque<bool> RetryAnswers;
+    // A null QString stands for Cancel.
+    std::deque<QString> PasswordAnswers;
+
+    QList<LinkNotice> Notices;
+    QList<int> Progress;
+    QList<PortSettings> Found;
+    int RetryQuestions = 0;
+    int PasswordQuestions = 0;
+    QList<bool> SearchCaption;
+    std::optional<bool> Ended;
+    bool EndedFlag = false; // for RunTransfer
+
+    bool askRetry() override {
+        ++RetryQuestions;
+        if (RetryAnswers.empty()) return false;
+        const bool answer = RetryAnswers.front();
+        RetryAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> askPassword(const QString&) override {
+        ++PasswordQuestions;
+        if (PasswordAnswers.empty()) return std::nullopt;
+        const QString answer = PasswordAnswers.front();
+        PasswordAnswers.pop_front();
+        if (answer.isNull()) return std::nullopt;
+        return answer;
+    }
+    void notify(const LinkNotice& notice) override { Notices.append(notice); }
+    void progress(int percent) override { Progress.append(percent); }
+    void searching(bool on) override { SearchCaption.append(on); }
+    void portSettingsFound(const PortSettings& settings) override { Found.append(settings); }
+    void transferEnded(CloneOp, bool success) override {
+        Ended = success;
+        EndedFlag = true;
+    }
+};
+
 // A host for the clone engine without hardware or time: ports by name, each
 // with an optional in-process radio, a reply timer that fires when nothing is
 // waiting, and a script of the user's answers.
-class FakeLink : public LinkIo, public LinkPrompts {
+class FakeLink : public LinkIo, public ScriptedPrompts {
   public:
     // Ports, in the order the system lists them.
     QStringList Ports = {QStringLiteral("COM1")};
@@ -25,22 +68,10 @@ class FakeLink : public LinkIo, public LinkPrompts {
     // When set, answers every send instead of the radios (garbage tests).
     std::function<QByteArray(QByteArrayView sent, int replyLength)> Responder;
 
-    // The user's answers, taken in order; when they run out: Cancel.
-    std::deque<bool> RetryAnswers;
-    // A null QString stands for Cancel.
-    std::deque<QString> PasswordAnswers;
-
     // What happened.
     QList<QByteArray> Sent;
     QList<PortSettings> Opened;
-    QList<LinkNotice> Notices;
-    QList<int> Progress;
-    QList<PortSettings> Found;
-    int RetryQuestions = 0;
-    int PasswordQuestions = 0;
     int Timeouts = 0;
-    QList<bool> SearchCaption;
-    std::optional<bool> Ended;
 
     std::shared_ptr<sim::RadioProtocol> radio(const QString& port = QStringLiteral("COM1")) {
         return Radios.value(port);
@@ -97,28 +128,6 @@ class FakeLink : public LinkIo, public LinkPrompts {
     void startReplyTimer() override { timerRunning_ = true; }
     void stopReplyTimer() override { timerRunning_ = false; }
     QStringList listPorts() override { return Ports; }
-
-    // LinkPrompts
-    bool askRetry() override {
-        ++RetryQuestions;
-        if (RetryAnswers.empty()) return false;
-        const bool answer = RetryAnswers.front();
-        RetryAnswers.pop_front();
-        return answer;
-    }
-    std::optional<QString> askPassword(const QString&) override {
-        ++PasswordQuestions;
-        if (PasswordAnswers.empty()) return std::nullopt;
-        const QString answer = PasswordAnswers.front();
-        PasswordAnswers.pop_front();
-        if (answer.isNull()) return std::nullopt;
-        return answer;
-    }
-    void notify(const LinkNotice& notice) override { Notices.append(notice); }
-    void progress(int percent) override { Progress.append(percent); }
-    void searching(bool on) override { SearchCaption.append(on); }
-    void portSettingsFound(const PortSettings& settings) override { Found.append(settings); }
-    void transferEnded(CloneOp, bool success) override { Ended = success; }
 
   private:
     std::optional<PortSettings> open_;

@@ -392,7 +392,7 @@ TEST(FullPass, EncodeDecodeEncodeIsStableAndKeepsEveryImageField) {
 TEST(FeatureFlags, ZeroFlagsTakeTheRadiosBitsAndSetFlagsStay) {
     RadioImage image;
     image.setU8(0x0A80, 0b101001);
-    qint16 flags[FeatureFlagCount] = {0, -1, 0, 1, 0, 0};
+    std::array<qint16, FeatureFlagCount> flags = {0, -1, 0, 1, 0, 0};
     CompleteFeatureFlags(flags, image);
     const qint16 expected[FeatureFlagCount] = {1, -1, 0, 1, 0, 1};
     for (int k = 0; k < FeatureFlagCount; ++k)

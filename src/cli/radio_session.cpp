@@ -1,0 +1,175 @@
+#include "radio_session.h"
+
+#include "verb.h"
+
+#include "files/program_folder.h"
+#include "files/settings_files.h"
+#include "link/transfer.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zelk7m::cli {
+
+namespace {
+bool interactive() { return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO); }
+
+std::optional<std::string> readLine() {
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    return line;
+}
+} // namespace
+
+std::optional<QString> ReadSecretLine(const QString& prompt) {
+    const bool tty = ::isatty(STDIN_FILENO);
+    if (tty) {
+        err() << prompt;
+        err().flush();
+    }
+    termios saved{};
+    const bool hide = tty && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    const std::optional<std::string> line = readLine();
+    if (hide) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err() << "\n";
+        err().flush();
+    }
+    if (!line) return std::nullopt;
+    return QString::fromStdString(*line);
+}
+
+void TerminalPrompts::endProgressLine() {
+    if (!progressShown_) return;
+    err() << "\n";
+    err().flush();
+    progressShown_ = false;
+}
+
+bool TerminalPrompts::askRetry() {
+    endProgressLine();
+    err() << "Check Connection. Retry or Cancel?";
+    if (!interactive()) {
+        err() << " Cancel\n";
+        err().flush();
+        return false;
+    }
+    err() << " [r = Retry, c = Cancel] ";
+    err().flush();
+    const std::optional<std::string> answer = readLine();
+    return answer && !answer->empty() && (answer->front() == 'r' || answer->front() == 'R');
+}
+
+std::optional<QString> TerminalPrompts::askPassword(const QString&) {
+    endProgressLine();
+    if (!interactive()) {
+        err() << "The radio asks for its programming password (give it with --password).\n";
+        err().flush();
+        return std::nullopt;
+    }
+    return ReadSecretLine(QStringLiteral("Program PassWord: "));
+}
+
+void TerminalPrompts::notify(const LinkNotice& notice) {
+    endProgressLine();
+    err() << EnglishText(notice) << "\n";
+    err().flush();
+}
+
+void TerminalPrompts::progress(int percent) {
+    if (::isatty(STDERR_FILENO)) {
+        const int filled = percent * 40 / 100;
+        err() << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char(' '))
+              << "] " << percent << "%";
+        progressShown_ = true;
+    } else if (percent / 10 != lastPrinted_ / 10 || percent == 0) {
+        err() << percent << "%\n";
+    }
+    lastPrinted_ = percent;
+    err().flush();
+}
+
+void TerminalPrompts::searching(bool on) {
+    if (!on) return;
+    endProgressLine();
+    err() << "Search for communication setting,please wait for a few minutes...\n";
+    err().flush();
+}
+
+void TerminalPrompts::portSettingsFound(const PortSettings& settings) {
+    WritePortSettings(setupIni_, settings.Port, settings.Handshaking, settings.StopBits);
+    endProgressLine();
+    err() << "Radio found on " << settings.Port << " (stop bits " << settings.StopBits
+          << ", handshaking " << settings.Handshaking << ").\n";
+    err().flush();
+}
+
+void TerminalPrompts::transferEnded(CloneOp, bool success) {
+    endProgressLine();
+    Ended = true;
+    Succeeded = success;
+}
+
+RadioSession::RadioSession()
+    : prompts(ProgramPath(QStringLiteral("language/mysetup.ini"))),
+      engine(link, prompts, workspace.Identity),
+      setupIniPath(ProgramPath(QStringLiteral("language/mysetup.ini"))),
+      port_(QStringLiteral("port"),
+            QStringLiteral("Serial port of the radio (COM3, /dev/ttyUSB0, a virtual radio's "
+                           "terminal). Without it the configured port is used and searched."),
+            QStringLiteral("PORT")),
+      password_(QStringLiteral("password"),
+                QStringLiteral("Programming password of the radio; \"-\" reads it from the "
+                               "terminal or standard input without showing it."),
+                QStringLiteral("PW")) {
+    link.setEngine(&engine);
+}
+
+void RadioSession::addOptions(QCommandLineParser& parser) { parser.addOptions({port_, password_}); }
+
+bool RadioSession::configure(const QCommandLineParser& parser) {
+    const SetupIni setup = ReadSetupIni(setupIniPath);
+    engine.Port = {setup.ComPort, setup.Handshaking, setup.StopBits};
+    if (parser.isSet(port_)) {
+        // The stored handshaking and stop bits belong to the stored port only.
+        if (parser.value(port_) != setup.ComPort) engine.Port = {parser.value(port_), 0, 1};
+        engine.PortSearchAllowed = false;
+    } else if (engine.Port.Port.isEmpty()) {
+        const QStringList ports = ListSerialPorts();
+        if (ports.isEmpty()) {
+            err() << "zelk7m-cli: no serial port is configured or present; give one with --port.\n";
+            err().flush();
+            return false;
+        }
+        engine.Port.Port = ports.first();
+    }
+    if (parser.isSet(password_)) {
+        QString pw = parser.value(password_);
+        if (pw == QLatin1String("-")) {
+            const std::optional<QString> line = ReadSecretLine(QStringLiteral("Program PassWord: "));
+            pw = line.value_or(QString());
+        }
+        engine.EnteredPassword = pw.trimmed();
+    }
+    return true;
+}
+
+bool RadioSession::run(CloneOp op, const std::function<void()>& beforeStart) {
+    if (!engine.PrepareCloneTransfer(op)) return false;
+    if (op != CloneOp::RadioInfo) link.closePort();
+    engine.Image.clear();
+    if (beforeStart) beforeStart();
+    prompts.Ended = false;
+    RunTransfer(engine, prompts.Ended);
+    return prompts.Succeeded;
+}
+
+} // namespace zelk7m::cli

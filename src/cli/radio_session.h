@@ -1,0 +1,62 @@
+#pragma once
+
+#include "link/clone_engine.h"
+#include "link/serial_link.h"
+
+#include "files/workspace.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace zelk7m::cli {
+
+// The terminal's side of a transfer: a progress bar on stderr, the messages
+// as the radio's program words them, and the questions asked on the
+// terminal. Without a terminal the retry question is answered Cancel and the
+// password dialog counts as cancelled.
+class TerminalPrompts : public LinkPrompts {
+  public:
+    explicit TerminalPrompts(QString setupIniPath) : setupIni_(std::move(setupIniPath)) {}
+    bool askRetry() override;
+    std::optional<QString> askPassword(const QString& current) override;
+    void notify(const LinkNotice& notice) override;
+    void progress(int percent) override;
+    void searching(bool on) override;
+    void portSettingsFound(const PortSettings& settings) override;
+    void transferEnded(CloneOp op, bool success) override;
+
+    bool Ended = false;
+    bool Succeeded = false;
+
+  private:
+    void endProgressLine();
+    QString setupIni_;
+    bool progressShown_ = false;
+    int lastPrinted_ = -1;
+};
+
+// Options and set-up shared by the verbs that talk to a radio.
+class RadioSession {
+  public:
+    RadioSession();
+    void addOptions(QCommandLineParser& parser);
+    // Reads mysetup.ini, --port and --password; false on a usage error.
+    bool configure(const QCommandLineParser& parser);
+    // Prepares and runs one transfer to its end.
+    bool run(CloneOp op, const std::function<void()>& beforeStart = {});
+
+    Workspace workspace;
+    SerialLink link;
+    TerminalPrompts prompts;
+    CloneEngine engine;
+    QString setupIniPath;
+
+  private:
+    QCommandLineOption port_;
+    QCommandLineOption password_;
+};
+
+// Reads a password from the terminal without showing it, or a line from stdin.
+std::optional<QString> ReadSecretLine(const QString& prompt);
+
+} // namespace zelk7m::cli

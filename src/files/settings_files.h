@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace zelk7m {
+
+// "language/mysetup.ini", section "language": the first-run flag and the
+// serial port the program uses. A port named "COM" + n is stored as n, any
+// other port (a device path) by its name.
+struct SetupIni {
+    bool IsFirstRun = false;
+    QString ComPort;     // the port's name: "COM3", "/dev/ttyUSB0"
+    int Handshaking = 0; // 0 None, 1 XOnXOff, 2 RTS, 3 RTSXOnXOff
+    int StopBits = 1;
+};
+
+// Reads the four keys; a missing or malformed key keeps its default and is
+// named in `problems`.
+SetupIni ReadSetupIni(const QString& path, QStringList* problems = nullptr);
+void WriteSetupKey(const QString& path, const QString& key, const QString& value);
+void WritePortSettings(const QString& path, const QString& port, int handshaking, int stopBits);
+
+QString PortSettingText(const QString& port);  // "COM3" -> "3"
+QString PortFromSetting(const QString& value); // "3" -> "COM3"
+
+// "Setting.ini": six little-endian 16-bit radio feature flags.
+using FeatureFlagArray = std::array<qint16, 6>;
+// All zero when the file is missing or short.
+FeatureFlagArray ReadFeatureFlags(const QString& path);
+bool WriteFeatureFlags(const QString& path, const FeatureFlagArray& flags);
+
+} // namespace zelk7m

@@ -1,0 +1,120 @@
+#include "serial_link.h"
+
+#include "clone_engine.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#include <termios.h>
+#endif
+
+namespace zelk7m {
+
+SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(CloneEngine::ReplyTimeoutMs);
+    connect(&timer_, &QTimer::timeout, this, &SerialLink::onTimeout);
+    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+}
+
+SerialLink::~SerialLink() { closePort(); }
+
+QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
+                        const QString& systemText) {
+    QString text = QStringLiteral("%1: %2").arg(port, systemText);
+#ifdef Q_OS_UNIX
+    if (error == QSerialPort::PermissionError) {
+        struct stat info {};
+        QString group = QStringLiteral("dialout");
+        if (::stat(QFile::encodeName(port).constData(), &info) == 0)
+            if (const ::group* g = ::getgrgid(info.st_gid)) group = QString::fromLocal8Bit(g->gr_name);
+        text += QStringLiteral("\nTo use this port your user must be in the group \"%1\" that owns the "
+                               "device (sudo usermod -aG %1 $USER, then log in again).")
+                    .arg(group);
+    }
+#else
+    Q_UNUSED(error);
+#endif
+    return text;
+}
+
+bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
+    closePort();
+    port_.setPortName(settings.Port);
+    port_.setBaudRate(QSerialPort::Baud9600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(settings.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    switch (settings.Handshaking) {
+    case 1: port_.setFlowControl(QSerialPort::SoftwareControl); break;
+    case 2:
+    case 3: port_.setFlowControl(QSerialPort::HardwareControl); break;
+    default: port_.setFlowControl(QSerialPort::NoFlowControl); break;
+    }
+    if (!port_.open(QIODevice::ReadWrite)) {
+        if (reason) *reason = PortOpenFailure(settings.Port, port_.error(), port_.errorString());
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    if (settings.Handshaking == 3) { // RTS/CTS and XON/XOFF together
+        termios t{};
+        if (::tcgetattr(int(port_.handle()), &t) == 0) {
+            t.c_iflag |= IXON | IXOFF;
+            ::tcsetattr(int(port_.handle()), TCSANOW, &t);
+        }
+    }
+#endif
+    input_.clear();
+    return true;
+}
+
+void SerialLink::closePort() {
+    if (port_.isOpen()) port_.close();
+    input_.clear();
+}
+
+bool SerialLink::isPortOpen() const { return port_.isOpen(); }
+
+void SerialLink::send(QByteArrayView bytes, int replyLength) {
+    expected_ = replyLength;
+    input_.clear();
+    if (!port_.isOpen()) return;
+    port_.clear(QSerialPort::AllDirections);
+    port_.write(bytes.data(), bytes.size());
+    bytesSent += bytes.size();
+}
+
+void SerialLink::startReplyTimer() { timer_.start(); }
+void SerialLink::stopReplyTimer() { timer_.stop(); }
+QStringList SerialLink::listPorts() { return ListSerialPorts(); }
+
+void SerialLink::onReadyRead() {
+    const QByteArray chunk = port_.readAll();
+    bytesReceived += chunk.size();
+    input_ += chunk;
+    if (input_.size() < expected_ || !engine_) return;
+    const QByteArray reply = std::exchange(input_, {});
+    engine_->OnReceive(reply);
+}
+
+void SerialLink::onTimeout() {
+    if (engine_) engine_->OnReplyTimeout();
+}
+
+QStringList ListSerialPorts() {
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+#ifdef Q_OS_WIN
+        ports << info.portName();
+#else
+        ports << info.systemLocation();
+#endif
+    }
+    return ports;
+}
+
+} // namespace zelk7m

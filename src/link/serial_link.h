@@ -1,0 +1,55 @@
+#pragma once
+
+#include "link_host.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace zelk7m {
+
+class CloneEngine;
+
+// The clone engine's port and reply timer on a real serial port. Bytes that
+// arrive are gathered until the expected reply length is waiting, then
+// handed to the engine with everything that waits.
+class SerialLink : public QObject, public LinkIo {
+    Q_OBJECT
+  public:
+    explicit SerialLink(QObject* parent = nullptr);
+    ~SerialLink() override;
+
+    void setEngine(CloneEngine* engine) { engine_ = engine; }
+
+    bool openPort(const PortSettings& settings, QString* reason) override;
+    void closePort() override;
+    bool isPortOpen() const override;
+    void send(QByteArrayView bytes, int replyLength) override;
+    void startReplyTimer() override;
+    void stopReplyTimer() override;
+    QStringList listPorts() override;
+
+    // Bytes exchanged since the last reset, for the wire time of a transfer.
+    qint64 bytesSent = 0;
+    qint64 bytesReceived = 0;
+
+  private:
+    void onReadyRead();
+    void onTimeout();
+
+    QSerialPort port_;
+    QTimer timer_;
+    QByteArray input_;
+    int expected_ = 1;
+    CloneEngine* engine_ = nullptr;
+};
+
+// The serial ports the system lists, in its order: "COM3" on Windows, the
+// device path ("/dev/ttyUSB0") elsewhere.
+QStringList ListSerialPorts();
+// Why a port could not be opened, in plain words (a permission error names
+// the group that owns the device).
+QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
+                        const QString& systemText);
+
+} // namespace zelk7m

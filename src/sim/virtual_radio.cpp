@@ -1,0 +1,197 @@
+#include "virtual_radio.h"
+
+#include "files/data_file.h"
+#include "files/workspace.h"
+#include "model/image.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/timerfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zelk7m::sim {
+
+namespace {
+qint64 nowNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+} // namespace
+
+VirtualRadio::VirtualRadio(RadioOptions options, QObject* parent)
+    : QObject(parent), protocol_(std::move(options)) {}
+
+VirtualRadio::~VirtualRadio() {
+    readNotifier_.reset();
+    timerNotifier_.reset();
+    for (int fd : {master_, slave_, timerFd_})
+        if (fd >= 0) ::close(fd);
+}
+
+bool VirtualRadio::start(QString* error) {
+    char name[256] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // Raw before the program opens it; the slave stays open here so the
+    // master never reads EIO while the program has the port closed.
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::cfsetspeed(&t, B9600);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    path_ = QString::fromLocal8Bit(name);
+
+    timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    readNotifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+    connect(readNotifier_.get(), &QSocketNotifier::activated, this, &VirtualRadio::onMasterReadable);
+    timerNotifier_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
+    connect(timerNotifier_.get(), &QSocketNotifier::activated, this, &VirtualRadio::onTimer);
+    return true;
+}
+
+int VirtualRadio::stopBits() const {
+    termios t{};
+    if (::tcgetattr(master_, &t) != 0) return 1;
+    return (t.c_cflag & CSTOPB) ? 2 : 1;
+}
+
+int VirtualRadio::handshaking() const {
+    termios t{};
+    if (::tcgetattr(master_, &t) != 0) return 0;
+    const bool rts = t.c_cflag & CRTSCTS;
+    const bool xon = t.c_iflag & IXON;
+    return rts && xon ? 3 : rts ? 2 : xon ? 1 : 0;
+}
+
+void VirtualRadio::onMasterReadable() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        const QByteArray bytes(buffer, int(n));
+        if (!protocol_.Options.acceptsPort(stopBits(), handshaking())) continue;
+        if (!paced_) {
+            process(bytes);
+            continue;
+        }
+        // The bytes arrive one after another at the line's rate.
+        rxBusyUntil_ = std::max(nowNs(), rxBusyUntil_) + ByteNs * bytes.size();
+        incoming_.push_back({rxBusyUntil_, bytes});
+    }
+    if (paced_) armTimer();
+}
+
+void VirtualRadio::process(const QByteArray& bytes) {
+    const bool wasInProgram = protocol_.InProgramMode;
+    if (!wasInProgram) writtenAtStart_ = protocol_.BlocksWritten;
+    const QByteArray reply = protocol_.feed(bytes);
+    if (!reply.isEmpty()) queueReply(reply);
+    if (wasInProgram && protocol_.EndReceived && !protocol_.InProgramMode)
+        emit transferEnded(protocol_.BlocksWritten != writtenAtStart_);
+}
+
+void VirtualRadio::queueReply(const QByteArray& reply) {
+    if (!paced_) return writeToMaster(reply);
+    const qint64 start = std::max(nowNs(), txBusyUntil_);
+    for (int i = 0; i < reply.size(); ++i)
+        outgoing_.push_back({start + ByteNs * (i + 1), reply.mid(i, 1)});
+    txBusyUntil_ = start + ByteNs * reply.size();
+}
+
+void VirtualRadio::onTimer() {
+    quint64 expirations = 0;
+    [[maybe_unused]] const ssize_t n = ::read(timerFd_, &expirations, sizeof expirations);
+    flushDue();
+}
+
+void VirtualRadio::flushDue() {
+    const qint64 now = nowNs();
+    while (!incoming_.empty() && incoming_.front().at <= now) {
+        const QByteArray bytes = incoming_.front().bytes;
+        incoming_.pop_front();
+        process(bytes);
+    }
+    QByteArray due;
+    while (!outgoing_.empty() && outgoing_.front().at <= now) {
+        due += outgoing_.front().bytes;
+        outgoing_.pop_front();
+    }
+    if (!due.isEmpty()) writeToMaster(due);
+    armTimer();
+}
+
+void VirtualRadio::armTimer() {
+    qint64 next = 0;
+    if (!incoming_.empty()) next = incoming_.front().at;
+    if (!outgoing_.empty()) next = next ? std::min(next, outgoing_.front().at) : outgoing_.front().at;
+    itimerspec spec{};
+    if (next) {
+        next = std::max(next, nowNs() + 1);
+        spec.it_value.tv_sec = next / 1'000'000'000;
+        spec.it_value.tv_nsec = next % 1'000'000'000;
+    }
+    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+void VirtualRadio::writeToMaster(const QByteArray& bytes) {
+    unsent_ += bytes;
+    while (!unsent_.isEmpty()) {
+        const ssize_t n = ::write(master_, unsent_.constData(), size_t(unsent_.size()));
+        if (n <= 0) break; // the terminal is full: the rest goes with the next write
+        unsent_.remove(0, int(n));
+    }
+}
+
+bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() == RadioImage::Size) {
+        memory.replace(0, RadioImage::Size, bytes);
+        return true;
+    }
+    if (bytes.size() >= DataFileSize) {
+        Workspace w;
+        if (!w.OpenDataFile(path).ok()) return false;
+        RadioImage image;
+        EncodeImage(w.CurData, w.Identity, image);
+        memory.replace(0, 0x1A00, image.slice(0, 0x1A00)); // keep the radio's information area
+        return true;
+    }
+    if (error) *error = QStringLiteral("neither a 7168-byte radio image nor a data file");
+    return false;
+}
+
+bool SaveRadioMemory(const QString& path, const QByteArray& memory, QString* error) {
+    FileResult result;
+    if (path.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
+        const RadioImage image = RadioImage::fromByteArray(memory.left(RadioImage::Size));
+        Workspace w;
+        w.Identity.ModelCode = QString::fromLatin1(memory.mid(0x0A51, 5)).remove(QChar(0));
+        w.Identity.setBandIndex(quint8(memory[0x0A56]));
+        FillNewDataDefaults(w.CurData, w.Identity);
+        DecodeImage(image, w.CurData);
+        result = w.SaveDataFile(path);
+    } else {
+        result = WriteFileAtomically(path, memory.left(RadioImage::Size));
+    }
+    if (!result.ok() && error) *error = result.message();
+    return result.ok();
+}
+
+} // namespace zelk7m::sim

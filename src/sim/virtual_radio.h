@@ -1,0 +1,77 @@
+#pragma once
+
+#include "radio_protocol.h"
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace zelk7m::sim {
+
+// A radio on a pseudo-terminal: the program opens the terminal's path as its
+// serial port and the radio answers the clone protocol from its memory.
+// With pacing, bytes take their real time on a 9600-baud line in both
+// directions (10 bits a byte, 1.0417 ms).
+class VirtualRadio : public QObject {
+    Q_OBJECT
+  public:
+    explicit VirtualRadio(RadioOptions options = {}, QObject* parent = nullptr);
+    ~VirtualRadio() override;
+
+    // Opens the pseudo-terminal; false with `error` set when it cannot.
+    bool start(QString* error = nullptr);
+    QString portPath() const { return path_; }
+
+    void setPaced(bool paced) { paced_ = paced; }
+    RadioProtocol& protocol() { return protocol_; }
+
+    // The port settings the program gave the terminal (stop bits, handshaking).
+    int stopBits() const;
+    int handshaking() const;
+
+    static constexpr qint64 ByteNs = 10'000'000'000 / 9600;
+
+  signals:
+    // A transfer ended with "E"; `written` when blocks were written to the radio.
+    void transferEnded(bool written);
+
+  private:
+    void onMasterReadable();
+    void onTimer();
+    void process(const QByteArray& bytes);
+    void queueReply(const QByteArray& reply);
+    void flushDue();
+    void armTimer();
+    void writeToMaster(const QByteArray& bytes);
+
+    RadioProtocol protocol_;
+    bool paced_ = false;
+    int master_ = -1;
+    int slave_ = -1;
+    int timerFd_ = -1;
+    QString path_;
+    std::unique_ptr<QSocketNotifier> readNotifier_;
+    std::unique_ptr<QSocketNotifier> timerNotifier_;
+    QByteArray unsent_; // what the terminal did not take yet
+
+    struct Timed {
+        qint64 at;
+        QByteArray bytes;
+    };
+    std::deque<Timed> incoming_; // received, processed once its wire time has passed
+    std::deque<Timed> outgoing_; // replies, released byte by byte at their wire time
+    qint64 rxBusyUntil_ = 0;
+    qint64 txBusyUntil_ = 0;
+    int writtenAtStart_ = 0;
+};
+
+// Loads a radio memory from a 7168-byte image or an 11185-byte data file.
+bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error);
+// Saves the first 7168 bytes as an image, or as a data file for ".dat" paths.
+bool SaveRadioMemory(const QString& path, const QByteArray& memory, QString* error);
+
+} // namespace zelk7m::sim

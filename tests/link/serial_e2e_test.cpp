@@ -1,0 +1,179 @@
+// The clone protocol over a real serial device: a pseudo-terminal with the
+// virtual radio on its other side, in the same event loop.
+#include "fake_link.h"
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "files/program_folder.h"
+#include "files/workspace.h"
+#include "link/serial_link.h"
+#include "link/transfer.h"
+#include "sim/virtual_radio.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+
+namespace {
+
+// The ports a search tries, instead of the system's list (which never holds
+// pseudo-terminals).
+class ListedSerialLink : public SerialLink {
+  public:
+    QStringList Listed;
+    QStringList listPorts() override { return Listed; }
+};
+
+class PtyLinkTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<sim::VirtualRadio> radio;
+    ListedSerialLink link;
+    test::ScriptedPrompts prompts;
+    Workspace workspace;
+    CloneEngine engine{link, prompts, workspace.Identity};
+
+    void SetUp() override {
+        link.setEngine(&engine);
+        engine.PortSearchAllowed = false;
+        workspace.NewData(ProgramPath(QStringLiteral("Init")));
+    }
+
+    std::unique_ptr<sim::VirtualRadio> makeRadio(sim::RadioOptions options = {}) {
+        auto r = std::make_unique<sim::VirtualRadio>(std::move(options));
+        EXPECT_TRUE(r->start());
+        RadioIdentity identity;
+        RadioData data = test::RichData();
+        RadioImage image;
+        EncodeImage(data, identity, image);
+        r->protocol().Memory.replace(0, 0x1A00, image.slice(0, 0x1A00));
+        return r;
+    }
+
+    void startRadio(sim::RadioOptions options = {}) {
+        radio = makeRadio(std::move(options));
+        engine.Port = {radio->portPath(), 0, 1};
+    }
+
+    bool transfer(CloneOp op) {
+        prompts.EndedFlag = false;
+        prompts.Ended.reset();
+        if (!engine.PrepareCloneTransfer(op)) return false;
+        if (op != CloneOp::RadioInfo) link.closePort();
+        if (op == CloneOp::Write) PrepareWriteImage(workspace, engine);
+        else engine.Image.clear();
+        RunTransfer(engine, prompts.EndedFlag);
+        return prompts.Ended.value_or(false);
+    }
+
+    bool read() {
+        if (!transfer(CloneOp::Read)) return false;
+        FeatureFlagArray flags{};
+        AdoptReadImage(workspace, engine, flags);
+        return true;
+    }
+};
+
+RadioImage imageOf(Workspace& w) {
+    RadioImage image;
+    EncodeImage(w.CurData, w.Identity, image);
+    return image;
+}
+
+} // namespace
+
+TEST_F(PtyLinkTest, ReadWriteAndReadAgainGiveTheSameData) {
+    startRadio();
+    ASSERT_TRUE(read());
+    EXPECT_EQ(workspace.CurData.ChannelCount, 128);
+    EXPECT_EQ(workspace.CurFileName, QStringLiteral("new.dat"));
+    workspace.CurData.Channels[4].ChName.assign("EDITED");
+    workspace.CurData.Messages.Message1.assign("Written");
+    const RadioImage written = imageOf(workspace);
+    ASSERT_TRUE(transfer(CloneOp::Write));
+    EXPECT_EQ(radio->protocol().BlocksWritten, 415);
+
+    Workspace again;
+    CloneEngine second(link, prompts, again.Identity);
+    link.setEngine(&second);
+    second.Port = engine.Port;
+    prompts.EndedFlag = false;
+    ASSERT_TRUE(second.PrepareCloneTransfer(CloneOp::Read));
+    link.closePort();
+    RunTransfer(second, prompts.EndedFlag);
+    ASSERT_EQ(prompts.Ended, true);
+    FeatureFlagArray flags{};
+    again.NewData(ProgramPath(QStringLiteral("Init")));
+    AdoptReadImage(again, second, flags);
+    EXPECT_EQ(imageOf(again), written);
+}
+
+struct FaultCase {
+    const char* name;
+    void (*set)(sim::RadioOptions&);
+    std::deque<bool> retryAnswers;
+    bool succeeds;
+    int retryQuestions;
+};
+
+class PtyFaults : public PtyLinkTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(PtyFaults, EndAsTheProtocolSays) {
+    const FaultCase c = GetParam();
+    sim::RadioOptions options;
+    c.set(options);
+    startRadio(options);
+    prompts.RetryAnswers = c.retryAnswers;
+    const RadioData before = workspace.CurData;
+    EXPECT_EQ(read(), c.succeeds) << c.name;
+    EXPECT_EQ(prompts.RetryQuestions, c.retryQuestions) << c.name;
+    if (!c.succeeds) {
+        EXPECT_EQ(workspace.CurData, before) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radio, PtyFaults,
+    ::testing::Values(
+        FaultCase{"open at 3", [](sim::RadioOptions& o) { o.AnswerOpenAt = 3; }, {}, true, 0},
+        FaultCase{"silent", [](sim::RadioOptions& o) { o.SilentAfterBlocks = 10; }, {}, false, 1},
+        FaultCase{"malformed", [](sim::RadioOptions& o) { o.MalformedBlock = 5; }, {true}, true, 1},
+        FaultCase{"wrong address", [](sim::RadioOptions& o) { o.WrongAddressBlock = 5; }, {true}, true, 1},
+        FaultCase{"trailing", [](sim::RadioOptions& o) { o.TrailingBytes = 3; }, {}, true, 0},
+        FaultCase{"no End ack", [](sim::RadioOptions& o) { o.NeverAckEnd = true; }, {}, true, 0},
+        FaultCase{"other model", [](sim::RadioOptions& o) { o.ModelCode = "XX123"; }, {}, false, 0}));
+
+TEST_F(PtyLinkTest, APasswordIsAskedOnceAndTheTransferStartsOver) {
+    sim::RadioOptions options;
+    options.Password = "1234";
+    startRadio(options);
+    prompts.PasswordAnswers = {QStringLiteral("1234")};
+    ASSERT_TRUE(read());
+    EXPECT_EQ(prompts.PasswordQuestions, 1);
+    EXPECT_EQ(engine.EnteredPassword, QStringLiteral("1234"));
+    EXPECT_EQ(radio->protocol().OpenAttempts, 0); // ended cleanly
+}
+
+TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
+    auto silent = makeRadio(sim::RadioOptions{});
+    silent->protocol().Options.AnswerOpenAt = 1000;
+    sim::RadioOptions options;
+    options.OnlyStopBits = 2;
+    options.OnlyHandshaking = 2;
+    startRadio(options);
+    link.Listed = {QStringLiteral("/dev/zelk7m-no-such-port"), radio->portPath()};
+    engine.Port = {silent->portPath(), 0, 1};
+    engine.PortSearchAllowed = true;
+    ASSERT_TRUE(read());
+    const PortSettings found{radio->portPath(), 2, 2};
+    EXPECT_EQ(prompts.Found, QList<PortSettings>{found});
+    EXPECT_EQ(workspace.CurData.ChannelCount, 128);
+}
+
+TEST_F(PtyLinkTest, APortThatCannotBeOpenedSaysWhy) {
+    engine.Port = {QStringLiteral("/dev/zelk7m-no-such-port"), 0, 1};
+    EXPECT_FALSE(engine.PrepareCloneTransfer(CloneOp::Read));
+    ASSERT_EQ(prompts.Notices.size(), 1);
+    EXPECT_TRUE(EnglishText(prompts.Notices[0]).startsWith(QStringLiteral("Cannot Open Communication Port.\n/dev/zelk7m-no-such-port: ")));
+    EXPECT_TRUE(PortOpenFailure(QStringLiteral("/dev/ttyS0"), QSerialPort::PermissionError, QStringLiteral("Permission denied"))
+                    .contains(QStringLiteral("must be in the group")));
+}
