@@ -24,7 +24,8 @@ int RunInfo(const QStringList& args) {
     session.engine.PortSearchAllowed = false;
     if (!session.run(CloneOp::RadioInfo)) return 1;
 
-    const RadioInfo info = DecodeRadioInfo(session.engine.Image, session.engine.RadioFirmwareVersion);
+    const RadioInfo info =
+        DecodeRadioInfo(session.engine.Image, session.engine.RadioFirmwareVersion);
     const QString flagsPath = ProgramPath(QStringLiteral("Setting.ini"));
     FeatureFlagArray flags = ReadFeatureFlags(flagsPath);
     CompleteFeatureFlags(flags, session.engine.Image);

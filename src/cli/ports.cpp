@@ -10,15 +10,18 @@ namespace zelk7m::cli {
 int RunPorts(const QStringList& args) {
     QCommandLineParser parser;
     int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("ports"),
-                            QStringLiteral("List the serial ports the system offers; the configured "
-                                           "one is marked with *. (Virtual radios' terminals are "
-                                           "not listed: give their path with --port.)"),
-                            args, status))
+    if (!ParseVerbArguments(
+            parser, QStringLiteral("ports"),
+            QStringLiteral("List the serial ports the system offers; the configured "
+                           "one is marked with *. (Virtual radios' terminals are "
+                           "not listed: give their path with --port.)"),
+            args, status))
         return status;
-    const QString configured = ReadSetupIni(ProgramPath(QStringLiteral("language/mysetup.ini"))).ComPort;
+    const QString configured =
+        ReadSetupIni(ProgramPath(QStringLiteral("language/mysetup.ini"))).ComPort;
     const QStringList ports = ListSerialPorts();
-    for (const QString& port : ports) out() << (port == configured ? "* " : "  ") << port << "\n";
+    for (const QString& port : ports)
+        out() << (port == configured ? "* " : "  ") << port << "\n";
     if (ports.isEmpty()) out() << "No serial port found.\n";
     out().flush();
     return 0;

@@ -15,7 +15,9 @@
 namespace zelk7m::cli {
 
 namespace {
-bool interactive() { return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO); }
+bool interactive() {
+    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+}
 
 std::optional<std::string> readLine() {
     std::string line;
@@ -87,8 +89,8 @@ void TerminalPrompts::notify(const LinkNotice& notice) {
 void TerminalPrompts::progress(int percent) {
     if (::isatty(STDERR_FILENO)) {
         const int filled = percent * 40 / 100;
-        err() << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char(' '))
-              << "] " << percent << "%";
+        err() << "\r[" << QString(filled, QLatin1Char('#'))
+              << QString(40 - filled, QLatin1Char(' ')) << "] " << percent << "%";
         progressShown_ = true;
     } else if (percent / 10 != lastPrinted_ / 10 || percent == 0) {
         err() << percent << "%\n";
@@ -133,7 +135,9 @@ RadioSession::RadioSession()
     link.setEngine(&engine);
 }
 
-void RadioSession::addOptions(QCommandLineParser& parser) { parser.addOptions({port_, password_}); }
+void RadioSession::addOptions(QCommandLineParser& parser) {
+    parser.addOptions({port_, password_});
+}
 
 bool RadioSession::configure(const QCommandLineParser& parser) {
     const SetupIni setup = ReadSetupIni(setupIniPath);
@@ -154,7 +158,8 @@ bool RadioSession::configure(const QCommandLineParser& parser) {
     if (parser.isSet(password_)) {
         QString pw = parser.value(password_);
         if (pw == QLatin1String("-")) {
-            const std::optional<QString> line = ReadSecretLine(QStringLiteral("Program PassWord: "));
+            const std::optional<QString> line =
+                ReadSecretLine(QStringLiteral("Program PassWord: "));
             pw = line.value_or(QString());
         }
         engine.EnteredPassword = pw.trimmed();

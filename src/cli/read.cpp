@@ -13,7 +13,8 @@ int RunRead(const QStringList& args) {
     RadioSession session;
     session.addOptions(parser);
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The data file to write."), QStringLiteral("FILE.dat"));
+                                    QStringLiteral("The data file to write."),
+                                    QStringLiteral("FILE.dat"));
     const QCommandLineOption image(QStringLiteral("image"),
                                    QStringLiteral("Also save the 7168-byte radio image."),
                                    QStringLiteral("IMAGE.img"));
@@ -23,7 +24,8 @@ int RunRead(const QStringList& args) {
                             QStringLiteral("Read the radio's memory and save it as a data file."),
                             args, status))
         return status;
-    if (!parser.isSet(output)) return Fail(QStringLiteral("read: give the output file with -o FILE.dat"));
+    if (!parser.isSet(output))
+        return Fail(QStringLiteral("read: give the output file with -o FILE.dat"));
     if (!session.configure(parser)) return 2;
 
     Workspace& w = session.workspace;
@@ -37,7 +39,8 @@ int RunRead(const QStringList& args) {
     const FileResult saved = w.SaveDataFile(parser.value(output));
     if (!saved.ok()) return Fail(parser.value(output) + QStringLiteral(": ") + saved.message());
     if (parser.isSet(image)) {
-        const FileResult written = WriteFileAtomically(parser.value(image), session.engine.Image.toByteArray());
+        const FileResult written =
+            WriteFileAtomically(parser.value(image), session.engine.Image.toByteArray());
         if (!written.ok()) return Fail(parser.value(image) + QStringLiteral(": ") + written.detail);
     }
     out() << "Read Data Completed.\n";

@@ -10,7 +10,8 @@ int RunWrite(const QStringList& args) {
     QCommandLineParser parser;
     RadioSession session;
     session.addOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file to write."));
+    parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                 QStringLiteral("The data file to write."));
     int status = 0;
     if (!ParseVerbArguments(parser, QStringLiteral("write"),
                             QStringLiteral("Write a data file into the radio."), args, status))
@@ -24,7 +25,8 @@ int RunWrite(const QStringList& args) {
     const FileResult loaded = w.OpenDataFile(input);
     if (!loaded.ok()) return Fail(input + QStringLiteral(": ") + loaded.message());
     if (!HasChannelToWrite(w))
-        return Fail(QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+        return Fail(
+            QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
     if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); })) return 1;
     out() << "Write Data Completed.\n";
     out().flush();

@@ -18,8 +18,9 @@ int readInt(const QSettings& ini, const QString& key, int fallback, QStringList*
     const int n = v.toString().trimmed().toInt(&ok);
     if (!ok) {
         if (problems)
-            problems->append(v.isValid() ? QStringLiteral("\"%1\" is not a number: %2").arg(key, v.toString())
-                                         : QStringLiteral("\"%1\" is missing").arg(key));
+            problems->append(
+                v.isValid() ? QStringLiteral("\"%1\" is not a number: %2").arg(key, v.toString())
+                            : QStringLiteral("\"%1\" is missing").arg(key));
         return fallback;
     }
     return n;
@@ -44,8 +45,10 @@ SetupIni ReadSetupIni(const QString& path, QStringList* problems) {
     const QSettings ini(path, QSettings::IniFormat);
     setup.IsFirstRun = readInt(ini, QStringLiteral("IsFirstRun"), 0, problems) != 0;
     const QVariant port = ini.value(Section + QStringLiteral("comPort"));
-    if (port.isValid()) setup.ComPort = PortFromSetting(port.toString());
-    else if (problems) problems->append(QStringLiteral("\"comPort\" is missing"));
+    if (port.isValid())
+        setup.ComPort = PortFromSetting(port.toString());
+    else if (problems)
+        problems->append(QStringLiteral("\"comPort\" is missing"));
     setup.Handshaking = readInt(ini, QStringLiteral("Handshaking"), 0, problems);
     setup.StopBits = readInt(ini, QStringLiteral("StopBit"), 1, problems);
     return setup;
@@ -69,13 +72,15 @@ FeatureFlagArray ReadFeatureFlags(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return flags;
     const QByteArray bytes = file.read(12);
     if (bytes.size() < 12) return flags;
-    for (int i = 0; i < 6; ++i) flags[i] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
+    for (int i = 0; i < 6; ++i)
+        flags[i] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
     return flags;
 }
 
 bool WriteFeatureFlags(const QString& path, const FeatureFlagArray& flags) {
     QByteArray bytes(12, '\0');
-    for (int i = 0; i < 6; ++i) qToLittleEndian(flags[i], bytes.data() + 2 * i);
+    for (int i = 0; i < 6; ++i)
+        qToLittleEndian(flags[i], bytes.data() + 2 * i);
     return WriteFileAtomically(path, bytes).ok();
 }
 

@@ -19,7 +19,9 @@ constexpr int IdentificationBandByte = 6;
 // password (manufacture and user code); the password itself is never stored.
 constexpr int PasswordOffset = 12;
 
-int firstAddress(CloneOp op) { return op == CloneOp::RadioInfo ? 0x1A10 : 0; }
+int firstAddress(CloneOp op) {
+    return op == CloneOp::RadioInfo ? 0x1A10 : 0;
+}
 } // namespace
 
 QString EnglishText(const LinkNotice& notice) {
@@ -29,12 +31,16 @@ QString EnglishText(const LinkNotice& notice) {
                    ? QStringLiteral("Cannot Open Communication Port.")
                    : QStringLiteral("Cannot Open Communication Port.\n") + notice.detail;
     case LinkNotice::ModelTypeWrong:
-        return QStringLiteral("Model type is wrong.\nPC is %1\nRadio is %2").arg(notice.pc, notice.radio);
+        return QStringLiteral("Model type is wrong.\nPC is %1\nRadio is %2")
+            .arg(notice.pc, notice.radio);
     case LinkNotice::VersionWrong:
         return QStringLiteral("PC Version is %1\nRadio Version is %2").arg(notice.pc, notice.radio);
-    case LinkNotice::BandDifferent: return QStringLiteral("Frequency band is different!");
-    case LinkNotice::PasswordFailure: return QStringLiteral("PassWord Failure!");
-    case LinkNotice::CheckConnection: return QStringLiteral("Check Connection. Retry or Cancel?");
+    case LinkNotice::BandDifferent:
+        return QStringLiteral("Frequency band is different!");
+    case LinkNotice::PasswordFailure:
+        return QStringLiteral("PassWord Failure!");
+    case LinkNotice::CheckConnection:
+        return QStringLiteral("Check Connection. Retry or Cancel?");
     }
     return {};
 }
@@ -47,10 +53,18 @@ CloneEngine::CloneEngine(LinkIo& io, LinkPrompts& prompts, const RadioIdentity& 
 bool CloneEngine::PrepareCloneTransfer(CloneOp op) {
     CloneOp_ = op;
     switch (op) {
-    case CloneOp::Read: CloneBlockSize = 64, CloneEndAddr = 6640; break;
-    case CloneOp::Write: CloneBlockSize = 16, CloneEndAddr = 6640; break;
-    case CloneOp::RadioInfo: CloneBlockSize = 16, CloneEndAddr = 6928; break;
-    default: CloneOp_ = CloneOp::None; return false;
+    case CloneOp::Read:
+        CloneBlockSize = 64, CloneEndAddr = 6640;
+        break;
+    case CloneOp::Write:
+        CloneBlockSize = 16, CloneEndAddr = 6640;
+        break;
+    case CloneOp::RadioInfo:
+        CloneBlockSize = 16, CloneEndAddr = 6928;
+        break;
+    default:
+        CloneOp_ = CloneOp::None;
+        return false;
     }
     CloneAddr = firstAddress(op) - CloneBlockSize;
     ProgressLast = 0;
@@ -85,8 +99,10 @@ void CloneEngine::sendMessage(QByteArrayView bytes, int replyLength) {
 }
 
 void CloneEngine::SendOpen() {
-    if (CloneOp_ == CloneOp::Write) WriteStep = 1, ReadStep = 0;
-    else ReadStep = 1, WriteStep = 0;
+    if (CloneOp_ == CloneOp::Write)
+        WriteStep = 1, ReadStep = 0;
+    else
+        ReadStep = 1, WriteStep = 0;
     AwaitingReply = true;
     sendMessage(OpenMessage, 1);
 }
@@ -136,7 +152,9 @@ bool CloneEngine::isBlockFor(QByteArrayView reply, int address) const {
            quint8(reply[2]) == (address & 0xFF) && reply.size() == quint8(reply[3]) + 4;
 }
 
-int& CloneEngine::currentStep() { return CloneOp_ == CloneOp::Write ? WriteStep : ReadStep; }
+int& CloneEngine::currentStep() {
+    return CloneOp_ == CloneOp::Write ? WriteStep : ReadStep;
+}
 
 void CloneEngine::OnReceive(QByteArrayView input) {
     if (!AwaitingReply || CloneOp_ == CloneOp::None) return;
@@ -175,11 +193,13 @@ void CloneEngine::takeIdentification(QByteArrayView reply, bool copyToImage) {
     RadioVersion = NormalizeVersion(QString::fromLatin1(RadioFirmwareVersion));
     if (!copyToImage) return;
     for (int i = 0; i < IdentificationLength; ++i)
-        if (i != IdentificationBandByte) Image.setU8(IdentificationCopyAddress + i, quint8(reply[i]));
+        if (i != IdentificationBandByte)
+            Image.setU8(IdentificationCopyAddress + i, quint8(reply[i]));
 }
 
 void CloneEngine::storeBlock(QByteArrayView reply) {
-    for (int i = 0; i < CloneBlockSize; ++i) Image.setU8(CloneAddr + i, quint8(reply[4 + i]));
+    for (int i = 0; i < CloneBlockSize; ++i)
+        Image.setU8(CloneAddr + i, quint8(reply[4 + i]));
 }
 
 void CloneEngine::passwordBlock(QByteArrayView reply) {
@@ -206,38 +226,71 @@ void CloneEngine::passwordBlock(QByteArrayView reply) {
 void CloneEngine::AdvanceStep() {
     io_.stopReplyTimer();
     switch (CloneOp_) {
-    case CloneOp::Read: advanceRead(); break;
-    case CloneOp::Write: advanceWrite(); break;
-    case CloneOp::RadioInfo: advanceRadioInfo(); break;
-    default: break;
+    case CloneOp::Read:
+        advanceRead();
+        break;
+    case CloneOp::Write:
+        advanceWrite();
+        break;
+    case CloneOp::RadioInfo:
+        advanceRadioInfo();
+        break;
+    default:
+        break;
     }
 }
 
 void CloneEngine::advanceRead() {
     switch (ReadStep) {
-    case 1: ReadStep = 2, sendIdentify(); break;
-    case 2: ReadStep = 31, sendAcknowledge(); break;
-    case 31: ReadStep = 32, requestBlock(PasswordBlockAddress); break;
-    case 32: ReadStep = 3, sendAcknowledge(); break;
+    case 1:
+        ReadStep = 2, sendIdentify();
+        break;
+    case 2:
+        ReadStep = 31, sendAcknowledge();
+        break;
+    case 31:
+        ReadStep = 32, requestBlock(PasswordBlockAddress);
+        break;
+    case 32:
+        ReadStep = 3, sendAcknowledge();
+        break;
     case 3:
         if (!CheckRadioIdentity()) return EndCloneTransfer(false);
         ReadStep = 4;
-        if (TestModeOn) requestBlock(TestDataAddress);
-        else requestNextBlock();
+        if (TestModeOn)
+            requestBlock(TestDataAddress);
+        else
+            requestNextBlock();
         break;
-    case 4: ReadStep = 5, sendAcknowledge(); break;
-    case 5: ReadStep = 4, requestNextBlock(); break;
-    case 69: EndCloneTransfer(true); break;
-    default: EndCloneTransfer(false); break;
+    case 4:
+        ReadStep = 5, sendAcknowledge();
+        break;
+    case 5:
+        ReadStep = 4, requestNextBlock();
+        break;
+    case 69:
+        EndCloneTransfer(true);
+        break;
+    default:
+        EndCloneTransfer(false);
+        break;
     }
 }
 
 void CloneEngine::advanceWrite() {
     switch (WriteStep) {
-    case 1: WriteStep = 2, sendIdentify(); break;
-    case 2: WriteStep = 31, sendAcknowledge(); break;
-    case 31: WriteStep = 32, requestBlock(PasswordBlockAddress); break;
-    case 32: WriteStep = 3, sendAcknowledge(); break;
+    case 1:
+        WriteStep = 2, sendIdentify();
+        break;
+    case 2:
+        WriteStep = 31, sendAcknowledge();
+        break;
+    case 31:
+        WriteStep = 32, requestBlock(PasswordBlockAddress);
+        break;
+    case 32:
+        WriteStep = 3, sendAcknowledge();
+        break;
     case 3:
         if (!CheckRadioIdentity()) return EndCloneTransfer(false);
         WriteStep = 4;
@@ -250,28 +303,48 @@ void CloneEngine::advanceWrite() {
             sendNextBlock();
         }
         break;
-    case 4: sendNextBlock(); break;
-    case 69: EndCloneTransfer(true); break;
-    default: EndCloneTransfer(false); break;
+    case 4:
+        sendNextBlock();
+        break;
+    case 69:
+        EndCloneTransfer(true);
+        break;
+    default:
+        EndCloneTransfer(false);
+        break;
     }
 }
 
 void CloneEngine::advanceRadioInfo() {
     switch (ReadStep) {
-    case 1: ReadStep = 2, sendIdentify(); break;
-    case 2: ReadStep = 3, sendAcknowledge(); break;
+    case 1:
+        ReadStep = 2, sendIdentify();
+        break;
+    case 2:
+        ReadStep = 3, sendAcknowledge();
+        break;
     case 3:
-    case 5: ReadStep = 4, requestNextBlock(); break;
-    case 4: ReadStep = 5, sendAcknowledge(); break;
-    case 69: EndCloneTransfer(true); break;
-    default: EndCloneTransfer(false); break;
+    case 5:
+        ReadStep = 4, requestNextBlock();
+        break;
+    case 4:
+        ReadStep = 5, sendAcknowledge();
+        break;
+    case 69:
+        EndCloneTransfer(true);
+        break;
+    default:
+        EndCloneTransfer(false);
+        break;
     }
 }
 
 void CloneEngine::requestNextBlock() {
     CloneAddr += CloneBlockSize;
-    if (CloneAddr < CloneEndAddr) requestBlock(CloneAddr);
-    else sendEnd(ReadStep);
+    if (CloneAddr < CloneEndAddr)
+        requestBlock(CloneAddr);
+    else
+        sendEnd(ReadStep);
 }
 
 void CloneEngine::sendNextBlock() {
@@ -297,8 +370,10 @@ bool CloneEngine::CheckRadioIdentity() {
         return false;
     }
     if (!versionOk) {
-        prompts_.notify({LinkNotice::VersionWrong, TrimAtNul(identity_.SoftwareVersion),
-                         TrimAtNul(RadioVersion), {}});
+        prompts_.notify({LinkNotice::VersionWrong,
+                         TrimAtNul(identity_.SoftwareVersion),
+                         TrimAtNul(RadioVersion),
+                         {}});
         return false;
     }
     if (CloneOp_ == CloneOp::Write) {
@@ -325,8 +400,10 @@ void CloneEngine::restartFromOpen() {
 
 void CloneEngine::askRetryOrEnd() {
     AwaitingReply = false;
-    if (prompts_.askRetry()) restartFromOpen();
-    else EndCloneTransfer(false);
+    if (prompts_.askRetry())
+        restartFromOpen();
+    else
+        EndCloneTransfer(false);
 }
 
 void CloneEngine::EndCloneTransfer(bool success) {
@@ -349,15 +426,21 @@ void CloneEngine::OnReplyTimeout() {
     switch (CloneOp_) {
     case CloneOp::Read:
     case CloneOp::Write: {
-        const bool retryStep = step == 3 || step == 4 || step == 32 ||
-                               (CloneOp_ == CloneOp::Read && step == 5);
-        if (step == 1 && ++LinkRetryCount < 3) SendOpen();
+        const bool retryStep =
+            step == 3 || step == 4 || step == 32 || (CloneOp_ == CloneOp::Read && step == 5);
+        if (step == 1 && ++LinkRetryCount < 3)
+            SendOpen();
         else if (step == 1 || step == 2 || step == 31) {
-            if (PortSearchAllowed) StartPortSearch();
-            else askRetryOrEnd();
-        } else if (retryStep) askRetryOrEnd();
-        else if (step == 69) EndCloneTransfer(true); // End never acknowledged
-        else EndCloneTransfer(false);
+            if (PortSearchAllowed)
+                StartPortSearch();
+            else
+                askRetryOrEnd();
+        } else if (retryStep)
+            askRetryOrEnd();
+        else if (step == 69)
+            EndCloneTransfer(true); // End never acknowledged
+        else
+            EndCloneTransfer(false);
         break;
     }
     case CloneOp::RadioInfo:
@@ -370,8 +453,11 @@ void CloneEngine::OnReplyTimeout() {
             EndCloneTransfer(false);
         }
         break;
-    case CloneOp::PortSearch: searchTimeout(); break;
-    case CloneOp::None: break;
+    case CloneOp::PortSearch:
+        searchTimeout();
+        break;
+    case CloneOp::None:
+        break;
     }
 }
 
@@ -446,8 +532,10 @@ void CloneEngine::searchTimeout() {
 // on from its password step on the port that answered.
 void CloneEngine::radioFound() {
     CloneOp_ = SavedCloneOp;
-    if (CloneOp_ == CloneOp::Write) WriteStep = 31, ReadStep = 0;
-    else ReadStep = 31, WriteStep = 0;
+    if (CloneOp_ == CloneOp::Write)
+        WriteStep = 31, ReadStep = 0;
+    else
+        ReadStep = 31, WriteStep = 0;
     Port = Search;
     prompts_.portSettingsFound(Search);
     prompts_.searching(false);

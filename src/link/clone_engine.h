@@ -25,11 +25,11 @@ class CloneEngine {
     CloneEngine(LinkIo& io, LinkPrompts& prompts, const RadioIdentity& identity);
 
     // What the transfer works with, set by the caller before it starts.
-    RadioImage Image;             // cleared before a read; built before a write
-    PortSettings Port;            // the configured port (updated by the port search)
-    QString EnteredPassword;      // the password the user gave
-    bool TestModeOn = false;      // transfer the 16 test bytes too
-    TestBytes TestData{};         // sent in a write, received in a read
+    RadioImage Image;        // cleared before a read; built before a write
+    PortSettings Port;       // the configured port (updated by the port search)
+    QString EnteredPassword; // the password the user gave
+    bool TestModeOn = false; // transfer the 16 test bytes too
+    TestBytes TestData{};    // sent in a write, received in a read
     bool PortSearchAllowed = true;
 
     // Sets the constants of the kind and opens the port; false (with the

@@ -42,12 +42,12 @@ class LinkIo {
 // What a transfer tells the user.
 struct LinkNotice {
     enum Kind {
-        CannotOpenPort,   // detail: the system's reason
-        ModelTypeWrong,   // pc, radio: model codes
-        VersionWrong,     // pc, radio: versions
-        BandDifferent,    // a write to a radio of another band
+        CannotOpenPort, // detail: the system's reason
+        ModelTypeWrong, // pc, radio: model codes
+        VersionWrong,   // pc, radio: versions
+        BandDifferent,  // a write to a radio of another band
         PasswordFailure,
-        CheckConnection,  // radio information read: OK only, then failure
+        CheckConnection, // radio information read: OK only, then failure
     };
     Kind kind;
     QString pc;

@@ -21,7 +21,14 @@ SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
 }
 
-SerialLink::~SerialLink() { closePort(); }
+SerialLink::~SerialLink() {
+    closePort();
+}
+
+void SerialLink::setEngine(CloneEngine* engine) {
+    onReply = [engine](QByteArrayView reply) { engine->OnReceive(reply); };
+    onReplyTimeout = [engine] { engine->OnReplyTimeout(); };
+}
 
 QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
                         const QString& systemText) {
@@ -31,10 +38,12 @@ QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
         struct stat info {};
         QString group = QStringLiteral("dialout");
         if (::stat(QFile::encodeName(port).constData(), &info) == 0)
-            if (const ::group* g = ::getgrgid(info.st_gid)) group = QString::fromLocal8Bit(g->gr_name);
-        text += QStringLiteral("\nTo use this port your user must be in the group \"%1\" that owns the "
-                               "device (sudo usermod -aG %1 $USER, then log in again).")
-                    .arg(group);
+            if (const ::group* g = ::getgrgid(info.st_gid))
+                group = QString::fromLocal8Bit(g->gr_name);
+        text +=
+            QStringLiteral("\nTo use this port your user must be in the group \"%1\" that owns the "
+                           "device (sudo usermod -aG %1 $USER, then log in again).")
+                .arg(group);
     }
 #else
     Q_UNUSED(error);
@@ -50,10 +59,16 @@ bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(settings.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     switch (settings.Handshaking) {
-    case 1: port_.setFlowControl(QSerialPort::SoftwareControl); break;
+    case 1:
+        port_.setFlowControl(QSerialPort::SoftwareControl);
+        break;
     case 2:
-    case 3: port_.setFlowControl(QSerialPort::HardwareControl); break;
-    default: port_.setFlowControl(QSerialPort::NoFlowControl); break;
+    case 3:
+        port_.setFlowControl(QSerialPort::HardwareControl);
+        break;
+    default:
+        port_.setFlowControl(QSerialPort::NoFlowControl);
+        break;
     }
     if (!port_.open(QIODevice::ReadWrite)) {
         if (reason) *reason = PortOpenFailure(settings.Port, port_.error(), port_.errorString());
@@ -77,7 +92,9 @@ void SerialLink::closePort() {
     input_.clear();
 }
 
-bool SerialLink::isPortOpen() const { return port_.isOpen(); }
+bool SerialLink::isPortOpen() const {
+    return port_.isOpen();
+}
 
 void SerialLink::send(QByteArrayView bytes, int replyLength) {
     expected_ = replyLength;
@@ -88,21 +105,27 @@ void SerialLink::send(QByteArrayView bytes, int replyLength) {
     bytesSent += bytes.size();
 }
 
-void SerialLink::startReplyTimer() { timer_.start(); }
-void SerialLink::stopReplyTimer() { timer_.stop(); }
-QStringList SerialLink::listPorts() { return ListSerialPorts(); }
+void SerialLink::startReplyTimer() {
+    timer_.start();
+}
+void SerialLink::stopReplyTimer() {
+    timer_.stop();
+}
+QStringList SerialLink::listPorts() {
+    return ListSerialPorts();
+}
 
 void SerialLink::onReadyRead() {
     const QByteArray chunk = port_.readAll();
     bytesReceived += chunk.size();
     input_ += chunk;
-    if (input_.size() < expected_ || !engine_) return;
+    if (input_.size() < expected_ || !onReply) return;
     const QByteArray reply = std::exchange(input_, {});
-    engine_->OnReceive(reply);
+    onReply(reply);
 }
 
 void SerialLink::onTimeout() {
-    if (engine_) engine_->OnReplyTimeout();
+    if (onReplyTimeout) onReplyTimeout();
 }
 
 QStringList ListSerialPorts() {

@@ -6,6 +6,8 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <functional>
+
 namespace zelk7m {
 
 class CloneEngine;
@@ -19,7 +21,11 @@ class SerialLink : public QObject, public LinkIo {
     explicit SerialLink(QObject* parent = nullptr);
     ~SerialLink() override;
 
-    void setEngine(CloneEngine* engine) { engine_ = engine; }
+    // Where complete replies and reply timeouts go; setEngine wires both to
+    // an engine.
+    std::function<void(QByteArrayView)> onReply;
+    std::function<void()> onReplyTimeout;
+    void setEngine(CloneEngine* engine);
 
     bool openPort(const PortSettings& settings, QString* reason) override;
     void closePort() override;
@@ -41,7 +47,6 @@ class SerialLink : public QObject, public LinkIo {
     QTimer timer_;
     QByteArray input_;
     int expected_ = 1;
-    CloneEngine* engine_ = nullptr;
 };
 
 // The serial ports the system lists, in its order: "COM3" on Windows, the

@@ -26,7 +26,9 @@ void PrepareWriteImage(Workspace& workspace, CloneEngine& engine) {
     engine.TestData = workspace.TestData;
 }
 
-bool HasChannelToWrite(const Workspace& workspace) { return workspace.CurData.ChannelCount >= 1; }
+bool HasChannelToWrite(const Workspace& workspace) {
+    return workspace.CurData.ChannelCount >= 1;
+}
 
 void RunTransfer(CloneEngine& engine, const bool& ended) {
     QEventLoop loop;

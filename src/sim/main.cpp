@@ -20,7 +20,9 @@ using namespace zelk7m;
 
 namespace {
 int signalPipe[2];
-void onSignal(int) { [[maybe_unused]] auto n = ::write(signalPipe[1], "x", 1); }
+void onSignal(int) {
+    [[maybe_unused]] auto n = ::write(signalPipe[1], "x", 1);
+}
 
 // A radio fresh from the dealer: the model template of its band, three channels.
 QByteArray demoMemory(int band) {
@@ -30,7 +32,8 @@ QByteArray demoMemory(int band) {
     const double low = w.Identity.BandLowMHz;
     const double step = (w.Identity.BandHighMHz - low) / 4;
     for (int n = 1; n <= 3; ++n)
-        w.CurData.Channels[n - 1] = NewChannelRecord(QByteArray::number(low + n * step, 'f', 5), n, 0);
+        w.CurData.Channels[n - 1] =
+            NewChannelRecord(QByteArray::number(low + n * step, 'f', 5), n, 0);
     w.CurData.ChannelCount = 3;
     RadioImage image;
     EncodeImage(w.CurData, w.Identity, image);
@@ -60,29 +63,36 @@ int main(int argc, char** argv) {
         "A ZEL-K7M radio on a pseudo-terminal. Prints the terminal's path; give it to zelk7m as "
         "the serial port. Writes to the radio are saved back to --memory."));
     p.addHelpOption();
-    auto opt = [&](const char* name, const char* help, const char* value = nullptr, const char* def = nullptr) {
+    auto opt = [&](const char* name, const char* help, const char* value = nullptr,
+                   const char* def = nullptr) {
         QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(help));
         if (value) o.setValueName(QString::fromLatin1(value));
         if (def) o.setDefaultValue(QString::fromLatin1(def));
         p.addOption(o);
         return o;
     };
-    const auto memory = opt("memory", "Radio memory: a 7168-byte image or a data file (.dat).", "FILE");
+    const auto memory =
+        opt("memory", "Radio memory: a 7168-byte image or a data file (.dat).", "FILE");
     const auto model = opt("model", "Model code the radio reports.", "CODE", "VM517");
     const auto band = opt("band", "Band the radio reports (0-3).", "N", "3");
     const auto version = opt("version", "Version the radio reports.", "VER", "V300");
-    const auto password = opt("password", "Programming password of the radio (up to 4 characters).", "PW");
+    const auto password =
+        opt("password", "Programming password of the radio (up to 4 characters).", "PW");
     const auto testData = opt("test-data", "16 test data bytes as 32 hex digits.", "HEX");
     const auto openAt = opt("answer-open-at", "Answer only the Nth Open.", "N", "1");
     const auto silent = opt("silent-after", "Go silent after K blocks.", "K", "-1");
     const auto malformed = opt("malformed-block", "Send block K one byte short (once).", "K", "-1");
-    const auto wrongAddress = opt("wrong-address-block", "Send block K for the wrong address (once).", "K", "-1");
+    const auto wrongAddress =
+        opt("wrong-address-block", "Send block K for the wrong address (once).", "K", "-1");
     const auto trailing = opt("trailing", "Append N bytes to every reply.", "N", "0");
     const auto neverAckEnd = opt("never-ack-end", "Never acknowledge the End.");
     const auto pace = opt("pace", "Send and receive at the real 9600-baud byte rate.");
-    const auto onlyStop = opt("only-stop-bits", "Answer only while the port uses these stop bits.", "1|2", "0");
-    const auto onlyHandshake = opt("only-handshaking", "Answer only with this handshaking (0-3).", "N", "-1");
-    const auto link = opt("link", "Also make a symbolic link to the terminal at this path.", "PATH");
+    const auto onlyStop =
+        opt("only-stop-bits", "Answer only while the port uses these stop bits.", "1|2", "0");
+    const auto onlyHandshake =
+        opt("only-handshaking", "Answer only with this handshaking (0-3).", "N", "-1");
+    const auto link =
+        opt("link", "Also make a symbolic link to the terminal at this path.", "PATH");
     p.process(app);
 
     sim::RadioOptions o;
@@ -91,7 +101,8 @@ int main(int argc, char** argv) {
     o.Version = p.value(version).toLatin1();
     o.Password = p.value(password).toLatin1().left(4);
     const QByteArray test = QByteArray::fromHex(p.value(testData).toLatin1());
-    for (int i = 0; i < 16 && i < test.size(); ++i) o.TestData[i] = quint8(test[i]);
+    for (int i = 0; i < 16 && i < test.size(); ++i)
+        o.TestData[i] = quint8(test[i]);
     o.AnswerOpenAt = p.value(openAt).toInt();
     o.SilentAfterBlocks = p.value(silent).toInt();
     o.MalformedBlock = p.value(malformed).toInt();
@@ -108,7 +119,8 @@ int main(int argc, char** argv) {
     QString error;
     if (!memoryFile.isEmpty() && QFile::exists(memoryFile)) {
         if (!sim::LoadRadioMemory(memoryFile, mem, &error)) {
-            std::fprintf(stderr, "zelk7m-virtual-radio: %s: %s\n", qPrintable(memoryFile), qPrintable(error));
+            std::fprintf(stderr, "zelk7m-virtual-radio: %s: %s\n", qPrintable(memoryFile),
+                         qPrintable(error));
             return 1;
         }
     } else {
@@ -117,7 +129,8 @@ int main(int argc, char** argv) {
         mem.replace(0x1A50, RadioImage::Size - 0x1A50, demo.mid(0x1A50));
     }
     if (!radio.start(&error)) {
-        std::fprintf(stderr, "zelk7m-virtual-radio: cannot open a pseudo-terminal: %s\n", qPrintable(error));
+        std::fprintf(stderr, "zelk7m-virtual-radio: cannot open a pseudo-terminal: %s\n",
+                     qPrintable(error));
         return 1;
     }
     if (p.isSet(link)) {
@@ -131,7 +144,8 @@ int main(int argc, char** argv) {
         if (!written || memoryFile.isEmpty()) return;
         QString saveError;
         if (!sim::SaveRadioMemory(memoryFile, mem, &saveError))
-            std::fprintf(stderr, "zelk7m-virtual-radio: %s: %s\n", qPrintable(memoryFile), qPrintable(saveError));
+            std::fprintf(stderr, "zelk7m-virtual-radio: %s: %s\n", qPrintable(memoryFile),
+                         qPrintable(saveError));
     });
 
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);

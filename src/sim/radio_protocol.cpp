@@ -12,7 +12,8 @@ RadioProtocol::RadioProtocol(RadioOptions options)
     : Memory(MemorySize, '\0'), Options(std::move(options)) {
     for (int i = 0; i < 4; ++i)
         Memory[PasswordAddress + i] = i < Options.Password.size() ? Options.Password[i] : '\xFF';
-    for (int i = 0; i < 16; ++i) Memory[TestDataAddress + i] = char(Options.TestData[i]);
+    for (int i = 0; i < 16; ++i)
+        Memory[TestDataAddress + i] = char(Options.TestData[i]);
 }
 
 QByteArray RadioProtocol::Identification() const {
@@ -25,7 +26,9 @@ QByteArray RadioProtocol::Identification() const {
     return id;
 }
 
-void RadioProtocol::reset() { input_.clear(); }
+void RadioProtocol::reset() {
+    input_.clear();
+}
 
 bool RadioProtocol::silent() const {
     return (Options.SilentAfterBlocks >= 0 && BlocksServed >= Options.SilentAfterBlocks) ||
@@ -44,7 +47,8 @@ QByteArray RadioProtocol::blockReply(int address, int length) {
     int named = address;
     if (BlocksServed == Options.WrongAddressBlock) named = address + length;
     reply.append('W').append(char(named >> 8)).append(char(named)).append(char(length));
-    for (int i = 0; i < length; ++i) reply.append(address + i < MemorySize ? Memory[address + i] : '\0');
+    for (int i = 0; i < length; ++i)
+        reply.append(address + i < MemorySize ? Memory[address + i] : '\0');
     if (BlocksServed == Options.MalformedBlock) reply.chop(1);
     return reply;
 }

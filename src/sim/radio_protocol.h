@@ -12,19 +12,19 @@ struct RadioOptions {
     QByteArray ModelCode = "VM517";
     int Band = 3;
     QByteArray Version = "V300";
-    QByteArray Password;                // up to 4 characters; empty: none
-    std::array<quint8, 16> TestData{};  // at radio address 0x1C10
+    QByteArray Password;               // up to 4 characters; empty: none
+    std::array<quint8, 16> TestData{}; // at radio address 0x1C10
 
-    int AnswerOpenAt = 1;       // acknowledge only the Nth "PROGRAM"
-    int SilentAfterBlocks = -1; // stop answering after K block requests or data blocks
+    int AnswerOpenAt = 1;        // acknowledge only the Nth "PROGRAM"
+    int SilentAfterBlocks = -1;  // stop answering after K block requests or data blocks
     int SilentAfterReplies = -1; // stop answering after K replies of any kind
-    int MalformedBlock = -1;    // the Kth block reply is one byte short (once)
-    int WrongAddressBlock = -1; // the Kth block reply names the next address (once)
-    int TrailingBytes = 0;      // extra bytes after every reply
+    int MalformedBlock = -1;     // the Kth block reply is one byte short (once)
+    int WrongAddressBlock = -1;  // the Kth block reply names the next address (once)
+    int TrailingBytes = 0;       // extra bytes after every reply
     bool NeverAckEnd = false;
 
     // Answer only while the port is set so (the port search tests).
-    int OnlyStopBits = 0;    // 0: any
+    int OnlyStopBits = 0;     // 0: any
     int OnlyHandshaking = -1; // -1: any
     bool acceptsPort(int stopBits, int handshaking) const {
         return (OnlyStopBits == 0 || OnlyStopBits == stopBits) &&
@@ -48,7 +48,7 @@ class RadioProtocol {
     RadioOptions Options;
 
     int OpenAttempts = 0;
-    int BlocksServed = 0;  // block requests and data blocks answered
+    int BlocksServed = 0; // block requests and data blocks answered
     int RepliesSent = 0;
     int BlocksWritten = 0;
     bool InProgramMode = false;

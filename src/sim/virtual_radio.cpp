@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,8 +55,11 @@ bool VirtualRadio::start(QString* error) {
     path_ = QString::fromLocal8Bit(name);
 
     timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    // Pacing wants each byte on its microsecond, not the default 50 us timer slack.
+    if (paced_) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     readNotifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
-    connect(readNotifier_.get(), &QSocketNotifier::activated, this, &VirtualRadio::onMasterReadable);
+    connect(readNotifier_.get(), &QSocketNotifier::activated, this,
+            &VirtualRadio::onMasterReadable);
     timerNotifier_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
     connect(timerNotifier_.get(), &QSocketNotifier::activated, this, &VirtualRadio::onTimer);
     return true;
@@ -82,15 +86,12 @@ void VirtualRadio::onMasterReadable() {
         if (n <= 0) break;
         const QByteArray bytes(buffer, int(n));
         if (!protocol_.Options.acceptsPort(stopBits(), handshaking())) continue;
-        if (!paced_) {
-            process(bytes);
-            continue;
-        }
-        // The bytes arrive one after another at the line's rate.
-        rxBusyUntil_ = std::max(nowNs(), rxBusyUntil_) + ByteNs * bytes.size();
-        incoming_.push_back({rxBusyUntil_, bytes});
+        // Paced, the bytes arrive one after another at the line's rate; a
+        // reply can start once the last byte of its command is in. Times are
+        // kept on the ideal line clock, so a late wake-up never adds up.
+        if (paced_) rxBusyUntil_ = std::max(nowNs(), rxBusyUntil_) + ByteNs * bytes.size();
+        process(bytes);
     }
-    if (paced_) armTimer();
 }
 
 void VirtualRadio::process(const QByteArray& bytes) {
@@ -104,10 +105,12 @@ void VirtualRadio::process(const QByteArray& bytes) {
 
 void VirtualRadio::queueReply(const QByteArray& reply) {
     if (!paced_) return writeToMaster(reply);
-    const qint64 start = std::max(nowNs(), txBusyUntil_);
+    const bool idle = outgoing_.empty();
+    const qint64 start = std::max(rxBusyUntil_, txBusyUntil_);
     for (int i = 0; i < reply.size(); ++i)
         outgoing_.push_back({start + ByteNs * (i + 1), reply.mid(i, 1)});
     txBusyUntil_ = start + ByteNs * reply.size();
+    if (idle) armTimer();
 }
 
 void VirtualRadio::onTimer() {
@@ -118,11 +121,6 @@ void VirtualRadio::onTimer() {
 
 void VirtualRadio::flushDue() {
     const qint64 now = nowNs();
-    while (!incoming_.empty() && incoming_.front().at <= now) {
-        const QByteArray bytes = incoming_.front().bytes;
-        incoming_.pop_front();
-        process(bytes);
-    }
     QByteArray due;
     while (!outgoing_.empty() && outgoing_.front().at <= now) {
         due += outgoing_.front().bytes;
@@ -133,12 +131,9 @@ void VirtualRadio::flushDue() {
 }
 
 void VirtualRadio::armTimer() {
-    qint64 next = 0;
-    if (!incoming_.empty()) next = incoming_.front().at;
-    if (!outgoing_.empty()) next = next ? std::min(next, outgoing_.front().at) : outgoing_.front().at;
     itimerspec spec{};
-    if (next) {
-        next = std::max(next, nowNs() + 1);
+    if (!outgoing_.empty()) {
+        const qint64 next = std::max(outgoing_.front().at, nowNs() + 1);
         spec.it_value.tv_sec = next / 1'000'000'000;
         spec.it_value.tv_nsec = next % 1'000'000'000;
     }

@@ -62,7 +62,6 @@ class VirtualRadio : public QObject {
         qint64 at;
         QByteArray bytes;
     };
-    std::deque<Timed> incoming_; // received, processed once its wire time has passed
     std::deque<Timed> outgoing_; // replies, released byte by byte at their wire time
     qint64 rxBusyUntil_ = 0;
     qint64 txBusyUntil_ = 0;

@@ -14,9 +14,11 @@ namespace {
 
 // A radio memory whose every byte tells its address apart.
 void fillPattern(sim::RadioProtocol& radio, int seed) {
-    for (int i = 0; i < RadioImage::Size; ++i) radio.Memory[i] = char((i * 7 + seed) & 0xFF);
+    for (int i = 0; i < RadioImage::Size; ++i)
+        radio.Memory[i] = char((i * 7 + seed) & 0xFF);
     for (int i = 0; i < 4; ++i)
-        radio.Memory[0x1A4C + i] = i < radio.Options.Password.size() ? radio.Options.Password[i] : '\xFF';
+        radio.Memory[0x1A4C + i] =
+            i < radio.Options.Password.size() ? radio.Options.Password[i] : '\xFF';
 }
 
 QByteArray block(char kind, int address, int length) {
@@ -83,7 +85,8 @@ TEST_F(CloneEngineTest, ReadFollowsTheStepTable) {
 TEST_F(CloneEngineTest, WriteSendsTheImageWithTheRadiosOwnIdentification) {
     const auto r = radio();
     const QByteArray before = r->Memory;
-    for (int i = 0; i < RadioImage::Size; ++i) engine.Image.setU8(i, unsigned(i * 13 + 1));
+    for (int i = 0; i < RadioImage::Size; ++i)
+        engine.Image.setU8(i, unsigned(i * 13 + 1));
     const RadioImage sentImage = engine.Image;
     ASSERT_TRUE(transfer(CloneOp::Write));
     EXPECT_EQ(link.Ended, true);
@@ -204,9 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"VM517", 0, "V100", CloneOp::Read, true, {}, "", ""},
         IdentityCase{"VM517", 0, "V200", CloneOp::Write, false, LinkNotice::BandDifferent, "", ""},
         IdentityCase{"VM517", 2, "V300", CloneOp::Write, false, LinkNotice::BandDifferent, "", ""},
-        IdentityCase{"VM517", 3, "V400", CloneOp::Read, false, LinkNotice::VersionWrong, "V300", "V400"},
-        IdentityCase{"XX123", 3, "V300", CloneOp::Read, false, LinkNotice::ModelTypeWrong, "VM517", "XX123"},
-        IdentityCase{"VM51", 3, "V300", CloneOp::Write, false, LinkNotice::ModelTypeWrong, "VM517", "VM51"}));
+        IdentityCase{"VM517", 3, "V400", CloneOp::Read, false, LinkNotice::VersionWrong, "V300",
+                     "V400"},
+        IdentityCase{"XX123", 3, "V300", CloneOp::Read, false, LinkNotice::ModelTypeWrong, "VM517",
+                     "XX123"},
+        IdentityCase{"VM51", 3, "V300", CloneOp::Write, false, LinkNotice::ModelTypeWrong, "VM517",
+                     "VM51"}));
 
 TEST_F(CloneEngineTest, AReadFromAnotherBandReportsTheRadiosBand) {
     sim::RadioOptions options;
@@ -251,7 +257,8 @@ TEST_P(PasswordCheck, AsksOnceThenRestartsOrFails) {
         EXPECT_EQ(link.Ended, c.succeeds);
         EXPECT_EQ(link.PasswordQuestions, c.questions);
         EXPECT_EQ(countOf(link.Sent, "PROGRAM"), c.questions && c.succeeds ? 2 : 1);
-        const bool failureShown = !link.Notices.isEmpty() && link.Notices.last().kind == LinkNotice::PasswordFailure;
+        const bool failureShown =
+            !link.Notices.isEmpty() && link.Notices.last().kind == LinkNotice::PasswordFailure;
         EXPECT_EQ(failureShown, !c.succeeds);
         if (!c.succeeds) {
             EXPECT_EQ(r->BlocksWritten, 0);
@@ -311,33 +318,36 @@ TEST_P(Silence, TheReplyTimerActsOnTheStep) {
     EXPECT_EQ(link.Ended, false);
     EXPECT_EQ(!link.SearchCaption.isEmpty(), c.search);
     EXPECT_EQ(link.RetryQuestions, c.retryQuestions);
-    const bool notice = !link.Notices.isEmpty() && link.Notices.last().kind == LinkNotice::CheckConnection;
+    const bool notice =
+        !link.Notices.isEmpty() && link.Notices.last().kind == LinkNotice::CheckConnection;
     EXPECT_EQ(notice, c.checkConnectionNotice);
     EXPECT_FALSE(link.isPortOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, Silence,
-    ::testing::Values(SilenceCase{CloneOp::Read, 0, true, 1, false},  // step 1: search, then the question
-                      SilenceCase{CloneOp::Read, 1, true, 1, false},  // step 2
-                      SilenceCase{CloneOp::Read, 2, true, 1, false},  // step 31
-                      SilenceCase{CloneOp::Read, 3, false, 1, false}, // step 32
-                      SilenceCase{CloneOp::Read, 4, false, 1, false}, // step 3
-                      SilenceCase{CloneOp::Read, 5, false, 1, false}, // step 4
-                      SilenceCase{CloneOp::Read, 6, false, 1, false}, // step 5
-                      SilenceCase{CloneOp::Write, 1, true, 1, false},
-                      SilenceCase{CloneOp::Write, 2, true, 1, false},
-                      SilenceCase{CloneOp::Write, 3, false, 1, false},
-                      SilenceCase{CloneOp::Write, 4, false, 1, false},
-                      SilenceCase{CloneOp::Write, 5, false, 1, false},
-                      SilenceCase{CloneOp::RadioInfo, 0, false, 0, true},
-                      SilenceCase{CloneOp::RadioInfo, 1, false, 0, true},
-                      SilenceCase{CloneOp::RadioInfo, 2, false, 0, true},
-                      SilenceCase{CloneOp::RadioInfo, 3, false, 0, true},
-                      SilenceCase{CloneOp::RadioInfo, 4, false, 0, true}));
+INSTANTIATE_TEST_SUITE_P(Steps, Silence,
+                         ::testing::Values(SilenceCase{CloneOp::Read, 0, true, 1,
+                                                       false}, // step 1: search, then the question
+                                           SilenceCase{CloneOp::Read, 1, true, 1, false}, // step 2
+                                           SilenceCase{CloneOp::Read, 2, true, 1, false}, // step 31
+                                           SilenceCase{CloneOp::Read, 3, false, 1,
+                                                       false}, // step 32
+                                           SilenceCase{CloneOp::Read, 4, false, 1, false}, // step 3
+                                           SilenceCase{CloneOp::Read, 5, false, 1, false}, // step 4
+                                           SilenceCase{CloneOp::Read, 6, false, 1, false}, // step 5
+                                           SilenceCase{CloneOp::Write, 1, true, 1, false},
+                                           SilenceCase{CloneOp::Write, 2, true, 1, false},
+                                           SilenceCase{CloneOp::Write, 3, false, 1, false},
+                                           SilenceCase{CloneOp::Write, 4, false, 1, false},
+                                           SilenceCase{CloneOp::Write, 5, false, 1, false},
+                                           SilenceCase{CloneOp::RadioInfo, 0, false, 0, true},
+                                           SilenceCase{CloneOp::RadioInfo, 1, false, 0, true},
+                                           SilenceCase{CloneOp::RadioInfo, 2, false, 0, true},
+                                           SilenceCase{CloneOp::RadioInfo, 3, false, 0, true},
+                                           SilenceCase{CloneOp::RadioInfo, 4, false, 0, true}));
 
 TEST_F(CloneEngineTest, PortSearchFindsARadioOnTheThirdOfFourPorts) {
-    link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")};
+    link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                  QStringLiteral("COM4")};
     sim::RadioOptions options;
     options.OnlyStopBits = 2;
     options.OnlyHandshaking = 1;
@@ -365,7 +375,8 @@ TEST_F(CloneEngineTest, PortSearchLeavesAPortThatCannotBeOpenedAtOnce) {
     ASSERT_TRUE(transfer(CloneOp::Write));
     EXPECT_EQ(link.Ended, true);
     EXPECT_EQ(countOf(link.Sent, "PROGRAM"), 3 + 3 * 13 + 1);
-    for (const PortSettings& p : link.Opened) EXPECT_NE(p.Port, QStringLiteral("COM2"));
+    for (const PortSettings& p : link.Opened)
+        EXPECT_NE(p.Port, QStringLiteral("COM2"));
 }
 
 TEST_F(CloneEngineTest, ARadioOfAnotherModelIsNamedAfterTheSearch) {
@@ -401,7 +412,8 @@ TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
 
 TEST_F(CloneEngineTest, TestDataTravelsFirstInTestMode) {
     sim::RadioOptions options;
-    for (int i = 0; i < 16; ++i) options.TestData[i] = quint8(200 + i);
+    for (int i = 0; i < 16; ++i)
+        options.TestData[i] = quint8(200 + i);
     const auto r = radio(options);
     engine.TestModeOn = true;
     ASSERT_TRUE(transfer(CloneOp::Read));
@@ -435,30 +447,43 @@ TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
         link.Responder = [&](QByteArrayView sent, int replyLength) {
             QByteArray reply;
             switch (random.bounded(6)) {
-            case 0: return reply; // silence
-            case 1: reply = QByteArray(1, '\x06'); break;
-            case 2: reply = sim::RadioProtocol().Identification(); break;
+            case 0:
+                return reply; // silence
+            case 1:
+                reply = QByteArray(1, '\x06');
+                break;
+            case 2:
+                reply = sim::RadioProtocol().Identification();
+                break;
             case 3: // a block, often for the address asked
-                reply = block('W', random.bounded(2) && sent.size() == 4 ? quint8(sent[1]) << 8 | quint8(sent[2]) : int(random.bounded(0x10000)),
+                reply = block('W',
+                              random.bounded(2) && sent.size() == 4
+                                  ? quint8(sent[1]) << 8 | quint8(sent[2])
+                                  : int(random.bounded(0x10000)),
                               random.bounded(2) ? replyLength - 4 : int(random.bounded(256)));
                 reply += QByteArray(quint8(reply[3]), char(random.bounded(256)));
                 break;
             default:
                 reply = QByteArray(int(random.bounded(80)), '\0');
-                for (char& b : reply) b = char(random.bounded(256));
+                for (char& b : reply)
+                    b = char(random.bounded(256));
             }
             return reply;
         };
-        for (int i = 0; i < 5; ++i) link.RetryAnswers.push_back(true);
+        for (int i = 0; i < 5; ++i)
+            link.RetryAnswers.push_back(true);
         link.PasswordAnswers = {QStringLiteral("x")};
         engine.Image.clear();
-        const CloneOp op = seed % 3 == 0 ? CloneOp::RadioInfo : seed % 3 == 1 ? CloneOp::Read : CloneOp::Write;
+        const CloneOp op = seed % 3 == 0   ? CloneOp::RadioInfo
+                           : seed % 3 == 1 ? CloneOp::Read
+                                           : CloneOp::Write;
         ASSERT_TRUE(engine.PrepareCloneTransfer(op));
         engine.StartCloneTransfer();
         ASSERT_TRUE(link.run(engine)) << "seed " << seed;
         ASSERT_TRUE(link.Ended.has_value()) << "seed " << seed;
         if (op == CloneOp::Read) {
-            EXPECT_EQ(engine.Image.slice(0x1A00, 0x200), QByteArray(0x200, '\0')) << "seed " << seed;
+            EXPECT_EQ(engine.Image.slice(0x1A00, 0x200), QByteArray(0x200, '\0'))
+                << "seed " << seed;
         }
     }
 }

@@ -123,7 +123,8 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
             return;
         }
         const auto r = Radios.value(open_->Port);
-        if (r && r->Options.acceptsPort(open_->StopBits, open_->Handshaking)) pending_ = r->feed(bytes);
+        if (r && r->Options.acceptsPort(open_->StopBits, open_->Handshaking))
+            pending_ = r->feed(bytes);
     }
     void startReplyTimer() override { timerRunning_ = true; }
     void stopReplyTimer() override { timerRunning_ = false; }

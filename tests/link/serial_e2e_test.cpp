@@ -59,8 +59,10 @@ class PtyLinkTest : public ::testing::Test {
         prompts.Ended.reset();
         if (!engine.PrepareCloneTransfer(op)) return false;
         if (op != CloneOp::RadioInfo) link.closePort();
-        if (op == CloneOp::Write) PrepareWriteImage(workspace, engine);
-        else engine.Image.clear();
+        if (op == CloneOp::Write)
+            PrepareWriteImage(workspace, engine);
+        else
+            engine.Image.clear();
         RunTransfer(engine, prompts.EndedFlag);
         return prompts.Ended.value_or(false);
     }
@@ -137,10 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"open at 3", [](sim::RadioOptions& o) { o.AnswerOpenAt = 3; }, {}, true, 0},
         FaultCase{"silent", [](sim::RadioOptions& o) { o.SilentAfterBlocks = 10; }, {}, false, 1},
         FaultCase{"malformed", [](sim::RadioOptions& o) { o.MalformedBlock = 5; }, {true}, true, 1},
-        FaultCase{"wrong address", [](sim::RadioOptions& o) { o.WrongAddressBlock = 5; }, {true}, true, 1},
+        FaultCase{"wrong address",
+                  [](sim::RadioOptions& o) { o.WrongAddressBlock = 5; },
+                  {true},
+                  true,
+                  1},
         FaultCase{"trailing", [](sim::RadioOptions& o) { o.TrailingBytes = 3; }, {}, true, 0},
         FaultCase{"no End ack", [](sim::RadioOptions& o) { o.NeverAckEnd = true; }, {}, true, 0},
-        FaultCase{"other model", [](sim::RadioOptions& o) { o.ModelCode = "XX123"; }, {}, false, 0}));
+        FaultCase{
+            "other model", [](sim::RadioOptions& o) { o.ModelCode = "XX123"; }, {}, false, 0}));
 
 TEST_F(PtyLinkTest, APasswordIsAskedOnceAndTheTransferStartsOver) {
     sim::RadioOptions options;
@@ -173,7 +180,10 @@ TEST_F(PtyLinkTest, APortThatCannotBeOpenedSaysWhy) {
     engine.Port = {QStringLiteral("/dev/zelk7m-no-such-port"), 0, 1};
     EXPECT_FALSE(engine.PrepareCloneTransfer(CloneOp::Read));
     ASSERT_EQ(prompts.Notices.size(), 1);
-    EXPECT_TRUE(EnglishText(prompts.Notices[0]).startsWith(QStringLiteral("Cannot Open Communication Port.\n/dev/zelk7m-no-such-port: ")));
-    EXPECT_TRUE(PortOpenFailure(QStringLiteral("/dev/ttyS0"), QSerialPort::PermissionError, QStringLiteral("Permission denied"))
+    EXPECT_TRUE(EnglishText(prompts.Notices[0])
+                    .startsWith(QStringLiteral(
+                        "Cannot Open Communication Port.\n/dev/zelk7m-no-such-port: ")));
+    EXPECT_TRUE(PortOpenFailure(QStringLiteral("/dev/ttyS0"), QSerialPort::PermissionError,
+                                QStringLiteral("Permission denied"))
                     .contains(QStringLiteral("must be in the group")));
 }
