@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -31,6 +32,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(result.message()));
             return 1;
         }
+    }
+    // dec.tbl beside the templates' folder: the DCS codes the tone lists use,
+    // two bytes each, after a short header (107 bytes in all).
+    QByteArray table("ZELK7M-DCS\x00", 11);
+    const int dcs[] = {17,  23,  25,  26,  31,  32,  36,  43,  47,  50,  51,  53,
+                       54,  55,  65,  71,  72,  73,  74,  114, 115, 116, 122, 125,
+                       131, 132, 134, 135, 143, 145, 152, 155, 156, 162, 165, 172,
+                       174, 205, 212, 217, 223, 225, 226, 243, 244, 245, 246, 251};
+    for (int code : dcs)
+        table.append(char(code >> 8)).append(char(code));
+    QFile dec(folder + QStringLiteral("/../dec.tbl"));
+    if (!dec.open(QIODevice::WriteOnly) || dec.write(table.left(107)) != 107) {
+        std::fprintf(stderr, "dec.tbl: cannot write\n");
+        return 1;
     }
     return 0;
 }

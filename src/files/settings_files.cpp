@@ -84,4 +84,36 @@ bool WriteFeatureFlags(const QString& path, const FeatureFlagArray& flags) {
     return WriteFileAtomically(path, bytes).ok();
 }
 
+std::array<qint16, 5> LoadHabits(const QString& path) {
+    std::array<qint16, 5> flags{};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return flags; // creates a missing file
+    const QByteArray bytes = file.read(10);
+    for (int i = 0; i < 5 && 2 * i + 1 < bytes.size(); ++i)
+        flags[i] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
+    return flags;
+}
+
+QByteArray DefaultBatchFunctions() {
+    return QByteArray::fromHex("010101010101000101010000000001000101010000");
+}
+
+QByteArray LoadBatchFunctions(const QString& path) {
+    QFile file(path);
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.read(21);
+            if (bytes.size() == 21) return bytes;
+        }
+        return DefaultBatchFunctions();
+    }
+    WriteFileAtomically(path, DefaultBatchFunctions());
+    return DefaultBatchFunctions();
+}
+
+bool DecTableReadable(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(107).size() == 107;
+}
+
 } // namespace zelk7m

@@ -32,4 +32,15 @@ using FeatureFlagArray = std::array<qint16, 6>;
 FeatureFlagArray ReadFeatureFlags(const QString& path);
 bool WriteFeatureFlags(const QString& path, const FeatureFlagArray& flags);
 
+// "Habit.ini": five 16-bit flags (-1 true, 0 false); a missing file is left
+// behind empty and the flags stay false.
+std::array<qint16, 5> LoadHabits(const QString& path);
+// "BatchFun.ini": the batch editor's 21 choices; a missing file is created
+// with the defaults.
+QByteArray LoadBatchFunctions(const QString& path);
+QByteArray DefaultBatchFunctions();
+
+// "dec.tbl": read at start; only whether it can be read matters.
+bool DecTableReadable(const QString& path);
+
 } // namespace zelk7m

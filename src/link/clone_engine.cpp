@@ -92,6 +92,14 @@ void CloneEngine::StartCloneTransfer() {
     SendOpen();
 }
 
+void CloneEngine::Abandon() {
+    io_.closePort();
+    io_.stopReplyTimer();
+    CloneOp_ = CloneOp::None;
+    ReadStep = WriteStep = 0;
+    AwaitingReply = false;
+}
+
 void CloneEngine::sendMessage(QByteArrayView bytes, int replyLength) {
     io_.startReplyTimer();
     replyLength_ = replyLength;

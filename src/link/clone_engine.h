@@ -36,6 +36,8 @@ class CloneEngine {
     // "Cannot Open Communication Port." notice) when the port cannot be opened.
     bool PrepareCloneTransfer(CloneOp op);
     void StartCloneTransfer();
+    // The user declined after the port check: back to idle, nothing sent.
+    void Abandon();
     bool isRunning() const { return CloneOp_ != CloneOp::None; }
 
     // The port's receive event: everything waiting, at least the expected length.

@@ -2,8 +2,6 @@
 // demonstrations and users without a radio at hand.
 #include "virtual_radio.h"
 
-#include "files/program_folder.h"
-#include "files/workspace.h"
 #include "model/image.h"
 
 #include <QCommandLineParser>
@@ -24,35 +22,6 @@ void onSignal(int) {
     [[maybe_unused]] auto n = ::write(signalPipe[1], "x", 1);
 }
 
-// A radio fresh from the dealer: the model template of its band, three channels.
-QByteArray demoMemory(int band) {
-    Workspace w;
-    w.Identity.setBandIndex(band);
-    w.NewData(ProgramPath(QStringLiteral("Init")));
-    const double low = w.Identity.BandLowMHz;
-    const double step = (w.Identity.BandHighMHz - low) / 4;
-    for (int n = 1; n <= 3; ++n)
-        w.CurData.Channels[n - 1] =
-            NewChannelRecord(QByteArray::number(low + n * step, 'f', 5), n, 0);
-    w.CurData.ChannelCount = 3;
-    RadioImage image;
-    EncodeImage(w.CurData, w.Identity, image);
-    // The factory information a dealer sees with "Local Message".
-    image.write(0x1A11, "VM517");
-    image.setU8(0x1A16, unsigned(band));
-    image.write(0x1A18, "0086");
-    image.write(0x1A20, "2026121200000001");
-    image.write(0x1A30, "2026-12-12");
-    image.write(0x1A40, "12-1-E-1");
-    image.write(0x1A48, "001A");
-    image.write(0x1A50, "2026-12-12");
-    image.write(0x1A60, "VIRTUAL");
-    image.write(0x1A70, "2026-12-12");
-    image.write(0x1A80, "2026-12-12");
-    image.write(0x1A90, "zelk7m");
-    image.write(0x1AA0, "A virtual radio for tests and demonstrations.");
-    return image.toByteArray();
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +93,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
-        const QByteArray demo = demoMemory(o.Band);
+        const QByteArray demo = sim::DemoRadioMemory(o.Band);
         mem.replace(0, 0x1A4C, demo.left(0x1A4C)); // the password stays as --password set it
         mem.replace(0x1A50, RadioImage::Size - 0x1A50, demo.mid(0x1A50));
     }

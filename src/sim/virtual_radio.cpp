@@ -1,6 +1,7 @@
 #include "virtual_radio.h"
 
 #include "files/data_file.h"
+#include "files/program_folder.h"
 #include "files/workspace.h"
 #include "model/image.h"
 
@@ -147,6 +148,36 @@ void VirtualRadio::writeToMaster(const QByteArray& bytes) {
         if (n <= 0) break; // the terminal is full: the rest goes with the next write
         unsent_.remove(0, int(n));
     }
+}
+
+// A radio fresh from the dealer: the model template of its band, three channels.
+QByteArray DemoRadioMemory(int band) {
+    Workspace w;
+    w.Identity.setBandIndex(band);
+    w.NewData(ProgramPath(QStringLiteral("Init")));
+    const double low = w.Identity.BandLowMHz;
+    const double step = (w.Identity.BandHighMHz - low) / 4;
+    for (int n = 1; n <= 3; ++n)
+        w.CurData.Channels[n - 1] =
+            NewChannelRecord(QByteArray::number(low + n * step, 'f', 5), n, 0);
+    w.CurData.ChannelCount = 3;
+    RadioImage image;
+    EncodeImage(w.CurData, w.Identity, image);
+    // The factory information a dealer sees with "Local Message".
+    image.write(0x1A11, "VM517");
+    image.setU8(0x1A16, unsigned(band));
+    image.write(0x1A18, "0086");
+    image.write(0x1A20, "2026121200000001");
+    image.write(0x1A30, "2026-12-12");
+    image.write(0x1A40, "12-1-E-1");
+    image.write(0x1A48, "001A");
+    image.write(0x1A50, "2026-12-12");
+    image.write(0x1A60, "VIRTUAL");
+    image.write(0x1A70, "2026-12-12");
+    image.write(0x1A80, "2026-12-12");
+    image.write(0x1A90, "zelk7m");
+    image.write(0x1AA0, "A virtual radio for tests and demonstrations.");
+    return image.toByteArray();
 }
 
 bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error) {

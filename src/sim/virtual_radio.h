@@ -68,6 +68,10 @@ class VirtualRadio : public QObject {
     int writtenAtStart_ = 0;
 };
 
+// The 7168 bytes of a radio fresh from the dealer: the model template of the
+// band with three channels, and factory information.
+QByteArray DemoRadioMemory(int band);
+
 // Loads a radio memory from a 7168-byte image or an 11185-byte data file.
 bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error);
 // Saves the first 7168 bytes as an image, or as a data file for ".dat" paths.

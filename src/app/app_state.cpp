@@ -1,0 +1,17 @@
+#include "app_state.h"
+
+#include "files/program_folder.h"
+
+namespace zelk7m {
+
+QString AppState::setupIniPath() const {
+    return ProgramPath(QStringLiteral("language/mysetup.ini"));
+}
+QString AppState::settingIniPath() const {
+    return ProgramPath(QStringLiteral("Setting.ini"));
+}
+QString AppState::initFolder() const {
+    return ProgramPath(QStringLiteral("Init"));
+}
+
+} // namespace zelk7m

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "files/settings_files.h"
+#include "files/workspace.h"
+#include "model/radio_info.h"
+
+#include <QString>
+
+namespace zelk7m {
+
+// The working data and settings of one program run, handed to the windows.
+struct AppState {
+    Workspace workspace;
+    SetupIni setup;                     // port, handshaking, stop bits
+    FeatureFlagArray featureFlags{};    // Setting.ini, completed from the radio
+    std::array<qint16, 5> habitFlags{}; // Habit.ini
+    QByteArray batchFunctions;          // BatchFun.ini
+    QString enteredPassword;            // the programming password the user gave
+    int prevLangIndex = 1;              // the language the main window last applied
+
+    QString setupIniPath() const;
+    QString settingIniPath() const;
+    QString initFolder() const;
+    bool channelDisplayOffset() const { return habitFlags[4] != 0; }
+};
+
+} // namespace zelk7m

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QLabel;
+class QTimer;
+
+namespace zelk7m {
+
+// "Program PassWord": up to four characters, never shown.
+class FrmPassWord : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FrmPassWord(const QString& current, QWidget* parent = nullptr);
+    QString entry() const;
+    QLineEdit* edit() const { return edit_; }
+
+  private:
+    QLineEdit* edit_;
+};
+
+// "Set COM": the serial port of the radio. The list refreshes every second so
+// a cable plugged in meanwhile shows up; a path may be typed (a virtual
+// radio's terminal is never listed by the system).
+class FrmComSet : public QDialog {
+    Q_OBJECT
+  public:
+    FrmComSet(const QString& current, int handshaking, QWidget* parent = nullptr);
+    QString port() const;
+    int handshaking() const;
+    QComboBox* portList() const { return ports_; }
+
+  private:
+    void refresh();
+    QComboBox* ports_;
+    QComboBox* handshaking_;
+    QTimer* refreshTimer_;
+};
+
+// The progress window of a read or write: caption, bar and "N%".
+class FrmProgress : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FrmProgress(const QString& caption, QWidget* parent = nullptr);
+    void SetProgressValue(int percent);
+    void setSearching(bool on);
+    QProgressBar* bar() const { return bar_; }
+    QLabel* percentLabel() const { return percent_; }
+
+  private:
+    QString caption_;
+    QProgressBar* bar_;
+    QLabel* percent_;
+};
+
+} // namespace zelk7m

@@ -1,0 +1,177 @@
+#include "editors.h"
+
+#include "app_state.h"
+
+#include "files/ted_file.h"
+#include "lang/texts.h"
+#include "model/band.h"
+#include "model/frequency.h"
+#include "model/text_codecs.h"
+#include "model/tone.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+// The channels as a read-only list until the channel editor arrives.
+QWidget* channelList(AppState& state) {
+    const RadioData& d = state.workspace.CurData;
+    auto* table = new QTableWidget(1 + MaxChannels, 6);
+    table->setHorizontalHeaderLabels({Txt(T::ChannelNumber), Txt(T::ChannelRx), Txt(T::ChannelTx),
+                                      QStringLiteral("Decode"), QStringLiteral("Encode"),
+                                      QStringLiteral("Name")});
+    table->verticalHeader()->hide();
+    auto fill = [&](int row, const ChannelRecord& ch) {
+        table->setItem(row, 0, cell(ChannelTextOf(ch.ChNo)));
+        table->setItem(row, 1, cell(QString::fromLatin1(TrimAtNul(ch.RxFreq.view()))));
+        table->setItem(
+            row, 2,
+            cell(QString::fromLatin1(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex))));
+        table->setItem(row, 3, cell(ToneText(ch.RxTone)));
+        table->setItem(row, 4, cell(ToneText(ch.TxTone)));
+        table->setItem(row, 5, cell(AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view()))));
+    };
+    fill(0, d.Vfo);
+    for (int n = 1; n <= MaxChannels; ++n) {
+        if (const ChannelRecord* ch = d.findChannel(n))
+            fill(n, *ch);
+        else
+            table->setItem(n, 0, cell(QString::number(n)));
+    }
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setMinimumSize(560, 360);
+    return table;
+}
+
+QWidget* comingLater() {
+    auto* label = new QLabel(Txt(T::ComingLater));
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(24);
+    label->setMinimumSize(360, 120);
+    return label;
+}
+
+// The 16 factory test bytes with loading and saving of ".ted" files.
+class TestDataWindow : public QWidget {
+  public:
+    explicit TestDataWindow(AppState& state) : state_(state), buffer_(state.workspace.TestData) {
+        auto* grid = new QGridLayout(this);
+        for (int i = 0; i < 16; ++i) {
+            auto* box = new QSpinBox(this);
+            box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+            box->setAccessibleName(QStringLiteral("Test byte %1").arg(i + 1));
+            box->setRange(0, 255);
+            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            grid->addWidget(new QLabel(QString::number(i + 1), this), i / 4, (i % 4) * 2);
+            grid->addWidget(box, i / 4, (i % 4) * 2 + 1);
+            boxes_[i] = box;
+        }
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* load = buttons->addButton(Txt(T::Load), QDialogButtonBox::ActionRole);
+        load->setObjectName(QStringLiteral("CommandLoad"));
+        QPushButton* save = buttons->addButton(Txt(T::SaveButton), QDialogButtonBox::ActionRole);
+        save->setObjectName(QStringLiteral("CommandSave"));
+        QPushButton* ok = buttons->addButton(Txt(T::Ok), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("CommandOK"));
+        QPushButton* cancel = buttons->addButton(Txt(T::Cancel), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("CommandCancel"));
+        grid->addWidget(buttons, 4, 0, 1, 8);
+        show(buffer_);
+        const QString filter = Txt(T::TestDataFile) + QStringLiteral(" (*.ted)");
+        connect(load, &QPushButton::clicked, this, [this, filter] {
+            const QString path = QFileDialog::getOpenFileName(this, {}, {}, filter);
+            if (!path.isEmpty() && LoadTed(path, buffer_)) show(buffer_);
+        });
+        connect(save, &QPushButton::clicked, this, [this, filter] {
+            store();
+            const QString path =
+                QFileDialog::getSaveFileName(this, {}, state_.workspace.CurFileName, filter);
+            if (!path.isEmpty()) SaveTed(path, buffer_);
+        });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            store();
+            state_.workspace.TestData = buffer_;
+            parentWidget()->close();
+        });
+        connect(cancel, &QPushButton::clicked, this, [this] { parentWidget()->close(); });
+    }
+
+  private:
+    void show(const TestBytes& bytes) {
+        for (int i = 0; i < 16; ++i)
+            boxes_[i]->setValue(bytes[i]);
+    }
+    void store() {
+        for (int i = 0; i < 16; ++i)
+            buffer_[i] = quint8(boxes_[i]->value());
+    }
+    AppState& state_;
+    TestBytes buffer_;
+    QSpinBox* boxes_[16] = {};
+};
+
+} // namespace
+
+QWidget* CreateEditor(const QString& name, AppState& state) {
+    if (name == QLatin1String("frmCommChInfo")) return channelList(state);
+    if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state);
+    return comingLater();
+}
+
+void ShowRadioInformation(AppState& state, QWidget* parent) {
+    const RadioInfo& info = state.workspace.Info;
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FrmEMG"));
+    dialog.setWindowTitle(Txt(T::EmbeddedMessage));
+    auto* form = new QFormLayout(&dialog);
+    auto row = [&](T label, const QString& value, const char* name) {
+        auto* edit = new QLineEdit(value, &dialog);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setAccessibleName(Txt(label));
+        edit->setReadOnly(true);
+        form->addRow(Txt(label), edit);
+    };
+    const int band = info.BandIndex >= 0 && info.BandIndex < BandCount ? info.BandIndex : 0;
+    row(T::RadioType, state.workspace.Identity.ProductName, "Combo1_0");
+    row(T::Frequency, BandTextOf(band), "Combo1_1");
+    row(T::AreaCode, AnsiCodec::toUnicode(info.AreaCode), "Text1_0");
+    row(T::SerialNumber, AnsiCodec::toUnicode(info.SerialNumber), "Text1_1");
+    row(T::ProductedDate, AnsiCodec::toUnicode(info.ProductionDate), "Text1_2");
+    row(T::MaintainedDate, AnsiCodec::toUnicode(info.MaintenanceDate), "Text1_3");
+    row(T::Maintained, AnsiCodec::toUnicode(info.MaintenanceReason), "Text1_4");
+    row(T::Version, AnsiCodec::toUnicode(info.InfoFirmwareVersion), "Text1_5");
+    row(T::ManufactureCode, AnsiCodec::toUnicode(info.ManufactureCode), "Text1_6");
+    row(T::UserCode, AnsiCodec::toUnicode(info.UserCode), "Text1_7");
+    row(T::DealerCode, AnsiCodec::toUnicode(info.DealerCode), "Text1_8");
+    row(T::StockDate, AnsiCodec::toUnicode(info.StockDate), "Text1_9");
+    row(T::SellDate, AnsiCodec::toUnicode(info.SellDate), "Text1_10");
+    row(T::Seller, AnsiCodec::toUnicode(info.Seller), "Text1_11");
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    close->button(QDialogButtonBox::Close)->setText(Txt(T::ButtonClose));
+    close->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CommandClose"));
+    QObject::connect(close, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(close);
+    dialog.exec();
+}
+
+} // namespace zelk7m

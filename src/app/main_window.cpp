@@ -1,0 +1,690 @@
+#include "main_window.h"
+
+#include "dialogs.h"
+#include "editors.h"
+
+#include "files/program_folder.h"
+#include "lang/language_dialog.h"
+#include "lang/texts.h"
+#include "link/transfer.h"
+#include "model/text_codecs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+
+// The editors: window name, menu entry, menu text and tree node.
+struct EditorEntry {
+    const char* window;
+    const char* menu;
+    T text;
+    const char* node; // nullptr: not in the tree
+};
+constexpr EditorEntry editorTable[] = {
+    {"frmCommChInfo", "mnuChannelInfo", T::MenuChannelInfo, "N1"},
+    {"FrmOptFeatures", "mnuOptFeature", T::MenuOptFeature, "N2"},
+    {"FrmKeyAssignm", "mnuKeyAssignm", T::MenuKeyAssignm, "N3"},
+    {"FrmScanInfo", "mnuScanInfo", T::MenuScanInfo, nullptr},
+    {"FrmRadio", "mnuRadioSet", T::MenuRadioSet, "N7"},
+    {"FrmDTMF", "mnuDTMF", T::MenuDTMF, "N5"},
+    {"FrmEmbMsg", "mnuEmbeddedMsg", T::MenuEmbeddedMsg, "N8"},
+    {"FrmTestData", "mnuTestData", T::MenuTestData, "N10"},
+    {"FrmModelInfo", "mnuModelInfo", T::MenuModelInfo, nullptr},
+    {"FrmBatch", "MnuBatch", T::MenuBatch, nullptr},
+};
+
+QString withoutAmpersand(const QString& text) {
+    QString t = RemoveText(text, QStringLiteral("&"));
+    // "文件(F)" reads better without the emptied mnemonic brackets.
+    return t.endsWith(QLatin1Char(')')) && t.size() > 3 && t[t.size() - 3] == QLatin1Char('(')
+               ? t.left(t.size() - 3)
+               : t;
+}
+
+QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
+    return QIcon::fromTheme(QString::fromLatin1(name),
+                            QApplication::style()->standardIcon(fallback));
+}
+} // namespace
+
+MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), state_(state), prompter_(prompter),
+      engine_(link_, *this, state.workspace.Identity) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAcceptDrops(true);
+    link_.setEngine(&engine_);
+    state_.prevLangIndex = LangIndex();
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MDIClient"));
+    mdi_->setAccessibleName(QStringLiteral("Editors"));
+    pane_ = new QWidget(this);
+    pane_->setObjectName(QStringLiteral("Frame1"));
+    auto* paneToolbar = new QToolBar(pane_);
+    paneToolbar->setObjectName(QStringLiteral("Toolbar2"));
+    QAction* hidePane =
+        paneToolbar->addAction(themed("window-close", QStyle::SP_TitleBarCloseButton), {});
+    hidePane->setObjectName(QStringLiteral("删除"));
+    tree_ = new QTreeWidget(pane_);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setAccessibleName(QStringLiteral("Editors tree"));
+    tree_->setHeaderHidden(true);
+    auto* paneLayout = new QVBoxLayout(pane_);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(paneToolbar);
+    paneLayout->addWidget(tree_);
+    splitter_ = new QSplitter(this);
+    splitter_->setObjectName(QStringLiteral("Splitter"));
+    splitter_->addWidget(pane_);
+    splitter_->addWidget(mdi_);
+    splitter_->setChildrenCollapsible(false);
+    pane_->setMinimumWidth(300 / TwipsPerPixel);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({220, 800});
+    setCentralWidget(splitter_);
+
+    statusPort_ = new QLabel(this);
+    statusPort_->setObjectName(QStringLiteral("StatusPanel1"));
+    statusModel_ = new QLabel(this);
+    statusModel_->setObjectName(QStringLiteral("StatusPanel2"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(statusPort_, 1);
+    statusBar()->addWidget(statusModel_, 1);
+
+    waitSaveDataTimer_ = new QTimer(this);
+    waitSaveDataTimer_->setObjectName(QStringLiteral("WaitSaveDataTimer"));
+    waitSaveDataTimer_->setSingleShot(true);
+    waitSaveDataTimer_->setInterval(100);
+    connect(waitSaveDataTimer_, &QTimer::timeout, this, &MainWindow::writeSecondStage);
+
+    buildMenus();
+    buildToolbar();
+    buildTree();
+    connect(hidePane, &QAction::triggered, this,
+            [this] { actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false); });
+    hideUnusedEntries();
+    restoreGeometryFromSettings();
+    LoadNewDoc(false);
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::action(const char* name, T text, void (MainWindow::*slot)()) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromUtf8(name));
+    actions_.insert(a->objectName(), a);
+    actionTexts_.insert(a->objectName(), text);
+    if (slot) connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto menu = [&](const char* name, T text) {
+        QMenu* m = bar->addMenu(QString());
+        m->setObjectName(QString::fromLatin1(name));
+        QAction* a = m->menuAction();
+        a->setObjectName(QString::fromLatin1(name));
+        actions_.insert(a->objectName(), a);
+        actionTexts_.insert(a->objectName(), text);
+        return m;
+    };
+    QMenu* file = menu("mnuFile", T::MenuFile);
+    file->addAction(action("mnuFileNew", T::MenuNew, &MainWindow::newWithQuestion));
+    file->addAction(action("mnuFileOpen", T::MenuOpen, &MainWindow::openFile));
+    file->addAction(action("mnuFileSave", T::MenuSave, &MainWindow::save));
+    file->addAction(action("mnuFileSaveAs", T::MenuSaveAs, &MainWindow::saveAs));
+    file->addAction(action("mnuFilePrint", T::MenuPrint, nullptr));
+    file->addSeparator();
+    file->addAction(action("mnuFileExit", T::MenuExit, nullptr));
+    connect(actions_.value(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
+            &QWidget::close);
+    actions_.value(QStringLiteral("mnuFileNew"))->setShortcut(QKeySequence::New);
+    actions_.value(QStringLiteral("mnuFileOpen"))->setShortcut(QKeySequence::Open);
+    actions_.value(QStringLiteral("mnuFileSave"))->setShortcut(QKeySequence::Save);
+
+    QMenu* model = menu("mnuModel", T::MenuModel);
+    model->addAction(action("mnuModelInfo", T::MenuModelInfo, nullptr));
+
+    QMenu* edit = menu("mnuEdit", T::MenuEdit);
+    for (const EditorEntry& e : editorTable) {
+        if (QLatin1String(e.window) == QLatin1String("FrmModelInfo")) continue;
+        QAction* a = action(e.menu, e.text, nullptr);
+        const QString window = QString::fromLatin1(e.window);
+        connect(a, &QAction::triggered, this, [this, window] { ShowEditor(window); });
+        edit->addAction(a);
+        if (QLatin1String(e.window) == QLatin1String("FrmEmbMsg")) {
+            edit->addAction(action("mnuEMG", T::MenuEMG, &MainWindow::readRadioInformation));
+            edit->addAction(action("mnuFleetSync", T::MenuFleetSync, nullptr));
+        }
+    }
+    const QString modelInfo = QStringLiteral("FrmModelInfo");
+    connect(actions_.value(QStringLiteral("mnuModelInfo")), &QAction::triggered, this,
+            [this, modelInfo] { ShowEditor(modelInfo); });
+
+    QMenu* program = menu("mnuProgram", T::MenuProgram);
+    program->addAction(
+        action("mnuReadFromRadio", T::MenuReadFromRadio, &MainWindow::readFromRadio));
+    program->addAction(action("mnuWriteToRadio", T::MenuWriteToRadio, &MainWindow::writeToRadio));
+    program->addAction(action("mnuGroupWrite", T::MenuGroupWrite, nullptr));
+    program->addAction(action("MnuProPassWord", T::MenuPassWord, &MainWindow::setPassword));
+
+    menu("mnuTestMode", T::MenuTestMode);
+    QMenu* tools = menu("mnuTools", T::MenuTools);
+    tools->addAction(action("mnuRadioInfo", T::MenuRadioInfo, nullptr));
+
+    QMenu* set = menu("mnuSet", T::MenuSet);
+    set->addAction(action("mnuComm", T::MenuComm, &MainWindow::setCom));
+    set->addAction(action("mnuLanguage", T::MenuLanguage, &MainWindow::setLanguage));
+
+    QMenu* view = menu("mnuView", T::MenuView);
+    QAction* treeView = action("mnuTreeView", T::MenuTreeView, nullptr);
+    QAction* toolbarView = action("mnuViewToolbar", T::MenuViewToolbar, nullptr);
+    QAction* statusView = action("mnuViewStatusBar", T::MenuViewStatusBar, nullptr);
+    for (QAction* a : {treeView, toolbarView, statusView}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+        view->addAction(a);
+    }
+    connect(treeView, &QAction::toggled, pane_, &QWidget::setVisible);
+    connect(statusView, &QAction::toggled, statusBar(), &QWidget::setVisible);
+
+    QMenu* window = menu("mnuWindow", T::MenuWindow);
+    window->addAction(action("mnuWindowCascade", T::MenuWindowCascade, nullptr));
+    window->addAction(action("mnuWindowTileVertical", T::MenuTileVertical, nullptr));
+    window->addAction(action("mnuWindowTileHorizontal", T::MenuTileHorizontal, nullptr));
+    window->addAction(action("mnuWindowArrangeIcons", T::MenuArrangeIcons, nullptr));
+    window->addAction(action("mnuCloseAll", T::MenuCloseAll, &MainWindow::CloseCurAllWindows));
+    connect(actions_.value(QStringLiteral("mnuWindowCascade")), &QAction::triggered, mdi_,
+            &QMdiArea::cascadeSubWindows);
+
+    QMenu* help = menu("mnuHelp", T::MenuHelp);
+    help->addAction(action("mnuHelpTopics", T::MenuHelpTopics, nullptr));
+    help->addAction(action("mnuHelpAbout", T::MenuHelpAbout, &MainWindow::about));
+}
+
+void MainWindow::buildToolbar() {
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    struct Key {
+        const char* key;
+        const char* icon;
+        QStyle::StandardPixmap fallback;
+        T tip;
+        void (MainWindow::*slot)();
+    };
+    const Key keys[] = {
+        {"新建", "document-new", QStyle::SP_FileIcon, T::MenuNew, nullptr},
+        {"打开", "document-open", QStyle::SP_DialogOpenButton, T::MenuOpen, &MainWindow::openFile},
+        {"保存", "document-save", QStyle::SP_DialogSaveButton, T::MenuSave, &MainWindow::save},
+        {"ReadRadio", "go-down", QStyle::SP_ArrowDown, T::MenuReadFromRadio,
+         &MainWindow::readFromRadio},
+        {"CommSet", "preferences-system", QStyle::SP_ComputerIcon, T::MenuComm,
+         &MainWindow::setCom},
+        {"WriteRadio", "go-up", QStyle::SP_ArrowUp, T::MenuWriteToRadio, &MainWindow::writeToRadio},
+        {"About", "help-about", QStyle::SP_MessageBoxInformation, T::MenuHelpAbout,
+         &MainWindow::about},
+    };
+    for (const Key& k : keys) {
+        QAction* a = action(k.key, k.tip, k.slot);
+        a->setIcon(themed(k.icon, k.fallback));
+        toolbar_->addAction(a);
+        if (QLatin1String(k.key) == QLatin1String("打开") ||
+            QLatin1String(k.key) == QLatin1String("保存") ||
+            QLatin1String(k.key) == QLatin1String("WriteRadio"))
+            toolbar_->addSeparator();
+    }
+    // The toolbar's New replaces the data without asking.
+    connect(actions_.value(QStringLiteral("新建")), &QAction::triggered, this,
+            [this] { LoadNewDoc(true); });
+    connect(actions_.value(QStringLiteral("mnuViewToolbar")), &QAction::toggled, toolbar_,
+            &QWidget::setVisible);
+}
+
+void MainWindow::buildTree() {
+    tree_->clear();
+    auto* root = new QTreeWidgetItem(tree_);
+    root->setData(0, Qt::UserRole, QStringLiteral("N0"));
+    root->setIcon(0, themed("computer", QStyle::SP_ComputerIcon));
+    const char* order[] = {"N1", "N2", "N3", "N7", "N5", "N8", "N10", "N9"};
+    for (const char* key : order) {
+        QString window;
+        QString menu;
+        QStyle::StandardPixmap icon = QStyle::SP_FileDialogDetailedView;
+        for (const EditorEntry& e : editorTable)
+            if (e.node && QLatin1String(e.node) == QLatin1String(key))
+                window = QString::fromLatin1(e.window), menu = QString::fromLatin1(e.menu);
+        if (QLatin1String(key) == QLatin1String("N9"))
+            menu = QStringLiteral("mnuEMG"), icon = QStyle::SP_MessageBoxInformation;
+        if (QLatin1String(key) == QLatin1String("N10") && !state_.workspace.TestModeOn) continue;
+        auto* item = new QTreeWidgetItem(root);
+        item->setData(0, Qt::UserRole, QString::fromLatin1(key));
+        item->setData(0, Qt::UserRole + 1, menu);
+        item->setIcon(0, QApplication::style()->standardIcon(icon));
+    }
+    root->setExpanded(true);
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QString menu = item->data(0, Qt::UserRole + 1).toString();
+        if (QAction* a = actions_.value(menu)) a->trigger();
+    });
+}
+
+void MainWindow::hideUnusedEntries() {
+    for (const char* name : {"mnuFilePrint", "mnuFleetSync", "mnuGroupWrite", "mnuTestMode",
+                             "mnuTools", "mnuHelpTopics", "mnuWindowTileHorizontal",
+                             "mnuWindowTileVertical", "mnuWindowArrangeIcons"})
+        actions_.value(QString::fromLatin1(name))->setVisible(false);
+    actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.workspace.TestModeOn);
+}
+
+void MainWindow::Change_Language() {
+    for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
+        const QString text = Txt(actionTexts_.value(it.key()));
+        it.value()->setText(text);
+        it.value()->setToolTip(withoutAmpersand(text));
+        it.value()->setStatusTip(withoutAmpersand(text));
+    }
+    for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it)
+        if (it.key().startsWith(QStringLiteral("mnu")) ||
+            it.key().startsWith(QStringLiteral("Mnu")))
+            it.value()->setIconText(withoutAmpersand(it.value()->text()));
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    root->setText(0, Txt(T::TreeTitle));
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem* item = root->child(i);
+        item->setText(0, withoutAmpersand(
+                             actions_.value(item->data(0, Qt::UserRole + 1).toString())->text()));
+    }
+    updateCaption();
+    updateStatus();
+}
+
+void MainWindow::updateCaption() {
+    setWindowTitle(state_.workspace.Caption(Txt(T::FileName)));
+}
+
+void MainWindow::updateStatus() {
+    statusPort_->setText(Txt(T::StatusCom) + state_.setup.ComPort);
+    statusModel_->setText(state_.workspace.Identity.ProductName + QLatin1Char('[') +
+                          state_.workspace.Identity.BandText + QLatin1Char(']'));
+}
+
+// ---- Child windows ---------------------------------------------------------
+
+QMdiSubWindow* MainWindow::editor(const QString& name) const {
+    return editors_.value(name);
+}
+
+QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
+    QString caption;
+    for (const EditorEntry& e : editorTable)
+        if (name == QLatin1String(e.window)) caption = withoutAmpersand(Txt(e.text));
+    QWidget* content = CreateEditor(name, state_);
+    content->setObjectName(name);
+    content->setAccessibleName(caption);
+    QMdiSubWindow* sub = mdi_->addSubWindow(content);
+    sub->setObjectName(name + QStringLiteral("Window"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(caption);
+    return sub;
+}
+
+void MainWindow::ShowEditor(const QString& name) {
+    if (QMdiSubWindow* open = editors_.value(name)) {
+        mdi_->setActiveSubWindow(open);
+        return;
+    }
+    QMdiSubWindow* sub = makeEditor(name);
+    editors_.insert(name, sub);
+    sub->show();
+    mdi_->cascadeSubWindows();
+}
+
+void MainWindow::CloseCurAllWindows() {
+    mdi_->closeAllSubWindows();
+    editors_.clear();
+}
+
+void MainWindow::LoadNewDoc(bool freshVfo) {
+    CloseCurAllWindows();
+    Change_Language();
+    state_.workspace.NewData(state_.initFolder());
+    if (freshVfo) state_.workspace.ResetVfo();
+    ShowEditor(QStringLiteral("frmCommChInfo"));
+    updateCaption();
+    updateStatus();
+    mdi_->cascadeSubWindows();
+}
+
+// ---- File commands ---------------------------------------------------------
+
+QString MainWindow::dataFileFilter() const {
+    return Txt(T::DataFile) + QStringLiteral(" (*.dat)");
+}
+
+void MainWindow::showFileResult(const FileResult& result) {
+    if (result.ok()) return;
+    prompter_.tell(
+        this,
+        Txt(result.status == FileResult::Status::VersionError ? T::FileVersionError : T::FileError),
+        Prompter::Icon::Exclamation);
+}
+
+void MainWindow::newWithQuestion() {
+    if (prompter_.ask(this, Txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
+                      Prompter::Icon::Exclamation) == Prompter::Answer::Ok)
+        LoadNewDoc(true);
+}
+
+void MainWindow::openFile() {
+    if (state_.workspace.DataDiffers()) {
+        switch (prompter_.ask(this, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
+                              Prompter::Icon::Exclamation)) {
+        case Prompter::Answer::Yes:
+            if (state_.workspace.DataModified)
+                saveAs();
+            else
+                saveTo(state_.workspace.CurFileName);
+            break;
+        case Prompter::Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    const QString path = prompter_.openFileName(this, dataFileFilter());
+    if (!path.isEmpty()) openPath(path);
+}
+
+bool MainWindow::openPath(const QString& path) {
+    const FileResult result = state_.workspace.OpenDataFile(path);
+    showFileResult(result);
+    if (!result.ok()) return false;
+    CloseCurAllWindows();
+    Change_Language();
+    ShowEditor(QStringLiteral("frmCommChInfo"));
+    mdi_->cascadeSubWindows();
+    return true;
+}
+
+bool MainWindow::saveTo(const QString& path) {
+    const FileResult result = state_.workspace.SaveDataFile(path);
+    showFileResult(result);
+    updateCaption();
+    return result.ok();
+}
+
+void MainWindow::save() {
+    if (state_.workspace.DataModified) return saveAs();
+    const QString question = QLatin1Char('"') + FileTitleOf(state_.workspace.CurFileName) +
+                             QLatin1Char('"') + Txt(T::FileOverwrite);
+    if (prompter_.ask(this, question, Prompter::Buttons::OkCancel, Prompter::Icon::Question) ==
+        Prompter::Answer::Ok)
+        saveTo(state_.workspace.CurFileName);
+}
+
+void MainWindow::saveAs() {
+    const QString path =
+        prompter_.saveFileName(this, state_.workspace.CurFileName, dataFileFilter());
+    if (!path.isEmpty()) saveTo(path);
+}
+
+// ---- Radio commands --------------------------------------------------------
+
+bool MainWindow::runTransfer(CloneOp op, T caption) {
+    transferEndedFlag_ = false;
+    transferSucceeded_ = false;
+    FrmProgress dialog(Txt(caption), this);
+    progress_ = &dialog;
+    QTimer::singleShot(0, &dialog, [this] { engine_.StartCloneTransfer(); });
+    dialog.exec();
+    progress_ = nullptr;
+    state_.enteredPassword = engine_.EnteredPassword;
+    Q_UNUSED(op);
+    return transferSucceeded_;
+}
+
+void MainWindow::readFromRadio() {
+    CloseCurAllWindows();
+    engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
+    engine_.EnteredPassword = state_.enteredPassword;
+    engine_.TestModeOn = state_.workspace.TestModeOn;
+    if (!engine_.PrepareCloneTransfer(CloneOp::Read)) return;
+    link_.closePort();
+    if (prompter_.ask(this, Txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
+                      Prompter::Icon::Question) != Prompter::Answer::Ok) {
+        engine_.Abandon();
+        return;
+    }
+    engine_.Image.clear();
+    if (!runTransfer(CloneOp::Read, T::ReadCaption)) return;
+    AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
+    Change_Language();
+    ShowEditor(QStringLiteral("frmCommChInfo"));
+    mdi_->cascadeSubWindows();
+    prompter_.tell(this, Txt(T::ReadCompleted));
+}
+
+void MainWindow::writeToRadio() {
+    // Editors store what is still typed in their controls before the write.
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* pending = dynamic_cast<CommitsPendingInput*>(sub->widget()))
+            pending->commitPendingInput();
+    waitSaveDataTimer_->start();
+}
+
+void MainWindow::writeSecondStage() {
+    if (!HasChannelToWrite(state_.workspace)) {
+        prompter_.tell(this, Txt(T::NeedOneChannel));
+        return;
+    }
+    engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
+    engine_.EnteredPassword = state_.enteredPassword;
+    engine_.TestModeOn = state_.workspace.TestModeOn;
+    if (!engine_.PrepareCloneTransfer(CloneOp::Write)) return;
+    link_.closePort();
+    if (prompter_.ask(this, Txt(T::WriteQuestion), Prompter::Buttons::OkCancel,
+                      Prompter::Icon::Question) != Prompter::Answer::Ok) {
+        engine_.Abandon();
+        return;
+    }
+    PrepareWriteImage(state_.workspace, engine_);
+    if (runTransfer(CloneOp::Write, T::WriteCaption)) prompter_.tell(this, Txt(T::WriteCompleted));
+}
+
+void MainWindow::readRadioInformation() {
+    engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
+    engine_.EnteredPassword = state_.enteredPassword;
+    if (!engine_.PrepareCloneTransfer(CloneOp::RadioInfo)) return;
+    engine_.Image.clear();
+    transferEndedFlag_ = false;
+    transferSucceeded_ = false;
+    RunTransfer(engine_, transferEndedFlag_);
+    state_.enteredPassword = engine_.EnteredPassword;
+    if (!transferSucceeded_) return;
+    state_.workspace.Info = DecodeRadioInfo(engine_.Image, engine_.RadioFirmwareVersion);
+    CompleteFeatureFlags(state_.featureFlags, engine_.Image);
+    ShowRadioInformation(state_, this);
+}
+
+// LinkPrompts --------------------------------------------------------------
+
+bool MainWindow::askRetry() {
+    return prompter_.ask(progress_ ? static_cast<QWidget*>(progress_.data()) : this,
+                         Txt(T::CheckConnection), Prompter::Buttons::OkCancel,
+                         Prompter::Icon::Question) == Prompter::Answer::Ok;
+}
+
+std::optional<QString> MainWindow::askPassword(const QString& current) {
+    return prompter_.password(progress_ ? static_cast<QWidget*>(progress_.data()) : this, current);
+}
+
+void MainWindow::notify(const LinkNotice& notice) {
+    QString text;
+    Prompter::Icon icon = Prompter::Icon::Exclamation;
+    switch (notice.kind) {
+    case LinkNotice::CannotOpenPort:
+        text = Txt(T::CannotOpenPort) +
+               (notice.detail.isEmpty() ? QString() : QStringLiteral("\n") + notice.detail);
+        icon = Prompter::Icon::Critical;
+        break;
+    case LinkNotice::ModelTypeWrong:
+        text = Txt(T::ModelTypeWrong) + QStringLiteral("\r\n") + Txt(T::PcIs) + notice.pc +
+               QStringLiteral("\r\n") + Txt(T::RadioIs) + notice.radio;
+        break;
+    case LinkNotice::VersionWrong:
+        text = Txt(T::PcVersionIs) + notice.pc + QStringLiteral("\r\n") + Txt(T::RadioVersionIs) +
+               notice.radio;
+        break;
+    case LinkNotice::BandDifferent:
+        text = Txt(T::BandDifferent);
+        break;
+    case LinkNotice::PasswordFailure:
+        text = Txt(T::PassWordFailure);
+        break;
+    case LinkNotice::CheckConnection:
+        text = Txt(T::CheckConnection);
+        break;
+    }
+    prompter_.tell(progress_ ? static_cast<QWidget*>(progress_.data()) : this, text, icon);
+}
+
+void MainWindow::progress(int percent) {
+    if (progress_) progress_->SetProgressValue(percent);
+}
+
+void MainWindow::searching(bool on) {
+    if (progress_) progress_->setSearching(on);
+}
+
+void MainWindow::portSettingsFound(const PortSettings& settings) {
+    state_.setup.ComPort = settings.Port;
+    state_.setup.Handshaking = settings.Handshaking;
+    state_.setup.StopBits = settings.StopBits;
+    WritePortSettings(state_.setupIniPath(), settings.Port, settings.Handshaking,
+                      settings.StopBits);
+    updateStatus();
+}
+
+void MainWindow::transferEnded(CloneOp, bool success) {
+    transferEndedFlag_ = true;
+    transferSucceeded_ = success;
+    if (progress_) progress_->done(success ? QDialog::Accepted : QDialog::Rejected);
+}
+
+// ---- Settings dialogs ------------------------------------------------------
+
+void MainWindow::setPassword() {
+    if (const std::optional<QString> entry = prompter_.password(this, state_.enteredPassword))
+        state_.enteredPassword = *entry;
+}
+
+void MainWindow::setCom() {
+    FrmComSet dialog(state_.setup.ComPort, state_.setup.Handshaking, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    state_.setup.ComPort = dialog.port();
+    state_.setup.Handshaking = dialog.handshaking();
+    WriteSetupKey(state_.setupIniPath(), QStringLiteral("comPort"),
+                  PortSettingText(state_.setup.ComPort));
+    WriteSetupKey(state_.setupIniPath(), QStringLiteral("Handshaking"),
+                  QString::number(state_.setup.Handshaking));
+    updateStatus();
+}
+
+void MainWindow::setLanguage() {
+    FrmSetLanguage dialog(this);
+    dialog.exec();
+    // The change applies when this window is next activated.
+    QTimer::singleShot(0, this, [this] {
+        QEvent event(QEvent::ActivationChange);
+        changeEvent(&event);
+    });
+}
+
+void MainWindow::about() {
+    QString text = QStringLiteral("ZEL_K7M\n") + Txt(T::AboutText);
+    if (LangIndex() == 2)
+        text += QStringLiteral("\n") + Txt(T::Version) + QCoreApplication::applicationVersion();
+    prompter_.tell(this, text);
+}
+
+// ---- Events ----------------------------------------------------------------
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || LangIndex() == state_.prevLangIndex) return;
+    state_.prevLangIndex = LangIndex();
+    Change_Language();
+    CloseCurAllWindows();
+    ShowEditor(QStringLiteral("frmCommChInfo"));
+    mdi_->cascadeSubWindows();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    saveGeometryToSettings();
+    WriteFeatureFlags(state_.settingIniPath(), state_.featureFlags);
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
+            return event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            openPath(url.toLocalFile());
+            break;
+        }
+}
+
+void MainWindow::restoreGeometryFromSettings() {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Settings"));
+    const int left = settings.value(QStringLiteral("MainLeft"), 100).toInt() / TwipsPerPixel;
+    const int top = settings.value(QStringLiteral("MainTop"), 100).toInt() / TwipsPerPixel;
+    const int width = settings.value(QStringLiteral("MainWidth"), 14500).toInt() / TwipsPerPixel;
+    const int height = settings.value(QStringLiteral("MainHeight"), 10500).toInt() / TwipsPerPixel;
+    setGeometry(left, top, std::max(width, 400), std::max(height, 300));
+}
+
+void MainWindow::saveGeometryToSettings() {
+    if (isMinimized()) return;
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Settings"));
+    settings.setValue(QStringLiteral("MainLeft"),
+                      QString::number(geometry().left() * TwipsPerPixel));
+    settings.setValue(QStringLiteral("MainTop"), QString::number(geometry().top() * TwipsPerPixel));
+    settings.setValue(QStringLiteral("MainWidth"),
+                      QString::number(geometry().width() * TwipsPerPixel));
+    settings.setValue(QStringLiteral("MainHeight"),
+                      QString::number(geometry().height() * TwipsPerPixel));
+}
+
+} // namespace zelk7m

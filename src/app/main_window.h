@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app_state.h"
+#include "prompter.h"
+
+#include "lang/texts.h"
+#include "link/clone_engine.h"
+#include "link/serial_link.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zelk7m {
+
+class FrmProgress;
+
+// The main window: menus, toolbar, the tree of editors, the child windows
+// and every command.
+class MainWindow : public QMainWindow, private LinkPrompts {
+    Q_OBJECT
+  public:
+    MainWindow(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Re-applies every text of the current language.
+    void Change_Language();
+    // Closes every child window.
+    void CloseCurAllWindows();
+    // A new data set; `freshVfo` replaces a template's VFO with the default one.
+    void LoadNewDoc(bool freshVfo);
+    void ShowEditor(const QString& name);
+    QMdiSubWindow* editor(const QString& name) const;
+
+    // Commands.
+    void newWithQuestion();
+    void openFile();
+    bool openPath(const QString& path);
+    void save();
+    void saveAs();
+    void readFromRadio();
+    void writeToRadio();
+    void readRadioInformation();
+    void setPassword();
+    void setCom();
+    void setLanguage();
+    void about();
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    QTreeWidget* tree() const { return tree_; }
+    CloneEngine& engine() { return engine_; }
+    SerialLink& link() { return link_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    QAction* action(const char* name, T text, void (MainWindow::*slot)());
+    void buildMenus();
+    void buildToolbar();
+    void buildTree();
+    void hideUnusedEntries();
+    void updateCaption();
+    void updateStatus();
+    bool saveTo(const QString& path);
+    void showFileResult(const FileResult& result);
+    QString dataFileFilter() const;
+    bool runTransfer(CloneOp op, T caption);
+    void writeSecondStage();
+    void restoreGeometryFromSettings();
+    void saveGeometryToSettings();
+    QMdiSubWindow* makeEditor(const QString& name);
+
+    // LinkPrompts: the clone transfer's questions and messages.
+    bool askRetry() override;
+    std::optional<QString> askPassword(const QString& current) override;
+    void notify(const LinkNotice& notice) override;
+    void progress(int percent) override;
+    void searching(bool on) override;
+    void portSettingsFound(const PortSettings& settings) override;
+    void transferEnded(CloneOp op, bool success) override;
+
+    AppState& state_;
+    Prompter& prompter_;
+    SerialLink link_;
+    CloneEngine engine_;
+    QPointer<FrmProgress> progress_;
+    bool transferEndedFlag_ = false;
+    bool transferSucceeded_ = false;
+    QTimer* waitSaveDataTimer_;
+
+    QMdiArea* mdi_;
+    QSplitter* splitter_;
+    QWidget* pane_;
+    QTreeWidget* tree_;
+    QToolBar* toolbar_;
+    QLabel* statusPort_;
+    QLabel* statusModel_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, T> actionTexts_;
+    QHash<QString, QPointer<QMdiSubWindow>> editors_;
+};
+
+} // namespace zelk7m

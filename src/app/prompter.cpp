@@ -1,0 +1,71 @@
+#include "prompter.h"
+
+#include "dialogs.h"
+#include "lang/texts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zelk7m {
+
+Prompter::Answer DialogPrompter::ask(QWidget* parent, const QString& text, Buttons buttons,
+                                     Icon icon, const QString& title) {
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("ZEL_K7M") : title);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (icon) {
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    if (buttons == Buttons::YesNoCancel) {
+        yes = box.addButton(QMessageBox::Yes);
+        no = box.addButton(QMessageBox::No);
+        cancel = box.addButton(QMessageBox::Cancel);
+        cancel->setText(Txt(T::Cancel));
+    } else {
+        ok = box.addButton(QMessageBox::Ok);
+        ok->setText(Txt(T::Ok));
+        if (buttons == Buttons::OkCancel) {
+            cancel = box.addButton(QMessageBox::Cancel);
+            cancel->setText(Txt(T::Cancel));
+        }
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == ok) return Answer::Ok;
+    if (clicked && clicked == yes) return Answer::Yes;
+    if (clicked && clicked == no) return Answer::No;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+QString DialogPrompter::openFileName(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, {}, {}, filter);
+}
+
+QString DialogPrompter::saveFileName(QWidget* parent, const QString& start, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, {}, start, filter);
+}
+
+std::optional<QString> DialogPrompter::password(QWidget* parent, const QString& current) {
+    FrmPassWord dialog(current, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.entry();
+}
+
+} // namespace zelk7m

@@ -1,0 +1,171 @@
+#include "startup.h"
+
+#include "app_state.h"
+#include "main_window.h"
+#include "prompter.h"
+
+#include "files/program_folder.h"
+#include "lang/texts.h"
+#include "link/serial_link.h"
+#include "model/text_codecs.h"
+#include "sim/virtual_radio.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QTimer>
+
+#include <memory>
+
+namespace zelk7m {
+
+namespace {
+
+// The splash picture of the language, or a drawn one when it is missing.
+QPixmap splashPicture() {
+    QPixmap picture(ProgramPath(LangIndex() == 2 ? QStringLiteral("StartC.jpg")
+                                                 : QStringLiteral("StartE.jpg")));
+    if (!picture.isNull()) return picture;
+    picture = QPixmap(480, 240);
+    picture.fill(QColor(0x1d, 0x3b, 0x5c));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPointSize(28);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 40, 480, 80), Qt::AlignCenter, QStringLiteral("ZEL-K7M"));
+    font.setPointSize(12);
+    font.setBold(false);
+    p.setFont(font);
+    p.drawText(QRect(0, 130, 480, 60), Qt::AlignCenter, Txt(T::AboutText));
+    return picture;
+}
+
+// Start-up steps that read and fix the port settings (mysetup.ini).
+void readSetup(AppState& state, Prompter& prompter) {
+    QStringList problems;
+    state.setup = ReadSetupIni(state.setupIniPath(), &problems);
+    if (!problems.isEmpty())
+        prompter.tell(
+            nullptr, Txt(T::SetupProblem) + QStringLiteral("\n") + problems.join(QLatin1Char('\n')),
+            Prompter::Icon::Exclamation);
+    // A port that is gone (an unplugged cable) becomes the first one listed;
+    // with none listed the stored port is kept.
+    const QStringList ports = ListSerialPorts();
+    if (!ports.contains(state.setup.ComPort) && !ports.isEmpty())
+        state.setup.ComPort = ports.first();
+    if (state.setup.IsFirstRun)
+        WriteSetupKey(state.setupIniPath(), QStringLiteral("IsFirstRun"), QStringLiteral("0"));
+    WriteSetupKey(state.setupIniPath(), QStringLiteral("comPort"),
+                  PortSettingText(state.setup.ComPort));
+}
+
+// Resident memory of this process, from /proc (0 where there is none).
+long residentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZEL_K7M"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Programs the ZEL-K7M two-way radio."));
+    parser.addHelpOption();
+    const QCommandLineOption noSplash(QStringLiteral("no-splash"),
+                                      QStringLiteral("Start without the splash window."));
+    const QCommandLineOption virtualRadio(
+        QStringLiteral("virtual-radio"),
+        QStringLiteral("Also start a virtual radio on a pseudo-terminal and use it as the port."));
+    const QCommandLineOption reportStart(
+        QStringLiteral("report-start"),
+        QStringLiteral(
+            "Print the milliseconds until the main window shows, the memory in use and the "
+            "caption, then quit (for benchmarks and checks)."));
+    parser.addOptions({noSplash, virtualRadio, reportStart});
+    parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                 QStringLiteral("A data file to open."));
+    parser.process(app);
+
+    // Language and identity; texts become bytes in the code page of the locale.
+    SetLangIndex(LangIndexForSystemLocale());
+    AnsiCodec::setPage(AnsiCodec::pageForSystemLocale());
+    DialogPrompter prompter;
+    AppState state;
+    state.prevLangIndex = LangIndex();
+    if (!DecTableReadable(ProgramPath(QStringLiteral("dec.tbl"))))
+        prompter.tell(nullptr, Txt(T::DecTblError));
+    readSetup(state, prompter);
+
+    std::unique_ptr<sim::VirtualRadio> radio;
+    if (parser.isSet(virtualRadio)) {
+        sim::RadioOptions options;
+        options.Band = state.workspace.Identity.bandIndex();
+        radio = std::make_unique<sim::VirtualRadio>(options);
+        radio->protocol().Memory.replace(0, 0x1A4C,
+                                         sim::DemoRadioMemory(options.Band).left(0x1A4C));
+        radio->protocol().Memory.replace(0x1A50, 0x1B0,
+                                         sim::DemoRadioMemory(options.Band).mid(0x1A50, 0x1B0));
+        if (radio->start()) state.setup.ComPort = radio->portPath();
+    }
+
+    std::unique_ptr<QSplashScreen> splash;
+    if (!parser.isSet(noSplash)) {
+        splash = std::make_unique<QSplashScreen>(splashPicture());
+        splash->setObjectName(QStringLiteral("frmSplash"));
+        splash->show();
+        app.processEvents();
+    }
+    state.workspace.TestModeOn = QFile::exists(ProgramPath(QStringLiteral("TestData.ini")));
+    state.habitFlags = LoadHabits(ProgramPath(QStringLiteral("Habit.ini")));
+    MainWindow window(state, prompter);
+    state.batchFunctions = LoadBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")));
+    state.featureFlags = ReadFeatureFlags(state.settingIniPath());
+
+    auto showMain = [&] {
+        if (window.isVisible()) return;
+        if (splash) splash->close();
+        window.show();
+        if (parser.isSet(reportStart))
+            QTimer::singleShot(0, &window, [&] {
+                std::printf("shown_ms %lld\nrss_kb %ld\ncaption %s\n", sinceStart.elapsed(),
+                            residentKilobytes(), window.windowTitle().toUtf8().constData());
+                std::fflush(stdout);
+                window.close();
+            });
+        if (!parser.positionalArguments().isEmpty())
+            window.openPath(parser.positionalArguments().first());
+    };
+    if (splash) {
+        QTimer::singleShot(2000, &window, showMain);
+        QObject::connect(splash.get(), &QSplashScreen::messageChanged, &window, showMain);
+    } else {
+        showMain();
+    }
+    struct ClickToClose : QObject {
+        std::function<void()> onClick;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) onClick();
+            return false;
+        }
+    } clicks;
+    clicks.onClick = showMain;
+    if (splash) splash->installEventFilter(&clicks);
+    return app.exec();
+}
+
+} // namespace zelk7m

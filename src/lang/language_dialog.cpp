@@ -1,0 +1,41 @@
+#include "language_dialog.h"
+
+#include "texts.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zelk7m {
+
+FrmSetLanguage::FrmSetLanguage(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmSetLanguage"));
+    setWindowTitle(Txt(T::Set_Language));
+    list_ = new QComboBox(this);
+    list_->setObjectName(QStringLiteral("Combo1"));
+    list_->setAccessibleName(Txt(T::LanguageSelect));
+    list_->addItems({Txt(T::LanguageEnglish), Txt(T::LanguageChinese)});
+    list_->setCurrentIndex(LangIndex() - 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(Txt(T::Ok));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("CommandOK"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Txt(T::Cancel));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CommandCancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* form = new QFormLayout(this);
+    form->addRow(Txt(T::LanguageSelect), list_);
+    form->addRow(buttons);
+}
+
+void FrmSetLanguage::accept() {
+    const int chosen = list_->currentIndex() + 1;
+    if (chosen >= 1 && chosen != LangIndex()) SetLangIndex(chosen);
+    QDialog::accept();
+}
+
+} // namespace zelk7m

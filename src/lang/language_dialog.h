@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+
+namespace zelk7m {
+
+// "Set Language": picks English or Chinese. The change reaches the main
+// window when it is next activated.
+class FrmSetLanguage : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FrmSetLanguage(QWidget* parent = nullptr);
+    QComboBox* list() const { return list_; }
+    // OK: the chosen language becomes the current one.
+    void accept() override;
+
+  private:
+    QComboBox* list_;
+};
+
+} // namespace zelk7m

@@ -1,0 +1,313 @@
+#include "scripted_prompter.h"
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "files/program_folder.h"
+#include "lang/language_dialog.h"
+#include "lang/texts.h"
+#include "sim/virtual_radio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+using Answer = Prompter::Answer;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.prevLangIndex = 1;
+        window = std::make_unique<MainWindow>(state, prompter);
+        window->show();
+    }
+    void TearDown() override { window.reset(); }
+
+    QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString caption(const char* band, const char* file) const {
+        return QStringLiteral("ZEL_K7M[ZEL-K7M:%1][File Name:%2]")
+            .arg(QLatin1String(band), QLatin1String(file));
+    }
+    void writeDataFile(const char* name, int band, int channels = 3) {
+        RadioData d = test::RichData();
+        d.ChannelCount = qint16(channels);
+        d.Model.ModelCodeText.assign("VM517");
+        d.Model.BandCode = qint16(band);
+        ASSERT_TRUE(WriteDataFile(path(name), d).ok());
+    }
+    // Waits for the event loop to do something (a timer, a queued call).
+    template <class F> bool waitFor(F done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    std::unique_ptr<sim::VirtualRadio> radioOnPort(sim::RadioOptions options) {
+        auto radio = std::make_unique<sim::VirtualRadio>(std::move(options));
+        EXPECT_TRUE(radio->start());
+        const QByteArray demo = sim::DemoRadioMemory(radio->protocol().Options.Band);
+        radio->protocol().Memory.replace(0, 0x1A4C,
+                                         demo.left(0x1A4C)); // the password stays the radio's
+        radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
+        state.setup.ComPort = radio->portPath();
+        return radio;
+    }
+};
+
+} // namespace
+
+TEST(Language, ChineseOnlyForThePrcLocale) {
+    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::Chinese, QLocale::China)), 2);
+    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::Chinese, QLocale::Taiwan)), 1);
+    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::English, QLocale::UnitedStates)), 1);
+    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::German, QLocale::Germany)), 1);
+    EXPECT_EQ(TxtIn(T::MenuOpen, 2), QStringLiteral("打开(&O)"));
+    EXPECT_EQ(TxtIn(T::MenuHelpAbout, 2), QStringLiteral("关于 ZEL_K7M(&A)"));
+    EXPECT_EQ(TxtIn(T::NeedOneChannel, 1),
+              QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+    for (int id = 0; id < int(T::Count_); ++id)
+        EXPECT_FALSE(TxtIn(T(id), 1).isEmpty()) << id;
+}
+
+TEST(Language, LanguageFileTextsByNumber) {
+    SetLangIndex(2);
+    EXPECT_EQ(GetLangText(9010), QStringLiteral("正在匹配串口配置"));
+    EXPECT_EQ(GetLangText(10000), QStringLiteral("批量信道编辑"));
+    EXPECT_EQ(GetLangText(9999), QString()); // missing: empty, no error
+    SetLangIndex(1);
+    EXPECT_EQ(GetLangText(9010), QStringLiteral("Search for communication setting"));
+}
+
+TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "new.dat"));
+    EXPECT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
+    for (const char* hidden : {"mnuFilePrint", "mnuFleetSync", "mnuGroupWrite", "mnuTestMode",
+                               "mnuTools", "mnuHelpTopics", "mnuWindowTileHorizontal",
+                               "mnuWindowTileVertical", "mnuWindowArrangeIcons", "mnuTestData"})
+        EXPECT_FALSE(act(hidden)->isVisible()) << hidden;
+    for (const char* key :
+         {"新建", "打开", "保存", "ReadRadio", "CommSet", "WriteRadio", "About"}) {
+        ASSERT_NE(act(key), nullptr) << key;
+        EXPECT_FALSE(act(key)->icon().isNull()) << key;
+    }
+    QTreeWidgetItem* root = window->tree()->topLevelItem(0);
+    QStringList keys;
+    for (int i = 0; i < root->childCount(); ++i)
+        keys << root->child(i)->data(0, Qt::UserRole).toString();
+    EXPECT_EQ(keys, QStringLiteral("N1 N2 N3 N7 N5 N8 N9").split(QLatin1Char(' ')));
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Channel Information"));
+    // Clicking a node does what its menu entry does.
+    window->CloseCurAllWindows();
+    emit window->tree()->itemClicked(root->child(1), 0);
+    EXPECT_NE(window->editor(QStringLiteral("FrmOptFeatures")), nullptr);
+}
+
+TEST_F(MainWindowTest, TheToolbarsNewDoesNotAskButTheMenusDoes) {
+    state.workspace.CurData.Vfo.RxFreq.assign("145.12500");
+    prompter.Answers = {Answer::Cancel};
+    act("mnuFileNew")->trigger();
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("All data will be cleared.")));
+    EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.12500"));
+    prompter.Asked.clear();
+    act("新建")->trigger();
+    EXPECT_TRUE(prompter.Asked.isEmpty());
+    EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.00000"));
+}
+
+TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
+    prompter.SaveNames = {path("first.dat")};
+    act("mnuFileSave")->trigger();
+    EXPECT_EQ(prompter.SaveDialogs, 1);
+    EXPECT_EQ(prompter.SaveStarts.first(), QStringLiteral("new.dat"));
+    EXPECT_TRUE(QFile::exists(path("first.dat")));
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "first.dat"));
+
+    act("mnuFileSave")->trigger(); // opened (saved) data: only the overwrite question
+    EXPECT_EQ(prompter.SaveDialogs, 1);
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")));
+
+    prompter.SaveNames = {path("second.dat")};
+    act("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
+    act("mnuFileSaveAs")->trigger(); // cancelled dialog: nothing happens
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
+}
+
+struct OpenCase {
+    Answer answer;
+    bool savedFirst;
+    bool opened;
+};
+
+class OpenQuestion : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenQuestion, ChangedDataAsksFirst) {
+    const OpenCase c = GetParam();
+    writeDataFile("vhf.dat", 0);
+    prompter.SaveNames = {path("mine.dat")};
+    act("mnuFileSaveAs")->trigger();
+    state.workspace.CurData.Vfo.RxFreq.assign("145.50000"); // now it differs from the file
+    prompter.Answers = {c.answer};
+    prompter.OpenNames = {path("vhf.dat")};
+    act("mnuFileOpen")->trigger();
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("File has been modify,save it now?")));
+    RadioData saved;
+    ASSERT_TRUE(ReadDataFile(path("mine.dat"), saved).ok());
+    EXPECT_EQ(saved.Vfo.RxFreq.bytes() == QByteArray("145.50000"), c.savedFirst);
+    EXPECT_EQ(window->windowTitle() == caption("136 - 174 MHz", "vhf.dat"), c.opened);
+    EXPECT_EQ(prompter.OpenDialogs, c.opened ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OpenQuestion,
+                         ::testing::Values(OpenCase{Answer::Yes, true, true},
+                                           OpenCase{Answer::No, false, true},
+                                           OpenCase{Answer::Cancel, false, false}));
+
+TEST_F(MainWindowTest, UnchangedDataOpensWithoutAQuestionAndBadFilesSaySo) {
+    writeDataFile("uhf.dat", 2);
+    prompter.OpenNames = {path("uhf.dat")};
+    act("mnuFileOpen")->trigger();
+    EXPECT_TRUE(prompter.Asked.isEmpty());
+    EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "uhf.dat"));
+    EXPECT_EQ(state.workspace.Identity.BandHighMHz, 480);
+
+    QFile shortFile(path("short.dat"));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(100, '\0'));
+    shortFile.close();
+    EXPECT_FALSE(window->openPath(path("short.dat")));
+    EXPECT_FALSE(window->openPath(path("missing.dat")));
+    EXPECT_EQ(prompter.Asked,
+              (QStringList{QStringLiteral("file version error."), QStringLiteral("file error.")}));
+    EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "uhf.dat"));
+}
+
+TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
+    window->ShowEditor(QStringLiteral("FrmDTMF"));
+    FrmSetLanguage dialog(window.get());
+    dialog.list()->setCurrentIndex(1);
+    dialog.accept();
+    EXPECT_EQ(LangIndex(), 2);
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(window.get(), &activation);
+    EXPECT_EQ(window->editor(QStringLiteral("FrmDTMF")), nullptr);
+    ASSERT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
+    EXPECT_EQ(window->editor(QStringLiteral("frmCommChInfo"))->windowTitle(),
+              QStringLiteral("信道信息"));
+    EXPECT_EQ(act("mnuFileOpen")->text(), QStringLiteral("打开(&O)"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("ZEL_K7M[ZEL-K7M:144 - 146 MHz][文件名:new.dat]"));
+
+    // The same language again changes nothing.
+    FrmSetLanguage again(window.get());
+    EXPECT_EQ(again.list()->itemText(0), QStringLiteral("英语"));
+    again.accept();
+    EXPECT_EQ(LangIndex(), 2);
+    SetLangIndex(1);
+}
+
+TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
+    sim::RadioOptions options;
+    options.Band = 2;
+    options.Password = "77";
+    auto radio = radioOnPort(options);
+    prompter.Passwords = {QStringLiteral("77")};
+    act("ReadRadio")->trigger();
+    EXPECT_TRUE(
+        prompter.wasAsked(QStringLiteral("Read data from radio.\r\nDo you wish continue?")));
+    EXPECT_EQ(prompter.PasswordDialogs, 1);
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+    EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "new.dat"));
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 3);
+    EXPECT_TRUE(state.workspace.DataModified);
+
+    state.workspace.CurData.Channels[0].ChName.assign("GUI");
+    act("WriteRadio")->trigger();
+    ASSERT_TRUE(
+        waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
+    EXPECT_EQ(prompter.PasswordDialogs, 1); // the password entered once serves the write
+    EXPECT_EQ(radio->protocol().Memory.mid(0x0C10, 3), QByteArray("GUI"));
+}
+
+TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
+    sim::RadioOptions options;
+    options.SilentAfterBlocks = 6;
+    auto radio = radioOnPort(options);
+    writeDataFile("kept.dat", 3, 5);
+    ASSERT_TRUE(window->openPath(path("kept.dat")));
+    const RadioData before = state.workspace.CurData;
+    prompter.Answers = {Answer::Ok, Answer::Cancel}; // read: yes; retry: cancel
+    act("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Check Connection. Retry or Cancel?")));
+    EXPECT_FALSE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+    EXPECT_EQ(state.workspace.CurData, before);
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
+}
+
+TEST_F(MainWindowTest, AWriteNeedsAChannelAndAnOpenPort) {
+    act("mnuWriteToRadio")->trigger();
+    ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
+    EXPECT_EQ(prompter.Asked.first(),
+              QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+    prompter.Asked.clear();
+    state.workspace.CurData.ChannelCount = 1;
+    state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
+    state.setup.ComPort = QStringLiteral("/dev/zelk7m-no-such-port");
+    act("mnuWriteToRadio")->trigger();
+    ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
+    EXPECT_TRUE(
+        prompter.Asked.first().startsWith(QStringLiteral("Cannot Open Communication Port.\n")));
+}
+
+TEST_F(MainWindowTest, LocalMessageShowsTheRadioInformation) {
+    auto radio = radioOnPort({});
+    QTimer closer; // the information window is modal: close it once it shows
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
+    act("mnuEMG")->trigger();
+    EXPECT_EQ(state.workspace.Info.SerialNumber, QByteArray("2026121200000001"));
+    EXPECT_EQ(state.workspace.Info.DealerCode, QByteArray("VIRTUAL"));
+}
+
+// The program as a user starts it: language from the locale, caption, quit.
+TEST(Startup, LanguageFollowsTheLocaleOfTheProcess) {
+    for (const auto& [lang, word] : {std::pair{"zh_CN.UTF-8", "文件名"},
+                                     {"zh_TW.UTF-8", "File Name"},
+                                     {"en_US.UTF-8", "File Name"}}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lang));
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m"),
+                {QStringLiteral("--no-splash"), QStringLiteral("--report-start")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QString::fromUtf8(word)))
+            << lang << ": " << out.toStdString() << p.readAllStandardError().toStdString();
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/prompter.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace zelk7m::test {
+
+// Answers every question of the program from a script and records what it
+// was asked. Unscripted questions get OK (or Cancel where OK is not offered),
+// unscripted file dialogs are cancelled.
+class ScriptedPrompter : public Prompter {
+  public:
+    std::deque<Answer> Answers;
+    std::deque<QString> OpenNames;
+    std::deque<QString> SaveNames;
+    std::deque<QString> Passwords; // a null QString cancels
+
+    QStringList Asked;
+    QStringList SaveStarts;
+    int OpenDialogs = 0;
+    int SaveDialogs = 0;
+    int PasswordDialogs = 0;
+
+    Answer ask(QWidget*, const QString& text, Buttons buttons, Icon, const QString& = {}) override {
+        Asked << text;
+        if (!Answers.empty() && buttons != Buttons::Ok) {
+            const Answer a = Answers.front();
+            Answers.pop_front();
+            return a;
+        }
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
+    }
+    QString openFileName(QWidget*, const QString&) override {
+        ++OpenDialogs;
+        return take(OpenNames);
+    }
+    QString saveFileName(QWidget*, const QString& start, const QString&) override {
+        ++SaveDialogs;
+        SaveStarts << start;
+        return take(SaveNames);
+    }
+    std::optional<QString> password(QWidget*, const QString&) override {
+        ++PasswordDialogs;
+        if (Passwords.empty()) return std::nullopt;
+        const QString p = take(Passwords);
+        if (p.isNull()) return std::nullopt;
+        return p;
+    }
+    bool wasAsked(const QString& text) const { return Asked.contains(text); }
+
+  private:
+    static QString take(std::deque<QString>& q) {
+        if (q.empty()) return {};
+        QString v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+} // namespace zelk7m::test
