@@ -38,8 +38,8 @@ QWidget* channelList(AppState& state) {
     const RadioData& d = state.workspace.CurData;
     auto* table = new QTableWidget(1 + MaxChannels, 6);
     table->setHorizontalHeaderLabels({Txt(T::ChannelNumber), Txt(T::ChannelRx), Txt(T::ChannelTx),
-                                      QStringLiteral("Decode"), QStringLiteral("Encode"),
-                                      QStringLiteral("Name")});
+                                      Txt(T::ChannelDecode), Txt(T::ChannelEncode),
+                                      Txt(T::ChannelName)});
     table->verticalHeader()->hide();
     auto fill = [&](int row, const ChannelRecord& ch) {
         table->setItem(row, 0, cell(ChannelTextOf(ch.ChNo)));
