@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-packages=(qt6-base-dev qt6-serialport-dev libgtest-dev libbenchmark-dev cmake ninja-build g++ clang-format
+packages=(qt6-base-dev qt6-serialport-dev libgtest-dev libbenchmark-dev cmake ninja-build g++
           fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do
