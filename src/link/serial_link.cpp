@@ -112,7 +112,7 @@ void SerialLink::stopReplyTimer() {
     timer_.stop();
 }
 QStringList SerialLink::listPorts() {
-    return ListSerialPorts();
+    return portLister ? portLister() : ListSerialPorts();
 }
 
 void SerialLink::onReadyRead() {

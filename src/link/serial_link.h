@@ -26,6 +26,8 @@ class SerialLink : public QObject, public LinkIo {
     std::function<void(QByteArrayView)> onReply;
     std::function<void()> onReplyTimeout;
     void setEngine(CloneEngine* engine);
+    // Where the port search finds its ports; the system's list when unset.
+    std::function<QStringList()> portLister;
 
     bool openPort(const PortSettings& settings, QString* reason) override;
     void closePort() override;

@@ -12,14 +12,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +270,33 @@ TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
 }
 
+TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
+    sim::RadioOptions options;
+    options.AnswerOpenAt = 1000;
+    auto radio = radioOnPort(options);
+    const QString port = radio->portPath();
+    window->link().portLister = [port] { return QStringList{port}; };
+    QStringList captions;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (auto* progress = window->findChild<QDialog*>(QStringLiteral("FrmProgress")))
+            if (!captions.contains(progress->windowTitle())) captions << progress->windowTitle();
+    });
+    sampler.start(50);
+    prompter.Answers = {Answer::Ok, Answer::Cancel};
+    act("mnuReadFromRadio")->trigger();
+    // The search tries every setting of the one listed port, then asks.
+    EXPECT_EQ(
+        captions,
+        (QStringList{
+            QStringLiteral("Read data from radio"),
+            QStringLiteral("Search for communication setting,please wait for a few minutes...")}));
+    ASSERT_EQ(prompter.Asked.size(), 2);
+    EXPECT_EQ(prompter.Asked[1], QStringLiteral("Check Connection. Retry or Cancel?"));
+    EXPECT_EQ(prompter.AskedOver[1], QStringLiteral("Read data from radio")); // caption restored
+    EXPECT_EQ(radio->protocol().OpenAttempts, 3 + 8 * 3);
+}
+
 TEST_F(MainWindowTest, AWriteNeedsAChannelAndAnOpenPort) {
     act("mnuWriteToRadio")->trigger();
     ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
@@ -293,7 +324,56 @@ TEST_F(MainWindowTest, LocalMessageShowsTheRadioInformation) {
     EXPECT_EQ(state.workspace.Info.DealerCode, QByteArray("VIRTUAL"));
 }
 
+TEST_F(MainWindowTest, ADroppedDataFileOpensAsOpenDoes) {
+    writeDataFile("dropped.dat", 1);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path("dropped.dat"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &drop);
+    EXPECT_EQ(window->windowTitle(), caption("200 - 260 MHz", "dropped.dat"));
+}
+
+TEST(TestMode, TheTestDataWindowAndCompanionFiles) {
+    test::ScriptedPrompter prompter;
+    AppState state;
+    state.workspace.TestModeOn = true;
+    SetLangIndex(1);
+    MainWindow window(state, prompter);
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("mnuTestData"))->isVisible());
+    QTreeWidgetItem* root = window.tree()->topLevelItem(0);
+    EXPECT_EQ(root->child(root->childCount() - 2)->data(0, Qt::UserRole).toString(),
+              QStringLiteral("N10"));
+    window.findChild<QAction*>(QStringLiteral("mnuTestData"))->trigger();
+    ASSERT_NE(window.editor(QStringLiteral("FrmTestData")), nullptr);
+
+    QTemporaryDir dir;
+    state.workspace.TestData[3] = 99;
+    prompter.SaveNames = {dir.filePath(QStringLiteral("radio.dat"))};
+    window.findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
+    TestBytes companion{};
+    ASSERT_TRUE(LoadTed(dir.filePath(QStringLiteral("radio.ted")), companion));
+    EXPECT_EQ(companion[3], 99);
+}
+
 // The program as a user starts it: language from the locale, caption, quit.
+TEST(Startup, ADataFileOnTheCommandLineIsOpened) {
+    QTemporaryDir dir;
+    RadioData d = test::RichData();
+    d.Model.ModelCodeText.assign("VM517");
+    d.Model.BandCode = 2;
+    const QString file = dir.filePath(QStringLiteral("given.dat"));
+    ASSERT_TRUE(WriteDataFile(file, d).ok());
+    QProcess p;
+    p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m"),
+            {QStringLiteral("--no-splash"), QStringLiteral("--report-start"), file});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(
+        p.readAllStandardOutput().contains("ZEL_K7M[ZEL-K7M:400 - 480 MHz][File Name:given.dat]"));
+}
+
 TEST(Startup, LanguageFollowsTheLocaleOfTheProcess) {
     for (const auto& [lang, word] : {std::pair{"zh_CN.UTF-8", "文件名"},
                                      {"zh_TW.UTF-8", "File Name"},

@@ -3,6 +3,7 @@
 #include "app/prompter.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include <deque>
 
@@ -19,13 +20,16 @@ class ScriptedPrompter : public Prompter {
     std::deque<QString> Passwords; // a null QString cancels
 
     QStringList Asked;
+    QStringList AskedOver; // the caption of the window each question was shown over
     QStringList SaveStarts;
     int OpenDialogs = 0;
     int SaveDialogs = 0;
     int PasswordDialogs = 0;
 
-    Answer ask(QWidget*, const QString& text, Buttons buttons, Icon, const QString& = {}) override {
+    Answer ask(QWidget* parent, const QString& text, Buttons buttons, Icon,
+               const QString& = {}) override {
         Asked << text;
+        AskedOver << (parent ? parent->windowTitle() : QString());
         if (!Answers.empty() && buttons != Buttons::Ok) {
             const Answer a = Answers.front();
             Answers.pop_front();
