@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -77,11 +77,14 @@ class TestDataWindow : public QWidget {
     explicit TestDataWindow(AppState& state) : state_(state), buffer_(state.workspace.TestData) {
         auto* grid = new QGridLayout(this);
         for (int i = 0; i < 16; ++i) {
-            auto* box = new QSpinBox(this);
+            auto* box = new QLineEdit(this);
             box->setObjectName(QStringLiteral("Text1_%1").arg(i));
             box->setAccessibleName(QStringLiteral("Test byte %1").arg(i + 1));
-            box->setRange(0, 255);
-            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            // Digits only; a value above 255 shows as 255.
+            box->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("\\d{0,9}")), box));
+            connect(box, &QLineEdit::editingFinished, box,
+                    [box] { box->setText(QString::number(byteOf(box->text()))); });
             grid->addWidget(new QLabel(QString::number(i + 1), this), i / 4, (i % 4) * 2);
             grid->addWidget(box, i / 4, (i % 4) * 2 + 1);
             boxes_[i] = box;
@@ -116,18 +119,25 @@ class TestDataWindow : public QWidget {
         connect(cancel, &QPushButton::clicked, this, [this] { parentWidget()->close(); });
     }
 
+    // A field's byte: 0 to 255; larger values count as 255, anything else as 0.
+    static int byteOf(const QString& text) {
+        bool ok = false;
+        const qint64 v = text.toLongLong(&ok);
+        return !ok || v < 0 ? 0 : v > 255 ? 255 : int(v);
+    }
+
   private:
     void show(const TestBytes& bytes) {
         for (int i = 0; i < 16; ++i)
-            boxes_[i]->setValue(bytes[i]);
+            boxes_[i]->setText(QString::number(bytes[i]));
     }
     void store() {
         for (int i = 0; i < 16; ++i)
-            buffer_[i] = quint8(boxes_[i]->value());
+            buffer_[i] = quint8(byteOf(boxes_[i]->text()));
     }
     AppState& state_;
     TestBytes buffer_;
-    QSpinBox* boxes_[16] = {};
+    QLineEdit* boxes_[16] = {};
 };
 
 } // namespace

@@ -16,10 +16,12 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -349,6 +351,13 @@ TEST(TestMode, TheTestDataWindowAndCompanionFiles) {
     window.findChild<QAction*>(QStringLiteral("mnuTestData"))->trigger();
     ASSERT_NE(window.editor(QStringLiteral("FrmTestData")), nullptr);
 
+    auto* field = window.editor(QStringLiteral("FrmTestData"))
+                      ->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("300"));
+    emit field->editingFinished();
+    EXPECT_EQ(field->text(), QStringLiteral("255"));
+
     QTemporaryDir dir;
     state.workspace.TestData[3] = 99;
     prompter.SaveNames = {dir.filePath(QStringLiteral("radio.dat"))};
@@ -356,6 +365,15 @@ TEST(TestMode, TheTestDataWindowAndCompanionFiles) {
     TestBytes companion{};
     ASSERT_TRUE(LoadTed(dir.filePath(QStringLiteral("radio.ted")), companion));
     EXPECT_EQ(companion[3], 99);
+}
+
+TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {
+    state.featureFlags = {1, 0, 0, 1, 0, 0};
+    window->setGeometry(40, 50, 800, 600);
+    window->close();
+    EXPECT_EQ(ReadFeatureFlags(state.settingIniPath()), (FeatureFlagArray{1, 0, 0, 1, 0, 0}));
+    QSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toInt(), 800 * 15);
 }
 
 // The program as a user starts it: language from the locale, caption, quit.
