@@ -1,7 +1,8 @@
 #include "editors.h"
 
-#include "app_state.h"
+#include "files/app_state.h"
 
+#include "editors/channels/channel_grid.h"
 #include "files/ted_file.h"
 #include "lang/texts.h"
 #include "model/band.h"
@@ -25,43 +26,6 @@
 namespace zelk7m {
 
 namespace {
-
-QTableWidgetItem* cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-// The channels as a read-only list until the channel editor arrives.
-QWidget* channelList(AppState& state) {
-    const RadioData& d = state.workspace.CurData;
-    auto* table = new QTableWidget(1 + MaxChannels, 6);
-    table->setHorizontalHeaderLabels({Txt(T::ChannelNumber), Txt(T::ChannelRx), Txt(T::ChannelTx),
-                                      Txt(T::ChannelDecode), Txt(T::ChannelEncode),
-                                      Txt(T::ChannelName)});
-    table->verticalHeader()->hide();
-    auto fill = [&](int row, const ChannelRecord& ch) {
-        table->setItem(row, 0, cell(ChannelTextOf(ch.ChNo)));
-        table->setItem(row, 1, cell(QString::fromLatin1(TrimAtNul(ch.RxFreq.view()))));
-        table->setItem(
-            row, 2,
-            cell(QString::fromLatin1(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex))));
-        table->setItem(row, 3, cell(ToneText(ch.RxTone)));
-        table->setItem(row, 4, cell(ToneText(ch.TxTone)));
-        table->setItem(row, 5, cell(AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view()))));
-    };
-    fill(0, d.Vfo);
-    for (int n = 1; n <= MaxChannels; ++n) {
-        if (const ChannelRecord* ch = d.findChannel(n))
-            fill(n, *ch);
-        else
-            table->setItem(n, 0, cell(QString::number(n)));
-    }
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setMinimumSize(560, 360);
-    return table;
-}
 
 QWidget* comingLater() {
     auto* label = new QLabel(Txt(T::ComingLater));
@@ -142,8 +106,8 @@ class TestDataWindow : public QWidget {
 
 } // namespace
 
-QWidget* CreateEditor(const QString& name, AppState& state) {
-    if (name == QLatin1String("frmCommChInfo")) return channelList(state);
+QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels) {
+    if (name == QLatin1String("frmCommChInfo")) return new FrmCommChInfo(channels);
     if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state);
     return comingLater();
 }

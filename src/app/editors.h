@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/commits_pending_input.h"
+
 #include <QString>
 
 class QWidget;
@@ -8,17 +10,11 @@ namespace zelk7m {
 
 struct AppState;
 
-// An editor window that may hold input not yet stored (a cell being typed):
-// a write to the radio stores it first.
-class CommitsPendingInput {
-  public:
-    virtual ~CommitsPendingInput() = default;
-    virtual void commitPendingInput() = 0;
-};
+class ChannelEditing;
 
-// The content of an editor child window by its window name. The channel
-// window lists the channels; editors not built yet say so.
-QWidget* CreateEditor(const QString& name, AppState& state);
+// The content of an editor child window by its window name; editors not
+// built yet say so.
+QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels);
 
 // The radio information read from the radio, read-only.
 void ShowRadioInformation(AppState& state, QWidget* parent);

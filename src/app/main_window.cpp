@@ -3,6 +3,9 @@
 #include "dialogs.h"
 #include "editors.h"
 
+#include "editors/channels/channel_editing.h"
+#include "editors/channels/channel_grid.h"
+
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
@@ -52,6 +55,7 @@ constexpr EditorEntry editorTable[] = {
     {"FrmEmbMsg", "mnuEmbeddedMsg", T::MenuEmbeddedMsg, "N8"},
     {"FrmTestData", "mnuTestData", T::MenuTestData, "N10"},
     {"FrmModelInfo", "mnuModelInfo", T::MenuModelInfo, nullptr},
+    {"FrmCHInfoEdit", nullptr, T::ChannelEdit, nullptr},
     {"FrmBatch", "MnuBatch", T::MenuBatch, nullptr},
 };
 
@@ -76,6 +80,8 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     setAcceptDrops(true);
     link_.setEngine(&engine_);
     state_.prevLangIndex = LangIndex();
+    channels_ = new ChannelEditing(
+        state_, [this](const QString& text) { prompter_.tell(this, text, Prompter::Icon::Exclamation); }, this);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
@@ -170,7 +176,7 @@ void MainWindow::buildMenus() {
 
     QMenu* edit = menu("mnuEdit", T::MenuEdit);
     for (const EditorEntry& e : editorTable) {
-        if (QLatin1String(e.window) == QLatin1String("FrmModelInfo")) continue;
+        if (!e.menu || QLatin1String(e.window) == QLatin1String("FrmModelInfo")) continue;
         QAction* a = action(e.menu, e.text, nullptr);
         const QString window = QString::fromLatin1(e.window);
         connect(a, &QAction::triggered, this, [this, window] { ShowEditor(window); });
@@ -342,13 +348,16 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     QString caption;
     for (const EditorEntry& e : editorTable)
         if (name == QLatin1String(e.window)) caption = withoutAmpersand(Txt(e.text));
-    QWidget* content = CreateEditor(name, state_);
+    QWidget* content = CreateEditor(name, state_, *channels_);
     content->setObjectName(name);
     content->setAccessibleName(caption);
     QMdiSubWindow* sub = mdi_->addSubWindow(content);
     sub->setObjectName(name + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(caption);
+    if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);
+    sub->setWindowTitle(content->windowTitle());
+    if (auto* grid = qobject_cast<FrmCommChInfo*>(content))
+        connect(grid, &FrmCommChInfo::channelEditRequested, this, [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
     return sub;
 }
 

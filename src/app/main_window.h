@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_state.h"
+#include "files/app_state.h"
 #include "prompter.h"
 
 #include "lang/texts.h"
@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 
 namespace zelk7m {
 
+class ChannelEditing;
 class FrmProgress;
 
 // The main window: menus, toolbar, the tree of editors, the child windows
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     QMdiArea* mdiArea() const { return mdi_; }
     QTreeWidget* tree() const { return tree_; }
     CloneEngine& engine() { return engine_; }
+    ChannelEditing& channels() { return *channels_; }
     SerialLink& link() { return link_; }
 
   protected:
@@ -95,6 +97,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     Prompter& prompter_;
     SerialLink link_;
     CloneEngine engine_;
+    ChannelEditing* channels_;
     QPointer<FrmProgress> progress_;
     bool transferEndedFlag_ = false;
     bool transferSucceeded_ = false;

@@ -1,6 +1,6 @@
 #include "startup.h"
 
-#include "app_state.h"
+#include "files/app_state.h"
 #include "main_window.h"
 #include "prompter.h"
 

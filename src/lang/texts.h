@@ -144,6 +144,14 @@ enum class T {
     SetupProblem,
     LanguageEnglish,
     LanguageChinese,
+    // Channel grid, channel edit dialog, scan settings
+    ChannelInformation, ChannelDash, ColCH, ColRxFrequency, ColDuplex, ColTxFrequency, ColOffsetFrequency,
+    ColDecode, ColEncode, ColTxPower, ColScanAdd, ColOptSignal, ColPttId, ColSpacing, ColMore, ChannelEdit,
+    Off, None, Low, High, Del, Add, Both, Narrow, Wide, And, Or, Carrier, Repeater, Channel,
+    IdCode, DialogDecode, DialogEncode, OptionSignaling, SignalingRelation, BusyLockout, AutodialMemory,
+    Reverse, TalkAround, TxStop, Whisper, ToneEncryption, Compander, ScanInformation, Priority, Fixd, Selected,
+    SelectedTalkBack, PriorityTalkBack, LookBackA, LookBackB, RevertChannel, DropoutDelay, TxDwell,
+    PriorityChannel,
     Count_
 };
 

@@ -2,7 +2,7 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
-#include "app/app_state.h"
+#include "files/app_state.h"
 #include "app/main_window.h"
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
     EXPECT_EQ(window->editor(QStringLiteral("FrmDTMF")), nullptr);
     ASSERT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
     EXPECT_EQ(window->editor(QStringLiteral("frmCommChInfo"))->windowTitle(),
-              QStringLiteral("信道信息"));
+              QStringLiteral("信道信息[信道 - VFO]"));
     EXPECT_EQ(act("mnuFileOpen")->text(), QStringLiteral("打开(&O)"));
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("ZEL_K7M[ZEL-K7M:144 - 146 MHz][文件名:new.dat]"));

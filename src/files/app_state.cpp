@@ -1,6 +1,6 @@
 #include "app_state.h"
 
-#include "files/program_folder.h"
+#include "program_folder.h"
 
 namespace zelk7m {
 

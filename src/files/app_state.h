@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/settings_files.h"
-#include "files/workspace.h"
+#include "settings_files.h"
+#include "workspace.h"
 #include "model/radio_info.h"
 
 #include <QString>

@@ -1,0 +1,69 @@
+#include "channel_editing.h"
+
+#include "lang/texts.h"
+#include "model/tone.h"
+
+namespace zelk7m {
+
+ChannelEditing::ChannelEditing(AppState& state, std::function<void(const QString&)> warn, QObject* parent)
+    : QObject(parent), state_(state), warn_(std::move(warn)) {}
+
+QString ChannelEditing::rxText(int row) const {
+    const ChannelRecord* r = RecordOfRow(data(), row);
+    return r ? QString::fromLatin1(NormalizeFreqText(r->RxFreq.view())) : QString();
+}
+
+int ChannelEditing::duplex(int row) const {
+    const ChannelRecord* r = RecordOfRow(data(), row);
+    return r ? r->Duplex : 0;
+}
+
+QString ChannelEditing::txText(int row) const {
+    const ChannelRecord* r = RecordOfRow(data(), row);
+    if (!r) return {};
+    if (displayOffset()) return QString::fromLatin1(NormalizeFreqText(r->OffsetFreq.view()));
+    return QString::fromLatin1(TxFreqOf(r->RxFreq.view(), r->OffsetFreq.view(), r->Duplex));
+}
+
+void ChannelEditing::storeCell(int row, int col, const QString& value) {
+    ChannelStoreContext context{data(), FreqLimits::of(state_.workspace.Identity, data().Options.BandExtension),
+                                displayOffset()};
+    StoreResult result;
+    if (col == 1)
+        result = StoreChannelValue(context, row, 1, value, QStringLiteral("0"), duplex(row), txText(row));
+    else if (col == 3)
+        result = StoreChannelValue(context, row, 3, value, rxText(row), duplex(row), QStringLiteral("0"));
+    else
+        result = StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0, QStringLiteral("0"));
+    for (int i = 0; i < result.rangeMessages && warn_; ++i) warn_(Txt(T::FrequencyOutOfRange));
+    emit rowChanged(row);
+    if (result.listChanged) emit listChanged();
+}
+
+void ChannelEditing::setCurrentRow(int row) {
+    if (row == currentRow_) return;
+    currentRow_ = row;
+    emit currentRowChanged(row);
+}
+
+QStringList ChannelListTexts(int col) {
+    switch (col) {
+    case 2: return {Txt(T::Off), QStringLiteral("-"), QStringLiteral("+")};
+    case 4:
+    case 5: {
+        QStringList tones;
+        tones.reserve(ToneCount);
+        tones << Txt(T::None);
+        for (int code = 1; code < ToneCount; ++code) tones << ToneText(code);
+        return tones;
+    }
+    case 6: return {Txt(T::Low), Txt(T::High)};
+    case 7: return {Txt(T::Del), Txt(T::Add)};
+    case 8: return {Txt(T::None), QStringLiteral("DTMF")};
+    case 9: return {Txt(T::Off), QStringLiteral("BOT"), QStringLiteral("EOT"), Txt(T::Both)};
+    case 10: return {Txt(T::Narrow), Txt(T::Wide)};
+    default: return {};
+    }
+}
+
+} // namespace zelk7m

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "files/app_state.h"
+#include "model/channel_store.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace zelk7m {
+
+// Keeps the channel grid, the channel edit dialog and the scan window in
+// step: every channel edit goes through store(), which tells the others.
+// Rows are grid rows: 1 is the VFO, n + 1 is channel n.
+class ChannelEditing : public QObject {
+    Q_OBJECT
+  public:
+    ChannelEditing(AppState& state, std::function<void(const QString&)> warn, QObject* parent = nullptr);
+
+    AppState& state() const { return state_; }
+    RadioData& data() const { return state_.workspace.CurData; }
+    // The grid shows duplex and offset instead of the TX frequency.
+    bool displayOffset() const { return state_.channelDisplayOffset(); }
+
+    // The row's values as the grid shows them ("" for a row without a channel).
+    QString rxText(int row) const;
+    int duplex(int row) const;
+    QString txText(int row) const; // TX frequency, or the offset in the offset display
+
+    // Stores a typed value (frequency columns) or a list index / number into
+    // the row, as the grid and the dialog do: column codes of the store path.
+    void storeCell(int row, int col, const QString& value);
+
+    int currentRow() const { return currentRow_; }
+    void setCurrentRow(int row);
+
+  signals:
+    void rowChanged(int row);
+    void listChanged();
+    void currentRowChanged(int row);
+
+  private:
+    AppState& state_;
+    std::function<void(const QString&)> warn_;
+    int currentRow_ = 1;
+};
+
+// The entries of a list column (index = stored value), in the current language.
+QStringList ChannelListTexts(int col);
+
+} // namespace zelk7m

@@ -1,0 +1,213 @@
+#include "channel_grid.h"
+
+#include "channel_editing.h"
+#include "channel_table_model.h"
+
+#include "lang/texts.h"
+#include "model/frequency.h"
+#include "model/text_codecs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+// Column widths in twips; 0: hidden.
+constexpr int columnTwips[ChannelTableModel::Columns] = {500, 1000, 800, 1000, 1500, 1500, 1000, 1000, 0, 800, 1000, 1000};
+
+bool isFrequencyColumn(int col) { return col == 1 || col == 3; }
+bool isClipboardKey(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
+}
+} // namespace
+
+// ---- Delegate ------------------------------------------------------------
+
+QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    QWidget* editor = nullptr;
+    if (isFrequencyColumn(index.column())) {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QStringLiteral("Text1"));
+        edit->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->setAlignment(Qt::AlignCenter);
+        editor = edit;
+    } else {
+        auto* list = new QComboBox(parent);
+        list->setObjectName(QStringLiteral("Combo%1").arg(index.column()));
+        list->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        list->addItems(ChannelListTexts(index.column()));
+        list->setMaxVisibleItems(16);
+        editor = list;
+    }
+    editor->installEventFilter(const_cast<ChannelDelegate*>(this));
+    editor_ = editor;
+    editedIndex_ = index;
+    return editor;
+}
+
+void ChannelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(index.data(Qt::EditRole).toString());
+        edit->selectAll();
+    } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        list->setCurrentIndex(index.data(Qt::EditRole).toInt());
+    }
+}
+
+void ChannelDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        const QString typed = edit->text();
+        // The typed number formatted "#0.00000"; an empty text stays empty.
+        const std::optional<double> number = ParseNumber(typed);
+        const QString value = typed.isEmpty() ? QString() : number ? QString::fromLatin1(FormatMHz(*number)) : typed;
+        if (value == index.data(Qt::EditRole).toString()) return; // unchanged: nothing to store
+        model->setData(index, value, Qt::EditRole);
+    } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        if (list->currentIndex() < 0 || list->currentIndex() == index.data(Qt::EditRole).toInt()) return;
+        model->setData(index, QString::number(list->currentIndex()), Qt::EditRole);
+    }
+}
+
+bool ChannelDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isClipboardKey(key)) return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QModelIndex index = editedIndex_;
+            const auto* edit = qobject_cast<QLineEdit*>(editor);
+            const bool emptyRx = index.column() == 1 && edit && edit->text().isEmpty();
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit enterPressed(index, emptyRx);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- View ----------------------------------------------------------------
+
+ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent) : QTableView(parent), editing_(editing) {
+    setObjectName(QStringLiteral("MSFlexGrid1"));
+    setAccessibleName(Txt(T::ChannelInformation));
+    model_ = new ChannelTableModel(editing, this);
+    delegate_ = new ChannelDelegate(this);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
+    horizontalHeader()->setMinimumHeight(500 / TwipsPerPixel + 8);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    applyColumnWidths();
+    connect(delegate_, &ChannelDelegate::enterPressed, this, &ChannelGridView::moveAfterEnter);
+}
+
+void ChannelGridView::applyColumnWidths() {
+    for (int col = 0; col < ChannelTableModel::Columns; ++col) {
+        const int twips = col == 2 && !editing_.displayOffset() ? 0 : columnTwips[col];
+        setColumnHidden(col, twips == 0);
+        if (twips) setColumnWidth(col, std::max(twips / TwipsPerPixel + 20, fontMetrics().horizontalAdvance(model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()) + 16));
+    }
+}
+
+void ChannelGridView::commitPendingInput() {
+    QWidget* editor = delegate_->openEditor();
+    if (!editor || state() != QAbstractItemView::EditingState) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void ChannelGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (!current.isValid()) return QTableView::currentChanged(current, previous);
+    editing_.setCurrentRow(current.row() + 1);
+    const int col = current.column();
+    // No setting of a row without a channel before its RX frequency.
+    if (col >= 2 && col <= 10 && model_->rowIsEmpty(current.row())) {
+        commitPendingInput();
+        if (model_->rowIsEmpty(current.row())) {
+            setCurrentIndex(model_->index(current.row(), 1));
+            return;
+        }
+    }
+    QTableView::currentChanged(current, previous);
+    if (col == 11) emit moreRequested();
+}
+
+void ChannelGridView::moveAfterEnter(const QModelIndex& index, bool emptyRx) {
+    int row = index.row();
+    int col = index.column();
+    if (col == 1 && emptyRx) {
+        row = (row + 1) % ChannelTableModel::Rows;
+    } else {
+        ++col;
+        if (col == 8) col = 9;          // the Opt Signal column is skipped
+        if (isColumnHidden(col)) ++col; // and the hidden duplex column
+        if (col > 10) {
+            col = 1;
+            row = (row + 1) % ChannelTableModel::Rows;
+        }
+    }
+    setCurrentIndex(model_->index(row, col));
+}
+
+void ChannelGridView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        if (currentIndex().column() == 11) emit moreRequested();
+        else edit(currentIndex());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// ---- Window --------------------------------------------------------------
+
+FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
+    view_ = new ChannelGridView(editing, this);
+    auto* edit = new QPushButton(Txt(T::ChannelEdit), this);
+    edit->setObjectName(QStringLiteral("CommandCHInfoEdit"));
+    edit->setAccessibleName(Txt(T::ChannelEdit));
+    auto* close = new QPushButton(Txt(T::ButtonClose), this);
+    close->setObjectName(QStringLiteral("CommandClose"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(edit);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_);
+    layout->addLayout(buttons);
+    const int width = (editing.displayOffset() ? 11600 : 10800) / TwipsPerPixel;
+    resize(std::max(width, view_->horizontalHeader()->length() + 40), 6000 / TwipsPerPixel + 40);
+    connect(view_, &ChannelGridView::moreRequested, this, &FrmCommChInfo::channelEditRequested);
+    connect(edit, &QPushButton::clicked, this, [this] {
+        view_->commitPendingInput();
+        emit channelEditRequested();
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (parentWidget()) parentWidget()->close();
+    });
+    connect(&editing_, &ChannelEditing::currentRowChanged, this, &FrmCommChInfo::updateCaption);
+    updateCaption(editing_.currentRow());
+    view_->setCurrentIndex(view_->channelModel()->index(0, 1));
+}
+
+void FrmCommChInfo::updateCaption(int row) {
+    setWindowTitle(Txt(T::ChannelInformation) + Txt(T::ChannelDash) + QLatin1Char(' ') + ChannelTextOf(row - 1) +
+                   QLatin1Char(']'));
+}
+
+} // namespace zelk7m

@@ -1,0 +1,217 @@
+// The channel grid driven as a user drives it: clicks, typing and Enter.
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "editors/channels/channel_editing.h"
+#include "editors/channels/channel_grid.h"
+#include "editors/channels/channel_table_model.h"
+#include "files/app_state.h"
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+
+namespace {
+
+class ChannelGrid : public ::testing::Test {
+  protected:
+    AppState state;
+    QStringList warnings;
+    std::unique_ptr<ChannelEditing> editing;
+    std::unique_ptr<FrmCommChInfo> window;
+
+    void SetUp() override { open(false); }
+    void open(bool offsetDisplay) {
+        SetLangIndex(1);
+        window.reset();
+        state.habitFlags[4] = offsetDisplay ? -1 : 0;
+        state.workspace.Identity.setBandIndex(0);
+        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+        editing = std::make_unique<ChannelEditing>(state, [this](const QString& w) { warnings << w; });
+        window = std::make_unique<FrmCommChInfo>(*editing);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+    }
+    ChannelGridView* grid() { return window->grid(); }
+    QModelIndex cell(int gridRow, int col) { return grid()->model()->index(gridRow - 1, col); }
+    QString text(int gridRow, int col) { return cell(gridRow, col).data().toString(); }
+    void click(int gridRow, int col) {
+        grid()->scrollTo(cell(gridRow, col));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(cell(gridRow, col)).center());
+        QApplication::processEvents();
+    }
+    QWidget* focused() { return QApplication::focusWidget(); }
+    // Types into the open editor and presses Enter.
+    void typeEnter(const QString& keys) {
+        QWidget* editor = focused();
+        ASSERT_NE(editor, nullptr);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->selectAll();
+            if (keys.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace); // clear the cell
+        }
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void pick(int index) {
+        auto* list = qobject_cast<QComboBox*>(focused());
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(index);
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    QModelIndex current() { return grid()->currentIndex(); }
+    RadioData& data() { return state.workspace.CurData; }
+};
+
+} // namespace
+
+TEST_F(ChannelGrid, TypingRxIntoAnEmptyRowAddsTheChannel) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Channel Information[Channel - VFO]"));
+    click(10, 1);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Channel Information[Channel - 9]"));
+    typeEnter(QStringLiteral("145.5"));
+    ASSERT_EQ(data().ChannelCount, 1);
+    EXPECT_EQ(data().Channels[0].ChNo, 9);
+    EXPECT_EQ(text(10, 1), QStringLiteral("145.50000"));
+    EXPECT_EQ(text(10, 3), QStringLiteral("145.50000"));
+    EXPECT_EQ(text(10, 4), QStringLiteral("None"));
+    EXPECT_EQ(text(10, 5), QStringLiteral("None"));
+    EXPECT_EQ(text(10, 6), QStringLiteral("High"));
+    EXPECT_EQ(text(10, 7), QStringLiteral("Add"));
+    EXPECT_EQ(text(10, 9), QStringLiteral("Off"));
+    EXPECT_EQ(text(10, 10), QStringLiteral("25K(Wide)"));
+    EXPECT_EQ(current(), cell(10, 3)); // Enter skips the hidden duplex column
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(ChannelGrid, TransmitFrequencyStaysWhereTheUserSeesIt) {
+    click(2, 1);
+    typeEnter(QStringLiteral("145"));
+    typeEnter(QStringLiteral("145.6")); // TX, now current
+    EXPECT_EQ(data().Channels[0].Duplex, 2);
+    EXPECT_EQ(TrimAtNul(data().Channels[0].OffsetFreq.view()), QByteArray("0.60000"));
+    click(2, 1);
+    typeEnter(QStringLiteral("146"));
+    EXPECT_EQ(data().Channels[0].Duplex, 1);
+    EXPECT_EQ(TrimAtNul(data().Channels[0].OffsetFreq.view()), QByteArray("0.40000"));
+    EXPECT_EQ(text(2, 3), QStringLiteral("145.60000"));
+    typeEnter(QStringLiteral("146")); // TX equal to RX
+    EXPECT_EQ(data().Channels[0].Duplex, 0);
+    EXPECT_EQ(TrimAtNul(data().Channels[0].OffsetFreq.view()), QByteArray("0.00000"));
+}
+
+TEST_F(ChannelGrid, ClearingRxRemovesTheChannelAndMovesThePriorityChannel) {
+    for (int n : {3, 7, 5}) {
+        click(n + 1, 1);
+        typeEnter(QStringLiteral("150"));
+    }
+    data().Scan.PriorityChannel = 7;
+    click(8, 1);
+    typeEnter(QString());
+    ASSERT_EQ(data().ChannelCount, 2);
+    EXPECT_EQ(data().Channels[1].ChNo, 5);
+    EXPECT_EQ(data().Scan.PriorityChannel, 5);
+    EXPECT_EQ(text(8, 1), QString());
+    EXPECT_EQ(current(), cell(9, 1)); // an empty RX moves to the next row
+}
+
+TEST_F(ChannelGrid, SettingsOfAnEmptyRowSendTheCursorToItsRx) {
+    click(6, 6);
+    EXPECT_EQ(current(), cell(6, 1));
+    EXPECT_NE(qobject_cast<QLineEdit*>(focused()), nullptr);
+    click(6, 11); // "More" is not affected
+    EXPECT_EQ(current(), cell(6, 11));
+}
+
+TEST_F(ChannelGrid, TheFirstToneSetsBothDirections) {
+    click(2, 1);
+    typeEnter(QStringLiteral("150"));
+    click(2, 4);
+    pick(52); // D023N
+    EXPECT_EQ(text(2, 4), QStringLiteral("D023N"));
+    EXPECT_EQ(text(2, 5), QStringLiteral("D023N"));
+    click(2, 4);
+    pick(9);
+    EXPECT_EQ(text(2, 4), QStringLiteral("88.5"));
+    EXPECT_EQ(text(2, 5), QStringLiteral("D023N")); // encode already set: left alone
+}
+
+TEST_F(ChannelGrid, EnterWrapsAtTheLastColumnAndTheLastRow) {
+    click(129, 1);
+    typeEnter(QStringLiteral("150"));
+    click(129, 10);
+    pick(0);
+    EXPECT_EQ(current(), cell(1, 1)); // row 129 wraps to the VFO
+    click(129, 7);
+    pick(1);
+    EXPECT_EQ(current(), cell(129, 9)); // the Opt Signal column is skipped
+}
+
+TEST_F(ChannelGrid, TheVfoIsNeverScanned) {
+    click(1, 7);
+    pick(1);
+    EXPECT_EQ(data().Vfo.ScanAdd, 0);
+    EXPECT_EQ(text(1, 7), QStringLiteral("Del"));
+}
+
+TEST_F(ChannelGrid, FrequencyCellsTakeOnlyDigitsAndAPoint) {
+    click(3, 1);
+    auto* edit = qobject_cast<QLineEdit*>(focused());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("1a4-5,2.5x"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1452.5"));
+    edit->setText(QStringLiteral("145"));
+    QApplication::clipboard()->setText(QStringLiteral("999"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("145"));
+    EXPECT_EQ(edit->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+TEST_F(ChannelGrid, OutOfRangeValuesShowTheMessageAndAreClamped) {
+    click(2, 1);
+    typeEnter(QStringLiteral("200"));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Frequency is out of range.")});
+    EXPECT_EQ(text(2, 1), QStringLiteral("174.00000"));
+}
+
+TEST_F(ChannelGrid, AnUnconfirmedEditIsStoredWhenCommitted) {
+    click(2, 1);
+    QTest::keyClicks(focused(), QStringLiteral("151.25"));
+    EXPECT_EQ(data().ChannelCount, 0);
+    window->commitPendingInput();
+    ASSERT_EQ(data().ChannelCount, 1);
+    EXPECT_EQ(TrimAtNul(data().Channels[0].RxFreq.view()), QByteArray("151.25000"));
+}
+
+TEST_F(ChannelGrid, TheOffsetDisplayShowsDuplexAndOffset) {
+    open(true);
+    EXPECT_FALSE(grid()->isColumnHidden(2));
+    EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("OffSet Frequency"));
+    click(2, 1);
+    typeEnter(QStringLiteral("150"));
+    EXPECT_EQ(current(), cell(2, 2));
+    pick(2); // "+"
+    typeEnter(QStringLiteral("0.6"));
+    EXPECT_EQ(data().Channels[0].Duplex, 2);
+    EXPECT_EQ(text(2, 3), QStringLiteral("0.60000"));
+}
+
+TEST_F(ChannelGrid, ChineseTexts) {
+    SetLangIndex(2);
+    window = std::make_unique<FrmCommChInfo>(*editing);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("信道信息[信道 - VFO]"));
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("接收频率"));
+    EXPECT_EQ(text(1, 7), QStringLiteral("删除"));
+    SetLangIndex(1);
+}
