@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+
+namespace zelk7m {
+
+class ChannelEditing;
+
+// "Scan Information": the priority mode and channel, look-back, revert,
+// dropout and dwell settings. Every choice is stored at once.
+class FrmScanInfo : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmScanInfo(ChannelEditing& editing, QWidget* parent = nullptr);
+    // Refills the priority channel list from the channel list.
+    void ReshowByCh();
+    QComboBox* list(int index) const { return lists_[index]; }
+
+  private:
+    void showValues();
+    void rebuildRevert(bool keepTalkBack);
+    void applyEnabling();
+    void showTime(QComboBox* list, int tenths);
+    void storeTime(QComboBox* list, qint16& field);
+
+    ChannelEditing& editing_;
+    QComboBox* lists_[8] = {};
+    bool showing_ = false;
+};
+
+} // namespace zelk7m

@@ -1,0 +1,105 @@
+#include "support/printers.h"
+
+#include "editors/channels/channel_editing.h"
+#include "editors/channels/scan_window.h"
+#include "files/app_state.h"
+#include "lang/texts.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+
+namespace {
+
+class ScanWindow : public ::testing::Test {
+  protected:
+    AppState state;
+    std::unique_ptr<ChannelEditing> editing;
+    std::unique_ptr<FrmScanInfo> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.workspace.Identity.setBandIndex(0);
+        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+        editing = std::make_unique<ChannelEditing>(state, nullptr);
+        for (int n : {3, 7, 5}) editing->storeCell(n + 1, 1, QStringLiteral("150"));
+    }
+    void open() { window = std::make_unique<FrmScanInfo>(*editing); }
+    ScanSettings& scan() { return state.workspace.CurData.Scan; }
+    void choose(int list, const QString& text) {
+        QComboBox* combo = window->list(list);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    QStringList entries(int list) {
+        QStringList texts;
+        for (int i = 0; i < window->list(list)->count(); ++i) texts << window->list(list)->itemText(i);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(ScanWindow, TimesShowAsSecondsAndStoreTenths) {
+    scan().LookBackTimeA = 20;
+    open();
+    EXPECT_EQ(window->list(2)->currentText(), QStringLiteral("2.0"));
+    EXPECT_EQ(entries(5).size(), 9);
+    choose(2, QStringLiteral("3.5"));
+    EXPECT_EQ(scan().LookBackTimeA, 35);
+    choose(6, QStringLiteral("5.0"));
+    EXPECT_EQ(scan().TxDwellTime, 50);
+}
+
+struct RevertCase {
+    int priorityBefore, revertBefore;
+    const char* priorityAfter;
+    int entries;
+    int revertAfter;
+};
+
+class RevertList : public ScanWindow, public ::testing::WithParamInterface<RevertCase> {};
+
+TEST_P(RevertList, TheTalkBackChoiceSurvivesAChangeOfMode) {
+    const RevertCase c = GetParam();
+    scan().ScanPriority = qint16(c.priorityBefore);
+    scan().RevertChannel = qint16(c.revertBefore);
+    open();
+    choose(0, QString::fromLatin1(c.priorityAfter));
+    EXPECT_EQ(window->list(4)->count(), c.entries);
+    EXPECT_EQ(scan().RevertChannel, c.revertAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RevertList,
+                         ::testing::Values(RevertCase{1, 3, "None", 2, 1}, RevertCase{1, 3, "Selected", 2, 3},
+                                           RevertCase{1, 0, "Selected", 2, 2}, RevertCase{0, 1, "Fixd", 4, 1}));
+
+TEST_F(ScanWindow, EnablingFollowsThePriorityMode) {
+    scan().ScanPriority = 2;
+    scan().PriorityChannel = 5;
+    open();
+    EXPECT_FALSE(window->list(7)->isEnabled());
+    EXPECT_TRUE(window->list(2)->isEnabled());
+    EXPECT_EQ(entries(4), (QStringList{QStringLiteral("Priority"), QStringLiteral("Priority+Talk Back")}));
+    choose(0, QStringLiteral("Fixd"));
+    EXPECT_TRUE(window->list(7)->isEnabled());
+    choose(0, QStringLiteral("None"));
+    EXPECT_FALSE(window->list(2)->isEnabled());
+    EXPECT_FALSE(window->list(7)->isEnabled());
+}
+
+TEST_F(ScanWindow, DeletingThePriorityChannelRefreshesTheList) {
+    scan().ScanPriority = 1;
+    scan().PriorityChannel = 7;
+    open();
+    EXPECT_EQ(entries(7), QStringLiteral("3 5 7").split(QLatin1Char(' ')));
+    EXPECT_EQ(window->list(7)->currentText(), QStringLiteral("7"));
+    editing->storeCell(8, 1, QString()); // clear channel 7's RX in the grid
+    EXPECT_EQ(scan().PriorityChannel, 5);
+    EXPECT_EQ(entries(7), QStringLiteral("3 5").split(QLatin1Char(' ')));
+    EXPECT_EQ(window->list(7)->currentText(), QStringLiteral("5"));
+}
