@@ -2,6 +2,7 @@
 
 #include "files/app_state.h"
 
+#include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/scan_window.h"
 #include "files/ted_file.h"
@@ -110,6 +111,7 @@ class TestDataWindow : public QWidget {
 QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels) {
     if (name == QLatin1String("frmCommChInfo")) return new FrmCommChInfo(channels);
     if (name == QLatin1String("FrmScanInfo")) return new FrmScanInfo(channels);
+    if (name == QLatin1String("FrmCHInfoEdit")) return new FrmCHInfoEdit(channels);
     if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state);
     return comingLater();
 }

@@ -81,7 +81,9 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     link_.setEngine(&engine_);
     state_.prevLangIndex = LangIndex();
     channels_ = new ChannelEditing(
-        state_, [this](const QString& text) { prompter_.tell(this, text, Prompter::Icon::Exclamation); }, this);
+        state_,
+        [this](const QString& text) { prompter_.tell(this, text, Prompter::Icon::Exclamation); },
+        this);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
@@ -357,7 +359,8 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);
     sub->setWindowTitle(content->windowTitle());
     if (auto* grid = qobject_cast<FrmCommChInfo*>(content))
-        connect(grid, &FrmCommChInfo::channelEditRequested, this, [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
+        connect(grid, &FrmCommChInfo::channelEditRequested, this,
+                [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
     return sub;
 }
 

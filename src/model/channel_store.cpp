@@ -7,7 +7,9 @@
 namespace zelk7m {
 
 namespace {
-QByteArray ascii(const QString& text) { return text.toLatin1(); }
+QByteArray ascii(const QString& text) {
+    return text.toLatin1();
+}
 } // namespace
 
 ChannelRecord* RecordOfRow(RadioData& data, int row) {
@@ -19,7 +21,8 @@ const ChannelRecord* RecordOfRow(const RadioData& data, int row) {
     return RecordOfRow(const_cast<RadioData&>(data), row);
 }
 
-void SetChannelField(ChannelRecord& r, int code, const QString& value, const QString& offsetText, int duplex) {
+void SetChannelField(ChannelRecord& r, int code, const QString& value, const QString& offsetText,
+                     int duplex) {
     const int v = value.toInt();
     switch (code) {
     case 1:
@@ -51,23 +54,56 @@ void SetChannelField(ChannelRecord& r, int code, const QString& value, const QSt
         }
         break;
     }
-    case 6: r.TxPower = qint16(v); break;
-    case 7: r.ScanAdd = r.ChNo == 0 ? 0 : qint16(v); break;
-    case 8: r.OptSignal = qint16(v); break;
-    case 9: r.PttId = qint16(v); break;
-    case 10: r.Spacing = qint16(v); break;
-    case 101: r.ChSignalRelation = qint16(v); break;
-    case 102: r.ChBusyLockout = qint16(v); break;
-    case 103: r.ChAutodialNo = qint16(v); break;
-    case 201: r.ChReverse = qint16(v); break;
-    case 202: r.ChTalkAround = qint16(v); break;
-    case 203: r.ChTxStop = qint16(v); break;
-    case 204: r.ChWhisper = qint16(v); break;
-    case 205: r.ChToneEncrypt = qint16(v); break;
-    case 206: r.ChCompander = qint16(v); break;
-    case 301: r.ChText.assign(AnsiCodec::fromUnicode(value)); break;
-    case 302: r.ChName.assign(AnsiCodec::fromUnicode(value)); break;
-    default: break;
+    case 6:
+        r.TxPower = qint16(v);
+        break;
+    case 7:
+        r.ScanAdd = r.ChNo == 0 ? 0 : qint16(v);
+        break;
+    case 8:
+        r.OptSignal = qint16(v);
+        break;
+    case 9:
+        r.PttId = qint16(v);
+        break;
+    case 10:
+        r.Spacing = qint16(v);
+        break;
+    case 101:
+        r.ChSignalRelation = qint16(v);
+        break;
+    case 102:
+        r.ChBusyLockout = qint16(v);
+        break;
+    case 103:
+        r.ChAutodialNo = qint16(v);
+        break;
+    case 201:
+        r.ChReverse = qint16(v);
+        break;
+    case 202:
+        r.ChTalkAround = qint16(v);
+        break;
+    case 203:
+        r.ChTxStop = qint16(v);
+        break;
+    case 204:
+        r.ChWhisper = qint16(v);
+        break;
+    case 205:
+        r.ChToneEncrypt = qint16(v);
+        break;
+    case 206:
+        r.ChCompander = qint16(v);
+        break;
+    case 301:
+        r.ChText.assign(AnsiCodec::fromUnicode(value));
+        break;
+    case 302:
+        r.ChName.assign(AnsiCodec::fromUnicode(value));
+        break;
+    default:
+        break;
     }
 }
 
@@ -92,7 +128,8 @@ void DeleteChannel(RadioData& d, int listIndex) {
     }
     const int count = d.usedChannels();
     if (listIndex < 1 || listIndex > count) return;
-    for (int k = listIndex; k < count; ++k) d.Channels[k - 1] = d.Channels[k];
+    for (int k = listIndex; k < count; ++k)
+        d.Channels[k - 1] = d.Channels[k];
     d.ChannelCount = qint16(count - 1);
     AfterChannelListChange(d);
 }
@@ -124,7 +161,8 @@ StoreResult StoreChannelValue(ChannelStoreContext& context, int row, int col, co
         if (!context.displayOffset && col == 1 && (third == QLatin1String("0") || third.isEmpty()))
             third = rx;
         if (context.displayOffset) {
-            const CheckedText normalized = NormalizeOffset(ascii(rx), dup, ascii(third), context.limits);
+            const CheckedText normalized =
+                NormalizeOffset(ascii(rx), dup, ascii(third), context.limits);
             offset = QString::fromLatin1(normalized.text);
             result.rangeMessages += normalized.outOfRange;
         } else {
@@ -134,7 +172,8 @@ StoreResult StoreChannelValue(ChannelStoreContext& context, int row, int col, co
             const double t = NumberOrZero(tx.text);
             const QByteArray rxNorm = FormatMHz(r), txNorm = FormatMHz(t);
             dup = txNorm == rxNorm ? 0 : t < r ? 1 : 2;
-            offset = QString::fromLatin1(FormatMHz(std::fabs(NumberOrZero(rxNorm) - NumberOrZero(txNorm))));
+            offset = QString::fromLatin1(
+                FormatMHz(std::fabs(NumberOrZero(rxNorm) - NumberOrZero(txNorm))));
         }
     }
 

@@ -13,7 +13,7 @@ namespace zelk7m {
 // the edit dialog's (101-103 signalling, 201-206 switches, 301 ID code, 302
 // name).
 struct StoreResult {
-    int rangeMessages = 0;   // "Frequency is out of range." to show (0, 1 or 2)
+    int rangeMessages = 0;    // "Frequency is out of range." to show (0, 1 or 2)
     bool listChanged = false; // a channel was added or removed
 };
 
@@ -27,8 +27,8 @@ struct ChannelStoreContext {
 StoreResult StoreChannelValue(ChannelStoreContext& context, int row, int col, const QString& value,
                               const QString& rxText, int duplex, const QString& txText);
 
-void SetChannelField(ChannelRecord& record, int code, const QString& value, const QString& offsetText,
-                     int duplex);
+void SetChannelField(ChannelRecord& record, int code, const QString& value,
+                     const QString& offsetText, int duplex);
 // Appends a channel (or renews the VFO for channel 0); returns whether the
 // typed frequency had to be corrected.
 bool AddChannel(ChannelStoreContext& context, int channelNo, const QString& rxValue);

@@ -36,7 +36,8 @@ class ChannelGrid : public ::testing::Test {
         state.habitFlags[4] = offsetDisplay ? -1 : 0;
         state.workspace.Identity.setBandIndex(0);
         FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
-        editing = std::make_unique<ChannelEditing>(state, [this](const QString& w) { warnings << w; });
+        editing =
+            std::make_unique<ChannelEditing>(state, [this](const QString& w) { warnings << w; });
         window = std::make_unique<FrmCommChInfo>(*editing);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -47,7 +48,8 @@ class ChannelGrid : public ::testing::Test {
     QString text(int gridRow, int col) { return cell(gridRow, col).data().toString(); }
     void click(int gridRow, int col) {
         grid()->scrollTo(cell(gridRow, col));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(cell(gridRow, col)).center());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(cell(gridRow, col)).center());
         QApplication::processEvents();
     }
     QWidget* focused() { return QApplication::focusWidget(); }
@@ -197,7 +199,8 @@ TEST_F(ChannelGrid, AnUnconfirmedEditIsStoredWhenCommitted) {
 TEST_F(ChannelGrid, TheOffsetDisplayShowsDuplexAndOffset) {
     open(true);
     EXPECT_FALSE(grid()->isColumnHidden(2));
-    EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("OffSet Frequency"));
+    EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("OffSet Frequency"));
     click(2, 1);
     typeEnter(QStringLiteral("150"));
     EXPECT_EQ(current(), cell(2, 2));
@@ -211,7 +214,8 @@ TEST_F(ChannelGrid, ChineseTexts) {
     SetLangIndex(2);
     window = std::make_unique<FrmCommChInfo>(*editing);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("信道信息[信道 - VFO]"));
-    EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("接收频率"));
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("接收频率"));
     EXPECT_EQ(text(1, 7), QStringLiteral("删除"));
     SetLangIndex(1);
 }

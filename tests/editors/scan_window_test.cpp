@@ -24,7 +24,8 @@ class ScanWindow : public ::testing::Test {
         state.workspace.Identity.setBandIndex(0);
         FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
         editing = std::make_unique<ChannelEditing>(state, nullptr);
-        for (int n : {3, 7, 5}) editing->storeCell(n + 1, 1, QStringLiteral("150"));
+        for (int n : {3, 7, 5})
+            editing->storeCell(n + 1, 1, QStringLiteral("150"));
     }
     void open() { window = std::make_unique<FrmScanInfo>(*editing); }
     ScanSettings& scan() { return state.workspace.CurData.Scan; }
@@ -37,7 +38,8 @@ class ScanWindow : public ::testing::Test {
     }
     QStringList entries(int list) {
         QStringList texts;
-        for (int i = 0; i < window->list(list)->count(); ++i) texts << window->list(list)->itemText(i);
+        for (int i = 0; i < window->list(list)->count(); ++i)
+            texts << window->list(list)->itemText(i);
         return texts;
     }
 };
@@ -75,8 +77,10 @@ TEST_P(RevertList, TheTalkBackChoiceSurvivesAChangeOfMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RevertList,
-                         ::testing::Values(RevertCase{1, 3, "None", 2, 1}, RevertCase{1, 3, "Selected", 2, 3},
-                                           RevertCase{1, 0, "Selected", 2, 2}, RevertCase{0, 1, "Fixd", 4, 1}));
+                         ::testing::Values(RevertCase{1, 3, "None", 2, 1},
+                                           RevertCase{1, 3, "Selected", 2, 3},
+                                           RevertCase{1, 0, "Selected", 2, 2},
+                                           RevertCase{0, 1, "Fixd", 4, 1}));
 
 TEST_F(ScanWindow, EnablingFollowsThePriorityMode) {
     scan().ScanPriority = 2;
@@ -84,7 +88,8 @@ TEST_F(ScanWindow, EnablingFollowsThePriorityMode) {
     open();
     EXPECT_FALSE(window->list(7)->isEnabled());
     EXPECT_TRUE(window->list(2)->isEnabled());
-    EXPECT_EQ(entries(4), (QStringList{QStringLiteral("Priority"), QStringLiteral("Priority+Talk Back")}));
+    EXPECT_EQ(entries(4),
+              (QStringList{QStringLiteral("Priority"), QStringLiteral("Priority+Talk Back")}));
     choose(0, QStringLiteral("Fixd"));
     EXPECT_TRUE(window->list(7)->isEnabled());
     choose(0, QStringLiteral("None"));

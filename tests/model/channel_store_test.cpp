@@ -27,12 +27,17 @@ class ChannelStore : public ::testing::Test {
         const ChannelRecord* r = RecordOfRow(data, row);
         const QString rx = r ? QString::fromLatin1(NormalizeFreqText(r->RxFreq.view())) : QString();
         const int duplex = r ? r->Duplex : 0;
-        const QString tx = !r ? QString()
-                           : context.displayOffset ? QString::fromLatin1(NormalizeFreqText(r->OffsetFreq.view()))
-                                                   : QString::fromLatin1(TxFreqOf(r->RxFreq.view(), r->OffsetFreq.view(), r->Duplex));
-        if (col == 1) return StoreChannelValue(context, row, 1, value, QStringLiteral("0"), duplex, tx);
-        if (col == 3) return StoreChannelValue(context, row, 3, value, rx, duplex, QStringLiteral("0"));
-        return StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0, QStringLiteral("0"));
+        const QString tx =
+            !r ? QString()
+            : context.displayOffset
+                ? QString::fromLatin1(NormalizeFreqText(r->OffsetFreq.view()))
+                : QString::fromLatin1(TxFreqOf(r->RxFreq.view(), r->OffsetFreq.view(), r->Duplex));
+        if (col == 1)
+            return StoreChannelValue(context, row, 1, value, QStringLiteral("0"), duplex, tx);
+        if (col == 3)
+            return StoreChannelValue(context, row, 3, value, rx, duplex, QStringLiteral("0"));
+        return StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0,
+                                 QStringLiteral("0"));
     }
     const ChannelRecord& channel(int n) { return *data.findChannel(n); }
     QByteArray rx(int n) { return TrimAtNul(channel(n).RxFreq.view()); }
@@ -57,7 +62,8 @@ TEST_F(ChannelStore, TypingRxIntoAnEmptyRowAddsTheChannelAtTheEnd) {
     EXPECT_EQ(ch.TxPower, 1);
     EXPECT_EQ(ch.Spacing, 1);
     EXPECT_EQ(ch.PttId, 0);
-    EXPECT_EQ(data.Scan.PriorityChannel, 2); // channel 0 never existed: the first added one took over
+    EXPECT_EQ(data.Scan.PriorityChannel,
+              2); // channel 0 never existed: the first added one took over
 }
 
 TEST_F(ChannelStore, TheGridKeepsTheTransmitFrequencyTheUserSees) {
@@ -68,7 +74,8 @@ TEST_F(ChannelStore, TheGridKeepsTheTransmitFrequencyTheUserSees) {
     type(2, 1, QStringLiteral("146"));
     EXPECT_EQ(channel(1).Duplex, 1);
     EXPECT_EQ(offset(1), QByteArray("0.40000"));
-    EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), 1), QByteArray("145.60000"));
+    EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), 1),
+              QByteArray("145.60000"));
     type(2, 3, QStringLiteral("146"));
     EXPECT_EQ(channel(1).Duplex, 0);
     EXPECT_EQ(offset(1), QByteArray("0.00000"));
@@ -78,13 +85,15 @@ TEST_F(ChannelStore, OutOfRangeValuesAreClampedStoredAndReported) {
     EXPECT_EQ(type(2, 1, QStringLiteral("500")).rangeMessages, 1);
     EXPECT_EQ(rx(1), QByteArray("174.00000"));
     EXPECT_EQ(type(2, 3, QStringLiteral("100")).rangeMessages, 1);
-    EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), channel(1).Duplex), QByteArray("136.00000"));
+    EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), channel(1).Duplex),
+              QByteArray("136.00000"));
     EXPECT_EQ(type(1, 1, QStringLiteral("abc")).rangeMessages, 1);
     EXPECT_EQ(TrimAtNul(data.Vfo.RxFreq.view()), QByteArray("136.00000"));
 }
 
 TEST_F(ChannelStore, ClearingRxRemovesAChannelButNeverTheLastOrTheVfo) {
-    for (int n : {3, 7, 5, 9}) type(n + 1, 1, QStringLiteral("150"));
+    for (int n : {3, 7, 5, 9})
+        type(n + 1, 1, QStringLiteral("150"));
     data.Scan.PriorityChannel = 7;
     EXPECT_TRUE(type(8, 1, QString()).listChanged);
     ASSERT_EQ(data.ChannelCount, 3);
@@ -115,25 +124,28 @@ TEST_P(ToneStore, TheFirstToneSetsBothDirections) {
     const ToneCase c = GetParam();
     type(2, 1, QStringLiteral("150"));
     ChannelRecord& ch = data.Channels[0];
-    ch.RxTone = qint16(c.rxBefore), ch.TxTone = qint16(c.txBefore), ch.ChBusyLockout = qint16(c.busyBefore);
+    ch.RxTone = qint16(c.rxBefore), ch.TxTone = qint16(c.txBefore),
+    ch.ChBusyLockout = qint16(c.busyBefore);
     type(2, c.col, QString::number(c.value));
     EXPECT_EQ(ch.RxTone, c.rxAfter);
     EXPECT_EQ(ch.TxTone, c.txAfter);
     EXPECT_EQ(ch.ChBusyLockout, c.busyAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, ToneStore,
-                         ::testing::Values(ToneCase{0, 0, 0, 4, 52, 52, 52, 0},   // decode sets encode too
-                                           ToneCase{0, 9, 0, 4, 52, 52, 9, 0},    // encode already set
-                                           ToneCase{0, 0, 0, 5, 9, 9, 9, 0},      // encode sets decode too
-                                           ToneCase{5, 0, 0, 5, 9, 5, 9, 0},      // decode already set
-                                           ToneCase{52, 52, 2, 4, 0, 0, 52, 1},   // "None" drops Repeater
-                                           ToneCase{0, 0, 2, 5, 0, 0, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Tones, ToneStore,
+    ::testing::Values(ToneCase{0, 0, 0, 4, 52, 52, 52, 0}, // decode sets encode too
+                      ToneCase{0, 9, 0, 4, 52, 52, 9, 0},  // encode already set
+                      ToneCase{0, 0, 0, 5, 9, 9, 9, 0},    // encode sets decode too
+                      ToneCase{5, 0, 0, 5, 9, 5, 9, 0},    // decode already set
+                      ToneCase{52, 52, 2, 4, 0, 0, 52, 1}, // "None" drops Repeater
+                      ToneCase{0, 0, 2, 5, 0, 0, 0, 1}));
 
 TEST_F(ChannelStore, ListColumnsAndDialogCodesStoreTheirFields) {
     type(2, 1, QStringLiteral("150"));
     const ChannelRecord& ch = data.Channels[0];
-    type(2, 6, QStringLiteral("0")), type(2, 7, QStringLiteral("0")), type(2, 9, QStringLiteral("3"));
+    type(2, 6, QStringLiteral("0")), type(2, 7, QStringLiteral("0")),
+        type(2, 9, QStringLiteral("3"));
     type(2, 10, QStringLiteral("0")), type(2, 8, QStringLiteral("1"));
     EXPECT_EQ(ch.TxPower, 0);
     EXPECT_EQ(ch.ScanAdd, 0);

@@ -5,7 +5,8 @@
 
 namespace zelk7m {
 
-ChannelEditing::ChannelEditing(AppState& state, std::function<void(const QString&)> warn, QObject* parent)
+ChannelEditing::ChannelEditing(AppState& state, std::function<void(const QString&)> warn,
+                               QObject* parent)
     : QObject(parent), state_(state), warn_(std::move(warn)) {}
 
 QString ChannelEditing::rxText(int row) const {
@@ -26,16 +27,21 @@ QString ChannelEditing::txText(int row) const {
 }
 
 void ChannelEditing::storeCell(int row, int col, const QString& value) {
-    ChannelStoreContext context{data(), FreqLimits::of(state_.workspace.Identity, data().Options.BandExtension),
-                                displayOffset()};
+    ChannelStoreContext context{
+        data(), FreqLimits::of(state_.workspace.Identity, data().Options.BandExtension),
+        displayOffset()};
     StoreResult result;
     if (col == 1)
-        result = StoreChannelValue(context, row, 1, value, QStringLiteral("0"), duplex(row), txText(row));
+        result = StoreChannelValue(context, row, 1, value, QStringLiteral("0"), duplex(row),
+                                   txText(row));
     else if (col == 3)
-        result = StoreChannelValue(context, row, 3, value, rxText(row), duplex(row), QStringLiteral("0"));
+        result = StoreChannelValue(context, row, 3, value, rxText(row), duplex(row),
+                                   QStringLiteral("0"));
     else
-        result = StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0, QStringLiteral("0"));
-    for (int i = 0; i < result.rangeMessages && warn_; ++i) warn_(Txt(T::FrequencyOutOfRange));
+        result = StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0,
+                                   QStringLiteral("0"));
+    for (int i = 0; i < result.rangeMessages && warn_; ++i)
+        warn_(Txt(T::FrequencyOutOfRange));
     emit rowChanged(row);
     if (result.listChanged) emit listChanged();
 }
@@ -48,21 +54,29 @@ void ChannelEditing::setCurrentRow(int row) {
 
 QStringList ChannelListTexts(int col) {
     switch (col) {
-    case 2: return {Txt(T::Off), QStringLiteral("-"), QStringLiteral("+")};
+    case 2:
+        return {Txt(T::Off), QStringLiteral("-"), QStringLiteral("+")};
     case 4:
     case 5: {
         QStringList tones;
         tones.reserve(ToneCount);
         tones << Txt(T::None);
-        for (int code = 1; code < ToneCount; ++code) tones << ToneText(code);
+        for (int code = 1; code < ToneCount; ++code)
+            tones << ToneText(code);
         return tones;
     }
-    case 6: return {Txt(T::Low), Txt(T::High)};
-    case 7: return {Txt(T::Del), Txt(T::Add)};
-    case 8: return {Txt(T::None), QStringLiteral("DTMF")};
-    case 9: return {Txt(T::Off), QStringLiteral("BOT"), QStringLiteral("EOT"), Txt(T::Both)};
-    case 10: return {Txt(T::Narrow), Txt(T::Wide)};
-    default: return {};
+    case 6:
+        return {Txt(T::Low), Txt(T::High)};
+    case 7:
+        return {Txt(T::Del), Txt(T::Add)};
+    case 8:
+        return {Txt(T::None), QStringLiteral("DTMF")};
+    case 9:
+        return {Txt(T::Off), QStringLiteral("BOT"), QStringLiteral("EOT"), Txt(T::Both)};
+    case 10:
+        return {Txt(T::Narrow), Txt(T::Wide)};
+    default:
+        return {};
     }
 }
 

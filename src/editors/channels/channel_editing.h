@@ -16,7 +16,8 @@ namespace zelk7m {
 class ChannelEditing : public QObject {
     Q_OBJECT
   public:
-    ChannelEditing(AppState& state, std::function<void(const QString&)> warn, QObject* parent = nullptr);
+    ChannelEditing(AppState& state, std::function<void(const QString&)> warn,
+                   QObject* parent = nullptr);
 
     AppState& state() const { return state_; }
     RadioData& data() const { return state_.workspace.CurData; }

@@ -21,30 +21,38 @@ namespace zelk7m {
 namespace {
 constexpr int TwipsPerPixel = 15;
 // Column widths in twips; 0: hidden.
-constexpr int columnTwips[ChannelTableModel::Columns] = {500, 1000, 800, 1000, 1500, 1500, 1000, 1000, 0, 800, 1000, 1000};
+constexpr int columnTwips[ChannelTableModel::Columns] = {500,  1000, 800, 1000, 1500, 1500,
+                                                         1000, 1000, 0,   800,  1000, 1000};
 
-bool isFrequencyColumn(int col) { return col == 1 || col == 3; }
+bool isFrequencyColumn(int col) {
+    return col == 1 || col == 3;
+}
 bool isClipboardKey(const QKeyEvent* key) {
-    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+           key->matches(QKeySequence::Cut);
 }
 } // namespace
 
 // ---- Delegate ------------------------------------------------------------
 
-QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                       const QModelIndex& index) const {
     QWidget* editor = nullptr;
     if (isFrequencyColumn(index.column())) {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("Text1"));
-        edit->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+        edit->setAccessibleName(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->setAlignment(Qt::AlignCenter);
         editor = edit;
     } else {
         auto* list = new QComboBox(parent);
         list->setObjectName(QStringLiteral("Combo%1").arg(index.column()));
-        list->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        list->setAccessibleName(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString());
         list->addItems(ChannelListTexts(index.column()));
         list->setMaxVisibleItems(16);
         editor = list;
@@ -64,16 +72,20 @@ void ChannelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
     }
 }
 
-void ChannelDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void ChannelDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                   const QModelIndex& index) const {
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         const QString typed = edit->text();
         // The typed number formatted "#0.00000"; an empty text stays empty.
         const std::optional<double> number = ParseNumber(typed);
-        const QString value = typed.isEmpty() ? QString() : number ? QString::fromLatin1(FormatMHz(*number)) : typed;
+        const QString value = typed.isEmpty() ? QString()
+                              : number        ? QString::fromLatin1(FormatMHz(*number))
+                                              : typed;
         if (value == index.data(Qt::EditRole).toString()) return; // unchanged: nothing to store
         model->setData(index, value, Qt::EditRole);
     } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
-        if (list->currentIndex() < 0 || list->currentIndex() == index.data(Qt::EditRole).toInt()) return;
+        if (list->currentIndex() < 0 || list->currentIndex() == index.data(Qt::EditRole).toInt())
+            return;
         model->setData(index, QString::number(list->currentIndex()), Qt::EditRole);
     }
 }
@@ -98,7 +110,8 @@ bool ChannelDelegate::eventFilter(QObject* object, QEvent* event) {
 
 // ---- View ----------------------------------------------------------------
 
-ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent) : QTableView(parent), editing_(editing) {
+ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
+    : QTableView(parent), editing_(editing) {
     setObjectName(QStringLiteral("MSFlexGrid1"));
     setAccessibleName(Txt(T::ChannelInformation));
     model_ = new ChannelTableModel(editing, this);
@@ -120,7 +133,13 @@ void ChannelGridView::applyColumnWidths() {
     for (int col = 0; col < ChannelTableModel::Columns; ++col) {
         const int twips = col == 2 && !editing_.displayOffset() ? 0 : columnTwips[col];
         setColumnHidden(col, twips == 0);
-        if (twips) setColumnWidth(col, std::max(twips / TwipsPerPixel + 20, fontMetrics().horizontalAdvance(model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()) + 16));
+        if (twips)
+            setColumnWidth(
+                col,
+                std::max(twips / TwipsPerPixel + 20,
+                         fontMetrics().horizontalAdvance(
+                             model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                             16));
     }
 }
 
@@ -165,9 +184,12 @@ void ChannelGridView::moveAfterEnter(const QModelIndex& index, bool emptyRx) {
 }
 
 void ChannelGridView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
-        if (currentIndex().column() == 11) emit moreRequested();
-        else edit(currentIndex());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        state() != EditingState) {
+        if (currentIndex().column() == 11)
+            emit moreRequested();
+        else
+            edit(currentIndex());
         return;
     }
     QTableView::keyPressEvent(event);
@@ -175,7 +197,8 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
 
 // ---- Window --------------------------------------------------------------
 
-FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
+FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
+    : QWidget(parent), editing_(editing) {
     view_ = new ChannelGridView(editing, this);
     auto* edit = new QPushButton(Txt(T::ChannelEdit), this);
     edit->setObjectName(QStringLiteral("CommandCHInfoEdit"));
@@ -206,8 +229,8 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent) : QWidget
 }
 
 void FrmCommChInfo::updateCaption(int row) {
-    setWindowTitle(Txt(T::ChannelInformation) + Txt(T::ChannelDash) + QLatin1Char(' ') + ChannelTextOf(row - 1) +
-                   QLatin1Char(']'));
+    setWindowTitle(Txt(T::ChannelInformation) + Txt(T::ChannelDash) + QLatin1Char(' ') +
+                   ChannelTextOf(row - 1) + QLatin1Char(']'));
 }
 
 } // namespace zelk7m

@@ -9,16 +9,21 @@ namespace zelk7m {
 
 ChannelTableModel::ChannelTableModel(ChannelEditing& editing, QObject* parent)
     : QAbstractTableModel(parent), editing_(editing) {
-    connect(&editing_, &ChannelEditing::rowChanged, this, [this](int row) {
-        emit dataChanged(index(row - 1, 1), index(row - 1, Columns - 1));
-    });
+    connect(&editing_, &ChannelEditing::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row - 1, 1), index(row - 1, Columns - 1)); });
     connect(&editing_, &ChannelEditing::listChanged, this, &ChannelTableModel::refreshAll);
 }
 
-int ChannelTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Rows; }
-int ChannelTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
+int ChannelTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Rows;
+}
+int ChannelTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Columns;
+}
 
-void ChannelTableModel::refreshAll() { emit dataChanged(index(0, 0), index(Rows - 1, Columns - 1)); }
+void ChannelTableModel::refreshAll() {
+    emit dataChanged(index(0, 0), index(Rows - 1, Columns - 1));
+}
 
 bool ChannelTableModel::rowIsEmpty(int modelRow) const {
     return RecordOfRow(editing_.data(), modelRow + 1) == nullptr;
@@ -28,25 +33,38 @@ int ChannelTableModel::cellValue(int modelRow, int col) const {
     const ChannelRecord* r = RecordOfRow(editing_.data(), modelRow + 1);
     if (!r) return -1;
     switch (col) {
-    case 2: return r->Duplex;
-    case 4: return r->RxTone;
-    case 5: return r->TxTone;
-    case 6: return r->TxPower;
-    case 7: return r->ScanAdd;
-    case 8: return r->OptSignal;
-    case 9: return r->PttId;
-    case 10: return r->Spacing;
-    default: return -1;
+    case 2:
+        return r->Duplex;
+    case 4:
+        return r->RxTone;
+    case 5:
+        return r->TxTone;
+    case 6:
+        return r->TxPower;
+    case 7:
+        return r->ScanAdd;
+    case 8:
+        return r->OptSignal;
+    case 9:
+        return r->PttId;
+    case 10:
+        return r->Spacing;
+    default:
+        return -1;
     }
 }
 
 QString ChannelTableModel::cellText(int modelRow, int col) const {
     const int row = modelRow + 1;
     switch (col) {
-    case 0: return ChannelTextOf(modelRow);
-    case 1: return editing_.rxText(row);
-    case 3: return editing_.txText(row);
-    case 11: return QStringLiteral(">>");
+    case 0:
+        return ChannelTextOf(modelRow);
+    case 1:
+        return editing_.rxText(row);
+    case 3:
+        return editing_.txText(row);
+    case 11:
+        return QStringLiteral(">>");
     default: {
         const int value = cellValue(modelRow, col);
         const QStringList texts = ChannelListTexts(col);
@@ -58,14 +76,17 @@ QString ChannelTableModel::cellText(int modelRow, int col) const {
 QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
-    case Qt::DisplayRole: return cellText(index.row(), index.column());
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
     case Qt::EditRole: {
         const int col = index.column();
         if (col == 1 || col == 3) return cellText(index.row(), col);
         return cellValue(index.row(), col);
     }
-    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-    default: return {};
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
     }
 }
 
@@ -84,22 +105,36 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     const bool offset = editing_.displayOffset();
     switch (section) {
-    case 0: return Txt(T::ColCH);
-    case 1: return Txt(T::ColRxFrequency);
-    case 2: return Txt(T::ColDuplex);
-    case 3: return Txt(offset ? T::ColOffsetFrequency : T::ColTxFrequency);
-    case 4: return Txt(T::ColDecode);
-    case 5: return Txt(T::ColEncode);
-    case 6: return Txt(T::ColTxPower);
-    case 7: return Txt(T::ColScanAdd);
-    case 8: return Txt(T::ColOptSignal);
-    case 9: return Txt(T::ColPttId);
-    case 10: return Txt(T::ColSpacing);
-    case 11: return Txt(T::ColMore);
-    default: return {};
+    case 0:
+        return Txt(T::ColCH);
+    case 1:
+        return Txt(T::ColRxFrequency);
+    case 2:
+        return Txt(T::ColDuplex);
+    case 3:
+        return Txt(offset ? T::ColOffsetFrequency : T::ColTxFrequency);
+    case 4:
+        return Txt(T::ColDecode);
+    case 5:
+        return Txt(T::ColEncode);
+    case 6:
+        return Txt(T::ColTxPower);
+    case 7:
+        return Txt(T::ColScanAdd);
+    case 8:
+        return Txt(T::ColOptSignal);
+    case 9:
+        return Txt(T::ColPttId);
+    case 10:
+        return Txt(T::ColSpacing);
+    case 11:
+        return Txt(T::ColMore);
+    default:
+        return {};
     }
 }
 

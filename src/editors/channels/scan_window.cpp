@@ -19,26 +19,29 @@ namespace zelk7m {
 namespace {
 QStringList halfSecondSteps() {
     QStringList steps;
-    for (int k = 10; k <= 50; k += 5) steps << QString::number(k / 10.0, 'f', 1);
+    for (int k = 10; k <= 50; k += 5)
+        steps << QString::number(k / 10.0, 'f', 1);
     return steps;
 }
 
 // The revert entries a priority mode offers, with their stored values.
 QList<std::pair<T, int>> revertEntries(int priority) {
-    const QList<std::pair<T, int>> all = {{T::Selected, 0}, {T::SelectedTalkBack, 1}, {T::Priority, 2}, {T::PriorityTalkBack, 3}};
+    const QList<std::pair<T, int>> all = {
+        {T::Selected, 0}, {T::SelectedTalkBack, 1}, {T::Priority, 2}, {T::PriorityTalkBack, 3}};
     if (priority == 0) return all.mid(0, 2);
     if (priority == 2) return all.mid(2, 2);
     return all;
 }
 } // namespace
 
-FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
+FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent)
+    : QWidget(parent), editing_(editing) {
     setWindowTitle(Txt(T::ScanInformation));
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
-    const std::pair<int, T> rows[] = {{0, T::Priority},        {7, T::PriorityChannel}, {2, T::LookBackA},
-                                      {3, T::LookBackB},       {4, T::RevertChannel},   {5, T::DropoutDelay},
-                                      {6, T::TxDwell}};
+    const std::pair<int, T> rows[] = {
+        {0, T::Priority},      {7, T::PriorityChannel}, {2, T::LookBackA}, {3, T::LookBackB},
+        {4, T::RevertChannel}, {5, T::DropoutDelay},    {6, T::TxDwell}};
     for (const auto& [index, label] : rows) {
         auto* list = new QComboBox(this);
         list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
@@ -47,7 +50,8 @@ FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent) : QWidget(par
         form->addRow(Txt(label), list);
     }
     lists_[0]->addItems({Txt(T::None), Txt(T::Fixd), Txt(T::Selected)});
-    for (int i : {2, 3, 5, 6}) lists_[i]->addItems(halfSecondSteps());
+    for (int i : {2, 3, 5, 6})
+        lists_[i]->addItems(halfSecondSteps());
 
     auto* close = new QPushButton(Txt(T::ButtonClose), this);
     close->setObjectName(QStringLiteral("CommandClose"));
@@ -68,10 +72,14 @@ FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent) : QWidget(par
         rebuildRevert(true);
         applyEnabling();
     });
-    connect(lists_[2], &QComboBox::activated, this, [this, &scan] { storeTime(lists_[2], scan.LookBackTimeA); });
-    connect(lists_[3], &QComboBox::activated, this, [this, &scan] { storeTime(lists_[3], scan.LookBackTimeB); });
-    connect(lists_[5], &QComboBox::activated, this, [this, &scan] { storeTime(lists_[5], scan.DropoutDelayTime); });
-    connect(lists_[6], &QComboBox::activated, this, [this, &scan] { storeTime(lists_[6], scan.TxDwellTime); });
+    connect(lists_[2], &QComboBox::activated, this,
+            [this, &scan] { storeTime(lists_[2], scan.LookBackTimeA); });
+    connect(lists_[3], &QComboBox::activated, this,
+            [this, &scan] { storeTime(lists_[3], scan.LookBackTimeB); });
+    connect(lists_[5], &QComboBox::activated, this,
+            [this, &scan] { storeTime(lists_[5], scan.DropoutDelayTime); });
+    connect(lists_[6], &QComboBox::activated, this,
+            [this, &scan] { storeTime(lists_[6], scan.TxDwellTime); });
     connect(lists_[4], &QComboBox::activated, this, [this, &scan](int index) {
         scan.RevertChannel = qint16(lists_[4]->itemData(index).toInt());
     });
@@ -92,7 +100,8 @@ void FrmScanInfo::storeTime(QComboBox* list, qint16& field) {
 
 void FrmScanInfo::showValues() {
     const ScanSettings& scan = editing_.data().Scan;
-    lists_[0]->setCurrentIndex(scan.ScanPriority >= 0 && scan.ScanPriority <= 2 ? scan.ScanPriority : -1);
+    lists_[0]->setCurrentIndex(scan.ScanPriority >= 0 && scan.ScanPriority <= 2 ? scan.ScanPriority
+                                                                                : -1);
     showTime(lists_[2], scan.LookBackTimeA);
     showTime(lists_[3], scan.LookBackTimeB);
     showTime(lists_[5], scan.DropoutDelayTime);
@@ -107,7 +116,8 @@ void FrmScanInfo::rebuildRevert(bool keepTalkBack) {
     ScanSettings& scan = editing_.data().Scan;
     const QList<std::pair<T, int>> entries = revertEntries(scan.ScanPriority);
     lists_[4]->clear();
-    for (const auto& [text, value] : entries) lists_[4]->addItem(Txt(text), value);
+    for (const auto& [text, value] : entries)
+        lists_[4]->addItem(Txt(text), value);
     if (keepTalkBack) {
         const int position = entries.size() == 4 ? scan.RevertChannel : scan.RevertChannel % 2;
         lists_[4]->setCurrentIndex(std::clamp(position, 0, int(entries.size()) - 1));
@@ -120,10 +130,12 @@ void FrmScanInfo::rebuildRevert(bool keepTalkBack) {
 void FrmScanInfo::ReshowByCh() {
     const RadioData& d = editing_.data();
     QList<int> numbers;
-    for (int i = 0; i < d.usedChannels(); ++i) numbers << d.Channels[i].ChNo;
+    for (int i = 0; i < d.usedChannels(); ++i)
+        numbers << d.Channels[i].ChNo;
     std::sort(numbers.begin(), numbers.end());
     lists_[7]->clear();
-    for (int n : numbers) lists_[7]->addItem(QString::number(n));
+    for (int n : numbers)
+        lists_[7]->addItem(QString::number(n));
     lists_[7]->setCurrentIndex(lists_[7]->findText(QString::number(d.Scan.PriorityChannel)));
     applyEnabling();
 }

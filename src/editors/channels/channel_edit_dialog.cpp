@@ -1,0 +1,301 @@
+#include "channel_edit_dialog.h"
+
+#include "channel_editing.h"
+
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+// Field codes of the lists Combo2(0..9) and the check boxes Check1(0..6).
+constexpr int listCodes[10] = {2, 4, 5, 6, 10, 8, 9, 101, 102, 103};
+constexpr int checkCodes[7] = {7, 201, 202, 203, 204, 205, 206};
+constexpr int textCodes[4] = {1, 3, 301, 302};
+
+QStringList listTexts(int i) {
+    switch (i) {
+    case 0:
+        return ChannelListTexts(2);
+    case 1:
+    case 2:
+        return ChannelListTexts(4);
+    case 3:
+        return ChannelListTexts(6);
+    case 4:
+        return ChannelListTexts(10);
+    case 5:
+        return ChannelListTexts(8);
+    case 6:
+        return ChannelListTexts(9);
+    case 7:
+        return {Txt(T::And), Txt(T::Or)};
+    default:
+        return {};
+    }
+}
+
+int fieldOfList(const ChannelRecord& r, int i) {
+    const qint16 values[10] = {r.Duplex,        r.RxTone,      r.TxTone, r.TxPower,
+                               r.Spacing,       r.OptSignal,   r.PttId,  r.ChSignalRelation,
+                               r.ChBusyLockout, r.ChAutodialNo};
+    return values[i];
+}
+
+int fieldOfCheck(const ChannelRecord& r, int i) {
+    const qint16 values[7] = {r.ScanAdd,   r.ChReverse,     r.ChTalkAround, r.ChTxStop,
+                              r.ChWhisper, r.ChToneEncrypt, r.ChCompander};
+    return values[i];
+}
+} // namespace
+
+FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
+    : QWidget(parent), editing_(editing) {
+    setWindowTitle(Txt(T::ChannelEdit));
+    auto* grid = new QGridLayout;
+    auto addRow = [&](int row, int column, T label, QWidget* field) {
+        auto* l = new QLabel(Txt(label), this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, row, column * 2);
+        grid->addWidget(field, row, column * 2 + 1);
+        field->setAccessibleName(Txt(label));
+        return l;
+    };
+    selector_ = new QComboBox(this);
+    selector_->setObjectName(QStringLiteral("Combo1"));
+    selector_->addItem(QStringLiteral("VFO"));
+    for (int n = 1; n <= MaxChannels; ++n)
+        selector_->addItem(QString::number(n));
+    addRow(0, 0, T::Channel, selector_);
+
+    const char* textNames[4] = {"Text1", "Text2", "Text3", "Text4"};
+    for (int i = 0; i < 4; ++i) {
+        texts_[i] = new QLineEdit(this);
+        texts_[i]->setObjectName(QString::fromLatin1(textNames[i]));
+        texts_[i]->setContextMenuPolicy(Qt::NoContextMenu);
+        texts_[i]->installEventFilter(this);
+    }
+    const auto digitsAndPoint = QRegularExpression(QStringLiteral("[0-9.]*"));
+    texts_[0]->setValidator(new QRegularExpressionValidator(digitsAndPoint, texts_[0]));
+    texts_[1]->setValidator(new QRegularExpressionValidator(digitsAndPoint, texts_[1]));
+    texts_[2]->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), texts_[2]));
+    texts_[3]->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Z]*")), texts_[3]));
+    texts_[3]->setMaxLength(6);
+    for (int i = 0; i < 10; ++i) {
+        lists_[i] = new QComboBox(this);
+        lists_[i]->setObjectName(QStringLiteral("Combo2_%1").arg(i));
+        lists_[i]->installEventFilter(this);
+    }
+    const T checkTexts[7] = {T::ColScanAdd, T::Reverse,        T::TalkAround, T::TxStop,
+                             T::Whisper,    T::ToneEncryption, T::Compander};
+    for (int i = 0; i < 7; ++i) {
+        checks_[i] = new QCheckBox(Txt(checkTexts[i]), this);
+        checks_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        checks_[i]->setAccessibleName(Txt(checkTexts[i]));
+    }
+    addRow(1, 0, T::ColRxFrequency, texts_[0]);
+    duplexLabel_ = addRow(2, 0, T::ColDuplex, lists_[0]);
+    addRow(3, 0, editing.displayOffset() ? T::ColOffsetFrequency : T::ColTxFrequency, texts_[1]);
+    addRow(4, 0, T::IdCode, texts_[2]);
+    nameLabel_ = addRow(5, 0, T::ChannelName, texts_[3]);
+    addRow(1, 1, T::DialogDecode, lists_[1]);
+    addRow(2, 1, T::DialogEncode, lists_[2]);
+    addRow(3, 1, T::ColTxPower, lists_[3]);
+    addRow(4, 1, T::ColSpacing, lists_[4]);
+    addRow(5, 1, T::OptionSignaling, lists_[5]);
+    addRow(6, 1, T::ColPttId, lists_[6]);
+    addRow(7, 1, T::SignalingRelation, lists_[7]);
+    addRow(8, 1, T::BusyLockout, lists_[8]);
+    addRow(9, 1, T::AutodialMemory, lists_[9]);
+    for (int i = 0; i < 7; ++i)
+        grid->addWidget(checks_[i], 6 + i / 2, (i % 2), 1, 1);
+    duplexLabel_->setVisible(editing.displayOffset());
+    lists_[0]->setVisible(editing.displayOffset());
+
+    auto* close = new QPushButton(Txt(T::ButtonClose), this);
+    close->setObjectName(QStringLiteral("CommandClose"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (parentWidget()) parentWidget()->close();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(selector_, &QComboBox::activated, this, [this] { SetGridEditData(false); });
+    for (int i = 0; i < 4; ++i)
+        connect(texts_[i], &QLineEdit::editingFinished, this, [this, i] { storeText(i); });
+    for (int i = 0; i < 10; ++i)
+        connect(lists_[i], &QComboBox::activated, this,
+                [this, i](int index) { storeList(i, index); });
+    for (int i = 0; i < 7; ++i)
+        connect(checks_[i], &QCheckBox::clicked, this, [this, i](bool on) { storeCheck(i, on); });
+    connect(&editing_, &ChannelEditing::currentRowChanged, this, [this] { SetGridEditData(true); });
+    connect(&editing_, &ChannelEditing::rowChanged, this, [this](int changed) {
+        if (changed == row() && !showing_) SetGridEditData(false);
+    });
+    SetGridEditData(true);
+}
+
+int FrmCHInfoEdit::row() const {
+    return ChannelNumberOfText(selector_->currentText()) + 1;
+}
+
+void FrmCHInfoEdit::SetGridEditData(bool followGrid) {
+    showing_ = true;
+    if (followGrid) selector_->setCurrentIndex(editing_.currentRow() - 1);
+    const ChannelRecord* r = RecordOfRow(editing_.data(), row());
+    if (!r) {
+        showEmpty();
+        showing_ = false;
+        return;
+    }
+    for (QWidget* w : texts_)
+        w->setEnabled(true);
+    texts_[0]->setText(editing_.rxText(row()));
+    texts_[1]->setText(editing_.txText(row()));
+    texts_[2]->setMaxLength(r->ChTextMaxLen == 3 ? 3 : 10);
+    texts_[2]->setText(AnsiCodec::toUnicode(TrimAtNul(r->ChText.view())));
+    texts_[3]->setText(AnsiCodec::toUnicode(TrimAtNul(r->ChName.view())));
+    const bool vfo = r->ChNo == 0;
+    nameLabel_->setVisible(!vfo);
+    texts_[3]->setVisible(!vfo);
+    for (int i = 0; i < 8; ++i) {
+        lists_[i]->setEnabled(true);
+        lists_[i]->clear();
+        lists_[i]->addItems(listTexts(i));
+        lists_[i]->setCurrentIndex(fieldOfList(*r, i));
+    }
+    lists_[8]->setEnabled(true);
+    fillBusyList(r->RxTone, r->ChBusyLockout);
+    lists_[9]->setEnabled(true);
+    fillAutodialList(r->ChAutodialNo);
+    for (int i = 0; i < 7; ++i) {
+        checks_[i]->setEnabled(true);
+        checks_[i]->setChecked(fieldOfCheck(*r, i) == 1);
+    }
+    if (vfo) {
+        checks_[0]->setChecked(false);
+        checks_[0]->setEnabled(false);
+    }
+    showing_ = false;
+}
+
+void FrmCHInfoEdit::showEmpty() {
+    for (QLineEdit* t : texts_)
+        t->clear();
+    for (int i = 1; i < 4; ++i)
+        texts_[i]->setEnabled(false);
+    texts_[0]->setEnabled(true);
+    nameLabel_->setVisible(true);
+    texts_[3]->setVisible(true);
+    for (QComboBox* l : lists_) {
+        l->clear();
+        l->addItem(QStringLiteral(" "));
+        l->setEnabled(false);
+    }
+    for (QCheckBox* c : checks_) {
+        c->setChecked(false);
+        c->setEnabled(false);
+    }
+}
+
+// "Repeater" only while a receive tone is set.
+void FrmCHInfoEdit::fillBusyList(int rxTone, int value) {
+    lists_[8]->clear();
+    lists_[8]->addItems({Txt(T::Off), Txt(T::Carrier)});
+    if (rxTone != 0) lists_[8]->addItem(Txt(T::Repeater));
+    lists_[8]->setCurrentIndex(value < lists_[8]->count() ? value : -1);
+}
+
+// "Off", then the autodial memories that hold a code; the entry's number is the value.
+void FrmCHInfoEdit::fillAutodialList(int value) {
+    lists_[9]->clear();
+    lists_[9]->addItem(Txt(T::Off), 0);
+    const DtmfSettings& dtmf = editing_.data().Dtmf;
+    for (int k = 1; k <= AutodialCount; ++k)
+        if (!TrimAtNul(dtmf.Autodial[k - 1].Code.view()).isEmpty())
+            lists_[9]->addItem(QString::number(k), k);
+    const int index = lists_[9]->findData(value);
+    lists_[9]->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void FrmCHInfoEdit::storeText(int i) {
+    if (showing_ || !texts_[i]->isEnabled()) return;
+    const ChannelRecord* r = RecordOfRow(editing_.data(), row());
+    const QString now = texts_[i]->text();
+    const QString stored = !r       ? QString()
+                           : i == 0 ? editing_.rxText(row())
+                           : i == 1 ? editing_.txText(row())
+                           : i == 2 ? AnsiCodec::toUnicode(TrimAtNul(r->ChText.view()))
+                                    : AnsiCodec::toUnicode(TrimAtNul(r->ChName.view()));
+    if (now == stored) return;
+    editing_.storeCell(row(), textCodes[i], now);
+    SetGridEditData(false);
+}
+
+void FrmCHInfoEdit::storeList(int i, int index) {
+    if (showing_) return;
+    const QString text = lists_[i]->itemText(index);
+    if (text.trimmed().isEmpty()) return;
+    const int value = i == 9 ? lists_[i]->itemData(index).toInt() : index;
+    editing_.storeCell(row(), listCodes[i], QString::number(value));
+    SetGridEditData(false);
+}
+
+void FrmCHInfoEdit::storeCheck(int i, bool on) {
+    if (showing_) return;
+    // Reverse and Talk Around exclude each other.
+    if (on && (i == 1 || i == 2))
+        editing_.storeCell(row(), checkCodes[i == 1 ? 2 : 1], QStringLiteral("0"));
+    editing_.storeCell(row(), checkCodes[i], on ? QStringLiteral("1") : QStringLiteral("0"));
+    SetGridEditData(false);
+}
+
+void FrmCHInfoEdit::commitPendingInput() {
+    for (int i = 0; i < 4; ++i)
+        if (texts_[i]->hasFocus()) storeText(i);
+}
+
+bool FrmCHInfoEdit::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+            key->matches(QKeySequence::Cut))
+            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild(); // Enter acts as Tab; leaving the box stores it
+            return true;
+        }
+        // The name takes capitals: a typed letter becomes upper case.
+        if (object == texts_[3] && key->text().size() == 1 && key->text().at(0).isLower()) {
+            QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), key->text().toUpper());
+            QCoreApplication::sendEvent(texts_[3], &upper);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn)
+        if (auto* edit = qobject_cast<QLineEdit*>(object))
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    return QWidget::eventFilter(object, event);
+}
+
+} // namespace zelk7m

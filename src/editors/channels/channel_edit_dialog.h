@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editors/commits_pending_input.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace zelk7m {
+
+class ChannelEditing;
+
+// "Channel Edit": every setting of one channel, following the grid's current
+// channel; stores through the same path as the grid.
+class FrmCHInfoEdit : public QWidget, public CommitsPendingInput {
+    Q_OBJECT
+  public:
+    explicit FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent = nullptr);
+    // Shows a channel: the grid's current one (followGrid) or the selector's.
+    void SetGridEditData(bool followGrid);
+    void commitPendingInput() override;
+
+    QComboBox* selector() const { return selector_; }
+    QLineEdit* text(int i) const { return texts_[i]; }   // 0 RX, 1 TX/offset, 2 ID code, 3 name
+    QComboBox* list(int i) const { return lists_[i]; }   // Combo2(0..9)
+    QCheckBox* check(int i) const { return checks_[i]; } // Check1(0..6)
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+  private:
+    int row() const;
+    void storeText(int i);
+    void storeList(int i, int index);
+    void storeCheck(int i, bool on);
+    void fillBusyList(int rxTone, int value);
+    void fillAutodialList(int value);
+    void showEmpty();
+
+    ChannelEditing& editing_;
+    QComboBox* selector_;
+    QLineEdit* texts_[4] = {};
+    QComboBox* lists_[10] = {};
+    QCheckBox* checks_[7] = {};
+    QLabel* nameLabel_ = nullptr;
+    QLabel* duplexLabel_ = nullptr;
+    bool showing_ = false;
+};
+
+} // namespace zelk7m

@@ -1,0 +1,131 @@
+#include "support/printers.h"
+
+#include "editors/channels/channel_edit_dialog.h"
+#include "editors/channels/channel_editing.h"
+#include "files/app_state.h"
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+
+namespace {
+
+class ChannelEditDialog : public ::testing::Test {
+  protected:
+    AppState state;
+    std::unique_ptr<ChannelEditing> editing;
+    std::unique_ptr<FrmCHInfoEdit> dialog;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.workspace.Identity.setBandIndex(0);
+        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+        editing = std::make_unique<ChannelEditing>(state, nullptr);
+        editing->storeCell(2, 1, QStringLiteral("150")); // channel 1
+        editing->setCurrentRow(2);
+        dialog = std::make_unique<FrmCHInfoEdit>(*editing);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+    }
+    ChannelRecord& channel(int n) { return *state.workspace.CurData.findChannel(n); }
+    void choose(int list, const QString& text) {
+        QComboBox* combo = dialog->list(list);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    QStringList entries(int list) {
+        QStringList texts;
+        for (int i = 0; i < dialog->list(list)->count(); ++i)
+            texts << dialog->list(list)->itemText(i);
+        return texts;
+    }
+    void typeInto(int box, const QString& keys) {
+        QLineEdit* edit = dialog->text(box);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return); // stores and moves on
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(ChannelEditDialog, FollowsTheGridsChannel) {
+    EXPECT_EQ(dialog->selector()->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(dialog->text(0)->text(), QStringLiteral("150.00000"));
+    editing->setCurrentRow(1);
+    EXPECT_EQ(dialog->selector()->currentText(), QStringLiteral("VFO"));
+    EXPECT_FALSE(dialog->text(3)->isVisible()); // the VFO has no name
+    EXPECT_FALSE(dialog->check(0)->isEnabled());
+}
+
+TEST_F(ChannelEditDialog, RepeaterNeedsAReceiveTone) {
+    EXPECT_EQ(entries(8).size(), 2);
+    choose(1, QStringLiteral("88.5"));
+    EXPECT_EQ(entries(8), (QStringList{QStringLiteral("Off"), QStringLiteral("Carrier"),
+                                       QStringLiteral("Repeater")}));
+    choose(8, QStringLiteral("Repeater"));
+    EXPECT_EQ(channel(1).ChBusyLockout, 2);
+    choose(1, QStringLiteral("None"));
+    EXPECT_EQ(channel(1).ChBusyLockout, 1);
+    EXPECT_EQ(entries(8).size(), 2);
+    EXPECT_EQ(dialog->list(8)->currentText(), QStringLiteral("Carrier"));
+}
+
+TEST_F(ChannelEditDialog, TalkAroundAndReverseExcludeEachOther) {
+    dialog->check(1)->click(); // Reverse
+    EXPECT_EQ(channel(1).ChReverse, 1);
+    dialog->check(2)->click(); // Talk Around
+    EXPECT_EQ(channel(1).ChTalkAround, 1);
+    EXPECT_EQ(channel(1).ChReverse, 0);
+    EXPECT_FALSE(dialog->check(1)->isChecked());
+}
+
+TEST_F(ChannelEditDialog, TheAutodialListOffersFilledMemories) {
+    state.workspace.CurData.Dtmf.Autodial[1].Code.assign("123");
+    state.workspace.CurData.Dtmf.Autodial[4].Code.assign("9");
+    dialog->SetGridEditData(true);
+    EXPECT_EQ(entries(9),
+              (QStringList{QStringLiteral("Off"), QStringLiteral("2"), QStringLiteral("5")}));
+    choose(9, QStringLiteral("5"));
+    EXPECT_EQ(channel(1).ChAutodialNo, 5);
+}
+
+TEST_F(ChannelEditDialog, NamesTakeCapitalsAndDigitsOnly) {
+    typeInto(3, QStringLiteral("abc 1"));
+    EXPECT_EQ(channel(1).ChName.bytes(), QByteArray("ABC1  "));
+    typeInto(2, QStringLiteral("12x3"));
+    EXPECT_EQ(TrimAtNul(channel(1).ChText.view()), QByteArray("123"));
+}
+
+TEST_F(ChannelEditDialog, AMissingChannelTakesOnlyItsRx) {
+    dialog->selector()->setCurrentIndex(17);
+    emit dialog->selector()->activated(17);
+    EXPECT_TRUE(dialog->text(0)->isEnabled());
+    EXPECT_FALSE(dialog->text(1)->isEnabled());
+    EXPECT_FALSE(dialog->list(3)->isEnabled());
+    EXPECT_FALSE(dialog->check(4)->isEnabled());
+    typeInto(0, QStringLiteral("150"));
+    ASSERT_NE(state.workspace.CurData.findChannel(17), nullptr);
+    EXPECT_TRUE(dialog->list(3)->isEnabled());
+}
+
+TEST_F(ChannelEditDialog, TransmitAndListsStoreThroughTheGridsPath) {
+    typeInto(1, QStringLiteral("150.6"));
+    EXPECT_EQ(channel(1).Duplex, 2);
+    choose(3, QStringLiteral("Low"));
+    EXPECT_EQ(channel(1).TxPower, 0);
+    choose(6, QStringLiteral("Both"));
+    EXPECT_EQ(channel(1).PttId, 3);
+}
