@@ -4,6 +4,7 @@
 
 #include "files/app_state.h"
 #include "app/main_window.h"
+#include "editors/channels/channel_grid.h"
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
@@ -255,6 +256,23 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
     EXPECT_EQ(prompter.PasswordDialogs, 1); // the password entered once serves the write
     EXPECT_EQ(radio->protocol().Memory.mid(0x0C10, 3), QByteArray("GUI"));
+}
+
+TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
+    auto radio = radioOnPort({});
+    act("ReadRadio")->trigger();
+    ASSERT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+    auto* grid = window->editor(QStringLiteral("frmCommChInfo"))->findChild<ChannelGridView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setCurrentIndex(grid->model()->index(2, 1)); // channel 2's RX cell opens its editor
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(grid->delegate()->openEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("145.125")); // typed, not confirmed
+    act("WriteRadio")->trigger();
+    ASSERT_TRUE(waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
+    const int slot = SlotAddress(2);
+    EXPECT_EQ(radio->protocol().Memory.mid(slot, 4), QByteArray::fromHex("08A66E88")); // 145.125 MHz
 }
 
 TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
