@@ -358,6 +358,7 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);
     sub->setWindowTitle(content->windowTitle());
+    sub->resize(sub->sizeHint());
     if (auto* grid = qobject_cast<FrmCommChInfo*>(content))
         connect(grid, &FrmCommChInfo::channelEditRequested, this,
                 [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
@@ -372,7 +373,7 @@ void MainWindow::ShowEditor(const QString& name) {
     QMdiSubWindow* sub = makeEditor(name);
     editors_.insert(name, sub);
     sub->show();
-    mdi_->cascadeSubWindows();
+    sub->resize(sub->sizeHint());
 }
 
 void MainWindow::CloseCurAllWindows() {

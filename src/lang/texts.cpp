@@ -125,7 +125,7 @@ constexpr Pair table[] = {
     {T::ChannelTx, "TX Frequency[MHz]", "发射频率[MHz]"},
     {T::ChannelDecode, "Decode", "接收亚音"},
     {T::ChannelEncode, "Encode", "发射亚音"},
-    {T::ChannelName, "Name", "信道名称"},
+    {T::ChannelName, "Channel Name", "信道名称"},
     {T::ComingLater, "This editor comes with a later version of the program.",
      "此编辑窗口将在程序的后续版本中提供。"},
     {T::AboutText, "Programming software for the ZEL-K7M two-way radio.",

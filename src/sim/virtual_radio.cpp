@@ -6,6 +6,10 @@
 #include "model/image.h"
 
 #include <QElapsedTimer>
+
+#include "model/frequency.h"
+
+#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -155,12 +159,27 @@ QByteArray DemoRadioMemory(int band) {
     Workspace w;
     w.Identity.setBandIndex(band);
     w.NewData(ProgramPath(QStringLiteral("Init")));
+    // A dealer's full set: simplex and repeater channels 12.5 kHz apart with
+    // names, CTCSS and DCS tones, mixed power and scan settings.
     const double low = w.Identity.BandLowMHz;
-    const double step = (w.Identity.BandHighMHz - low) / 4;
-    for (int n = 1; n <= 3; ++n)
-        w.CurData.Channels[n - 1] =
-            NewChannelRecord(QByteArray::number(low + n * step, 'f', 5), n, 0);
-    w.CurData.ChannelCount = 3;
+    const double span = w.Identity.BandHighMHz - low;
+    for (int n = 1; n <= MaxChannels; ++n) {
+        const double rx = low + std::fmod(0.0125 * n * 7, span - 1.0) + 0.5;
+        ChannelRecord ch = NewChannelRecord(FormatMHz(std::round(rx * 80) / 80), n, 0);
+        const bool repeater = n % 4 == 0;
+        ch.Duplex = repeater ? 1 : 0;
+        ch.OffsetFreq.assign(repeater ? "0.60000" : "0.00000");
+        ch.RxTone = qint16(n % 3 == 0 ? 1 + n % 50 : n % 5 == 0 ? 51 + n % 116 : 0);
+        ch.TxTone = ch.RxTone;
+        ch.TxPower = qint16(n % 8 == 0 ? 0 : 1);
+        ch.ScanAdd = qint16(n % 10 == 0 ? 0 : 1);
+        ch.Spacing = qint16(n % 6 == 0 ? 0 : 1);
+        ch.PttId = qint16(n % 16 == 0 ? 1 : 0);
+        ch.ChName.assign((repeater ? QByteArray("RPT") : QByteArray("CH")) + QByteArray::number(n).rightJustified(3, '0').right(repeater ? 3 : 4));
+        w.CurData.Channels[n - 1] = ch;
+    }
+    w.CurData.ChannelCount = MaxChannels;
+    w.CurData.Messages.Message1.assign("ZEL-K7M");
     RadioImage image;
     EncodeImage(w.CurData, w.Identity, image);
     // The factory information a dealer sees with "Local Message".

@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
     EXPECT_EQ(prompter.PasswordDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
     EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "new.dat"));
-    EXPECT_EQ(state.workspace.CurData.ChannelCount, 3);
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 128);
     EXPECT_TRUE(state.workspace.DataModified);
 
     state.workspace.CurData.Channels[0].ChName.assign("GUI");

@@ -1,7 +1,9 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
+#include "files/app_state.h"
 #include "files/program_folder.h"
+#include "files/settings_files.h"
 #include "files/workspace.h"
 #include "model/image.h"
 #include "model/text_codecs.h"
@@ -199,4 +201,24 @@ TEST_F(WorkspaceTest, ArbitraryFilesNeverReachTheImageOutsideTheMap) {
         EXPECT_LE(w.CurData.ChannelCount, 128);
         ASSERT_TRUE(w.SaveDataFile(path("fuzz.dat")).ok());
     }
+}
+
+TEST(SettingsFiles, HabitsAndBatchChoicesKeepTheirDefaultsOrTheFile) {
+    QTemporaryDir dir;
+    const QString habit = dir.filePath(QStringLiteral("Habit.ini"));
+    EXPECT_EQ(LoadHabits(habit), (std::array<qint16, 5>{}));
+    EXPECT_TRUE(QFile::exists(habit)); // a missing file is left behind empty
+    QFile f(habit);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8, '\0') + QByteArray("\xFF\xFF", 2));
+    f.close();
+    AppState state;
+    state.habitFlags = LoadHabits(habit);
+    EXPECT_TRUE(state.channelDisplayOffset());
+
+    const QString batch = dir.filePath(QStringLiteral("BatchFun.ini"));
+    EXPECT_EQ(LoadBatchFunctions(batch), DefaultBatchFunctions());
+    QFile created(batch);
+    ASSERT_TRUE(created.open(QIODevice::ReadOnly));
+    EXPECT_EQ(created.readAll(), QByteArray::fromHex("010101010101000101010000000001000101010000"));
 }

@@ -52,6 +52,12 @@ void ChannelEditing::setCurrentRow(int row) {
     emit currentRowChanged(row);
 }
 
+QString ChannelListText(int col, int value) {
+    if (col == 4 || col == 5) return value == 0 ? Txt(T::None) : ToneText(value);
+    const QStringList texts = ChannelListTexts(col);
+    return value >= 0 && value < texts.size() ? texts.at(value) : QString();
+}
+
 QStringList ChannelListTexts(int col) {
     switch (col) {
     case 2:

@@ -49,5 +49,7 @@ class ChannelEditing : public QObject {
 
 // The entries of a list column (index = stored value), in the current language.
 QStringList ChannelListTexts(int col);
+// One entry of that list ("" outside it), without building the list.
+QString ChannelListText(int col, int value);
 
 } // namespace zelk7m

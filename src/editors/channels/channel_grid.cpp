@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zelk7m {
@@ -213,8 +214,6 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
     layout->addLayout(buttons);
-    const int width = (editing.displayOffset() ? 11600 : 10800) / TwipsPerPixel;
-    resize(std::max(width, view_->horizontalHeader()->length() + 40), 6000 / TwipsPerPixel + 40);
     connect(view_, &ChannelGridView::moreRequested, this, &FrmCommChInfo::channelEditRequested);
     connect(edit, &QPushButton::clicked, this, [this] {
         view_->commitPendingInput();
@@ -226,6 +225,13 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
     connect(&editing_, &ChannelEditing::currentRowChanged, this, &FrmCommChInfo::updateCaption);
     updateCaption(editing_.currentRow());
     view_->setCurrentIndex(view_->channelModel()->index(0, 1));
+}
+
+QSize FrmCommChInfo::sizeHint() const {
+    // Every column in view, and about fifteen rows.
+    const int width = std::max((editing_.displayOffset() ? 11600 : 10800) / TwipsPerPixel,
+                               view_->horizontalHeader()->length() + view_->verticalScrollBar()->sizeHint().width() + 30);
+    return {width, view_->horizontalHeader()->height() + 15 * view_->verticalHeader()->defaultSectionSize() + 70};
 }
 
 void FrmCommChInfo::updateCaption(int row) {

@@ -69,6 +69,7 @@ class FrmCommChInfo : public QWidget, public CommitsPendingInput {
     explicit FrmCommChInfo(ChannelEditing& editing, QWidget* parent = nullptr);
     void commitPendingInput() override { view_->commitPendingInput(); }
     ChannelGridView* grid() const { return view_; }
+    QSize sizeHint() const override;
 
   signals:
     // ">>", the "Channel Edit" button or Enter in the last column.

@@ -67,8 +67,7 @@ QString ChannelTableModel::cellText(int modelRow, int col) const {
         return QStringLiteral(">>");
     default: {
         const int value = cellValue(modelRow, col);
-        const QStringList texts = ChannelListTexts(col);
-        return value >= 0 && value < texts.size() ? texts.at(value) : QString();
+        return value < 0 ? QString() : ChannelListText(col, value);
     }
     }
 }
