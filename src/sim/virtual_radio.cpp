@@ -9,10 +9,10 @@
 
 #include "model/frequency.h"
 
-#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <cmath>
 
 #include <cerrno>
 #include <cstring>
@@ -175,7 +175,8 @@ QByteArray DemoRadioMemory(int band) {
         ch.ScanAdd = qint16(n % 10 == 0 ? 0 : 1);
         ch.Spacing = qint16(n % 6 == 0 ? 0 : 1);
         ch.PttId = qint16(n % 16 == 0 ? 1 : 0);
-        ch.ChName.assign((repeater ? QByteArray("RPT") : QByteArray("CH")) + QByteArray::number(n).rightJustified(3, '0').right(repeater ? 3 : 4));
+        ch.ChName.assign((repeater ? QByteArray("RPT") : QByteArray("CH")) +
+                         QByteArray::number(n).rightJustified(3, '0').right(repeater ? 3 : 4));
         w.CurData.Channels[n - 1] = ch;
     }
     w.CurData.ChannelCount = MaxChannels;

@@ -2,6 +2,7 @@
 
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
+#include "editors/channels/channel_grid.h"
 #include "files/app_state.h"
 #include "lang/texts.h"
 #include "model/text_codecs.h"
@@ -128,4 +129,19 @@ TEST_F(ChannelEditDialog, TransmitAndListsStoreThroughTheGridsPath) {
     EXPECT_EQ(channel(1).TxPower, 0);
     choose(6, QStringLiteral("Both"));
     EXPECT_EQ(channel(1).PttId, 3);
+}
+
+TEST_F(ChannelEditDialog, GridAndDialogShowTheSameData) {
+    FrmCommChInfo grid(*editing);
+    grid.grid()->setCurrentIndex(
+        grid.grid()->model()->index(1, 1)); // the dialog follows to channel 1
+    EXPECT_EQ(dialog->selector()->currentText(), QStringLiteral("1"));
+    const QModelIndex power = grid.grid()->model()->index(1, 6); // channel 1, TX Power
+    choose(3, QStringLiteral("Low"));
+    EXPECT_EQ(power.data().toString(), QStringLiteral("Low"));
+    grid.grid()->model()->setData(power, QStringLiteral("1"), Qt::EditRole);
+    EXPECT_EQ(dialog->list(3)->currentText(), QStringLiteral("High"));
+    grid.grid()->model()->setData(grid.grid()->model()->index(1, 1), QStringLiteral("151.00000"),
+                                  Qt::EditRole);
+    EXPECT_EQ(dialog->text(0)->text(), QStringLiteral("151.00000"));
 }

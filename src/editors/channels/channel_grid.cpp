@@ -230,8 +230,10 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
 QSize FrmCommChInfo::sizeHint() const {
     // Every column in view, and about fifteen rows.
     const int width = std::max((editing_.displayOffset() ? 11600 : 10800) / TwipsPerPixel,
-                               view_->horizontalHeader()->length() + view_->verticalScrollBar()->sizeHint().width() + 30);
-    return {width, view_->horizontalHeader()->height() + 15 * view_->verticalHeader()->defaultSectionSize() + 70};
+                               view_->horizontalHeader()->length() +
+                                   view_->verticalScrollBar()->sizeHint().width() + 30);
+    return {width, view_->horizontalHeader()->height() +
+                       15 * view_->verticalHeader()->defaultSectionSize() + 70};
 }
 
 void FrmCommChInfo::updateCaption(int row) {
