@@ -8,22 +8,17 @@
 #include "files/ted_file.h"
 #include "lang/texts.h"
 #include "model/band.h"
-#include "model/frequency.h"
 #include "model/text_codecs.h"
-#include "model/tone.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace zelk7m {
 

@@ -467,7 +467,7 @@ void MainWindow::saveAs() {
 
 // ---- Radio commands --------------------------------------------------------
 
-bool MainWindow::runTransfer(CloneOp op, T caption) {
+bool MainWindow::runTransfer(T caption) {
     transferEndedFlag_ = false;
     transferSucceeded_ = false;
     FrmProgress dialog(Txt(caption), this);
@@ -476,7 +476,6 @@ bool MainWindow::runTransfer(CloneOp op, T caption) {
     dialog.exec();
     progress_ = nullptr;
     state_.enteredPassword = engine_.EnteredPassword;
-    Q_UNUSED(op);
     return transferSucceeded_;
 }
 
@@ -493,7 +492,7 @@ void MainWindow::readFromRadio() {
         return;
     }
     engine_.Image.clear();
-    if (!runTransfer(CloneOp::Read, T::ReadCaption)) return;
+    if (!runTransfer(T::ReadCaption)) return;
     AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
     Change_Language();
     ShowEditor(QStringLiteral("frmCommChInfo"));
@@ -525,7 +524,7 @@ void MainWindow::writeSecondStage() {
         return;
     }
     PrepareWriteImage(state_.workspace, engine_);
-    if (runTransfer(CloneOp::Write, T::WriteCaption)) prompter_.tell(this, Txt(T::WriteCompleted));
+    if (runTransfer(T::WriteCaption)) prompter_.tell(this, Txt(T::WriteCompleted));
 }
 
 void MainWindow::readRadioInformation() {

@@ -78,7 +78,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     bool saveTo(const QString& path);
     void showFileResult(const FileResult& result);
     QString dataFileFilter() const;
-    bool runTransfer(CloneOp op, T caption);
+    bool runTransfer(T caption);
     void writeSecondStage();
     void restoreGeometryFromSettings();
     void saveGeometryToSettings();

@@ -73,6 +73,19 @@ long residentKilobytes() {
     return 0;
 }
 
+// Runs an action when the watched widget is clicked.
+class OnMousePress : public QObject {
+  public:
+    explicit OnMousePress(std::function<void()> action) : action_(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) action_();
+        return false;
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -116,10 +129,10 @@ int RunProgram(int argc, char** argv) {
         sim::RadioOptions options;
         options.Band = state.workspace.Identity.bandIndex();
         radio = std::make_unique<sim::VirtualRadio>(options);
-        radio->protocol().Memory.replace(0, 0x1A4C,
-                                         sim::DemoRadioMemory(options.Band).left(0x1A4C));
-        radio->protocol().Memory.replace(0x1A50, 0x1B0,
-                                         sim::DemoRadioMemory(options.Band).mid(0x1A50, 0x1B0));
+        const QByteArray demo = sim::DemoRadioMemory(options.Band);
+        // Everything but the password bytes 0x1A4C-0x1A4F, which stay "none".
+        radio->protocol().Memory.replace(0, 0x1A4C, demo.left(0x1A4C));
+        radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
         if (radio->start()) state.setup.ComPort = radio->portPath();
     }
 
@@ -150,21 +163,14 @@ int RunProgram(int argc, char** argv) {
         if (!parser.positionalArguments().isEmpty())
             window.openPath(parser.positionalArguments().first());
     };
+    // The splash gives way after 2000 ms or at a click.
+    OnMousePress click(showMain);
     if (splash) {
         QTimer::singleShot(2000, &window, showMain);
-        QObject::connect(splash.get(), &QSplashScreen::messageChanged, &window, showMain);
+        splash->installEventFilter(&click);
     } else {
         showMain();
     }
-    struct ClickToClose : QObject {
-        std::function<void()> onClick;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress) onClick();
-            return false;
-        }
-    } clicks;
-    clicks.onClick = showMain;
-    if (splash) splash->installEventFilter(&clicks);
     return app.exec();
 }
 
