@@ -136,13 +136,13 @@ void VirtualRadio::flushDue() {
 }
 
 void VirtualRadio::armTimer() {
-    itimerspec spec{};
+    itimerspec due{};
     if (!outgoing_.empty()) {
         const qint64 next = std::max(outgoing_.front().at, nowNs() + 1);
-        spec.it_value.tv_sec = next / 1'000'000'000;
-        spec.it_value.tv_nsec = next % 1'000'000'000;
+        due.it_value.tv_sec = next / 1'000'000'000;
+        due.it_value.tv_nsec = next % 1'000'000'000;
     }
-    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &due, nullptr);
 }
 
 void VirtualRadio::writeToMaster(const QByteArray& bytes) {
