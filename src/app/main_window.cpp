@@ -38,25 +38,24 @@ namespace zelk7m {
 namespace {
 constexpr int TwipsPerPixel = 15;
 
-// The editors: window name, menu entry, menu text and tree node.
+// The editor windows: window name, menu entry (none: opened otherwise) and text.
 struct EditorEntry {
     const char* window;
     const char* menu;
     T text;
-    const char* node; // nullptr: not in the tree
 };
 constexpr EditorEntry editorTable[] = {
-    {"frmCommChInfo", "mnuChannelInfo", T::MenuChannelInfo, "N1"},
-    {"FrmOptFeatures", "mnuOptFeature", T::MenuOptFeature, "N2"},
-    {"FrmKeyAssignm", "mnuKeyAssignm", T::MenuKeyAssignm, "N3"},
-    {"FrmScanInfo", "mnuScanInfo", T::MenuScanInfo, nullptr},
-    {"FrmRadio", "mnuRadioSet", T::MenuRadioSet, "N7"},
-    {"FrmDTMF", "mnuDTMF", T::MenuDTMF, "N5"},
-    {"FrmEmbMsg", "mnuEmbeddedMsg", T::MenuEmbeddedMsg, "N8"},
-    {"FrmTestData", "mnuTestData", T::MenuTestData, "N10"},
-    {"FrmModelInfo", "mnuModelInfo", T::MenuModelInfo, nullptr},
-    {"FrmCHInfoEdit", nullptr, T::ChannelEdit, nullptr},
-    {"FrmBatch", "MnuBatch", T::MenuBatch, nullptr},
+    {"frmCommChInfo", "mnuChannelInfo", T::MenuChannelInfo},
+    {"FrmOptFeatures", "mnuOptFeature", T::MenuOptFeature},
+    {"FrmKeyAssignm", "mnuKeyAssignm", T::MenuKeyAssignm},
+    {"FrmScanInfo", "mnuScanInfo", T::MenuScanInfo},
+    {"FrmRadio", "mnuRadioSet", T::MenuRadioSet},
+    {"FrmDTMF", "mnuDTMF", T::MenuDTMF},
+    {"FrmEmbMsg", "mnuEmbeddedMsg", T::MenuEmbeddedMsg},
+    {"FrmTestData", "mnuTestData", T::MenuTestData},
+    {"FrmModelInfo", "mnuModelInfo", T::MenuModelInfo},
+    {"FrmCHInfoEdit", nullptr, T::ChannelEdit},
+    {"FrmBatch", "MnuBatch", T::MenuBatch},
 };
 
 QString withoutAmpersand(const QString& text) {
@@ -273,25 +272,32 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::buildTree() {
+    // The nodes in their order, each doing what its menu entry does.
+    struct Node {
+        const char* key;
+        const char* menu;
+        QStyle::StandardPixmap icon;
+    };
+    constexpr Node nodes[] = {
+        {"N1", "mnuChannelInfo", QStyle::SP_FileDialogDetailedView},
+        {"N2", "mnuOptFeature", QStyle::SP_FileDialogDetailedView},
+        {"N3", "mnuKeyAssignm", QStyle::SP_FileDialogDetailedView},
+        {"N7", "mnuRadioSet", QStyle::SP_FileDialogDetailedView},
+        {"N5", "mnuDTMF", QStyle::SP_FileDialogDetailedView},
+        {"N8", "mnuEmbeddedMsg", QStyle::SP_FileDialogDetailedView},
+        {"N10", "mnuTestData", QStyle::SP_FileDialogDetailedView},
+        {"N9", "mnuEMG", QStyle::SP_MessageBoxInformation},
+    };
     tree_->clear();
     auto* root = new QTreeWidgetItem(tree_);
     root->setData(0, Qt::UserRole, QStringLiteral("N0"));
     root->setIcon(0, themed("computer", QStyle::SP_ComputerIcon));
-    const char* order[] = {"N1", "N2", "N3", "N7", "N5", "N8", "N10", "N9"};
-    for (const char* key : order) {
-        QString window;
-        QString menu;
-        QStyle::StandardPixmap icon = QStyle::SP_FileDialogDetailedView;
-        for (const EditorEntry& e : editorTable)
-            if (e.node && QLatin1String(e.node) == QLatin1String(key))
-                window = QString::fromLatin1(e.window), menu = QString::fromLatin1(e.menu);
-        if (QLatin1String(key) == QLatin1String("N9"))
-            menu = QStringLiteral("mnuEMG"), icon = QStyle::SP_MessageBoxInformation;
-        if (QLatin1String(key) == QLatin1String("N10") && !state_.workspace.TestModeOn) continue;
+    for (const Node& node : nodes) {
+        if (QLatin1String(node.key) == QLatin1String("N10") && !state_.workspace.TestModeOn) continue;
         auto* item = new QTreeWidgetItem(root);
-        item->setData(0, Qt::UserRole, QString::fromLatin1(key));
-        item->setData(0, Qt::UserRole + 1, menu);
-        item->setIcon(0, QApplication::style()->standardIcon(icon));
+        item->setData(0, Qt::UserRole, QString::fromLatin1(node.key));
+        item->setData(0, Qt::UserRole + 1, QString::fromLatin1(node.menu));
+        item->setIcon(0, QApplication::style()->standardIcon(node.icon));
     }
     root->setExpanded(true);
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {

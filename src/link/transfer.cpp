@@ -3,8 +3,8 @@
 #include "files/workspace.h"
 #include "model/text_codecs.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 
 namespace zelk7m {
 
@@ -31,15 +31,10 @@ bool HasChannelToWrite(const Workspace& workspace) {
 }
 
 void RunTransfer(CloneEngine& engine, const bool& ended) {
-    QEventLoop loop;
-    QTimer poll;
-    // The prompts set `ended` from inside the engine; the loop ends once it is.
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (ended || !engine.isRunning()) loop.quit();
-    });
-    poll.start(5);
     engine.StartCloneTransfer();
-    if (!ended && engine.isRunning()) loop.exec();
+    // The port's and the timer's events drive the transfer; it ends inside one
+    // of them, which sets `ended`.
+    while (!ended && engine.isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace zelk7m

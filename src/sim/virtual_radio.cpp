@@ -103,9 +103,10 @@ void VirtualRadio::process(const QByteArray& bytes) {
     const bool wasInProgram = protocol_.InProgramMode;
     if (!wasInProgram) writtenAtStart_ = protocol_.BlocksWritten;
     const QByteArray reply = protocol_.feed(bytes);
-    if (!reply.isEmpty()) queueReply(reply);
+    // At the End the memory is kept (saved) before the acknowledgement goes out.
     if (wasInProgram && protocol_.EndReceived && !protocol_.InProgramMode)
         emit transferEnded(protocol_.BlocksWritten != writtenAtStart_);
+    if (!reply.isEmpty()) queueReply(reply);
 }
 
 void VirtualRadio::queueReply(const QByteArray& reply) {
