@@ -1,6 +1,7 @@
 #include "editors.h"
 
 #include "files/app_state.h"
+#include "prompter.h"
 
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_grid.h"
@@ -12,13 +13,14 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace zelk7m {
 
@@ -35,7 +37,8 @@ QWidget* comingLater() {
 // The 16 factory test bytes with loading and saving of ".ted" files.
 class TestDataWindow : public QWidget {
   public:
-    explicit TestDataWindow(AppState& state) : state_(state), buffer_(state.workspace.TestData) {
+    TestDataWindow(AppState& state, Prompter& prompter)
+        : state_(state), prompter_(prompter), buffer_(state.workspace.TestData) {
         auto* grid = new QGridLayout(this);
         for (int i = 0; i < 16; ++i) {
             auto* box = new QLineEdit(this);
@@ -46,6 +49,10 @@ class TestDataWindow : public QWidget {
                 QRegularExpression(QStringLiteral("\\d{0,9}")), box));
             connect(box, &QLineEdit::editingFinished, box,
                     [box] { box->setText(QString::number(byteOf(box->text()))); });
+            // Enter moves to the next field; no clipboard keys or context menu.
+            connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+            box->setContextMenuPolicy(Qt::NoContextMenu);
+            box->installEventFilter(this);
             grid->addWidget(new QLabel(QString::number(i + 1), this), i / 4, (i % 4) * 2);
             grid->addWidget(box, i / 4, (i % 4) * 2 + 1);
             boxes_[i] = box;
@@ -63,13 +70,12 @@ class TestDataWindow : public QWidget {
         show(buffer_);
         const QString filter = Txt(T::TestDataFile) + QStringLiteral(" (*.ted)");
         connect(load, &QPushButton::clicked, this, [this, filter] {
-            const QString path = QFileDialog::getOpenFileName(this, {}, {}, filter);
+            const QString path = prompter_.openFileName(this, filter);
             if (!path.isEmpty() && LoadTed(path, buffer_)) show(buffer_);
         });
         connect(save, &QPushButton::clicked, this, [this, filter] {
             store();
-            const QString path =
-                QFileDialog::getSaveFileName(this, {}, state_.workspace.CurFileName, filter);
+            const QString path = prompter_.saveFileName(this, state_.workspace.CurFileName, filter);
             if (!path.isEmpty()) SaveTed(path, buffer_);
         });
         connect(ok, &QPushButton::clicked, this, [this] {
@@ -97,17 +103,19 @@ class TestDataWindow : public QWidget {
             buffer_[i] = quint8(byteOf(boxes_[i]->text()));
     }
     AppState& state_;
+    Prompter& prompter_;
     TestBytes buffer_;
     QLineEdit* boxes_[16] = {};
 };
 
 } // namespace
 
-QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels) {
+QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels,
+                      Prompter& prompter) {
     if (name == QLatin1String("frmCommChInfo")) return new FrmCommChInfo(channels);
     if (name == QLatin1String("FrmScanInfo")) return new FrmScanInfo(channels);
     if (name == QLatin1String("FrmCHInfoEdit")) return new FrmCHInfoEdit(channels);
-    if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state);
+    if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state, prompter);
     return comingLater();
 }
 

@@ -11,10 +11,12 @@ namespace zelk7m {
 struct AppState;
 
 class ChannelEditing;
+class Prompter;
 
 // The content of an editor child window by its window name; editors not
 // built yet say so.
-QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels);
+QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels,
+                      Prompter& prompter);
 
 // The radio information read from the radio, read-only.
 void ShowRadioInformation(AppState& state, QWidget* parent);

@@ -293,7 +293,8 @@ void MainWindow::buildTree() {
     root->setData(0, Qt::UserRole, QStringLiteral("N0"));
     root->setIcon(0, themed("computer", QStyle::SP_ComputerIcon));
     for (const Node& node : nodes) {
-        if (QLatin1String(node.key) == QLatin1String("N10") && !state_.workspace.TestModeOn) continue;
+        if (QLatin1String(node.key) == QLatin1String("N10") && !state_.workspace.TestModeOn)
+            continue;
         auto* item = new QTreeWidgetItem(root);
         item->setData(0, Qt::UserRole, QString::fromLatin1(node.key));
         item->setData(0, Qt::UserRole + 1, QString::fromLatin1(node.menu));
@@ -356,7 +357,7 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     QString caption;
     for (const EditorEntry& e : editorTable)
         if (name == QLatin1String(e.window)) caption = withoutAmpersand(Txt(e.text));
-    QWidget* content = CreateEditor(name, state_, *channels_);
+    QWidget* content = CreateEditor(name, state_, *channels_, prompter_);
     content->setObjectName(name);
     content->setAccessibleName(caption);
     QMdiSubWindow* sub = mdi_->addSubWindow(content);

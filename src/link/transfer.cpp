@@ -34,7 +34,8 @@ void RunTransfer(CloneEngine& engine, const bool& ended) {
     engine.StartCloneTransfer();
     // The port's and the timer's events drive the transfer; it ends inside one
     // of them, which sets `ended`.
-    while (!ended && engine.isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!ended && engine.isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace zelk7m

@@ -2,9 +2,9 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
-#include "files/app_state.h"
 #include "app/main_window.h"
 #include "editors/channels/channel_grid.h"
+#include "files/app_state.h"
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -270,9 +271,11 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("145.125")); // typed, not confirmed
     act("WriteRadio")->trigger();
-    ASSERT_TRUE(waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
+    ASSERT_TRUE(
+        waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
     const int slot = SlotAddress(2);
-    EXPECT_EQ(radio->protocol().Memory.mid(slot, 4), QByteArray::fromHex("08A66E88")); // 145.125 MHz
+    EXPECT_EQ(radio->protocol().Memory.mid(slot, 4),
+              QByteArray::fromHex("08A66E88")); // 145.125 MHz
 }
 
 TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
@@ -375,6 +378,16 @@ TEST(TestMode, TheTestDataWindowAndCompanionFiles) {
     field->setText(QStringLiteral("300"));
     emit field->editingFinished();
     EXPECT_EQ(field->text(), QStringLiteral("255"));
+
+    QTemporaryDir teds;
+    const QString ted = teds.filePath(QStringLiteral("bench.ted"));
+    ASSERT_TRUE(SaveTed(ted, TestBytes{42}));
+    prompter.OpenNames = {ted};
+    window.editor(QStringLiteral("FrmTestData"))
+        ->findChild<QPushButton*>(QStringLiteral("CommandLoad"))
+        ->click();
+    EXPECT_EQ(field->text(), QStringLiteral("42"));
+    EXPECT_EQ(prompter.OpenDialogs, 1);
 
     QTemporaryDir dir;
     state.workspace.TestData[3] = 99;
