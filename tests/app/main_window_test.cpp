@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -276,6 +277,34 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
     const int slot = SlotAddress(2);
     EXPECT_EQ(radio->protocol().Memory.mid(slot, 4),
               QByteArray::fromHex("08A66E88")); // 145.125 MHz
+}
+
+TEST_F(MainWindowTest, APasswordGivenInAdvanceServesTheNextRead) {
+    sim::RadioOptions options;
+    options.Password = "4321";
+    auto radio = radioOnPort(options);
+    prompter.Passwords = {QStringLiteral("4321")};
+    act("MnuProPassWord")->trigger();
+    act("mnuReadFromRadio")->trigger();
+    EXPECT_EQ(prompter.PasswordDialogs, 1); // only the one from the menu
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+}
+
+TEST_F(MainWindowTest, SetComStoresATypedPort) {
+    QTimer typer; // the dialog is modal: fill it in once it shows
+    QObject::connect(&typer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->findChild<QComboBox*>(QStringLiteral("Combo1"))
+                ->setCurrentText(QStringLiteral("/dev/ttyACM7"));
+            dialog->accept();
+        }
+    });
+    typer.start(20);
+    act("CommSet")->trigger();
+    EXPECT_EQ(state.setup.ComPort, QStringLiteral("/dev/ttyACM7"));
+    EXPECT_EQ(ReadSetupIni(state.setupIniPath()).ComPort, QStringLiteral("/dev/ttyACM7"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
+              QStringLiteral("COM/dev/ttyACM7"));
 }
 
 TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
