@@ -1,4 +1,5 @@
 // zelk7m-cli against zelk7m-virtual-radio, both as the user runs them.
+#include "cli_runner.h"
 #include "support/printers.h"
 
 #include "files/data_file.h"
@@ -11,32 +12,15 @@
 
 namespace {
 
-QString bin(const char* name) {
-    return qEnvironmentVariable("ZELK7M_BIN") + QLatin1Char('/') + QLatin1String(name);
-}
-
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
+using Result = zelk7m::test::CliRun;
 Result cli(const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(bin("zelk7m-cli"), args);
-    p.write(input);
-    p.closeWriteChannel();
-    Result r;
-    if (!p.waitForFinished(60000)) return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return zelk7m::test::RunCli(args, input);
 }
-
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return zelk7m::test::ReadWholeFile(path);
+}
+QString bin(const char* name) {
+    return zelk7m::test::BuiltProgram(name);
 }
 
 class CliRadio : public ::testing::Test {

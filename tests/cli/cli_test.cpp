@@ -1,3 +1,4 @@
+#include "cli_runner.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
 
@@ -21,26 +22,12 @@ using namespace zelk7m;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
+using test::CliRun;
 CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m-cli"), args);
-    CliRun r;
-    if (!p.waitForFinished(30000)) return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return test::RunCli(args);
 }
-
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::ReadWholeFile(path);
 }
 
 class Cli : public ::testing::Test {

@@ -127,18 +127,9 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
     duplexLabel_->setVisible(editing.displayOffset());
     lists_[0]->setVisible(editing.displayOffset());
 
-    auto* close = new QPushButton(Txt(T::ButtonClose), this);
-    close->setObjectName(QStringLiteral("CommandClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (parentWidget()) parentWidget()->close();
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(CloseButtonRow(this));
 
     connect(selector_, &QComboBox::activated, this, [this] { SetGridEditData(false); });
     for (int i = 0; i < 4; ++i)

@@ -3,6 +3,9 @@
 #include "lang/texts.h"
 #include "model/tone.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 namespace zelk7m {
 
 ChannelEditing::ChannelEditing(AppState& state, std::function<void(const QString&)> warn,
@@ -50,6 +53,21 @@ void ChannelEditing::setCurrentRow(int row) {
     if (row == currentRow_) return;
     currentRow_ = row;
     emit currentRowChanged(row);
+}
+
+QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before) {
+    auto* close = new QPushButton(Txt(T::ButtonClose), window);
+    close->setObjectName(QStringLiteral("CommandClose"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    QObject::connect(close, &QPushButton::clicked, window, [window] {
+        if (window->parentWidget()) window->parentWidget()->close();
+    });
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* w : before)
+        row->addWidget(w);
+    row->addWidget(close);
+    return row;
 }
 
 QString ChannelListText(int col, int value) {

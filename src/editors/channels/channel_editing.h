@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QWidget;
+
 namespace zelk7m {
 
 // Keeps the channel grid, the channel edit dialog and the scan window in
@@ -46,6 +49,10 @@ class ChannelEditing : public QObject {
     std::function<void(const QString&)> warn_;
     int currentRow_ = 1;
 };
+
+// A row with the window's "Close" button (and any buttons before it); Close
+// closes the child window the widget sits in.
+QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before = {});
 
 // The entries of a list column (index = stored value), in the current language.
 QStringList ChannelListTexts(int col);

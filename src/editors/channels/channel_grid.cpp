@@ -204,23 +204,13 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
     auto* edit = new QPushButton(Txt(T::ChannelEdit), this);
     edit->setObjectName(QStringLiteral("CommandCHInfoEdit"));
     edit->setAccessibleName(Txt(T::ChannelEdit));
-    auto* close = new QPushButton(Txt(T::ButtonClose), this);
-    close->setObjectName(QStringLiteral("CommandClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(edit);
-    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
-    layout->addLayout(buttons);
+    layout->addLayout(CloseButtonRow(this, {edit}));
     connect(view_, &ChannelGridView::moreRequested, this, &FrmCommChInfo::channelEditRequested);
     connect(edit, &QPushButton::clicked, this, [this] {
         view_->commitPendingInput();
         emit channelEditRequested();
-    });
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (parentWidget()) parentWidget()->close();
     });
     connect(&editing_, &ChannelEditing::currentRowChanged, this, &FrmCommChInfo::updateCaption);
     updateCaption(editing_.currentRow());

@@ -53,18 +53,9 @@ FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent)
     for (int i : {2, 3, 5, 6})
         lists_[i]->addItems(halfSecondSteps());
 
-    auto* close = new QPushButton(Txt(T::ButtonClose), this);
-    close->setObjectName(QStringLiteral("CommandClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (parentWidget()) parentWidget()->close();
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(CloseButtonRow(this));
 
     ScanSettings& scan = editing_.data().Scan;
     connect(lists_[0], &QComboBox::activated, this, [this, &scan](int index) {

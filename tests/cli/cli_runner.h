@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+namespace zelk7m::test {
+
+// One run of a built program (zelk7m-cli by default) with its exit status
+// (-1 when it crashed or hung) and what it printed.
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline QString BuiltProgram(const char* name) {
+    return qEnvironmentVariable("ZELK7M_BIN") + QLatin1Char('/') + QLatin1String(name);
+}
+
+inline CliRun RunCli(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.start(BuiltProgram("zelk7m-cli"), args);
+    p.write(input);
+    p.closeWriteChannel();
+    CliRun r;
+    if (!p.waitForFinished(60000)) return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+inline QByteArray ReadWholeFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace zelk7m::test
