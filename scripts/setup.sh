@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian), configures into build/ and builds.
-# Sourced by scripts/run and scripts/test; safe to run again.
+# Installs what the build needs (Debian), configures and builds.
+# Called by scripts/run and scripts/test; safe to run again.
+#   ZELK7M_BUILD_DIR   the build folder (default: build)
+#   ZELK7M_CMAKE_ARGS  extra configure arguments
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -19,8 +21,11 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+build_dir=${ZELK7M_BUILD_DIR:-build}
 build_type=${ZELK7M_BUILD_TYPE:-RelWithDebInfo}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DZELK7M_WERROR="$werror" >/dev/null
-cmake --build build --parallel
+read -r -a extra <<<"${ZELK7M_CMAKE_ARGS:-}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DZELK7M_WERROR="$werror" \
+      "${extra[@]}" >/dev/null
+cmake --build "$build_dir" --parallel

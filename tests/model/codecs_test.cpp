@@ -71,6 +71,7 @@ TEST(AnsiCodec, DecodesEveryByteAndChineseInGbk) {
     EXPECT_EQ(AnsiCodec::toUnicode(QByteArray("\x80")), QStringLiteral(u"€"));
 }
 
+namespace {
 struct ToneCase {
     int code;
     const char* text;
@@ -79,6 +80,7 @@ struct ToneCase {
 };
 
 class ToneCodec : public ::testing::TestWithParam<ToneCase> {};
+} // namespace
 
 TEST_P(ToneCodec, TextImageByteAndFlag) {
     const ToneCase c = GetParam();
