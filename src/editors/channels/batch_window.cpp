@@ -297,15 +297,11 @@ void FrmCHBatch::buildSettings() {
         h->addStretch();
         return w;
     };
+    // A short label in a row (a part of it or a unit), telling about `buddy`.
     const auto small = [this](int text, QWidget* buddy) {
         auto* label = new QLabel(L(text), this);
-        label->setObjectName(QStringLiteral("Label%1").arg(text));
-        if (buddy) label->setBuddy(buddy);
-        return label;
-    };
-    const auto unit = [this](int text) {
-        auto* label = new QLabel(L(text), this);
-        label->setObjectName(QStringLiteral("Unit%1").arg(text));
+        label->setObjectName(QStringLiteral("Label%1_%2").arg(buddy->objectName()).arg(text));
+        label->setBuddy(buddy);
         return label;
     };
     const int freqWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000.00000")) + 14;
@@ -315,9 +311,10 @@ void FrmCHBatch::buildSettings() {
     // Receive frequency: start, step, direction.
     QLineEdit* rxStart = box(0, frequency, 10);
     QLineEdit* rxStep = box(1, stepKHz, 9);
-    QWidget* rxRow = line({small(Start, rxStart), rxStart, unit(MHz), small(Step, rxStep), rxStep,
-                           unit(KHz), radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
-                           radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)});
+    QWidget* rxRow =
+        line({small(Start, rxStart), rxStart, small(MHz, rxStart), small(Step, rxStep), rxStep,
+              small(KHz, rxStep), radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
+              radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)});
     addRow(index(F::RxFrequency), rxStart, rxRow);
 
     // Transmit frequency: its own start and step, or the offset below.
@@ -326,14 +323,14 @@ void FrmCHBatch::buildSettings() {
     txStart->setToolTip(L(TxStartTip));
     QLineEdit* txStep = box(3, stepKHz, 9);
     QWidget* txRow =
-        line({useTx, small(Start, txStart), txStart, unit(MHz), small(Step, txStep), txStep,
-              unit(KHz), radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
+        line({useTx, small(Start, txStart), txStart, small(MHz, txStart), small(Step, txStep),
+              txStep, small(KHz, txStep), radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
               radio(QStringLiteral("Option4_1"), Down, groups_[TxDir], 1)});
     addRow(index(F::TxFrequency), txStart, txRow);
     QRadioButton* useOffset = radio(QStringLiteral("Option3_1"), Use, groups_[TxRule], 1);
     QLineEdit* offsetBox = box(4, offset, 9);
     QWidget* offsetRow =
-        line({useOffset, offsetBox, unit(MHz),
+        line({useOffset, offsetBox, small(MHz, offsetBox),
               radio(QStringLiteral("Option5_2"), OffsetPlus, groups_[OffsetDir], 2),
               radio(QStringLiteral("Option5_1"), OffsetMinus, groups_[OffsetDir], 1),
               radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)});

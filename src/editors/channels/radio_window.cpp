@@ -208,8 +208,7 @@ void FrmRadio::storeScanFrequency() {
 
 void FrmRadio::editNextPreset(int row) {
     const QModelIndex next = grid_->model()->index((row + 1) % FmPresetCount, 1);
-    grid_->setCurrentIndex(next);
-    grid_->edit(next);
+    grid_->setCurrentIndex(next); // entering a cell opens its editor
 }
 
 void FrmRadio::commitPendingInput() {
