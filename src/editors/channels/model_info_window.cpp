@@ -38,6 +38,7 @@ FrmModelInfo::FrmModelInfo(AppState& state, AskOkCancel ask, QWidget* parent)
         rows[i].second->installEventFilter(this);
     }
     form->setColumnStretch(1, 1);
+    form->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(BandTextOf(0)) + 60);
 
     auto* ok = new QPushButton(Txt(T::Ok), this);
     ok->setObjectName(QStringLiteral("Command1"));

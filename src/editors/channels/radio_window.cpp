@@ -121,6 +121,10 @@ FrmRadio::FrmRadio(FmRadio& fm, QWidget* parent) : QWidget(parent), fm_(fm) {
     }
     grid_->setFixedWidth(grid_->columnWidth(0) + grid_->columnWidth(1) +
                          grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
+    // About half of the presets in view at once.
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                            11 * grid_->verticalHeader()->defaultSectionSize() +
+                            2 * grid_->frameWidth());
     delegate_ = new FmPresetDelegate(grid_);
     grid_->setItemDelegateForColumn(1, delegate_);
 
