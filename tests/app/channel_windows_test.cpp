@@ -72,6 +72,10 @@ struct BandChoice {
     const char* vfo;
 };
 
+void PrintTo(const BandChoice& c, std::ostream* os) {
+    *os << "band " << c.band << (c.answer == Answer::Ok ? " OK" : " Cancel");
+}
+
 class ModelInformation : public ChannelWindows, public ::testing::WithParamInterface<BandChoice> {};
 
 TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {

@@ -18,6 +18,10 @@ struct BroadcastCase {
     const char* stored;
 };
 
+void PrintTo(const BroadcastCase& c, std::ostream* os) {
+    *os << '"' << c.typed << "\" stores \"" << c.stored << '"';
+}
+
 class BroadcastRule : public ::testing::TestWithParam<BroadcastCase> {};
 
 } // namespace
