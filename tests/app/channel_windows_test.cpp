@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -113,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChannelWindows, CancelClosesTheModelInformationWithoutAQuestion) {
     auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
     ASSERT_NE(dialog, nullptr);
+    for (QLabel* label : dialog->findChildren<QLabel*>()) // read with the list's value
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
     dialog->bandList()->setCurrentIndex(2);
     dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));

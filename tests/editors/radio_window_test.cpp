@@ -153,11 +153,18 @@ TEST_F(RadioWindow, TheOtherControlsStoreAtOnce) {
     EXPECT_EQ(TrimAtNul(data.Fm.FmScanFreq.view()), QByteArray("98.35"));
 }
 
-TEST_F(RadioWindow, EveryLabelNamesItsControl) {
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
-        EXPECT_FALSE(label->objectName().isEmpty());
+TEST_F(RadioWindow, EveryLabelNamesItsControlInBothLanguages) {
+    for (int lang : {1, 2}) {
+        SetLangIndex(lang);
+        open();
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            EXPECT_FALSE(label->objectName().isEmpty());
+        }
+        for (QComboBox* list : window->findChildren<QComboBox*>())
+            EXPECT_TRUE(list->accessibleName().isEmpty()) << list->objectName().toStdString();
     }
-    for (QComboBox* list : window->findChildren<QComboBox*>())
-        EXPECT_TRUE(list->accessibleName().isEmpty()) << list->objectName().toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("收音机设置"));
+    EXPECT_EQ(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("频率[MHz]"));
+    SetLangIndex(1);
 }
