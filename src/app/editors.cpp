@@ -3,8 +3,11 @@
 #include "files/app_state.h"
 #include "prompter.h"
 
+#include "editors/channels/batch_window.h"
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_grid.h"
+#include "editors/channels/model_info_window.h"
+#include "editors/channels/radio_window.h"
 #include "editors/channels/scan_window.h"
 #include "files/ted_file.h"
 #include "lang/texts.h"
@@ -116,6 +119,17 @@ QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& chan
     if (name == QLatin1String("FrmScanInfo")) return new FrmScanInfo(channels);
     if (name == QLatin1String("FrmCHInfoEdit")) return new FrmCHInfoEdit(channels);
     if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state, prompter);
+    if (name == QLatin1String("FrmRadio")) return new FrmRadio(state.workspace.CurData.Fm);
+    if (name == QLatin1String("FrmModelInfo"))
+        return new FrmModelInfo(state, [&prompter](QWidget* over, const QString& text) {
+            return prompter.ask(over, text, Prompter::Buttons::OkCancel,
+                                Prompter::Icon::Exclamation,
+                                Txt(T::Warning)) == Prompter::Answer::Ok;
+        });
+    if (name == QLatin1String("FrmBatch"))
+        return new FrmCHBatch(channels, [&prompter](QWidget* over, const QString& text) {
+            prompter.tell(over, text, Prompter::Icon::Exclamation);
+        });
     return comingLater();
 }
 

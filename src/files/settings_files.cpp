@@ -111,6 +111,10 @@ QByteArray LoadBatchFunctions(const QString& path) {
     return DefaultBatchFunctions();
 }
 
+bool WriteBatchFunctions(const QString& path, const QByteArray& functions) {
+    return WriteFileAtomically(path, functions.left(21).leftJustified(21, '\0')).ok();
+}
+
 bool DecTableReadable(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(107).size() == 107;

@@ -39,6 +39,8 @@ std::array<qint16, 5> LoadHabits(const QString& path);
 // with the defaults.
 QByteArray LoadBatchFunctions(const QString& path);
 QByteArray DefaultBatchFunctions();
+// Writes the 21 choices back; false when the file could not be written.
+bool WriteBatchFunctions(const QString& path, const QByteArray& functions);
 
 // "dec.tbl": read at start; only whether it can be read matters.
 bool DecTableReadable(const QString& path);

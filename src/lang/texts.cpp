@@ -211,6 +211,17 @@ constexpr Pair table[] = {
     {T::DropoutDelay, "Dropout Delay Time[s]", "扫描接收恢复延迟时间[秒]"},
     {T::TxDwell, "TX Dwell Time[s]", "扫描发射恢复延迟时间[秒]"},
     {T::PriorityChannel, "Priority Channel", "优先信道"},
+    {T::RadioSetting, "Radio Setting", "收音机设置"},
+    {T::FmFrequencyHeader, "Frequency[Mhz]", "频率[MHz]"},
+    {T::FmMode, "Mode", "模式"},
+    {T::FmScan, "Scan", "扫描"},
+    {T::FmWorkChannel, "Work Channel", "工作信道"},
+    {T::FmWorkChannel2, "Second Work Channel", "第二工作信道"},
+    {T::FmScanFrequency, "Radio Frequency of Scanning[MHz]", "收音机扫描频率[MHz]"},
+    {T::FmUseRadio, "Use Radio", "收音机使用"},
+    {T::FmPresetTip,
+     "76.00 to 108.00 MHz in steps of 0.05 MHz; an empty preset is not offered as work channel.",
+     "76.00 至 108.00 MHz，步进 0.05 MHz；空的预设不能作为工作信道。"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

@@ -152,6 +152,9 @@ enum class T {
     Reverse, TalkAround, TxStop, Whisper, ToneEncryption, Compander, ScanInformation, Priority, Fixd, Selected,
     SelectedTalkBack, PriorityTalkBack, LookBackA, LookBackB, RevertChannel, DropoutDelay, TxDwell,
     PriorityChannel,
+    // Broadcast radio window
+    RadioSetting, FmFrequencyHeader, FmMode, FmScan, FmWorkChannel, FmWorkChannel2, FmScanFrequency,
+    FmUseRadio, FmPresetTip,
     Count_
 };
 
