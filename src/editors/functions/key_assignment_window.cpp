@@ -22,6 +22,8 @@ FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, QWidget* parent) : QWidget(paren
     layout->addStretch();
     layout->addLayout(CloseButtonRow(this));
     new EditorKeys(this);
+    // Room for the caption beside the window buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 120);
     SetShowData();
     connect(pf2_, &QComboBox::activated, this, [this](int index) { keys_.Pf2Key = qint16(index); });
 }
