@@ -46,6 +46,8 @@ class ChannelEditing : public QObject {
     void rowChanged(int row);
     void listChanged();
     void currentRowChanged(int row);
+    // The DTMF autodial memories changed: lists of them are rebuilt.
+    void autodialChanged();
 
   private:
     AppState& state_;
