@@ -8,7 +8,6 @@
 #ifdef Q_OS_UNIX
 #include <grp.h>
 #include <sys/stat.h>
-#include <termios.h>
 #endif
 
 namespace zelk7m {
@@ -58,31 +57,15 @@ bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(settings.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    switch (settings.Handshaking) {
-    case 1:
-        port_.setFlowControl(QSerialPort::SoftwareControl);
-        break;
-    case 2:
-    case 3:
-        port_.setFlowControl(QSerialPort::HardwareControl);
-        break;
-    default:
-        port_.setFlowControl(QSerialPort::NoFlowControl);
-        break;
-    }
+    // Handshaking 2 and 3 use RTS/CTS. XON/XOFF (1 and 3) is never put on
+    // the line: the clone protocol is binary, and the terminal would take
+    // every 0x11 and 0x13 out of the radio's replies.
+    port_.setFlowControl(settings.Handshaking >= 2 ? QSerialPort::HardwareControl
+                                                   : QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
         if (reason) *reason = PortOpenFailure(settings.Port, port_.error(), port_.errorString());
         return false;
     }
-#ifdef Q_OS_UNIX
-    if (settings.Handshaking == 3) { // RTS/CTS and XON/XOFF together
-        termios t{};
-        if (::tcgetattr(int(port_.handle()), &t) == 0) {
-            t.c_iflag |= IXON | IXOFF;
-            ::tcsetattr(int(port_.handle()), TCSANOW, &t);
-        }
-    }
-#endif
     input_.clear();
     return true;
 }

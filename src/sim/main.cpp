@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     const auto pace = opt("pace", "Send and receive at the real 9600-baud byte rate.");
     const auto onlyStop =
         opt("only-stop-bits", "Answer only while the port uses these stop bits.", "1|2", "0");
-    const auto onlyHandshake =
-        opt("only-handshaking", "Answer only with this handshaking (0-3).", "N", "-1");
+    const auto onlyHandshake = opt(
+        "only-handshaking",
+        "Answer only while RTS/CTS is as handshaking N sets it (0, 1: off; 2, 3: on).", "N", "-1");
     const auto link =
         opt("link", "Also make a symbolic link to the terminal at this path.", "PATH");
     p.process(app);

@@ -26,9 +26,17 @@ struct RadioOptions {
     // Answer only while the port is set so (the port search tests).
     int OnlyStopBits = 0;     // 0: any
     int OnlyHandshaking = -1; // -1: any
+    // For a scripted link that reports the program's handshaking setting.
     bool acceptsPort(int stopBits, int handshaking) const {
         return (OnlyStopBits == 0 || OnlyStopBits == stopBits) &&
                (OnlyHandshaking < 0 || OnlyHandshaking == handshaking);
+    }
+    // For a real line, which shows only whether RTS/CTS is on: the program
+    // never puts XON/XOFF on the line, so handshaking 1 looks like 0 and 3
+    // like 2.
+    bool acceptsLine(int stopBits, bool rtsCts) const {
+        return (OnlyStopBits == 0 || OnlyStopBits == stopBits) &&
+               (OnlyHandshaking < 0 || (OnlyHandshaking >= 2) == rtsCts);
     }
 };
 

@@ -90,7 +90,7 @@ void VirtualRadio::onMasterReadable() {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
         const QByteArray bytes(buffer, int(n));
-        if (!protocol_.Options.acceptsPort(stopBits(), handshaking())) continue;
+        if (!protocol_.Options.acceptsLine(stopBits(), handshaking() >= 2)) continue;
         // Paced, the bytes arrive one after another at the line's rate; a
         // reply can start once the last byte of its command is in. Times are
         // kept on the ideal line clock, so a late wake-up never adds up.

@@ -176,6 +176,28 @@ TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
     EXPECT_EQ(workspace.CurData.ChannelCount, 128);
 }
 
+class PtyHandshaking : public PtyLinkTest, public ::testing::WithParamInterface<int> {};
+
+// The radio's replies carry 0x11 and 0x13 bytes; with XON/XOFF on the line
+// the terminal would take them out and the read would stall part way.
+TEST_P(PtyHandshaking, EveryStoredHandshakingReadsTheWholeRadio) {
+    const int handshaking = GetParam();
+    startRadio();
+    const QByteArray memory = radio->protocol().Memory.left(0x1A00);
+    ASSERT_TRUE(memory.contains('\x11') && memory.contains('\x13'));
+    engine.Port = {radio->portPath(), handshaking, 1};
+    int onTheLine = -1; // as the radio sees the line while the port is open
+    link.onReply = [&, deliver = link.onReply](QByteArrayView reply) {
+        if (onTheLine < 0) onTheLine = radio->handshaking();
+        deliver(reply);
+    };
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(engine.Image.slice(0, 0x1A00), memory);
+    EXPECT_EQ(onTheLine, handshaking >= 2 ? 2 : 0); // RTS/CTS only, never XON/XOFF
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, PtyHandshaking, ::testing::Values(0, 1, 2, 3));
+
 TEST_F(PtyLinkTest, APortThatCannotBeOpenedSaysWhy) {
     engine.Port = {QStringLiteral("/dev/zelk7m-no-such-port"), 0, 1};
     EXPECT_FALSE(engine.PrepareCloneTransfer(CloneOp::Read));
