@@ -6,8 +6,10 @@
 #include <QSerialPortInfo>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace zelk7m {
@@ -31,23 +33,30 @@ void SerialLink::setEngine(CloneEngine* engine) {
 
 QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
                         const QString& systemText) {
-    QString text = QStringLiteral("%1: %2").arg(port, systemText);
 #ifdef Q_OS_UNIX
     if (error == QSerialPort::PermissionError) {
+        const QByteArray path = QFile::encodeName(port);
         struct stat info {};
-        QString group = QStringLiteral("dialout");
-        if (::stat(QFile::encodeName(port).constData(), &info) == 0)
-            if (const ::group* g = ::getgrgid(info.st_gid))
-                group = QString::fromLocal8Bit(g->gr_name);
-        text +=
-            QStringLiteral("\nTo use this port your user must be in the group \"%1\" that owns the "
-                           "device (sudo usermod -aG %1 $USER, then log in again).")
-                .arg(group);
+        const bool exists = ::stat(path.constData(), &info) == 0;
+        // Qt reports a port that another program holds (its lock file, or
+        // the terminal's exclusive mode) as a permission error too: when
+        // this user may open the device, that is what stopped it.
+        if (exists && ::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) == 0)
+            return QStringLiteral("%1: in use by another program").arg(port);
+        QString text = QStringLiteral("%1: %2").arg(port, systemText);
+        // Joining a group helps only when the device has one other than root's.
+        const ::group* owner = exists && info.st_gid != 0 ? ::getgrgid(info.st_gid) : nullptr;
+        if (owner)
+            text += QStringLiteral("\nTo use this port your user must be in the group \"%1\" "
+                                   "that owns the device (sudo usermod -aG %1 $USER, then log "
+                                   "in again).")
+                        .arg(QString::fromLocal8Bit(owner->gr_name));
+        return text;
     }
 #else
     Q_UNUSED(error);
 #endif
-    return text;
+    return QStringLiteral("%1: %2").arg(port, systemText);
 }
 
 bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
