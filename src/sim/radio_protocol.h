@@ -40,6 +40,10 @@ struct RadioOptions {
     }
 };
 
+// Puts a programming password of up to 4 characters into a radio memory
+// (0x1A4C-0x1A4F, 0xFF after its end; all 0xFF: no password).
+void SetRadioPassword(QByteArray& memory, QByteArrayView password);
+
 // The radio's side of the clone protocol over a memory of 8 KiB (the radio
 // image at 0x0000-0x1BFF and the test data at 0x1C10). Feed it what the
 // program sends; it returns what the radio answers.
