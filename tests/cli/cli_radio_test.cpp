@@ -148,22 +148,38 @@ TEST_F(CliRadio, ReadWritesTheDataFileOrTheImageToStandardOutput) {
     EXPECT_EQ(r.out, readAll(path("r.dat")));
 }
 
-// On a terminal the progress is one line drawn again and again.
+// On a terminal the progress of read, write and info is one line drawn
+// again and again.
 TEST_F(CliRadio, ProgressOnATerminalIsOneUpdatingLine) {
     startRadio();
-    const Result r = zelk7m::test::RunProgram(
-        QStringLiteral("script"),
-        {QStringLiteral("-qfec"),
-         QStringLiteral("'%1' read --port %2 -o '%3'").arg(bin("zelk7m-cli"), port, path("t.dat")),
-         QStringLiteral("/dev/null")});
-    ASSERT_EQ(r.status, 0) << r.out.toStdString();
-    const QByteArray shown = r.out;
-    EXPECT_GT(shown.count("%  "), 10) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(" 99%  0:00 left")) << shown.toStdString(); // the last block
-    // Every update starts with a carriage return; the line ends once.
-    const QByteArray progress = shown.mid(shown.indexOf("\r["));
-    EXPECT_EQ(progress.left(progress.indexOf("Read Data Completed.")).count('\n'), 1)
-        << shown.toStdString();
+    ASSERT_EQ(cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
+                   path("t.dat")})
+                  .status,
+              0);
+    struct Case {
+        const char* verb;
+        const char* file; // what follows the port
+        const char* last; // the last update: a read ends at 99 % (its last block)
+        const char* done;
+    };
+    for (const Case c : {Case{"read", "-o", " 99%  0:00 left", "Read Data Completed."},
+                         Case{"write", "", "100%  0:00 left", "Write Data Completed."},
+                         Case{"info", nullptr, "100%  0:00 left", "Radio Type"}}) {
+        QString command = QStringLiteral("'%1' %2 --port %3")
+                              .arg(bin("zelk7m-cli"), QString::fromLatin1(c.verb), port);
+        if (c.file)
+            command += QStringLiteral(" %1 '%2'").arg(QString::fromLatin1(c.file), path("t.dat"));
+        const Result r =
+            zelk7m::test::RunProgram(QStringLiteral("script"), {QStringLiteral("-qfec"), command,
+                                                                QStringLiteral("/dev/null")});
+        ASSERT_EQ(r.status, 0) << c.verb << ": " << r.out.toStdString();
+        const QByteArray shown = r.out;
+        EXPECT_GT(shown.count("%  "), 10) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.last)) << shown.toStdString();
+        // Every update starts with a carriage return; the line ends once.
+        const QByteArray progress = shown.mid(shown.indexOf("\r["));
+        EXPECT_EQ(progress.left(progress.indexOf(c.done)).count('\n'), 1) << shown.toStdString();
+    }
 }
 
 TEST_F(CliRadio, ABusyPortIsInUseByAnotherProgram) {
