@@ -193,6 +193,8 @@ TEST_F(CliRadio, ABusyPortIsInUseByAnotherProgram) {
     EXPECT_FALSE(r.err.contains("group")) << r.err.toStdString();
 }
 
+namespace {
+
 struct PasswordCase {
     const char* radio;
     const char* given; // nullptr: no --password
@@ -205,6 +207,8 @@ void PrintTo(const PasswordCase& c, std::ostream* os) {
 }
 
 class CliPassword : public CliRadio, public ::testing::WithParamInterface<PasswordCase> {};
+
+} // namespace
 
 // The entry rule of the password dialog: at most 4 characters, trailing
 // blanks removed, cut at NUL; leading blanks count.

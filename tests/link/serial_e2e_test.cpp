@@ -183,7 +183,9 @@ TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
     EXPECT_EQ(workspace.CurData.ChannelCount, 128);
 }
 
+namespace {
 class PtyHandshaking : public PtyLinkTest, public ::testing::WithParamInterface<int> {};
+} // namespace
 
 // The radio's replies carry 0x11 and 0x13 bytes; with XON/XOFF on the line
 // the terminal would take them out and the read would stall part way.
