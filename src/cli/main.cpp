@@ -1,4 +1,5 @@
 // zelk7m-cli: reads, writes and converts ZEL-K7M radio data from scripts.
+#include "application.h"
 #include "verb.h"
 
 #include "model/text_codecs.h"
@@ -17,12 +18,12 @@ static void printUsage() {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = CreateApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelk7m"));
     QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
     zelk7m::AnsiCodec::setPage(zelk7m::AnsiCodec::pageForSystemLocale());
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
         printUsage();
