@@ -55,6 +55,7 @@ FrmImportChannels::FrmImportChannels(const QString& path,
     setObjectName(QStringLiteral("FrmImportChannels"));
     setWindowTitle(Txt(T::ImportTitle));
     auto* fileLabel = new QLabel(Txt(T::ImportFile), this);
+    fileLabel->setObjectName(QStringLiteral("ImportFileLabel"));
     auto* file = new QLineEdit(QDir::toNativeSeparators(path), this);
     file->setObjectName(QStringLiteral("ImportFile"));
     file->setReadOnly(true);
@@ -69,6 +70,7 @@ FrmImportChannels::FrmImportChannels(const QString& path,
     summary_->setBuddy(notes_);
 
     auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("ImportButtons"));
     replace_ = buttons->addButton(Txt(T::ImportReplace), QDialogButtonBox::AcceptRole);
     replace_->setObjectName(QStringLiteral("ImportReplace"));
     QPushButton* cancel = buttons->addButton(Txt(T::Cancel), QDialogButtonBox::RejectRole);
