@@ -21,6 +21,7 @@ QString FillPlaceholders(const QString& pattern, const QStringList& args) {
 }
 
 QString Message::render(int langIndex) const {
+    if (text == T::Count_) return {}; // no message
     return FillPlaceholders(TxtIn(text, langIndex), args);
 }
 

@@ -13,7 +13,7 @@ struct Message {
     T text = T::Count_;
     QStringList args; // replace %1, %2, ... of the text
 
-    QString render(int langIndex) const;
+    QString render(int langIndex) const; // empty for no message
     bool operator==(const Message&) const = default;
 };
 
