@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "editors.h"
+#include "interchange_commands.h"
 
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
@@ -133,6 +134,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     connect(hidePane, &QAction::triggered, this,
             [this] { actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false); });
     hideUnusedEntries();
+    InstallInterchangeCommands(*this, state_, prompter_);
     restoreGeometryFromSettings();
     LoadNewDoc(false);
 }
@@ -309,9 +311,9 @@ void MainWindow::buildTree() {
 }
 
 void MainWindow::hideUnusedEntries() {
-    for (const char* name : {"mnuFilePrint", "mnuFleetSync", "mnuGroupWrite", "mnuTestMode",
-                             "mnuTools", "mnuHelpTopics", "mnuWindowTileHorizontal",
-                             "mnuWindowTileVertical", "mnuWindowArrangeIcons"})
+    for (const char* name :
+         {"mnuFleetSync", "mnuGroupWrite", "mnuTestMode", "mnuTools", "mnuHelpTopics",
+          "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"})
         actions_.value(QString::fromLatin1(name))->setVisible(false);
     actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.workspace.TestModeOn);
 }
@@ -334,6 +336,7 @@ void MainWindow::Change_Language() {
         item->setText(0, withoutAmpersand(
                              actions_.value(item->data(0, Qt::UserRole + 1).toString())->text()));
     }
+    RetranslateInterchangeCommands(*this);
     updateCaption();
     updateStatus();
 }
@@ -526,6 +529,7 @@ void MainWindow::writeSecondStage() {
         prompter_.tell(this, Txt(T::NeedOneChannel));
         return;
     }
+    if (!ConfirmWriteDespiteProblems(*this)) return;
     engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
     engine_.EnteredPassword = state_.enteredPassword;
     engine_.TestModeOn = state_.workspace.TestModeOn;

@@ -1,4 +1,5 @@
 // zelk7m-cli: reads, writes and converts ZEL-K7M radio data from scripts.
+#include "application.h"
 #include "verb.h"
 
 #include "files/file_io.h"
@@ -20,7 +21,7 @@ static void printUsage() {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = CreateApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelk7m"));
     QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));

@@ -10,6 +10,11 @@ int RunRead(const QStringList& args);
 int RunWrite(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunPorts(const QStringList& args);
+int RunExport(const QStringList& args);
+int RunImport(const QStringList& args);
+int RunCheck(const QStringList& args);
+int RunDiff(const QStringList& args);
+int RunReport(const QStringList& args);
 
 const QList<Verb>& Verbs() {
     static const QList<Verb> verbs = {
@@ -21,6 +26,11 @@ const QList<Verb>& Verbs() {
         {"write", "Write a data file into the radio.", RunWrite},
         {"info", "Print the radio information (serial number, dates, dealer).", RunInfo},
         {"ports", "List the serial ports.", RunPorts},
+        {"export", "Write the channels as CSV, or every field as JSON.", RunExport},
+        {"import", "Make a data file from a CSV channel list or JSON.", RunImport},
+        {"check", "List the problems of a data file before a write.", RunCheck},
+        {"diff", "Print what differs between two data files.", RunDiff},
+        {"report", "Write the printable channel list (PDF or HTML).", RunReport},
     };
     return verbs;
 }

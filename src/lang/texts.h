@@ -166,6 +166,26 @@ enum class T {
     SideTone, DecodeType, CodeSquelch, SelectiveCall, DecodingResponse, BeepTone,
     BeepToneAndResponse, AutoAnswer, AnswerBeep, AutoAnswerCode, IntervalCharacter, GroupCode,
     AutoResetTimer, BotCode, EotCode, RemotelyStun, RemotelyKill, AutodialNo, Message1, Message2,
+    // Channel lists in and out, data checks, comparison, report
+    MenuImportChannels, MenuExportChannels, MenuCompareWith, MenuExportReport, MenuCheckData,
+    CsvFileFilter, ReportFileFilter, FileTooLarge,
+    CsvBinary, CsvOpenQuote, CsvEmpty, CsvBadHeader, NoteSkipped, NoteChanged,
+    RowShort, RowFreqText, RowFreqBand, RowSnapped, RowDuplex, RowOffsetText, RowTxOutside,
+    RowTxSnapped, RowCtcss, RowDcs, RowPolarity, RowToneMode, RowCrossMode, RowMode, RowName,
+    RowPower, RowNoRoom, RowDuplicate, RowPlaced,
+    JsonSyntax, JsonNotData, JsonVersion, JsonEncoding, JsonMissingKey, JsonUnknownKey, JsonNumber,
+    JsonText, JsonNotInCodePage, JsonTextLong, JsonFreq, JsonHex, JsonBytes, JsonObject, JsonArray,
+    JsonChannelCount, JsonTooManyEntries,
+    ProblemOnChannel, ProblemOnVfo, CheckRxOutside, CheckTxOutside, CheckSameRx, CheckZeroOffset,
+    CheckAutodialEmpty, CheckSameName, CheckScanEmpty, CheckPriorityMissing, CheckPriorityUnset,
+    CheckOptPriorityMissing, CheckWorkMissing, CheckNoProblems, WriteWithProblems,
+    DiffChannel, DiffVfo, DiffField, DiffOnlyIn, DiffEqual,
+    ImportTitle, ImportFile, ImportRenumber, ImportCount, ImportNothing, ImportReplace,
+    CheckTitle, CheckAgain, ColProblem, CompareTitle, ColWhere, ColField, WorkingData,
+    ReportTitle, ReportSettings, ReportBand, ReportPage, ReportSetting, ReportValue,
+    RptSquelchLevel, RptRxStep, RptWorkMode, RptWorkChannel, RptOptPriority, RptTot, RptVoxLevel,
+    RptBatterySave, RptBeep, RptBacklight, RptOn, RptScanPriority, RptScanPriorityChannel,
+    RptDecodeType, RptCodeSquelch, RptSelectiveCall, RptMessage1, RptMessage2,
     Count_
 };
 

@@ -112,10 +112,11 @@ TEST(Language, LanguageFileTextsByNumber) {
 TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "new.dat"));
     EXPECT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
-    for (const char* hidden : {"mnuFilePrint", "mnuFleetSync", "mnuGroupWrite", "mnuTestMode",
-                               "mnuTools", "mnuHelpTopics", "mnuWindowTileHorizontal",
-                               "mnuWindowTileVertical", "mnuWindowArrangeIcons", "mnuTestData"})
+    for (const char* hidden : {"mnuFleetSync", "mnuGroupWrite", "mnuTestMode", "mnuTools",
+                               "mnuHelpTopics", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
+                               "mnuWindowArrangeIcons", "mnuTestData"})
         EXPECT_FALSE(act(hidden)->isVisible()) << hidden;
+    EXPECT_TRUE(act("mnuFilePrint")->isVisible()); // prints the channel list
     for (const char* key :
          {"新建", "打开", "保存", "ReadRadio", "CommSet", "WriteRadio", "About"}) {
         ASSERT_NE(act(key), nullptr) << key;

@@ -1,0 +1,85 @@
+// Channel lists in and out, checks and comparison of a full data set
+// (128 channels): run build/bench/interchange_bench. The goal is under 5 ms
+// for an export or an import of 128 channels.
+#include "support/rich_data.h"
+
+#include "interchange/csv_channels.h"
+#include "interchange/data_checks.h"
+#include "interchange/data_diff.h"
+#include "interchange/json_data.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace zelk7m;
+
+namespace {
+
+RadioIdentity uhf() {
+    RadioIdentity identity;
+    identity.setBandIndex(2);
+    return identity;
+}
+
+void CsvExport128(benchmark::State& state) {
+    const RadioData d = test::RichData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportChannelsCsv(d));
+}
+BENCHMARK(CsvExport128)->Unit(benchmark::kMicrosecond);
+
+void CsvImport128(benchmark::State& state) {
+    const RadioData d = test::RichData();
+    const QByteArray csv = ExportChannelsCsv(d);
+    const RadioIdentity identity = uhf();
+    for (auto _ : state) {
+        const CsvImport imported = ImportChannelsCsv(csv, d, identity, {});
+        if (imported.imported != MaxChannels) state.SkipWithError("not every channel came in");
+        benchmark::DoNotOptimize(imported);
+    }
+}
+BENCHMARK(CsvImport128)->Unit(benchmark::kMicrosecond);
+
+void JsonExport(benchmark::State& state) {
+    const RadioData d = test::RichData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportDataJson(d));
+}
+BENCHMARK(JsonExport)->Unit(benchmark::kMicrosecond);
+
+void JsonImport(benchmark::State& state) {
+    const QByteArray json = ExportDataJson(test::RichData());
+    for (auto _ : state) {
+        const zelk7m::JsonImport imported = ImportDataJson(json);
+        if (!imported.ok) state.SkipWithError("the JSON did not read back");
+        benchmark::DoNotOptimize(imported);
+    }
+}
+BENCHMARK(JsonImport)->Unit(benchmark::kMicrosecond);
+
+void CheckData128(benchmark::State& state) {
+    const RadioData d = test::RichData();
+    const RadioIdentity identity = uhf();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckData(d, identity));
+}
+BENCHMARK(CheckData128)->Unit(benchmark::kMicrosecond);
+
+void Diff128(benchmark::State& state) {
+    const RadioData a = test::RichData();
+    RadioData b = a;
+    b.Channels[5].ChName.assign("OTHER");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DiffData(a, b));
+}
+BENCHMARK(Diff128)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,164 @@
+#include "interchange_windows.h"
+
+#include "editors/channels/channel_editing.h"
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+constexpr int ChannelRole = Qt::UserRole;
+
+QTreeWidget* newList(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setAlternatingRowColors(true);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels(headers);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+void resizeColumns(QTreeWidget* list) {
+    for (int c = 0; c + 1 < list->columnCount(); ++c)
+        list->resizeColumnToContents(c);
+}
+
+// Double-clicking a row of a channel asks for that channel.
+template <class Window> void jumpOnDoubleClick(Window* window, QTreeWidget* list) {
+    QObject::connect(list, &QTreeWidget::itemActivated, window, [window](QTreeWidgetItem* item) {
+        const QVariant channel = item->data(0, ChannelRole);
+        if (channel.isValid()) emit window->channelRequested(channel.toInt());
+    });
+}
+} // namespace
+
+// ---- Import Channels ------------------------------------------------------------
+
+FrmImportChannels::FrmImportChannels(const QString& path,
+                                     std::function<CsvImport(bool renumber)> runImport,
+                                     QWidget* parent)
+    : QDialog(parent), runImport_(std::move(runImport)) {
+    setObjectName(QStringLiteral("FrmImportChannels"));
+    setWindowTitle(Txt(T::ImportTitle));
+    auto* fileLabel = new QLabel(Txt(T::ImportFile), this);
+    fileLabel->setObjectName(QStringLiteral("ImportFileLabel"));
+    auto* file = new QLineEdit(QDir::toNativeSeparators(path), this);
+    file->setObjectName(QStringLiteral("ImportFile"));
+    file->setReadOnly(true);
+    fileLabel->setBuddy(file);
+    renumber_ = new QCheckBox(Txt(T::ImportRenumber), this);
+    renumber_->setObjectName(QStringLiteral("ImportRenumber"));
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("ImportSummary"));
+    notes_ = new QListWidget(this);
+    notes_->setObjectName(QStringLiteral("ImportNotes"));
+    notes_->setMinimumSize(560, 220);
+    summary_->setBuddy(notes_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("ImportButtons"));
+    replace_ = buttons->addButton(Txt(T::ImportReplace), QDialogButtonBox::AcceptRole);
+    replace_->setObjectName(QStringLiteral("ImportReplace"));
+    QPushButton* cancel = buttons->addButton(Txt(T::Cancel), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("ImportCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(renumber_, &QCheckBox::toggled, this, &FrmImportChannels::refresh);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileLabel);
+    fileRow->addWidget(file, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addWidget(renumber_);
+    layout->addWidget(summary_);
+    layout->addWidget(notes_, 1);
+    layout->addWidget(buttons);
+    refresh();
+}
+
+void FrmImportChannels::refresh() {
+    result_ = runImport_(renumber_->isChecked());
+    const int lang = LangIndex();
+    summary_->setText(result_.imported > 0 ? FillPlaceholders(Txt(T::ImportCount),
+                                                              {QString::number(result_.imported)})
+                                           : Txt(T::ImportNothing));
+    notes_->clear();
+    for (const ImportNote& note : result_.notes)
+        notes_->addItem(note.render(lang));
+    replace_->setEnabled(result_.ok && result_.imported > 0);
+}
+
+// ---- Check Data ---------------------------------------------------------------------
+
+FrmCheckData::FrmCheckData(std::function<QList<Problem>()> check, QWidget* parent)
+    : QWidget(parent), check_(std::move(check)) {
+    setWindowTitle(Txt(T::CheckTitle));
+    list_ = newList(this, "CheckList", {Txt(T::ColCH), Txt(T::ColProblem)});
+    list_->setAccessibleName(Txt(T::CheckTitle));
+    list_->setMinimumSize(520, 240);
+    jumpOnDoubleClick(this, list_);
+    auto* again = new QPushButton(Txt(T::CheckAgain), this);
+    again->setObjectName(QStringLiteral("CheckAgain"));
+    connect(again, &QPushButton::clicked, this, &FrmCheckData::refresh);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(CloseButtonRow(this, {again}));
+    refresh();
+}
+
+void FrmCheckData::refresh() {
+    list_->clear();
+    const QList<Problem> problems = check_();
+    for (const Problem& p : problems) {
+        QString text = p.text.render(LangIndex());
+        if (!text.isEmpty()) text[0] = text[0].toUpper(); // the text stands alone here
+        auto* item = new QTreeWidgetItem(
+            list_, {p.channel < 0 ? QString() : ChannelTextOf(p.channel), text});
+        if (p.channel >= 0) item->setData(0, ChannelRole, p.channel);
+    }
+    if (problems.isEmpty()) new QTreeWidgetItem(list_, {QString(), Txt(T::CheckNoProblems)});
+    resizeColumns(list_);
+}
+
+// ---- Compare With ------------------------------------------------------------------
+
+FrmCompare::FrmCompare(const QList<Difference>& differences, const QString& otherName,
+                       QWidget* parent)
+    : QWidget(parent) {
+    setWindowTitle(FillPlaceholders(Txt(T::CompareTitle), {otherName}));
+    list_ = newList(this, "CompareList",
+                    {Txt(T::ColWhere), Txt(T::ColField), Txt(T::WorkingData), otherName});
+    list_->setAccessibleName(windowTitle());
+    list_->setMinimumSize(600, 260);
+    jumpOnDoubleClick(this, list_);
+    const int lang = LangIndex();
+    for (const Difference& d : differences) {
+        QStringList row = {d.where(lang), d.field, d.first, d.second};
+        if (d.side == Difference::Side::OnlyFirst) row[3] = QStringLiteral("-");
+        if (d.side == Difference::Side::OnlySecond) row[2] = QStringLiteral("-");
+        auto* item = new QTreeWidgetItem(list_, row);
+        if (d.channel >= 0) item->setData(0, ChannelRole, d.channel);
+    }
+    if (differences.isEmpty()) new QTreeWidgetItem(list_, {Txt(T::DiffEqual)});
+    resizeColumns(list_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(CloseButtonRow(this));
+}
+
+} // namespace zelk7m

@@ -1,0 +1,31 @@
+// zelk7m-cli check: the problems a write to the radio would carry along.
+#include "interchange_io.h"
+
+#include "interchange/data_checks.h"
+
+namespace zelk7m::cli {
+
+int RunCheck(const QStringList& args) {
+    const QString verb = QStringLiteral("check");
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
+    int status = 0;
+    if (!ParseVerbArguments(parser, verb,
+                            QStringLiteral("List the problems of a data file before it goes to "
+                                           "the radio, one line each; exit status 1 when there "
+                                           "are any."),
+                            args, status))
+        return status;
+    if (parser.positionalArguments().size() != 1)
+        return UsageError(verb, QStringLiteral("FILE.dat"), QStringLiteral("give one data file"));
+    Workspace workspace;
+    if (!LoadDataFile(parser.positionalArguments().first(), workspace)) return 1;
+    const QList<Problem> problems = CheckData(workspace.CurData, workspace.Identity);
+    for (const Problem& problem : problems)
+        out() << problem.render(1) << "\n";
+    if (problems.isEmpty()) out() << TxtIn(T::CheckNoProblems, 1) << "\n";
+    out().flush();
+    return problems.isEmpty() ? 0 : 1;
+}
+
+} // namespace zelk7m::cli

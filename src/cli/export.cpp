@@ -1,0 +1,49 @@
+// zelk7m-cli export: a data file's channels as CSV, or every field as JSON.
+#include "interchange_io.h"
+
+#include "interchange/csv_channels.h"
+#include "interchange/json_data.h"
+
+namespace zelk7m::cli {
+
+namespace {
+const QString usage = QStringLiteral("FILE.dat -o OUT.csv|OUT.json [--format csv|json]");
+}
+
+int RunExport(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The file to write; - for standard output."),
+                                    QStringLiteral("OUT"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("csv (the channels) or json (every field); "
+                                                   "by default from the output's extension."),
+                                    QStringLiteral("csv|json"));
+    parser.addOptions({output, format});
+    parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
+    int status = 0;
+    if (!ParseVerbArguments(parser, QStringLiteral("export"),
+                            QStringLiteral("Write the channels of a data file as CSV in the "
+                                           "common radio format, or every field as JSON."),
+                            args, status))
+        return status;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return UsageError(QStringLiteral("export"), usage, QStringLiteral("give one data file"));
+    if (!parser.isSet(output))
+        return UsageError(QStringLiteral("export"), usage,
+                          QStringLiteral("give the output with -o"));
+    QString kind = FormatOf(parser.value(format), parser.value(output));
+    if (kind.isEmpty() && parser.value(output) == QLatin1String("-")) kind = QStringLiteral("csv");
+    if (kind != QLatin1String("csv") && kind != QLatin1String("json"))
+        return UsageError(QStringLiteral("export"), usage,
+                          QStringLiteral("the output must be .csv or .json (or give --format)"));
+
+    Workspace workspace;
+    if (!LoadDataFile(files.first(), workspace)) return 1;
+    const QByteArray bytes = kind == QLatin1String("csv") ? ExportChannelsCsv(workspace.CurData)
+                                                          : ExportDataJson(workspace.CurData);
+    return WriteOutput(parser.value(output), bytes) ? 0 : 1;
+}
+
+} // namespace zelk7m::cli

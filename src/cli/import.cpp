@@ -1,0 +1,130 @@
+// zelk7m-cli import: a data file from a CSV channel list or from JSON.
+#include "interchange_io.h"
+
+#include "files/program_folder.h"
+#include "interchange/csv_channels.h"
+#include "interchange/json_data.h"
+
+namespace zelk7m::cli {
+
+namespace {
+
+const QString verb = QStringLiteral("import");
+const QString usage = QStringLiteral(
+    "IN.csv|IN.json -o OUT.dat [--base BASE.dat | --band N] [--renumber] [--format csv|json]");
+
+// The data the channel list goes into: a data file, a new data set of a
+// band, or a new data set of the band that holds most of the list.
+bool prepareBase(const QCommandLineParser& parser, const QCommandLineOption& base,
+                 const QCommandLineOption& band, const QByteArray& csv, Workspace& workspace) {
+    if (parser.isSet(base)) return LoadDataFile(parser.value(base), workspace);
+    int index = 3;
+    if (parser.isSet(band)) {
+        index = parser.value(band).toInt();
+    } else if (const std::optional<int> likely = BandHoldingMostRows(csv)) {
+        index = *likely;
+        err() << "zelk7m-cli import: band " << index << " (" << BandTextOf(index)
+              << ") holds most of the frequencies; give --band or --base to choose another\n";
+    }
+    workspace.Identity.setBandIndex(index);
+    workspace.NewData(ProgramPath(QStringLiteral("Init")));
+    return true;
+}
+
+int importCsv(const QCommandLineParser& parser, const QCommandLineOption& base,
+              const QCommandLineOption& band, const QCommandLineOption& renumber,
+              const QByteArray& bytes, const QString& output) {
+    Workspace workspace;
+    if (!prepareBase(parser, base, band, bytes, workspace)) return 1;
+    const CsvImport imported =
+        ImportChannelsCsv(bytes, workspace.CurData, workspace.Identity, {parser.isSet(renumber)});
+    const QString input = parser.positionalArguments().first();
+    if (!imported.ok) return Fail(input + QStringLiteral(": ") + imported.error.render(1));
+    for (const ImportNote& note : imported.notes)
+        err() << input << ": " << note.render(1) << "\n";
+    const qsizetype skipped = std::count_if(imported.notes.begin(), imported.notes.end(),
+                                            [](auto& n) { return n.skipped; });
+    err() << input << ": " << imported.imported << " channel(s) imported, " << skipped
+          << " row(s) skipped\n";
+    err().flush();
+    if (imported.imported == 0)
+        return Fail(input + QStringLiteral(": nothing to import; ") + output +
+                    QStringLiteral(" was not written"));
+    workspace.CurData = imported.data;
+    const FileResult saved = workspace.SaveDataFile(output);
+    if (!saved.ok()) return Fail(output + QStringLiteral(": ") + saved.message());
+    return 0;
+}
+
+int importJson(const QByteArray& bytes, const QString& input, const QString& output) {
+    const JsonImport imported = ImportDataJson(bytes);
+    if (!imported.ok) return Fail(input + QStringLiteral(": ") + imported.error.render(1));
+    const FileResult saved = WriteDataFile(output, imported.data);
+    if (!saved.ok()) return Fail(output + QStringLiteral(": ") + saved.message());
+    return 0;
+}
+
+} // namespace
+
+int RunImport(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The data file to write."),
+                                    QStringLiteral("OUT.dat"));
+    const QCommandLineOption base(QStringLiteral("base"),
+                                  QStringLiteral("CSV: put the channels into this data file's "
+                                                 "data (its band and settings)."),
+                                  QStringLiteral("BASE.dat"));
+    const QCommandLineOption band(QStringLiteral("band"),
+                                  QStringLiteral("CSV: a new data set of band 0 (136-174 MHz), 1 "
+                                                 "(200-260), 2 (400-480) or 3 (144-146); by "
+                                                 "default the band holding most rows."),
+                                  QStringLiteral("0..3"));
+    const QCommandLineOption renumber(QStringLiteral("renumber"),
+                                      QStringLiteral("CSV: fill channels 1, 2, 3... in file "
+                                                     "order, whatever the Location."));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("csv or json; by default from the input's "
+                                                   "extension or content."),
+                                    QStringLiteral("csv|json"));
+    parser.addOptions({output, base, band, renumber, format});
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The channel list or JSON; - for standard input."));
+    int status = 0;
+    if (!ParseVerbArguments(parser, verb,
+                            QStringLiteral("Make a data file from a CSV channel list in the common "
+                                           "radio format, or from the JSON of a data set."),
+                            args, status))
+        return status;
+    const QStringList inputs = parser.positionalArguments();
+    if (inputs.size() != 1) return UsageError(verb, usage, QStringLiteral("give one input file"));
+    if (!parser.isSet(output))
+        return UsageError(verb, usage, QStringLiteral("give the output with -o"));
+    if (parser.isSet(base) && parser.isSet(band))
+        return UsageError(verb, usage, QStringLiteral("give --base or --band, not both"));
+    bool bandOk = true;
+    const int bandIndex = parser.value(band).toInt(&bandOk);
+    if (parser.isSet(band) && (!bandOk || bandIndex < 0 || bandIndex > 3))
+        return UsageError(verb, usage, QStringLiteral("the band must be 0, 1, 2 or 3"));
+
+    QString kind = FormatOf(parser.value(format), inputs.first());
+    if (!kind.isEmpty() && kind != QLatin1String("csv") && kind != QLatin1String("json") &&
+        parser.isSet(format))
+        return UsageError(verb, usage, QStringLiteral("the format must be csv or json"));
+    QByteArray bytes;
+    if (!ReadInput(inputs.first(), kind == QLatin1String("csv") ? CsvInputLimit : JsonInputLimit,
+                   bytes))
+        return 1;
+    if (kind != QLatin1String("csv") && kind != QLatin1String("json"))
+        kind = bytes.trimmed().startsWith('{') ? QStringLiteral("json") : QStringLiteral("csv");
+    if (kind == QLatin1String("json")) {
+        if (parser.isSet(base) || parser.isSet(band) || parser.isSet(renumber))
+            return UsageError(verb, usage,
+                              QStringLiteral("--base, --band and --renumber are for CSV; the "
+                                             "JSON holds the whole data set"));
+        return importJson(bytes, inputs.first(), parser.value(output));
+    }
+    return importCsv(parser, base, band, renumber, bytes, parser.value(output));
+}
+
+} // namespace zelk7m::cli

@@ -1,0 +1,71 @@
+// zelk7m-cli report: the printable channel list as PDF or HTML.
+#include "interchange_io.h"
+
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+#include "report/report.h"
+
+namespace zelk7m::cli {
+
+int RunReport(const QStringList& args) {
+    const QString verb = QStringLiteral("report");
+    const QString usage = QStringLiteral(
+        "FILE.dat -o OUT.pdf|OUT.html [--lang en|zh] [--page-size A4|Letter] [--format pdf|html]");
+    QCommandLineParser parser;
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The report to write; - for standard output."),
+                                    QStringLiteral("OUT"));
+    const QCommandLineOption lang(QStringLiteral("lang"),
+                                  QStringLiteral("The language: en or zh; by default the "
+                                                 "system's."),
+                                  QStringLiteral("en|zh"));
+    const QCommandLineOption pageSize(QStringLiteral("page-size"),
+                                      QStringLiteral("A4 (default) or Letter."),
+                                      QStringLiteral("A4|Letter"), QStringLiteral("A4"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("pdf or html; by default from the output's "
+                                                   "extension."),
+                                    QStringLiteral("pdf|html"));
+    parser.addOptions({output, lang, pageSize, format});
+    parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
+    int status = 0;
+    if (!ParseVerbArguments(parser, verb,
+                            QStringLiteral("Write the printable channel list of a data file: page "
+                                           "header, channel table and main function settings."),
+                            args, status))
+        return status;
+    if (parser.positionalArguments().size() != 1)
+        return UsageError(verb, usage, QStringLiteral("give one data file"));
+    if (!parser.isSet(output))
+        return UsageError(verb, usage, QStringLiteral("give the output with -o"));
+    QString kind = FormatOf(parser.value(format), parser.value(output));
+    if (kind.isEmpty() && parser.value(output) == QLatin1String("-")) kind = QStringLiteral("pdf");
+    if (kind != QLatin1String("pdf") && kind != QLatin1String("html"))
+        return UsageError(verb, usage,
+                          QStringLiteral("the output must be .pdf or .html (or give --format)"));
+    int langIndex = LangIndexForSystemLocale();
+    if (parser.isSet(lang)) {
+        const QString l = parser.value(lang).toLower();
+        if (l != QLatin1String("en") && l != QLatin1String("zh"))
+            return UsageError(verb, usage, QStringLiteral("the language must be en or zh"));
+        langIndex = l == QLatin1String("zh") ? 2 : 1;
+    }
+    const QString size = parser.value(pageSize).toLower();
+    if (size != QLatin1String("a4") && size != QLatin1String("letter"))
+        return UsageError(verb, usage, QStringLiteral("the page size must be A4 or Letter"));
+
+    Workspace workspace;
+    const QString input = parser.positionalArguments().first();
+    if (!LoadDataFile(input, workspace)) return 1;
+    const ReportSource source{&workspace.CurData, workspace.Identity, FileTitleOf(input),
+                              langIndex};
+    const QByteArray bytes =
+        kind == QLatin1String("html")
+            ? ReportHtml(source)
+            : ReportPdf(source,
+                        QPageSize(size == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter));
+    if (bytes.isEmpty()) return Fail(QStringLiteral("the report could not be drawn"));
+    return WriteOutput(parser.value(output), bytes) ? 0 : 1;
+}
+
+} // namespace zelk7m::cli

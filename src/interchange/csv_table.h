@@ -1,0 +1,36 @@
+#pragma once
+
+#include "message.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+namespace zelk7m {
+
+// One record of a CSV file and the line it starts on (1 is the first line).
+struct CsvRecord {
+    int line = 0;
+    QStringList fields;
+};
+
+struct CsvText {
+    bool ok = false;
+    int errorLine = 0;
+    Message error; // %1 is the line
+    QList<CsvRecord> records;
+};
+
+// Reads CSV text as spreadsheets and radio tools write it: UTF-8 with or
+// without a byte-order mark (other bytes are read in the ANSI code page),
+// CRLF, LF or CR line ends, fields in double quotes with "" for a quote and
+// line breaks inside. Blank lines are left out. Fails on NUL bytes (binary
+// data) and on a quoted field that never closes (a file cut off), naming
+// the line.
+CsvText ParseCsvText(QByteArrayView bytes);
+
+// One CSV line with CRLF: fields holding a comma, a quote or a line break
+// are quoted.
+QByteArray CsvLine(const QStringList& fields);
+
+} // namespace zelk7m

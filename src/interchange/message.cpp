@@ -1,0 +1,28 @@
+#include "message.h"
+
+namespace zelk7m {
+
+QString FillPlaceholders(const QString& pattern, const QStringList& args) {
+    QString out;
+    out.reserve(pattern.size() + 16 * args.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1].isDigit()) {
+            const int n = pattern[i + 1].digitValue();
+            if (n >= 1 && n <= args.size()) {
+                out += args[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString Message::render(int langIndex) const {
+    if (text == T::Count_) return {}; // no message
+    return FillPlaceholders(TxtIn(text, langIndex), args);
+}
+
+} // namespace zelk7m

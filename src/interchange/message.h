@@ -1,0 +1,24 @@
+#pragma once
+
+#include "lang/texts.h"
+
+#include <QStringList>
+
+namespace zelk7m {
+
+// A text of the language tables with its values, shown in either language
+// later: import notes, data problems and differences are kept this way so
+// the window, the command line and the report each word them in theirs.
+struct Message {
+    T text = T::Count_;
+    QStringList args; // replace %1, %2, ... of the text
+
+    QString render(int langIndex) const; // empty for no message
+    bool operator==(const Message&) const = default;
+};
+
+// Replaces %1 to %9 in one pass, so a value that itself holds "%1" stays as
+// it is.
+QString FillPlaceholders(const QString& pattern, const QStringList& args);
+
+} // namespace zelk7m

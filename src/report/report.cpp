@@ -1,0 +1,312 @@
+#include "report.h"
+
+#include "lang/texts.h"
+#include "model/frequency.h"
+#include "model/text_codecs.h"
+#include "model/tone.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
+
+namespace zelk7m {
+
+namespace {
+
+// The report is laid out at 96 dots per inch and scaled onto the device, so
+// a page holds the same rows on a printer, in a PDF and on any screen.
+constexpr double LayoutDpi = 96.0;
+constexpr double HeaderHeight = 30.0; // layout pixels above the body of each page
+constexpr int FontPointSize = 8;
+
+QString h(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+class ReportText {
+  public:
+    explicit ReportText(const ReportSource& source) : s_(source), d_(*source.data) {}
+
+    QString t(T id) const { return TxtIn(id, s_.langIndex); }
+
+    QString headerLine() const {
+        return t(T::Model) + QStringLiteral(": ") + s_.identity.ProductName + QStringLiteral(" (") +
+               s_.identity.ModelCode + QStringLiteral(")    ") + t(T::ReportBand) +
+               QStringLiteral(": ") + s_.identity.BandText + QStringLiteral("    ") +
+               t(T::FileName) + QStringLiteral(": ") + s_.fileName;
+    }
+
+    std::vector<const ChannelRecord*> rows() const {
+        std::vector<const ChannelRecord*> list;
+        for (int i = 0; i < d_.usedChannels(); ++i)
+            list.push_back(&d_.Channels[i]);
+        std::stable_sort(list.begin(), list.end(),
+                         [](auto* a, auto* b) { return a->ChNo < b->ChNo; });
+        if (d_.Vfo.ChUsed != 0) list.insert(list.begin(), &d_.Vfo);
+        return list;
+    }
+
+    QList<std::pair<QString, QString>> settings() const {
+        const OptionFeatures& o = d_.Options;
+        auto offOn = [&](int v) { return v != 0 ? t(T::RptOn) : t(T::Off); };
+        static const char* steps[] = {"5K",  "6.25K", "10K", "12.5K", "15K",
+                                      "20K", "25K",   "30K", "50K"};
+        const QList<T> priorities = {T::None, T::Fixd, T::Selected};
+        const ScanSettings& scan = d_.Scan;
+        return {
+            {t(T::RptSquelchLevel), QString::number(o.SquelchLevel)},
+            {t(T::RptRxStep), o.RxStep >= 0 && o.RxStep < 9 ? QString::fromLatin1(steps[o.RxStep])
+                                                            : QString::number(o.RxStep)},
+            {t(T::RptWorkMode), o.WorkMode == 1 ? t(T::Channel) : t(T::Frequency)},
+            {t(T::RptWorkChannel), QString::number(o.WorkChannel + 1)},
+            {t(T::RptOptPriority), QString::number(o.OptPriorityChannel + 1)},
+            {t(T::RptTot), o.Tot == 0 ? t(T::Off) : QString::number(o.Tot * 15)},
+            {t(T::RptVoxLevel), o.VoxLevel == 0 ? t(T::Off) : QString::number(o.VoxLevel)},
+            {t(T::RptBatterySave), offOn(o.BatterySave)},
+            {t(T::RptBeep), offOn(o.Beep)},
+            {t(T::RptBacklight), offOn(o.Backlight)},
+            {t(T::RptScanPriority), scan.ScanPriority >= 0 && scan.ScanPriority < 3
+                                        ? t(priorities[scan.ScanPriority])
+                                        : QString::number(scan.ScanPriority)},
+            {t(T::RptScanPriorityChannel),
+             scan.PriorityChannel == 255 ? t(T::None) : QString::number(scan.PriorityChannel)},
+            {t(T::RptDecodeType),
+             d_.Dtmf.DecodeType != 0 ? t(T::RptSelectiveCall) : t(T::RptCodeSquelch)},
+            {t(T::RptMessage1), AnsiCodec::toUnicode(TrimAtNul(d_.Messages.Message1.view()))},
+            {t(T::RptMessage2), AnsiCodec::toUnicode(TrimAtNul(d_.Messages.Message2.view()))},
+        };
+    }
+
+    // Whether the settings share the last channel page.
+    bool settingsOnLastPage() const {
+        const int n = int(rows().size());
+        const int onLast = n == 0 ? 0 : (n - 1) % ReportRowsPerPage + 1;
+        return onLast + int(settings().size()) + 3 <= ReportRowsPerPage;
+    }
+
+    int pageCount() const {
+        const int n = int(rows().size());
+        const int channelPages = std::max(1, (n + ReportRowsPerPage - 1) / ReportRowsPerPage);
+        return channelPages + (settingsOnLastPage() ? 0 : 1);
+    }
+
+    QString body() const {
+        QString out;
+        out += QStringLiteral("<h2>") + h(t(T::ReportTitle)) + QStringLiteral("</h2>\n");
+        const auto list = rows();
+        for (size_t first = 0; first == 0 || first < list.size(); first += ReportRowsPerPage) {
+            out += table(list, first, std::min(list.size(), first + ReportRowsPerPage));
+            if (list.empty()) break;
+        }
+        out += QStringLiteral("<h3") +
+               (settingsOnLastPage() ? QString()
+                                     : QStringLiteral(" style=\"page-break-before: always\"")) +
+               QStringLiteral(">") + h(t(T::ReportSettings)) + QStringLiteral("</h3>\n");
+        out += QStringLiteral(
+            "<table class=\"settings\" cellspacing=\"0\" cellpadding=\"2\" border=\"1\">\n");
+        out += QStringLiteral("<tr><th>%1</th><th>%2</th></tr>\n")
+                   .arg(h(t(T::ReportSetting)), h(t(T::ReportValue)));
+        for (const auto& [label, value] : settings())
+            out += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n").arg(h(label), h(value));
+        out += QStringLiteral("</table>\n");
+        return out;
+    }
+
+    QString style() const {
+        return QStringLiteral("body { font-size: %1pt; }\n"
+                              "h2 { font-size: %2pt; margin: 0 0 4px 0; }\n"
+                              "h3 { font-size: %3pt; margin: 8px 0 4px 0; }\n"
+                              "table { border-collapse: collapse; border-color: #808080; }\n"
+                              "th { background-color: #e0e0e0; font-weight: bold; }\n"
+                              "td, th { padding: 1px 4px; }\n"
+                              ".header { font-size: %1pt; color: #404040; }\n")
+            .arg(FontPointSize)
+            .arg(FontPointSize + 4)
+            .arg(FontPointSize + 2);
+    }
+
+  private:
+    QString table(const std::vector<const ChannelRecord*>& list, size_t from, size_t to) const {
+        QString out = QStringLiteral("<table class=\"channels\" width=\"100%\" cellspacing=\"0\" "
+                                     "cellpadding=\"2\" border=\"1\"");
+        if (from > 0) out += QStringLiteral(" style=\"page-break-before: always\"");
+        out += QStringLiteral(">\n<thead><tr>");
+        // Column widths in percent: the frequencies and the spacing texts are the widest.
+        const std::pair<T, int> columns[] = {{T::ColCH, 6},           {T::ColRxFrequency, 12},
+                                             {T::ColTxFrequency, 12}, {T::ColDecode, 10},
+                                             {T::ColEncode, 10},      {T::ColTxPower, 8},
+                                             {T::ColScanAdd, 8},      {T::ColPttId, 7},
+                                             {T::ColSpacing, 15},     {T::ChannelName, 12}};
+        for (const auto& [column, width] : columns)
+            out += QStringLiteral("<th width=\"%1%\">").arg(width) + h(t(column)) +
+                   QStringLiteral("</th>");
+        out += QStringLiteral("</tr></thead>\n");
+        for (size_t i = from; i < to; ++i) {
+            out += QStringLiteral("<tr>");
+            for (const QString& cell : cells(*list[i]))
+                out += QStringLiteral("<td align=\"center\">") + h(cell) + QStringLiteral("</td>");
+            out += QStringLiteral("</tr>\n");
+        }
+        return out + QStringLiteral("</table>\n");
+    }
+
+    QString pick(int value, std::initializer_list<T> texts) const {
+        if (value >= 0 && value < int(texts.size())) return t(texts.begin()[value]);
+        return QString::number(value);
+    }
+    QString tone(int code) const {
+        if (code == 0) return t(T::None);
+        const QString text = ToneText(code);
+        return text.isEmpty() ? QString::number(code) : text;
+    }
+
+    QString pttId(int value) const {
+        switch (value) {
+        case 0:
+            return t(T::Off);
+        case 1:
+            return QStringLiteral("BOT");
+        case 2:
+            return QStringLiteral("EOT");
+        case 3:
+            return t(T::Both);
+        default:
+            return QString::number(value);
+        }
+    }
+
+    QStringList cells(const ChannelRecord& ch) const {
+        return {
+            ChannelTextOf(ch.ChNo),
+            QString::fromLatin1(NormalizeFreqText(ch.RxFreq.view())),
+            QString::fromLatin1(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex)),
+            tone(ch.RxTone),
+            tone(ch.TxTone),
+            pick(ch.TxPower, {T::Low, T::High}),
+            pick(ch.ScanAdd, {T::Del, T::Add}),
+            pttId(ch.PttId),
+            pick(ch.Spacing, {T::Narrow, T::Wide}),
+            ch.ChNo == 0 ? QString() : AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view())),
+        };
+    }
+
+    const ReportSource& s_;
+    const RadioData& d_;
+};
+
+QFont reportFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// A device of LayoutDpi for the text layout.
+QImage layoutDevice() {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(LayoutDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+} // namespace
+
+int ReportPageCount(const ReportSource& source) {
+    return ReportText(source).pageCount();
+}
+
+QByteArray ReportHtml(const ReportSource& source) {
+    const ReportText r(source);
+    const QString lang = source.langIndex == 2 ? QStringLiteral("zh-CN") : QStringLiteral("en");
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>%2</title>\n<style>\n%3"
+                       "body { font-family: sans-serif; }\n"
+                       "@media print { table { page-break-inside: auto; } }\n"
+                       "</style>\n</head>\n<body>\n")
+            .arg(lang, h(r.t(T::ReportTitle) + QStringLiteral(" - ") + source.fileName), r.style());
+    html += QStringLiteral("<p class=\"header\">") + h(r.headerLine()) + QStringLiteral("</p>\n");
+    html += r.body();
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}
+
+int PaintReport(const ReportSource& source, QPagedPaintDevice& device) {
+    const ReportText r(source);
+    QImage layout = layoutDevice();
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&layout);
+    doc.setDefaultFont(reportFont(qRound(FontPointSize * LayoutDpi / 72)));
+    doc.setDefaultStyleSheet(r.style());
+    doc.setDocumentMargin(0);
+    doc.setHtml(r.body());
+
+    const double scale = device.logicalDpiX() / LayoutDpi;
+    const double width = device.width() / scale;
+    const double bodyHeight = device.height() / scale - HeaderHeight;
+    doc.setPageSize(QSizeF(width, bodyHeight));
+    const int pages = doc.pageCount();
+
+    QPainter painter(&device);
+    if (!painter.isActive()) return 0;
+    const QFont headerFont = reportFont(qRound((FontPointSize + 1) * LayoutDpi / 72));
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) device.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        painter.setFont(headerFont);
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        const QRectF headerRect(0, 0, width, HeaderHeight - 8);
+        painter.drawText(headerRect, Qt::AlignLeft | Qt::AlignVCenter, r.headerLine());
+        painter.drawText(headerRect, Qt::AlignRight | Qt::AlignVCenter,
+                         r.t(T::ReportPage).arg(page + 1).arg(pages));
+        painter.drawLine(QPointF(0, HeaderHeight - 6), QPointF(width, HeaderHeight - 6));
+        painter.translate(0, HeaderHeight - page * bodyHeight);
+        doc.drawContents(&painter, QRectF(0, page * bodyHeight, width, bodyHeight));
+        painter.restore();
+    }
+    return pages;
+}
+
+QByteArray ReportPdf(const ReportSource& source, const QPageSize& pageSize) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(pageSize);
+        writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("zelk7m"));
+        writer.setTitle(TxtIn(T::ReportTitle, source.langIndex) + QStringLiteral(" - ") +
+                        source.fileName);
+        if (PaintReport(source, writer) == 0) return {};
+    }
+    return buffer.data();
+}
+
+bool IsHtmlReportPath(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
+}
+
+FileResult ExportReport(const ReportSource& source, const QString& path,
+                        const QPageSize& pageSize) {
+    const QByteArray bytes =
+        IsHtmlReportPath(path) ? ReportHtml(source) : ReportPdf(source, pageSize);
+    if (bytes.isEmpty())
+        return FileResult::fileError(QStringLiteral("the report could not be drawn"));
+    return WriteFileAtomically(path, bytes);
+}
+
+} // namespace zelk7m

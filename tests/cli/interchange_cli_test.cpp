@@ -1,0 +1,272 @@
+// zelk7m-cli export, import, check, diff and report, run as a user runs them.
+#include "cli_runner.h"
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "files/data_file.h"
+#include "model/frequency.h"
+#include "model/text_codecs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+
+namespace {
+
+using test::CliRun;
+using test::ReadWholeFile;
+
+double NumberOrZeroText(const FixedText<9>& text) {
+    return NumberOrZero(TrimAtNul(text.view()));
+}
+
+class CliInterchange : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    CliRun cli(const QStringList& args, const QByteArray& input = {}) {
+        return test::RunCli(args, input);
+    }
+    void write(const char* name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void writeData(const char* name, const RadioData& d) {
+        ASSERT_TRUE(WriteDataFile(path(name), d).ok());
+    }
+    RadioData readData(const char* name) {
+        RadioData d;
+        EXPECT_TRUE(ReadDataFile(path(name), d).ok());
+        return d;
+    }
+    static RadioData rich() {
+        RadioData d = test::RichData();
+        d.Model.ModelCodeText.assign("VM517");
+        d.Model.BandCode = 2;
+        return d;
+    }
+};
+
+TEST_F(CliInterchange, CsvExportAndImportKeepTheChannelsOfARichDataSet) {
+    writeData("rich.dat", rich());
+    const CliRun exported =
+        cli({QStringLiteral("export"), path("rich.dat"), QStringLiteral("-o"), path("rich.csv")});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    const CliRun imported = cli({QStringLiteral("import"), path("rich.csv"), QStringLiteral("-o"),
+                                 path("back.dat"), QStringLiteral("--base"), path("rich.dat")});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.err.contains("128 channel(s) imported, 0 row(s) skipped"))
+        << imported.err.toStdString();
+    EXPECT_TRUE(imported.err.contains(
+        "Line 2, channel 1: the transmit frequency 399.90000 MHz is outside the band 400 - 480 "
+        "MHz; the channel only receives (TxStop)."))
+        << imported.err.toStdString();
+
+    const RadioData before = rich();
+    const RadioData after = readData("back.dat");
+    ASSERT_EQ(after.ChannelCount, 128);
+    for (int n = 1; n <= 128; ++n) {
+        const ChannelRecord* a = before.findChannel(n);
+        const ChannelRecord* b = after.findChannel(n);
+        ASSERT_NE(b, nullptr) << n;
+        EXPECT_EQ(TrimAtNul(b->RxFreq.view()), TrimAtNul(a->RxFreq.view())) << n;
+        EXPECT_EQ(b->RxTone, a->RxTone) << n;
+        EXPECT_EQ(b->TxTone, a->TxTone) << n;
+        EXPECT_EQ(b->Spacing, a->Spacing) << n;
+        EXPECT_EQ(b->ScanAdd, a->ScanAdd) << n;
+        EXPECT_EQ(b->TxPower, a->TxPower) << n;
+        EXPECT_EQ(b->ChName, a->ChName) << n;
+        // A transmit frequency below the band makes a receive-only channel.
+        const double tx = NumberOrZero(TxFreqOf(a->RxFreq.view(), a->OffsetFreq.view(), a->Duplex));
+        const bool txOutside = tx < 400;
+        EXPECT_EQ(b->ChTxStop, a->ChTxStop || txOutside ? 1 : 0) << n;
+        EXPECT_EQ(b->PttId, a->PttId) << n; // not in the file: kept from the base
+        if (a->ChTxStop == 0 && !txOutside && a->Duplex != 0 &&
+            NumberOrZeroText(a->OffsetFreq) != 0) {
+            EXPECT_EQ(b->Duplex, a->Duplex) << n;
+            EXPECT_EQ(NumberOrZeroText(b->OffsetFreq), NumberOrZeroText(a->OffsetFreq)) << n;
+        }
+    }
+}
+
+TEST_F(CliInterchange, ImportReportsRowsAndWritesOnlyWhenARowWasImported) {
+    write("mixed.csv", "Location,Name,Frequency\n1,GOOD,145.5\n2,BAD,abc\n");
+    const CliRun mixed = cli({QStringLiteral("import"), path("mixed.csv"), QStringLiteral("-o"),
+                              path("mixed.dat"), QStringLiteral("--band"), QStringLiteral("3")});
+    EXPECT_EQ(mixed.status, 0);
+    EXPECT_TRUE(mixed.err.contains("Line 3: skipped: the frequency \"abc\" is not a number."))
+        << mixed.err.toStdString();
+    EXPECT_EQ(readData("mixed.dat").ChannelCount, 1);
+
+    write("old.dat", "previous content");
+    write("bad.csv", "Location,Name,Frequency\n1,BAD,440\n");
+    const CliRun bad = cli({QStringLiteral("import"), path("bad.csv"), QStringLiteral("-o"),
+                            path("old.dat"), QStringLiteral("--band"), QStringLiteral("3")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.err.contains("Line 2: skipped: 440 MHz is outside the band 144 - 146 MHz."));
+    EXPECT_EQ(ReadWholeFile(path("old.dat")), "previous content");
+}
+
+TEST_F(CliInterchange, ImportChoosesTheBandOfTheFrequenciesAndSaysSo) {
+    write("uhf.csv", "Location,Frequency\n1,446.00625\n2,440.1\n");
+    const CliRun run =
+        cli({QStringLiteral("import"), path("uhf.csv"), QStringLiteral("-o"), path("uhf.dat")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("band 2 (400 - 480 MHz)"));
+    const RadioData d = readData("uhf.dat");
+    EXPECT_EQ(d.Model.BandCode, 2);
+    EXPECT_EQ(d.ChannelCount, 2);
+}
+
+TEST_F(CliInterchange, JsonRoundTripsAFileAndAPipeByteForByte) {
+    writeData("rich.dat", rich());
+    ASSERT_EQ(
+        cli({QStringLiteral("export"), path("rich.dat"), QStringLiteral("-o"), path("rich.json")})
+            .status,
+        0);
+    ASSERT_EQ(
+        cli({QStringLiteral("import"), path("rich.json"), QStringLiteral("-o"), path("a.dat")})
+            .status,
+        0);
+    EXPECT_EQ(ReadWholeFile(path("a.dat")), ReadWholeFile(path("rich.dat")));
+
+    const CliRun piped =
+        cli({QStringLiteral("export"), path("rich.dat"), QStringLiteral("-o"), QStringLiteral("-"),
+             QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(piped.status, 0);
+    const CliRun back =
+        cli({QStringLiteral("import"), QStringLiteral("-"), QStringLiteral("-o"), path("b.dat")},
+            piped.out);
+    ASSERT_EQ(back.status, 0) << back.err.toStdString();
+    EXPECT_EQ(ReadWholeFile(path("b.dat")), ReadWholeFile(path("rich.dat")));
+}
+
+TEST_F(CliInterchange, BadInputEndsWithTheLineAndNoOutput) {
+    writeData("rich.dat", rich());
+    ASSERT_EQ(
+        cli({QStringLiteral("export"), path("rich.dat"), QStringLiteral("-o"), path("rich.json")})
+            .status,
+        0);
+    const QByteArray json = ReadWholeFile(path("rich.json"));
+    write("cut.json", json.left(json.size() / 2));
+    write("text.json",
+          QByteArray(json).replace("\"RxFreq\": \"464.00000\"", "\"RxFreq\": \"abc\""));
+    write("binary.csv", test::ArbitraryBytes(4096, 7));
+    write("wrong.csv", "Channel;Freq\n1;145.5\n");
+    {
+        QFile huge(path("huge.csv"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(100LL * 1024 * 1024));
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"cut.json", "not valid JSON"},
+        {"text.json", "Line 8: channels[0].RxFreq: \"abc\" is not a frequency."},
+        {"binary.csv", "binary data"},
+        {"wrong.csv", "Line 1: the header has no Frequency column"},
+        {"huge.csv", "The file is too large (104857600 bytes"},
+    };
+    for (const auto& [input, message] : cases) {
+        const CliRun run = cli({QStringLiteral("import"), path(input), QStringLiteral("-o"),
+                                path("out.dat"), QStringLiteral("--format"),
+                                QString::fromLatin1(input).section(QLatin1Char('.'), 1)});
+        EXPECT_EQ(run.status, 1) << input;
+        EXPECT_TRUE(run.err.contains(message)) << input << ": " << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out.dat"))) << input;
+    }
+}
+
+TEST_F(CliInterchange, UsageErrorsExitWithTwo) {
+    writeData("rich.dat", rich());
+    write("list.csv", "Location,Frequency\n1,440\n");
+    const QList<QStringList> cases = {
+        {QStringLiteral("export"), path("rich.dat")},
+        {QStringLiteral("export"), path("rich.dat"), path("extra"), QStringLiteral("-o"),
+         path("x.csv")},
+        {QStringLiteral("export"), path("rich.dat"), QStringLiteral("-o"), path("x.txt")},
+        {QStringLiteral("import"), path("list.csv"), QStringLiteral("-o"), path("x.dat"),
+         QStringLiteral("--band"), QStringLiteral("2"), QStringLiteral("--base"), path("rich.dat")},
+        {QStringLiteral("import"), path("list.csv"), QStringLiteral("-o"), path("x.dat"),
+         QStringLiteral("--band"), QStringLiteral("7")},
+        {QStringLiteral("import"), path("list.csv"), QStringLiteral("-o"), path("x.dat"),
+         QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--renumber")},
+        {QStringLiteral("check")},
+        {QStringLiteral("check"), path("rich.dat"), path("rich.dat")},
+        {QStringLiteral("diff"), path("rich.dat")},
+        {QStringLiteral("report"), path("rich.dat"), QStringLiteral("-o"), path("r.pdf"),
+         QStringLiteral("--lang"), QStringLiteral("fr")},
+        {QStringLiteral("report"), path("rich.dat"), QStringLiteral("-o"), path("r.doc")},
+        {QStringLiteral("import"), path("list.csv"), QStringLiteral("-o"), path("x.dat"),
+         QStringLiteral("--no-such-option")},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.status, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.contains("zelk7m-cli " + args.first().toLatin1()))
+            << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("x.dat")));
+}
+
+TEST_F(CliInterchange, CheckListsProblemsAndExitsOneWhenThereAreAny) {
+    RadioData d = rich();
+    d.ChannelCount = 2; // channels 128 and 127 of the rich data
+    d.Options.WorkChannel = 126;
+    d.Options.OptPriorityChannel = 126;
+    d.Channels[0].ChName.assign("SAME");
+    d.Channels[1].ChName.assign("SAME");
+    d.Channels[0].OptSignal = d.Channels[1].OptSignal = 0;
+    d.Channels[0].Duplex = d.Channels[1].Duplex = 0;
+    d.Channels[0].ScanAdd = 1;
+    writeData("two.dat", d);
+    const CliRun problems = cli({QStringLiteral("check"), path("two.dat")});
+    EXPECT_EQ(problems.status, 1);
+    EXPECT_EQ(problems.out, "Channel 128: the name \"SAME\" is also on channel 127.\n");
+
+    d.Channels[0].ChName.assign("OTHER");
+    writeData("clean.dat", d);
+    const CliRun clean = cli({QStringLiteral("check"), path("clean.dat")});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "No problems found.\n");
+}
+
+TEST_F(CliInterchange, DiffPrintsWhatDiffersAndExitsOneWhenItDoes) {
+    RadioData a = rich();
+    writeData("a.dat", a);
+    writeData("same.dat", a);
+    a.Options.SquelchLevel = 9;
+    a.Channels[127].ChName.assign("NEW"); // channel 1
+    writeData("b.dat", a);
+    const CliRun equal = cli({QStringLiteral("diff"), path("a.dat"), path("same.dat")});
+    EXPECT_EQ(equal.status, 0);
+    EXPECT_EQ(equal.out, "The data are equal.\n");
+    const CliRun differ = cli({QStringLiteral("diff"), path("a.dat"), path("b.dat")});
+    EXPECT_EQ(differ.status, 1);
+    EXPECT_EQ(differ.out, "Channel 1: ChName: A -> NEW\noptions: SquelchLevel: 4 -> 9\n");
+}
+
+TEST_F(CliInterchange, ReportWritesPdfAndHtmlInEitherLanguage) {
+    writeData("rich.dat", rich());
+    const CliRun pdf = cli({QStringLiteral("report"), path("rich.dat"), QStringLiteral("-o"),
+                            path("rich.pdf"), QStringLiteral("--lang"), QStringLiteral("zh")});
+    ASSERT_EQ(pdf.status, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(pdf.err.isEmpty()) << pdf.err.toStdString();
+    EXPECT_TRUE(ReadWholeFile(path("rich.pdf")).startsWith("%PDF-"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path("rich.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(
+        QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("信道列表")));
+
+    const CliRun html = cli({QStringLiteral("report"), path("rich.dat"), QStringLiteral("-o"),
+                             path("rich.html"), QStringLiteral("--lang"), QStringLiteral("en")});
+    ASSERT_EQ(html.status, 0);
+    EXPECT_TRUE(ReadWholeFile(path("rich.html")).contains("<h2>Channel List</h2>"));
+}
+
+} // namespace

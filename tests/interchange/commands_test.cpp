@@ -1,0 +1,286 @@
+// The File and Program menu commands of channel lists, checks, comparison and
+// the report, driven through the real main window.
+#include "app/scripted_prompter.h"
+#include "fixtures.h"
+#include "support/printers.h"
+
+#include "app/interchange_commands.h"
+#include "app/interchange_windows.h"
+#include "app/main_window.h"
+#include "editors/channels/channel_grid.h"
+#include "files/app_state.h"
+#include "interchange/csv_channels.h"
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zelk7m;
+using Answer = Prompter::Answer;
+
+namespace {
+
+class InterchangeCommandsTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.prevLangIndex = 1;
+        window = std::make_unique<MainWindow>(state, prompter);
+        window->show();
+    }
+    void TearDown() override { window.reset(); }
+
+    QAction* act(const char* name) {
+        return window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    RadioData& data() { return state.workspace.CurData; }
+    template <class F> bool waitFor(F done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    // Three channels; channel 7 carries the name of channel 1.
+    void setChannels() {
+        data().ChannelCount = 0;
+        test::AddTestChannel(data(), 1, "145.10000").ChName.assign("ONE");
+        test::AddTestChannel(data(), 2, "145.20000").ChName.assign("TWO");
+        test::AddTestChannel(data(), 7, "145.70000").ChName.assign("ONE");
+    }
+    void writeFile(const char* name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Runs `act` on the modal dialog of type D once it shows.
+    template <class D> void onModal(std::function<void(D*)> act) {
+        auto* timer = new QTimer(window.get());
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                act(dialog);
+            }
+        });
+        timer->start(10);
+    }
+    ChannelGridView* grid() {
+        QMdiSubWindow* sub = window->editor(QStringLiteral("frmCommChInfo"));
+        return sub ? sub->findChild<ChannelGridView*>() : nullptr;
+    }
+    QString gridText(int row, int col) {
+        return grid()->model()->index(row, col).data().toString();
+    }
+};
+
+TEST_F(InterchangeCommandsTest, MenusOfferTheCommandsInBothLanguages) {
+    auto* file = window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QStringList order;
+    for (QAction* a : file->actions())
+        if (a->isVisible()) order << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(order, QStringList({QStringLiteral("mnuFileNew"), QStringLiteral("mnuFileOpen"),
+                                  QStringLiteral("mnuFileSave"), QStringLiteral("mnuFileSaveAs"),
+                                  QStringLiteral("-"), QStringLiteral("mnuImportChannels"),
+                                  QStringLiteral("mnuExportChannels"),
+                                  QStringLiteral("mnuCompareWith"), QStringLiteral("-"),
+                                  QStringLiteral("mnuFilePrint"), QStringLiteral("mnuExportReport"),
+                                  QStringLiteral("-"), QStringLiteral("mnuFileExit")}));
+    auto* program = window->findChild<QMenu*>(QStringLiteral("mnuProgram"));
+    EXPECT_TRUE(program->actions().contains(act("mnuCheckData")));
+    EXPECT_EQ(act("mnuImportChannels")->text(), QStringLiteral("&Import Channels..."));
+    EXPECT_EQ(act("mnuFilePrint")->text(), QStringLiteral("&Print..."));
+
+    SetLangIndex(2);
+    window->Change_Language();
+    EXPECT_EQ(act("mnuImportChannels")->text(), QStringLiteral("导入信道(&I)..."));
+    EXPECT_EQ(act("mnuCheckData")->text(), QStringLiteral("检查数据(&C)"));
+    EXPECT_EQ(act("mnuFilePrint")->text(), QStringLiteral("打印(&P)..."));
+    SetLangIndex(1);
+    window->Change_Language();
+}
+
+TEST_F(InterchangeCommandsTest, ExportChannelsWritesTheWorkingChannels) {
+    setChannels();
+    prompter.SaveNames = {path("mine")};
+    act("mnuExportChannels")->trigger();
+    EXPECT_EQ(prompter.SaveStarts, QStringList{QStringLiteral("new.csv")});
+    QFile f(path("mine.csv")); // the extension is added
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ExportChannelsCsv(data()));
+}
+
+TEST_F(InterchangeCommandsTest, ImportShowsTheReportAndReplacesTheChannelsOnlyWhenAccepted) {
+    setChannels();
+    const RadioData before = data();
+    writeFile("list.csv", "Location,Name,Frequency\n"
+                          "0,Zero,145.5\n"
+                          "3,THREE,145.3\n"
+                          "4,FAR,440\n");
+    prompter.OpenNames = {path("list.csv")};
+    QStringList shown;
+    onModal<FrmImportChannels>([&](FrmImportChannels* dialog) {
+        for (int i = 0; i < dialog->notes()->count(); ++i)
+            shown << dialog->notes()->item(i)->text();
+        dialog->reject();
+    });
+    act("mnuImportChannels")->trigger();
+    EXPECT_EQ(shown, QStringList(
+                         {QStringLiteral("Line 2, channel 1: the Location \"0\" is not a channel 1 "
+                                         "to 128; placed in channel 1."),
+                          QStringLiteral("Line 2, channel 1: the name \"Zero\" became \"ZERO\"."),
+                          QStringLiteral("Line 4: skipped: 440 MHz is outside the band 144 - 146 "
+                                         "MHz.")}));
+    EXPECT_EQ(data(), before); // cancelled
+
+    prompter.OpenNames = {path("list.csv")};
+    bool replaceEnabled = false;
+    onModal<FrmImportChannels>([&](FrmImportChannels* dialog) {
+        dialog->renumberBox()->setChecked(true); // channels 1, 2 in file order
+        replaceEnabled = dialog->replaceButton()->isEnabled();
+        dialog->replaceButton()->click();
+    });
+    act("mnuImportChannels")->trigger();
+    EXPECT_TRUE(replaceEnabled);
+    EXPECT_EQ(data().ChannelCount, 2);
+    EXPECT_EQ(TrimAtNul(data().findChannel(2)->ChName.view()), "THREE");
+    ASSERT_NE(grid(), nullptr); // the grid shows the new list
+    EXPECT_EQ(gridText(1, 1), QStringLiteral("145.50000"));
+    EXPECT_EQ(gridText(2, 1), QStringLiteral("145.30000"));
+    EXPECT_EQ(gridText(7, 1), QString());
+}
+
+TEST_F(InterchangeCommandsTest, ImportOfAFileThatIsNoChannelListTellsWhy) {
+    setChannels();
+    const RadioData before = data();
+    writeFile("notes.csv", "Shopping,List\nmilk,2\n");
+    prompter.OpenNames = {path("notes.csv")};
+    act("mnuImportChannels")->trigger();
+    EXPECT_EQ(prompter.Asked, QStringList{QStringLiteral(
+                                  "Line 1: the header has no Frequency column; this is not a "
+                                  "channel list in the common radio CSV format.")});
+    EXPECT_EQ(data(), before);
+}
+
+TEST_F(InterchangeCommandsTest, CheckDataListsProblemsAndJumpsToTheChannel) {
+    setChannels();
+    act("mnuCheckData")->trigger();
+    auto* check = window->findChild<FrmCheckData*>();
+    ASSERT_NE(check, nullptr);
+    QTreeWidget* list = check->list();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("7"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1),
+              QStringLiteral("The name \"ONE\" is also on channel 1."));
+    emit list->itemActivated(list->topLevelItem(0), 0);
+    EXPECT_EQ(grid()->currentIndex().row(), 7);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(),
+              window->editor(QStringLiteral("frmCommChInfo")));
+
+    // Fixed in the data, the same window checks again.
+    data().Channels[2].ChName.assign("SEVEN");
+    act("mnuCheckData")->trigger();
+    EXPECT_EQ(window->findChildren<FrmCheckData*>().size(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("No problems found."));
+}
+
+TEST_F(InterchangeCommandsTest, AWriteWithProblemsAsksOnceAndStopsOnCancel) {
+    setChannels();
+    state.setup.ComPort = QStringLiteral("/dev/zelk7m-no-such-port");
+    const QString question = QStringLiteral(
+        "The data has 1 problem(s):\nChannel 7: the name \"ONE\" is also on channel 1.\nWrite to "
+        "the radio anyway?");
+    prompter.Answers = {Answer::Cancel};
+    act("mnuWriteToRadio")->trigger();
+    ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.Asked, QStringList{question}); // and no port was opened
+
+    prompter.Asked.clear();
+    prompter.Answers = {Answer::Ok};
+    act("mnuWriteToRadio")->trigger();
+    ASSERT_TRUE(waitFor([&] { return prompter.Asked.size() >= 2; }));
+    EXPECT_EQ(prompter.Asked.count(question), 1);
+    EXPECT_TRUE(prompter.Asked[1].startsWith(QStringLiteral("Cannot Open Communication Port.")));
+
+    // Clean data is written without the question.
+    data().Channels[2].ChName.assign("SEVEN");
+    prompter.Asked.clear();
+    act("mnuWriteToRadio")->trigger();
+    ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
+    EXPECT_TRUE(prompter.Asked[0].startsWith(QStringLiteral("Cannot Open Communication Port.")));
+}
+
+TEST_F(InterchangeCommandsTest, CompareWithListsWhatDiffersFromAFile) {
+    setChannels();
+    ASSERT_TRUE(WriteDataFile(path("saved.dat"), data()).ok());
+    data().Channels[1].ChName.assign("CHANGE");
+    data().Options.SquelchLevel = 8;
+    prompter.OpenNames = {path("saved.dat")};
+    act("mnuCompareWith")->trigger();
+    auto* compare = window->findChild<FrmCompare*>();
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(compare->windowTitle(), QStringLiteral("Compare With saved.dat"));
+    QTreeWidget* list = compare->list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("saved.dat"));
+    const QStringList first = {list->topLevelItem(0)->text(0), list->topLevelItem(0)->text(1),
+                               list->topLevelItem(0)->text(2), list->topLevelItem(0)->text(3)};
+    EXPECT_EQ(first, QStringList({QStringLiteral("Channel 2"), QStringLiteral("ChName"),
+                                  QStringLiteral("CHANGE"), QStringLiteral("TWO")}));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("SquelchLevel"));
+    emit list->itemActivated(list->topLevelItem(0), 0);
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+}
+
+TEST_F(InterchangeCommandsTest, ExportReportAndPrintWriteTheChannelList) {
+    setChannels();
+    prompter.SaveNames = {path("report")};
+    act("mnuExportReport")->trigger();
+    QFile pdf(path("report.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+
+    prompter.SaveNames = {path("report.html")};
+    act("mnuExportReport")->trigger();
+    QFile html(path("report.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll().contains("<td align=\"center\">TWO</td>"));
+
+    auto* commands = window->findChild<InterchangeCommands*>();
+    const QString printed = path("printed.pdf");
+    commands->choosePrinter = [printed](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    act("mnuFilePrint")->trigger();
+    QFile out(printed);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.readAll().startsWith("%PDF-"));
+    EXPECT_TRUE(prompter.Asked.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#include "fixtures.h"
+
+#include "model/tone.h"
+
+namespace zelk7m::test {
+
+int Tone(const char* text) {
+    const int code = ToneCodeOf(QString::fromLatin1(text));
+    Q_ASSERT(code >= 0);
+    return code;
+}
+
+} // namespace zelk7m::test
