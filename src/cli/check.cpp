@@ -6,18 +6,15 @@
 namespace zelk7m::cli {
 
 int RunCheck(const QStringList& args) {
-    const QString verb = QStringLiteral("check");
-    QCommandLineParser parser;
+    VerbLine line("check", "FILE.dat",
+                  QStringLiteral("List the problems of a data file before it goes to "
+                                 "the radio, one line each; exit status 1 when there "
+                                 "are any."));
+    QCommandLineParser& parser = line.parser;
     parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, verb,
-                            QStringLiteral("List the problems of a data file before it goes to "
-                                           "the radio, one line each; exit status 1 when there "
-                                           "are any."),
-                            args, status))
-        return status;
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     if (parser.positionalArguments().size() != 1)
-        return UsageError(verb, QStringLiteral("FILE.dat"), QStringLiteral("give one data file"));
+        return line.usageError(QStringLiteral("give one data file"));
     Workspace workspace;
     if (!LoadDataFile(parser.positionalArguments().first(), workspace)) return 1;
     const QList<Problem> problems = CheckData(workspace.CurData, workspace.Identity);

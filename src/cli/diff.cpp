@@ -7,21 +7,16 @@
 namespace zelk7m::cli {
 
 int RunDiff(const QStringList& args) {
-    const QString verb = QStringLiteral("diff");
-    QCommandLineParser parser;
+    VerbLine line("diff", "A.dat B.dat",
+                  QStringLiteral("Print per channel and per settings block what differs "
+                                 "between two data files; exit status 1 when they "
+                                 "differ."));
+    QCommandLineParser& parser = line.parser;
     parser.addPositionalArgument(QStringLiteral("A.dat"), QStringLiteral("The first data file."));
     parser.addPositionalArgument(QStringLiteral("B.dat"), QStringLiteral("The second data file."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, verb,
-                            QStringLiteral("Print per channel and per settings block what differs "
-                                           "between two data files; exit status 1 when they "
-                                           "differ."),
-                            args, status))
-        return status;
+    if (const int status = line.parse(args, 2, 2); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 2)
-        return UsageError(verb, QStringLiteral("A.dat B.dat"),
-                          QStringLiteral("give two data files"));
+    if (files.size() != 2) return line.usageError(QStringLiteral("give two data files"));
     Workspace a, b;
     if (!LoadDataFile(files[0], a) || !LoadDataFile(files[1], b)) return 1;
     QString nameA = FileTitleOf(files[0]), nameB = FileTitleOf(files[1]);

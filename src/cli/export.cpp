@@ -6,12 +6,11 @@
 
 namespace zelk7m::cli {
 
-namespace {
-const QString usage = QStringLiteral("FILE.dat -o OUT.csv|OUT.json [--format csv|json]");
-}
-
 int RunExport(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("export", "FILE.dat -o OUT.csv|OUT.json [--format csv|json]",
+                  QStringLiteral("Write the channels of a data file as CSV in the "
+                                 "common radio format, or every field as JSON."));
+    QCommandLineParser& parser = line.parser;
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The file to write; - for standard output."),
                                     QStringLiteral("OUT"));
@@ -21,29 +20,21 @@ int RunExport(const QStringList& args) {
                                     QStringLiteral("csv|json"));
     parser.addOptions({output, format});
     parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("export"),
-                            QStringLiteral("Write the channels of a data file as CSV in the "
-                                           "common radio format, or every field as JSON."),
-                            args, status))
-        return status;
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 1)
-        return UsageError(QStringLiteral("export"), usage, QStringLiteral("give one data file"));
-    if (!parser.isSet(output))
-        return UsageError(QStringLiteral("export"), usage,
-                          QStringLiteral("give the output with -o"));
+    if (files.size() != 1) return line.usageError(QStringLiteral("give one data file"));
+    if (!parser.isSet(output)) return line.usageError(QStringLiteral("give the output with -o"));
     QString kind = FormatOf(parser.value(format), parser.value(output));
     if (kind.isEmpty() && parser.value(output) == QLatin1String("-")) kind = QStringLiteral("csv");
     if (kind != QLatin1String("csv") && kind != QLatin1String("json"))
-        return UsageError(QStringLiteral("export"), usage,
-                          QStringLiteral("the output must be .csv or .json (or give --format)"));
+        return line.usageError(
+            QStringLiteral("the output must be .csv or .json (or give --format)"));
 
     Workspace workspace;
     if (!LoadDataFile(files.first(), workspace)) return 1;
     const QByteArray bytes = kind == QLatin1String("csv") ? ExportChannelsCsv(workspace.CurData)
                                                           : ExportDataJson(workspace.CurData);
-    return WriteOutput(parser.value(output), bytes) ? 0 : 1;
+    return WriteOutputFile(parser.value(output), bytes) ? 0 : 1;
 }
 
 } // namespace zelk7m::cli

@@ -9,10 +9,6 @@ namespace zelk7m::cli {
 
 namespace {
 
-const QString verb = QStringLiteral("import");
-const QString usage = QStringLiteral(
-    "IN.csv|IN.json -o OUT.dat [--base BASE.dat | --band N] [--renumber] [--format csv|json]");
-
 // The data the channel list goes into: a data file, a new data set of a
 // band, or a new data set of the band that holds most of the list.
 bool prepareBase(const QCommandLineParser& parser, const QCommandLineOption& base,
@@ -51,23 +47,28 @@ int importCsv(const QCommandLineParser& parser, const QCommandLineOption& base,
         return Fail(input + QStringLiteral(": nothing to import; ") + output +
                     QStringLiteral(" was not written"));
     workspace.CurData = imported.data;
-    const FileResult saved = workspace.SaveDataFile(output);
-    if (!saved.ok()) return Fail(output + QStringLiteral(": ") + saved.message());
+    const FileResult saved = SaveData(workspace, output);
+    if (!saved.ok()) return Fail(OutputName(output) + QStringLiteral(": ") + saved.message());
     return 0;
 }
 
 int importJson(const QByteArray& bytes, const QString& input, const QString& output) {
     const JsonImport imported = ImportDataJson(bytes);
     if (!imported.ok) return Fail(input + QStringLiteral(": ") + imported.error.render(1));
-    const FileResult saved = WriteDataFile(output, imported.data);
-    if (!saved.ok()) return Fail(output + QStringLiteral(": ") + saved.message());
+    const FileResult saved = WriteOutput(output, SerializeRadioData(imported.data));
+    if (!saved.ok()) return Fail(OutputName(output) + QStringLiteral(": ") + saved.message());
     return 0;
 }
 
 } // namespace
 
 int RunImport(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line(
+        "import",
+        "IN.csv|IN.json -o OUT.dat [--base BASE.dat | --band N] [--renumber] [--format csv|json]",
+        QStringLiteral("Make a data file from a CSV channel list in the common "
+                       "radio format, or from the JSON of a data set."));
+    QCommandLineParser& parser = line.parser;
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The data file to write."),
                                     QStringLiteral("OUT.dat"));
@@ -90,27 +91,21 @@ int RunImport(const QStringList& args) {
     parser.addOptions({output, base, band, renumber, format});
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The channel list or JSON; - for standard input."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, verb,
-                            QStringLiteral("Make a data file from a CSV channel list in the common "
-                                           "radio format, or from the JSON of a data set."),
-                            args, status))
-        return status;
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     const QStringList inputs = parser.positionalArguments();
-    if (inputs.size() != 1) return UsageError(verb, usage, QStringLiteral("give one input file"));
-    if (!parser.isSet(output))
-        return UsageError(verb, usage, QStringLiteral("give the output with -o"));
+    if (inputs.size() != 1) return line.usageError(QStringLiteral("give one input file"));
+    if (!parser.isSet(output)) return line.usageError(QStringLiteral("give the output with -o"));
     if (parser.isSet(base) && parser.isSet(band))
-        return UsageError(verb, usage, QStringLiteral("give --base or --band, not both"));
+        return line.usageError(QStringLiteral("give --base or --band, not both"));
     bool bandOk = true;
     const int bandIndex = parser.value(band).toInt(&bandOk);
     if (parser.isSet(band) && (!bandOk || bandIndex < 0 || bandIndex > 3))
-        return UsageError(verb, usage, QStringLiteral("the band must be 0, 1, 2 or 3"));
+        return line.usageError(QStringLiteral("the band must be 0, 1, 2 or 3"));
 
     QString kind = FormatOf(parser.value(format), inputs.first());
     if (!kind.isEmpty() && kind != QLatin1String("csv") && kind != QLatin1String("json") &&
         parser.isSet(format))
-        return UsageError(verb, usage, QStringLiteral("the format must be csv or json"));
+        return line.usageError(QStringLiteral("the format must be csv or json"));
     QByteArray bytes;
     if (!ReadInput(inputs.first(), kind == QLatin1String("csv") ? CsvInputLimit : JsonInputLimit,
                    bytes))
@@ -119,9 +114,8 @@ int RunImport(const QStringList& args) {
         kind = bytes.trimmed().startsWith('{') ? QStringLiteral("json") : QStringLiteral("csv");
     if (kind == QLatin1String("json")) {
         if (parser.isSet(base) || parser.isSet(band) || parser.isSet(renumber))
-            return UsageError(verb, usage,
-                              QStringLiteral("--base, --band and --renumber are for CSV; the "
-                                             "JSON holds the whole data set"));
+            return line.usageError(QStringLiteral("--base, --band and --renumber are for CSV; the "
+                                                  "JSON holds the whole data set"));
         return importJson(bytes, inputs.first(), parser.value(output));
     }
     return importCsv(parser, base, band, renumber, bytes, parser.value(output));

@@ -4,21 +4,12 @@
 
 #include <QFileInfo>
 
-#include <cstdio>
-
 namespace zelk7m::cli {
 
-int UsageError(const QString& verb, const QString& usage, const QString& message) {
-    err() << "zelk7m-cli " << verb << ": " << message << "\n"
-          << "Usage: zelk7m-cli " << verb << " " << usage << "\n";
-    err().flush();
-    return 2;
-}
-
 bool LoadDataFile(const QString& path, Workspace& workspace) {
-    const FileResult loaded = workspace.OpenDataFile(path);
+    const FileResult loaded = workspace.OpenDataFile(InputPath(path));
     if (loaded.ok()) return true;
-    Fail(path + QStringLiteral(": ") + loaded.message());
+    Fail(InputName(path) + QStringLiteral(": ") + loaded.message());
     return false;
 }
 
@@ -34,17 +25,9 @@ bool ReadInput(const QString& path, qint64 limit, QByteArray& bytes) {
     return true;
 }
 
-bool WriteOutput(const QString& path, const QByteArray& bytes) {
-    if (path == QLatin1String("-")) {
-        out().flush();
-        const bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
-                            size_t(bytes.size()) &&
-                        std::fflush(stdout) == 0;
-        if (!ok) Fail(QStringLiteral("cannot write to standard output"));
-        return ok;
-    }
-    const FileResult written = WriteFileAtomically(path, bytes);
-    if (!written.ok()) Fail(path + QStringLiteral(": ") + written.message());
+bool WriteOutputFile(const QString& path, const QByteArray& bytes) {
+    const FileResult written = WriteOutput(path, bytes);
+    if (!written.ok()) Fail(OutputName(path) + QStringLiteral(": ") + written.message());
     return written.ok();
 }
 

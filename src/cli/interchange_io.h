@@ -14,9 +14,6 @@ namespace zelk7m::cli {
 // diff, report). Exit status: 0 success, 1 failure, problems or
 // differences, 2 a usage error.
 
-// Prints "zelk7m-cli VERB: message" and the verb's usage line; returns 2.
-int UsageError(const QString& verb, const QString& usage, const QString& message);
-
 // Opens a data file into the workspace; prints why not and returns false.
 bool LoadDataFile(const QString& path, Workspace& workspace);
 
@@ -26,7 +23,7 @@ bool ReadInput(const QString& path, qint64 limit, QByteArray& bytes);
 
 // Writes to a file atomically, or to standard output for "-"; prints why
 // not and returns false.
-bool WriteOutput(const QString& path, const QByteArray& bytes);
+bool WriteOutputFile(const QString& path, const QByteArray& bytes);
 
 // "csv", "json", "pdf", "html" from --format, else from the file name's
 // extension; empty when neither says.

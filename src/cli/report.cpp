@@ -8,10 +8,12 @@
 namespace zelk7m::cli {
 
 int RunReport(const QStringList& args) {
-    const QString verb = QStringLiteral("report");
-    const QString usage = QStringLiteral(
-        "FILE.dat -o OUT.pdf|OUT.html [--lang en|zh] [--page-size A4|Letter] [--format pdf|html]");
-    QCommandLineParser parser;
+    VerbLine line(
+        "report",
+        "FILE.dat -o OUT.pdf|OUT.html [--lang en|zh] [--page-size A4|Letter] [--format pdf|html]",
+        QStringLiteral("Write the printable channel list of a data file: page "
+                       "header, channel table and main function settings."));
+    QCommandLineParser& parser = line.parser;
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The report to write; - for standard output."),
                                     QStringLiteral("OUT"));
@@ -28,31 +30,25 @@ int RunReport(const QStringList& args) {
                                     QStringLiteral("pdf|html"));
     parser.addOptions({output, lang, pageSize, format});
     parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, verb,
-                            QStringLiteral("Write the printable channel list of a data file: page "
-                                           "header, channel table and main function settings."),
-                            args, status))
-        return status;
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     if (parser.positionalArguments().size() != 1)
-        return UsageError(verb, usage, QStringLiteral("give one data file"));
-    if (!parser.isSet(output))
-        return UsageError(verb, usage, QStringLiteral("give the output with -o"));
+        return line.usageError(QStringLiteral("give one data file"));
+    if (!parser.isSet(output)) return line.usageError(QStringLiteral("give the output with -o"));
     QString kind = FormatOf(parser.value(format), parser.value(output));
     if (kind.isEmpty() && parser.value(output) == QLatin1String("-")) kind = QStringLiteral("pdf");
     if (kind != QLatin1String("pdf") && kind != QLatin1String("html"))
-        return UsageError(verb, usage,
-                          QStringLiteral("the output must be .pdf or .html (or give --format)"));
+        return line.usageError(
+            QStringLiteral("the output must be .pdf or .html (or give --format)"));
     int langIndex = LangIndexForSystemLocale();
     if (parser.isSet(lang)) {
         const QString l = parser.value(lang).toLower();
         if (l != QLatin1String("en") && l != QLatin1String("zh"))
-            return UsageError(verb, usage, QStringLiteral("the language must be en or zh"));
+            return line.usageError(QStringLiteral("the language must be en or zh"));
         langIndex = l == QLatin1String("zh") ? 2 : 1;
     }
     const QString size = parser.value(pageSize).toLower();
     if (size != QLatin1String("a4") && size != QLatin1String("letter"))
-        return UsageError(verb, usage, QStringLiteral("the page size must be A4 or Letter"));
+        return line.usageError(QStringLiteral("the page size must be A4 or Letter"));
 
     Workspace workspace;
     const QString input = parser.positionalArguments().first();
@@ -65,7 +61,7 @@ int RunReport(const QStringList& args) {
             : ReportPdf(source,
                         QPageSize(size == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter));
     if (bytes.isEmpty()) return Fail(QStringLiteral("the report could not be drawn"));
-    return WriteOutput(parser.value(output), bytes) ? 0 : 1;
+    return WriteOutputFile(parser.value(output), bytes) ? 0 : 1;
 }
 
 } // namespace zelk7m::cli

@@ -1,6 +1,9 @@
 #include "input_file.h"
 
+#include "files/file_io.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -8,25 +11,20 @@ namespace zelk7m {
 
 InputBytes ReadInputFile(const QString& path, qint64 limit) {
     InputBytes in;
-    QFile file(path);
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                   : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        in.error = Message{T::FileError, {}};
-        in.detail = file.errorString();
-        return in;
-    }
+    const QString file = path == QLatin1String("-") ? QStringLiteral("/dev/stdin") : path;
     // A regular file says its size at once; a pipe is read until it passes the limit.
-    if (!file.isSequential() && file.size() > limit) {
-        in.error = Message{T::FileTooLarge, {QString::number(file.size()), QString::number(limit)}};
+    const QFileInfo info(file);
+    if (info.isFile() && info.size() > limit) {
+        in.error = Message{T::FileTooLarge, {QString::number(info.size()), QString::number(limit)}};
         return in;
     }
-    in.bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
+    qint64 size = 0;
+    const FileResult read = ReadFileBytes(file, limit + 1, in.bytes, size);
+    if (!read.ok()) {
         in.error = Message{T::FileError, {}};
-        in.detail = file.errorString();
+        in.detail = read.detail;
         in.bytes.clear();
-    } else if (in.bytes.size() > limit) {
+    } else if (size > limit) {
         in.error =
             Message{T::FileTooLarge, {QStringLiteral("> %1").arg(limit), QString::number(limit)}};
         in.bytes.clear();
