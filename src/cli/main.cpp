@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
         printUsage();
         return args.isEmpty() ? 2 : 0;
     }
+    if (args.first() == QLatin1String("--version")) {
+        out() << "zelk7m-cli " << ZELK7M_VERSION << "\n";
+        out().flush();
+        return 0;
+    }
     const QString name = args.takeFirst();
     for (const Verb& verb : Verbs())
         if (name == QLatin1String(verb.name)) return verb.run(args);
