@@ -23,7 +23,7 @@ inline void Expect(bool holds, const char* what) {
 
 // A folder for the files the readers open, in memory where the system has
 // one, so that every run does not wait for a disk.
-inline const QString& ScratchFolder() {
+inline QString ScratchFolder() {
     static const QString base = QDir(QStringLiteral("/dev/shm")).exists()
                                     ? QStringLiteral("/dev/shm/zelk7m-fuzz-XXXXXX")
                                     : QDir::tempPath() + QStringLiteral("/zelk7m-fuzz-XXXXXX");

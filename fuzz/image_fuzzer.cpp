@@ -19,20 +19,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     RadioIdentity identity;
     identity.setBandIndex(int(image.u8(0) % BandCount));
-    RadioData data;
-    FillNewDataDefaults(data, identity);
-    DecodeImage(image, data);
-    Expect(data.usedChannels() <= MaxChannels, "the channel list fits");
-
-    RadioImage written;
-    EncodeImage(data, identity, written);
-    RadioData reread = data;
-    DecodeImage(written, reread);
-    RadioImage rewritten;
-    EncodeImage(reread, identity, rewritten);
+    RadioData base;
+    FillNewDataDefaults(base, identity);
+    // A read into new data, and a write of it; the write pass leaves trimmed
+    // texts in the record it is given, so it gets a copy.
+    const auto read = [&](const RadioImage& from) {
+        RadioData data = base;
+        DecodeImage(from, data);
+        Expect(data.usedChannels() <= MaxChannels, "the channel list fits");
+        return data;
+    };
+    const auto write = [&](RadioData data) {
+        RadioImage to;
+        EncodeImage(data, identity, to);
+        return to;
+    };
+    const RadioData first = read(image);
+    const RadioImage written = write(first);
+    const RadioData second = read(written);
+    const RadioImage rewritten = write(second);
     Expect(rewritten == written, "a second write sends the same image");
-    RadioData third = reread;
-    DecodeImage(rewritten, third);
-    Expect(third == reread, "a second read gives the same data");
+    Expect(read(rewritten) == second, "a second read gives the same data");
     return 0;
 }
