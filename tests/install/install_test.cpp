@@ -17,19 +17,19 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status = -1; // -1: crashed or hung
     QByteArray out;
     QByteArray err;
 };
 
-Run RunProgram(const QString& program, const QStringList& args,
-               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+ProgramRun RunProgram(const QString& program, const QStringList& args,
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
     p.closeWriteChannel();
-    Run r;
+    ProgramRun r;
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -43,7 +43,7 @@ Run RunProgram(const QString& program, const QStringList& args,
 
 // `cmake --install` of this build; as root the install runs as "nobody", so
 // that file permissions count.
-Run Install(const QString& prefix, bool asNobody = false) {
+ProgramRun Install(const QString& prefix, bool asNobody = false) {
     QStringList args = {QStringLiteral("--install"), QStringLiteral(ZELK7M_BUILD_DIR),
                         QStringLiteral("--prefix"), prefix};
     if (asNobody && ::geteuid() == 0) {
@@ -59,7 +59,7 @@ Run Install(const QString& prefix, bool asNobody = false) {
 class InstalledProgram : public ::testing::Test {
   protected:
     static inline QTemporaryDir* root = nullptr;
-    static inline Run install;
+    static inline ProgramRun install;
 
     static void SetUpTestSuite() {
         root = new QTemporaryDir;
@@ -91,7 +91,7 @@ class InstalledProgram : public ::testing::Test {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return env;
     }
-    Run runInstalled(const char* program, const QStringList& args) const {
+    ProgramRun runInstalled(const char* program, const QStringList& args) const {
         return RunProgram(installed(QStringLiteral("bin/") + QLatin1String(program)), args,
                           freshUser());
     }
@@ -101,7 +101,7 @@ TEST_F(InstalledProgram, PutsEveryFileInItsPlace) {
     const QStringList programs = {QStringLiteral("bin/zelk7m"), QStringLiteral("bin/zelk7m-cli"),
                                   QStringLiteral("bin/zelk7m-virtual-radio")};
     for (const QString& program : programs)
-        EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program;
+        EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << qPrintable(program);
 
     const QStringList files = {
         // the program's own files, from which the per-user folder is filled
@@ -127,7 +127,7 @@ TEST_F(InstalledProgram, PutsEveryFileInItsPlace) {
         QStringLiteral("share/doc/zelk7m/60-zelk7m-cable.rules.example"),
     };
     for (const QString& file : files)
-        EXPECT_GT(QFileInfo(installed(file)).size(), 0) << file;
+        EXPECT_GT(QFileInfo(installed(file)).size(), 0) << qPrintable(file);
     for (int band = 0; band < 4; ++band)
         EXPECT_EQ(
             QFileInfo(installed(QStringLiteral("share/zelk7m/Init/VM517_%1.dat").arg(band))).size(),
@@ -141,23 +141,25 @@ TEST_F(InstalledProgram, IconsHaveTheSizeOfTheirFolder) {
         const QString path =
             installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/zelk7m.png").arg(size));
         QFile png(path);
-        ASSERT_TRUE(png.open(QIODevice::ReadOnly)) << path;
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly)) << qPrintable(path);
         const QByteArray header = png.read(24);
         ASSERT_EQ(header.size(), 24);
-        EXPECT_EQ(header.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8)) << path;
-        EXPECT_EQ(qFromBigEndian<quint32>(header.constData() + 16), quint32(size)) << path;
-        EXPECT_EQ(qFromBigEndian<quint32>(header.constData() + 20), quint32(size)) << path;
+        EXPECT_EQ(header.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8)) << qPrintable(path);
+        EXPECT_EQ(qFromBigEndian<quint32>(header.constData() + 16), quint32(size))
+            << qPrintable(path);
+        EXPECT_EQ(qFromBigEndian<quint32>(header.constData() + 20), quint32(size))
+            << qPrintable(path);
     }
 }
 
 TEST_F(InstalledProgram, CommandLineToolRunsFromAnEmptyHome) {
-    const Run version = runInstalled("zelk7m-cli", {QStringLiteral("--version")});
+    const ProgramRun version = runInstalled("zelk7m-cli", {QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0) << version.err.constData();
     EXPECT_EQ(version.out, QByteArray("zelk7m-cli " ZELK7M_VERSION "\n"));
 
     // A new data set needs the model template: it comes from share/zelk7m.
     const QString made = home.path() + QStringLiteral("/uhf.dat");
-    const Run created =
+    const ProgramRun created =
         runInstalled("zelk7m-cli", {QStringLiteral("new"), QStringLiteral("--band"),
                                     QStringLiteral("2"), QStringLiteral("-o"), made});
     EXPECT_EQ(created.status, 0) << created.err.constData();
@@ -168,13 +170,13 @@ TEST_F(InstalledProgram, CommandLineToolRunsFromAnEmptyHome) {
 }
 
 TEST_F(InstalledProgram, DesktopProgramStartsFromAnEmptyHome) {
-    const Run version = runInstalled("zelk7m", {QStringLiteral("--version")});
+    const ProgramRun version = runInstalled("zelk7m", {QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0) << version.err.constData();
     EXPECT_TRUE(version.out.contains(ZELK7M_VERSION)) << version.out.constData();
 
     // A missing dec.tbl or template would stop the start at a message box,
     // which the offscreen platform never closes: the run would hang.
-    const Run start = runInstalled("zelk7m", {QStringLiteral("--report-start")});
+    const ProgramRun start = runInstalled("zelk7m", {QStringLiteral("--report-start")});
     ASSERT_EQ(start.status, 0) << start.err.constData();
     EXPECT_TRUE(start.out.contains("caption ZEL_K7M[ZEL-K7M:144 - 146 MHz][File Name:new.dat]"))
         << start.out.constData();
@@ -182,7 +184,7 @@ TEST_F(InstalledProgram, DesktopProgramStartsFromAnEmptyHome) {
     // The per-user folder was filled from the installed files.
     QStringList userFolders = QDir(home.path() + QStringLiteral("/.local/share/zelk7m"))
                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(userFolders.size(), 1) << userFolders.join(QLatin1Char(' '));
+    ASSERT_EQ(userFolders.size(), 1) << qPrintable(userFolders.join(QLatin1Char(' ')));
     const QString user =
         home.path() + QStringLiteral("/.local/share/zelk7m/") + userFolders.first();
     for (const char* name : {"dec.tbl", "StartE.jpg", "StartC.jpg", "Init/VM517_3.dat",
@@ -206,7 +208,7 @@ TEST_F(InstalledProgram, MetadataPassesItsValidators) {
           installed(QStringLiteral("share/metainfo/io.github.zelk7m.zelk7m.metainfo.xml"))}},
     };
     for (const Check& check : checks) {
-        const Run r = RunProgram(check.program, check.args);
+        const ProgramRun r = RunProgram(check.program, check.args);
         EXPECT_EQ(r.status, 0) << qPrintable(check.program) << ": " << r.out.constData()
                                << r.err.constData();
         EXPECT_FALSE(r.out.contains("hint:") || r.out.contains("warning:"))
@@ -217,7 +219,7 @@ TEST_F(InstalledProgram, MetadataPassesItsValidators) {
     env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
     env.insert(QStringLiteral("MANROFFSEQ"), QString());
     for (const char* page : {"zelk7m.1.gz", "zelk7m-cli.1.gz", "zelk7m-virtual-radio.1.gz"}) {
-        const Run r =
+        const ProgramRun r =
             RunProgram(QStringLiteral("man"),
                        {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
                         QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"),
@@ -231,13 +233,13 @@ TEST_F(InstalledProgram, MetadataPassesItsValidators) {
 
 // zelk7m-cli(1) documents every verb and every option the tool offers.
 TEST_F(InstalledProgram, ManualNamesEveryVerbAndOption) {
-    const Run gz = RunProgram(
+    const ProgramRun gz = RunProgram(
         QStringLiteral("gzip"),
         {QStringLiteral("-dc"), installed(QStringLiteral("share/man/man1/zelk7m-cli.1.gz"))});
     ASSERT_EQ(gz.status, 0);
     const QString manual =
         QString::fromUtf8(gz.out).replace(QStringLiteral("\\-"), QStringLiteral("-"));
-    const Run usage = runInstalled("zelk7m-cli", {QStringLiteral("--help")});
+    const ProgramRun usage = runInstalled("zelk7m-cli", {QStringLiteral("--help")});
     ASSERT_EQ(usage.status, 0);
     static const QRegularExpression verbLine(QStringLiteral("^  ([a-z]+) "),
                                              QRegularExpression::MultilineOption);
@@ -249,7 +251,7 @@ TEST_F(InstalledProgram, ManualNamesEveryVerbAndOption) {
         const QRegularExpression entry(QStringLiteral("^\\.BR? %1( |$)").arg(name),
                                        QRegularExpression::MultilineOption);
         EXPECT_TRUE(entry.match(manual).hasMatch()) << "verb " << qPrintable(name);
-        const Run help = runInstalled("zelk7m-cli", {name, QStringLiteral("--help")});
+        const ProgramRun help = runInstalled("zelk7m-cli", {name, QStringLiteral("--help")});
         for (const auto& opt : option.globalMatch(QString::fromUtf8(help.out)))
             EXPECT_TRUE(manual.contains(opt.captured(1)))
                 << "option " << qPrintable(opt.captured(1)) << " of " << qPrintable(name);
@@ -258,19 +260,33 @@ TEST_F(InstalledProgram, ManualNamesEveryVerbAndOption) {
 }
 
 // An install into a folder the user may not write fails, with the system's
-// reason.
+// reason, whether the prefix is still to be made or already there.
 TEST(Install, IntoAnUnwritablePrefixFailsWithTheSystemsMessage) {
-    QTemporaryDir root;
-    const QString readOnly = root.path() + QStringLiteral("/read-only");
-    ASSERT_TRUE(QDir().mkpath(readOnly));
-    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadOther | QFile::ExeOther);
-    QFile::setPermissions(readOnly,
-                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    const Run r = Install(readOnly + QStringLiteral("/usr"), true);
-    EXPECT_NE(r.status, 0);
-    EXPECT_TRUE(r.err.contains("Permission denied")) << r.err.constData();
-    EXPECT_FALSE(QFileInfo::exists(readOnly + QStringLiteral("/usr")));
+    struct Case {
+        const char* what;
+        const char* prefix; // below a read-only folder
+    };
+    const Case cases[] = {
+        {"a prefix to be made", "/missing/usr"},
+        {"the read-only folder itself", ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir root;
+        const QString readOnly = root.path() + QStringLiteral("/read-only");
+        ASSERT_TRUE(QDir().mkpath(readOnly));
+        QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                            QFile::ExeOther);
+        const ProgramRun r = Install(readOnly + QLatin1String(c.prefix), true);
+        EXPECT_NE(r.status, 0) << c.what;
+        // CMake wraps long messages over lines.
+        EXPECT_TRUE(QString::fromLocal8Bit(r.err).simplified().contains(
+            QStringLiteral("Permission denied")))
+            << c.what << ": " << r.err.constData();
+        EXPECT_EQ(QDir(readOnly).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
+            << c.what;
+    }
 }
 
 } // namespace
