@@ -95,6 +95,8 @@ int RunProgram(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
     QCoreApplication::setApplicationName(QStringLiteral("ZEL_K7M"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));
+    // Desktops find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelk7m.zelk7m"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programs the ZEL-K7M two-way radio."));
