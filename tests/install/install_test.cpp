@@ -41,19 +41,23 @@ ProgramRun RunProgram(const QString& program, const QStringList& args,
     return r;
 }
 
-// `cmake --install` of this build; as root the install runs as "nobody", so
-// that file permissions count.
-ProgramRun Install(const QString& prefix, bool asNobody = false) {
-    QStringList args = {QStringLiteral("--install"), QStringLiteral(ZELK7M_BUILD_DIR),
-                        QStringLiteral("--prefix"), prefix};
-    if (asNobody && ::geteuid() == 0) {
-        args.prepend(QStringLiteral(ZELK7M_CMAKE));
-        args = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                           QStringLiteral("--clear-groups")} +
-               args;
-        return RunProgram(QStringLiteral("setpriv"), args);
-    }
-    return RunProgram(QStringLiteral(ZELK7M_CMAKE), args);
+// Runs a program as "nobody" when the tests run as root, so that file
+// permissions count.
+ProgramRun RunAsUser(const QString& program, const QStringList& args) {
+    if (::geteuid() != 0) return RunProgram(program, args);
+    return RunProgram(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=nobody"),
+                                  QStringLiteral("--regid=nogroup"),
+                                  QStringLiteral("--clear-groups"), program} +
+                          args);
+}
+
+// `cmake --install` of this build.
+ProgramRun Install(const QString& prefix, bool asUser = false) {
+    const QStringList args = {QStringLiteral("--install"), QStringLiteral(ZELK7M_BUILD_DIR),
+                              QStringLiteral("--prefix"), prefix};
+    return asUser ? RunAsUser(QStringLiteral(ZELK7M_CMAKE), args)
+                  : RunProgram(QStringLiteral(ZELK7M_CMAKE), args);
 }
 
 class InstalledProgram : public ::testing::Test {
@@ -262,6 +266,9 @@ TEST_F(InstalledProgram, ManualNamesEveryVerbAndOption) {
 // An install into a folder the user may not write fails, with the system's
 // reason, whether the prefix is still to be made or already there.
 TEST(Install, IntoAnUnwritablePrefixFailsWithTheSystemsMessage) {
+    const QString rules = QStringLiteral(ZELK7M_BUILD_DIR "/cmake_install.cmake");
+    if (RunAsUser(QStringLiteral("test"), {QStringLiteral("-r"), rules}).status != 0)
+        GTEST_SKIP() << "the build folder is not readable to an unprivileged user";
     struct Case {
         const char* what;
         const char* prefix; // below a read-only folder
