@@ -2,6 +2,7 @@
 
 #include "lang/texts.h"
 #include "link/serial_link.h"
+#include "model/radio_info.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -46,11 +47,7 @@ FrmPassWord::FrmPassWord(const QString& current, QWidget* parent) : QDialog(pare
 }
 
 QString FrmPassWord::entry() const {
-    QString text = edit_->text();
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
+    return PasswordEntry(edit_->text());
 }
 
 FrmComSet::FrmComSet(const QString& current, int handshaking, QWidget* parent) : QDialog(parent) {

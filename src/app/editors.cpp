@@ -3,17 +3,21 @@
 #include "files/app_state.h"
 #include "prompter.h"
 
+#include "editors/channels/batch_window.h"
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_grid.h"
+#include "editors/channels/model_info_window.h"
+#include "editors/channels/radio_window.h"
 #include "editors/channels/scan_window.h"
+#include "editors/functions/dtmf_window.h"
+#include "editors/functions/embedded_message_window.h"
+#include "editors/functions/key_assignment_window.h"
+#include "editors/functions/option_features_window.h"
 #include "files/ted_file.h"
 #include "lang/texts.h"
-#include "model/band.h"
-#include "model/text_codecs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,43 +120,24 @@ QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& chan
     if (name == QLatin1String("FrmScanInfo")) return new FrmScanInfo(channels);
     if (name == QLatin1String("FrmCHInfoEdit")) return new FrmCHInfoEdit(channels);
     if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state, prompter);
+    if (name == QLatin1String("FrmRadio")) return new FrmRadio(state.workspace.CurData.Fm);
+    if (name == QLatin1String("FrmModelInfo"))
+        return new FrmModelInfo(state, [&prompter](QWidget* over, const QString& text) {
+            return prompter.ask(over, text, Prompter::Buttons::OkCancel,
+                                Prompter::Icon::Exclamation,
+                                Txt(T::Warning)) == Prompter::Answer::Ok;
+        });
+    if (name == QLatin1String("FrmBatch"))
+        return new FrmCHBatch(channels, [&prompter](QWidget* over, const QString& text) {
+            prompter.tell(over, text, Prompter::Icon::Exclamation);
+        });
+    if (name == QLatin1String("FrmOptFeatures"))
+        return new FrmOptFeatures(channels, state.featureFlags);
+    if (name == QLatin1String("FrmKeyAssignm"))
+        return new FrmKeyAssignm(state.workspace.CurData.Keys);
+    if (name == QLatin1String("FrmDTMF")) return new FrmDTMF(channels);
+    if (name == QLatin1String("FrmEmbMsg")) return new FrmEmbMsg(state.workspace.CurData.Messages);
     return comingLater();
-}
-
-void ShowRadioInformation(AppState& state, QWidget* parent) {
-    const RadioInfo& info = state.workspace.Info;
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("FrmEMG"));
-    dialog.setWindowTitle(Txt(T::EmbeddedMessage));
-    auto* form = new QFormLayout(&dialog);
-    auto row = [&](T label, const QString& value, const char* name) {
-        auto* edit = new QLineEdit(value, &dialog);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setAccessibleName(Txt(label));
-        edit->setReadOnly(true);
-        form->addRow(Txt(label), edit);
-    };
-    const int band = info.BandIndex >= 0 && info.BandIndex < BandCount ? info.BandIndex : 0;
-    row(T::RadioType, state.workspace.Identity.ProductName, "Combo1_0");
-    row(T::Frequency, BandTextOf(band), "Combo1_1");
-    row(T::AreaCode, AnsiCodec::toUnicode(info.AreaCode), "Text1_0");
-    row(T::SerialNumber, AnsiCodec::toUnicode(info.SerialNumber), "Text1_1");
-    row(T::ProductedDate, AnsiCodec::toUnicode(info.ProductionDate), "Text1_2");
-    row(T::MaintainedDate, AnsiCodec::toUnicode(info.MaintenanceDate), "Text1_3");
-    row(T::Maintained, AnsiCodec::toUnicode(info.MaintenanceReason), "Text1_4");
-    row(T::Version, AnsiCodec::toUnicode(info.InfoFirmwareVersion), "Text1_5");
-    row(T::ManufactureCode, AnsiCodec::toUnicode(info.ManufactureCode), "Text1_6");
-    row(T::UserCode, AnsiCodec::toUnicode(info.UserCode), "Text1_7");
-    row(T::DealerCode, AnsiCodec::toUnicode(info.DealerCode), "Text1_8");
-    row(T::StockDate, AnsiCodec::toUnicode(info.StockDate), "Text1_9");
-    row(T::SellDate, AnsiCodec::toUnicode(info.SellDate), "Text1_10");
-    row(T::Seller, AnsiCodec::toUnicode(info.Seller), "Text1_11");
-    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    close->button(QDialogButtonBox::Close)->setText(Txt(T::ButtonClose));
-    close->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CommandClose"));
-    QObject::connect(close, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(close);
-    dialog.exec();
 }
 
 } // namespace zelk7m

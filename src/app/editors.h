@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/commits_pending_input.h"
+#include "editors/functions/radio_info_window.h"
 
 #include <QString>
 
@@ -17,8 +18,5 @@ class Prompter;
 // built yet say so.
 QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels,
                       Prompter& prompter);
-
-// The radio information read from the radio, read-only.
-void ShowRadioInformation(AppState& state, QWidget* parent);
 
 } // namespace zelk7m

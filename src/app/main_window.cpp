@@ -5,6 +5,7 @@
 
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
+#include "editors/channels/model_info_window.h"
 
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
@@ -369,6 +370,11 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (auto* grid = qobject_cast<FrmCommChInfo*>(content))
         connect(grid, &FrmCommChInfo::channelEditRequested, this,
                 [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
+    // A new band or model: a new data set once the dialog has closed.
+    if (auto* model = qobject_cast<FrmModelInfo*>(content))
+        connect(
+            model, &FrmModelInfo::newDataRequested, this, [this] { LoadNewDoc(false); },
+            Qt::QueuedConnection);
     return sub;
 }
 

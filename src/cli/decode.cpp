@@ -6,52 +6,54 @@
 #include "model/image.h"
 #include "model/text_codecs.h"
 
-#include <QFile>
-
 namespace zelk7m::cli {
 
 int RunDecode(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("decode", "IMAGE.img -o FILE.dat",
+                  QStringLiteral("Convert a radio image into a data file, taking the band and "
+                                 "model code from the image."));
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The data file to write."),
+                                    QStringLiteral("The data file to write (- for standard "
+                                                   "output)."),
                                     QStringLiteral("FILE.dat"));
-    parser.addOption(output);
-    parser.addPositionalArgument(QStringLiteral("IMAGE.img"),
-                                 QStringLiteral("A radio image of 7168 bytes."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("decode"),
-                            QStringLiteral("Convert a radio image into a data file, taking the "
-                                           "band and model code from the image."),
-                            args, status))
-        return status;
-    if (parser.positionalArguments().size() != 1 || !parser.isSet(output))
-        return Fail(QStringLiteral("decode: usage: zelk7m-cli decode IMAGE.img -o FILE.dat"));
+    line.parser.addOption(output);
+    line.parser.addPositionalArgument(
+        QStringLiteral("IMAGE.img"),
+        QStringLiteral("A radio image of 7168 bytes (- for standard input)."));
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
+    if (!line.parser.isSet(output))
+        return line.usageError(QStringLiteral("give the output file with -o FILE.dat"));
+    const QString target = line.parser.value(output);
 
-    const QString input = parser.positionalArguments().first();
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(input + QStringLiteral(": ") + file.errorString());
-    if (file.size() != RadioImage::Size)
-        return Fail(QStringLiteral("%1: a radio image is exactly %2 bytes; this file has %3")
-                        .arg(input)
-                        .arg(RadioImage::Size)
-                        .arg(file.size()));
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != RadioImage::Size)
-        return Fail(input + QStringLiteral(": ") + file.errorString());
+    const QString input = line.positional(0);
+    QByteArray bytes;
+    qint64 size = 0;
+    FileResult read = ReadFileBytes(InputPath(input), RadioImage::Size + 1, bytes, size);
+    if (read.ok() && size != RadioImage::Size)
+        read = FileResult::fileError(
+            QStringLiteral("a radio image is exactly %1 bytes; this file has %2")
+                .arg(RadioImage::Size)
+                .arg(size));
+    if (!read.ok()) return Fail(InputName(input) + QStringLiteral(": ") + read.detail);
     const RadioImage image = RadioImage::fromByteArray(bytes);
 
     Workspace workspace;
-    workspace.Identity.ModelCode = QString::fromLatin1(TrimAtNul(GetImageText(image, 0x0A51, 5)));
+    const QString imageModel = QString::fromLatin1(TrimAtNul(GetImageText(image, 0x0A51, 5)));
+    if (imageModel.isEmpty())
+        Warn(QStringLiteral("%1 carries no model code (bytes 0x0A51-0x0A55 are empty); the data "
+                            "file gets %2.")
+                 .arg(InputName(input), workspace.Identity.ModelCode));
+    else
+        workspace.Identity.ModelCode = imageModel;
     workspace.Identity.setBandIndex(image.u8(0x0A56));
     // The template carries its own band and model code; the image's win.
     const RadioIdentity identity = workspace.Identity;
     workspace.NewData(ProgramPath(QStringLiteral("Init")));
     workspace.Identity = identity;
     DecodeImage(image, workspace.CurData);
-    const FileResult saved = workspace.SaveDataFile(parser.value(output));
-    if (!saved.ok()) return Fail(parser.value(output) + QStringLiteral(": ") + saved.message());
-    return 0;
+    const FileResult saved = SaveData(workspace, target);
+    if (!saved.ok()) return Fail(OutputName(target) + QStringLiteral(": ") + saved.message());
+    return Success;
 }
 
 } // namespace zelk7m::cli

@@ -4,36 +4,34 @@
 #include "files/workspace.h"
 #include "model/image.h"
 
-#include "files/data_file.h"
-
 namespace zelk7m::cli {
 
 int RunEncode(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("encode", "FILE.dat -o IMAGE.img",
+                  QStringLiteral("Load a data file and build the radio image that a write to the "
+                                 "radio would send."));
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The radio image to write (7168 bytes)."),
+                                    QStringLiteral("The radio image to write (7168 bytes; - for "
+                                                   "standard output)."),
                                     QStringLiteral("IMAGE.img"));
-    parser.addOption(output);
-    parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("encode"),
-                            QStringLiteral("Load a data file and build the radio image that a "
-                                           "write to the radio would send."),
-                            args, status))
-        return status;
-    if (parser.positionalArguments().size() != 1 || !parser.isSet(output))
-        return Fail(QStringLiteral("encode: usage: zelk7m-cli encode FILE.dat -o IMAGE.img"));
+    line.parser.addOption(output);
+    line.parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                      QStringLiteral("The data file (- for standard input)."));
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
+    if (!line.parser.isSet(output))
+        return line.usageError(QStringLiteral("give the output file with -o IMAGE.img"));
+    const QString target = line.parser.value(output);
 
     Workspace workspace;
-    const QString input = parser.positionalArguments().first();
-    const FileResult loaded = workspace.OpenDataFile(input);
-    if (!loaded.ok()) return Fail(input + QStringLiteral(": ") + loaded.message());
+    const QString input = line.positional(0);
+    const FileResult loaded = workspace.OpenDataFile(InputPath(input));
+    if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
 
     RadioImage image;
     EncodeImage(workspace.CurData, workspace.Identity, image);
-    const FileResult written = WriteFileAtomically(parser.value(output), image.toByteArray());
-    if (!written.ok()) return Fail(parser.value(output) + QStringLiteral(": ") + written.detail);
-    return 0;
+    const FileResult written = WriteOutput(target, image.toByteArray());
+    if (!written.ok()) return Fail(OutputName(target) + QStringLiteral(": ") + written.message());
+    return Success;
 }
 
 } // namespace zelk7m::cli

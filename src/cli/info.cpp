@@ -11,18 +11,15 @@
 namespace zelk7m::cli {
 
 int RunInfo(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("info", "[--port PORT] [--password PW]",
+                  QStringLiteral("Read and print the radio information (serial number, dates, "
+                                 "dealer)."));
     RadioSession session;
-    session.addOptions(parser);
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("info"),
-                            QStringLiteral("Read and print the radio information (serial number, "
-                                           "dates, dealer)."),
-                            args, status))
-        return status;
-    if (!session.configure(parser)) return 2;
+    session.addOptions(line.parser);
+    if (const int status = line.parse(args, 0, 0); status >= 0) return status;
+    if (const int status = session.configure(line.parser, line); status >= 0) return status;
     session.engine.PortSearchAllowed = false;
-    if (!session.run(CloneOp::RadioInfo)) return 1;
+    if (!session.run(CloneOp::RadioInfo)) return Failure;
 
     const RadioInfo info =
         DecodeRadioInfo(session.engine.Image, session.engine.RadioFirmwareVersion);
@@ -50,8 +47,7 @@ int RunInfo(const QStringList& args) {
     };
     for (const auto& [label, value] : rows)
         out() << QString::fromLatin1(label).leftJustified(18) << value << "\n";
-    out().flush();
-    return 0;
+    return FlushOutput();
 }
 
 } // namespace zelk7m::cli

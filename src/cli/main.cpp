@@ -1,6 +1,7 @@
 // zelk7m-cli: reads, writes and converts ZEL-K7M radio data from scripts.
 #include "verb.h"
 
+#include "files/file_io.h"
 #include "model/text_codecs.h"
 
 #include <QCoreApplication>
@@ -8,11 +9,13 @@
 using namespace zelk7m::cli;
 
 static void printUsage() {
-    out() << "Usage: zelk7m-cli VERB [OPTIONS]\n\n"
+    out() << "Usage: zelk7m-cli VERB [OPTIONS]\n"
+          << "       zelk7m-cli --version\n\n"
           << "Programs the ZEL-K7M radio and converts its data files.\n\nVerbs:\n";
     for (const Verb& verb : Verbs())
         out() << "  " << QString::fromLatin1(verb.name).leftJustified(10) << verb.summary << "\n";
-    out() << "\nRun 'zelk7m-cli VERB --help' for the options of a verb.\n";
+    out() << "\nRun 'zelk7m-cli VERB --help' for the options of a verb. A file argument \"-\"\n"
+          << "is standard input or output. Exit status: 0 success, 1 failure, 2 usage error.\n";
     out().flush();
 }
 
@@ -20,23 +23,27 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelk7m"));
     QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));
     zelk7m::AnsiCodec::setPage(zelk7m::AnsiCodec::pageForSystemLocale());
 
-    QStringList args = app.arguments().mid(1);
+    // The arguments as the system gives them: a file name that is not UTF-8
+    // keeps its bytes (Qt's own list would replace them).
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << zelk7m::DecodeFileName(argv[i]);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
         printUsage();
-        return args.isEmpty() ? 2 : 0;
+        return args.isEmpty() ? UsageError : Success;
     }
     if (args.first() == QLatin1String("--version")) {
-        out() << "zelk7m-cli " << ZELK7M_VERSION << "\n";
-        out().flush();
-        return 0;
+        out() << "zelk7m-cli " << QCoreApplication::applicationVersion() << "\n";
+        return FlushOutput();
     }
     const QString name = args.takeFirst();
     for (const Verb& verb : Verbs())
         if (name == QLatin1String(verb.name)) return verb.run(args);
     err() << "zelk7m-cli: unknown verb '" << name << "'. Run 'zelk7m-cli --help'.\n";
     err().flush();
-    return 2;
+    return UsageError;
 }

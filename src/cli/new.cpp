@@ -4,37 +4,45 @@
 #include "files/program_folder.h"
 #include "files/workspace.h"
 
+#include <QFileInfo>
+
 namespace zelk7m::cli {
 
 int RunNew(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("new", "[--band 0..3] -o FILE.dat",
+                  QStringLiteral("Make a new data set from the model template of a band and save "
+                                 "it as a data file."));
     const QCommandLineOption band(QStringLiteral("band"),
                                   QStringLiteral("Band 0 (136-174 MHz), 1 (200-260 MHz), 2 "
                                                  "(400-480 MHz) or 3 (144-146 MHz; default)."),
                                   QStringLiteral("0..3"), QStringLiteral("3"));
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The data file to write."),
+                                    QStringLiteral("The data file to write (- for standard "
+                                                   "output)."),
                                     QStringLiteral("FILE.dat"));
-    parser.addOptions({band, output});
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("new"),
-                            QStringLiteral("Make a new data set from the model template of a "
-                                           "band and save it as a data file."),
-                            args, status))
-        return status;
-    if (!parser.isSet(output))
-        return Fail(QStringLiteral("new: give the output file with -o FILE.dat"));
+    line.parser.addOptions({band, output});
+    if (const int status = line.parse(args, 0, 0); status >= 0) return status;
+    if (!line.parser.isSet(output))
+        return line.usageError(QStringLiteral("give the output file with -o FILE.dat"));
     bool ok = false;
-    const int bandIndex = parser.value(band).toInt(&ok);
+    const int bandIndex = line.parser.value(band).toInt(&ok);
     if (!ok || bandIndex < 0 || bandIndex > 3)
-        return Fail(QStringLiteral("new: the band must be 0, 1, 2 or 3"));
+        return line.usageError(QStringLiteral("the band must be 0, 1, 2 or 3"));
+    const QString target = line.parser.value(output);
 
     Workspace workspace;
     workspace.Identity.setBandIndex(bandIndex);
-    workspace.NewData(ProgramPath(QStringLiteral("Init")));
-    const FileResult saved = workspace.SaveDataFile(parser.value(output));
-    if (!saved.ok()) return Fail(parser.value(output) + QStringLiteral(": ") + saved.message());
-    return 0;
+    const QString folder = ProgramPath(QStringLiteral("Init"));
+    QString templatePath = workspace.TemplatePath(folder);
+    if (!QFileInfo::exists(templatePath)) templatePath = folder + QStringLiteral("/VM517_3.dat");
+    const FileResult loaded = workspace.NewData(folder);
+    // As the program says it: a template of the wrong length is reported, and
+    // the new data set keeps its defaults.
+    if (loaded.status == FileResult::Status::VersionError)
+        Warn(templatePath + QStringLiteral(": ") + loaded.message());
+    const FileResult saved = SaveData(workspace, target);
+    if (!saved.ok()) return Fail(OutputName(target) + QStringLiteral(": ") + saved.message());
+    return Success;
 }
 
 } // namespace zelk7m::cli

@@ -8,23 +8,18 @@
 namespace zelk7m::cli {
 
 int RunPorts(const QStringList& args) {
-    QCommandLineParser parser;
-    int status = 0;
-    if (!ParseVerbArguments(
-            parser, QStringLiteral("ports"),
-            QStringLiteral("List the serial ports the system offers; the configured "
-                           "one is marked with *. (Virtual radios' terminals are "
-                           "not listed: give their path with --port.)"),
-            args, status))
-        return status;
+    VerbLine line("ports", "",
+                  QStringLiteral("List the serial ports the system offers; the configured one is "
+                                 "marked with *. (Virtual radios' terminals are not listed: give "
+                                 "their path with --port.)"));
+    if (const int status = line.parse(args, 0, 0); status >= 0) return status;
     const QString configured =
         ReadSetupIni(ProgramPath(QStringLiteral("language/mysetup.ini"))).ComPort;
     const QStringList ports = ListSerialPorts();
     for (const QString& port : ports)
         out() << (port == configured ? "* " : "  ") << port << "\n";
     if (ports.isEmpty()) out() << "No serial port found.\n";
-    out().flush();
-    return 0;
+    return FlushOutput();
 }
 
 } // namespace zelk7m::cli

@@ -5,6 +5,8 @@
 #include "files/program_folder.h"
 #include "files/settings_files.h"
 #include "link/transfer.h"
+#include "model/radio_info.h"
+#include "progress.h"
 
 #include <cstdio>
 #include <iostream>
@@ -73,11 +75,17 @@ bool TerminalPrompts::askRetry() {
 std::optional<QString> TerminalPrompts::askPassword(const QString&) {
     endProgressLine();
     if (!interactive()) {
-        err() << "The radio asks for its programming password (give it with --password).\n";
-        err().flush();
+        // A password given with --password that the radio refuses ends with
+        // "PassWord Failure!" alone.
+        if (!PasswordGiven) {
+            err() << "The radio asks for its programming password (give it with --password).\n";
+            err().flush();
+        }
         return std::nullopt;
     }
-    return ReadSecretLine(QStringLiteral("Program PassWord: "));
+    const std::optional<QString> typed = ReadSecretLine(QStringLiteral("Program PassWord: "));
+    if (!typed) return std::nullopt;
+    return PasswordEntry(*typed);
 }
 
 void TerminalPrompts::notify(const LinkNotice& notice) {
@@ -87,16 +95,12 @@ void TerminalPrompts::notify(const LinkNotice& notice) {
 }
 
 void TerminalPrompts::progress(int percent) {
-    if (::isatty(STDERR_FILENO)) {
-        const int filled = percent * 40 / 100;
-        err() << "\r[" << QString(filled, QLatin1Char('#'))
-              << QString(40 - filled, QLatin1Char(' ')) << "] " << percent << "%";
-        progressShown_ = true;
-    } else if (percent / 10 != lastPrinted_ / 10 || percent == 0) {
-        err() << percent << "%\n";
-    }
-    lastPrinted_ = percent;
+    // Only a terminal gets progress; a log or a pipe gets the messages alone.
+    if (!::isatty(STDERR_FILENO)) return;
+    if (percent == 0 || !started_.isValid()) started_.start(); // a retry starts over
+    err() << ProgressLine(percent, started_.elapsed());
     err().flush();
+    progressShown_ = true;
 }
 
 void TerminalPrompts::searching(bool on) {
@@ -139,32 +143,37 @@ void RadioSession::addOptions(QCommandLineParser& parser) {
     parser.addOptions({port_, password_});
 }
 
-bool RadioSession::configure(const QCommandLineParser& parser) {
+int RadioSession::configure(const QCommandLineParser& parser, const VerbLine& line) {
     const SetupIni setup = ReadSetupIni(setupIniPath);
     engine.Port = {setup.ComPort, setup.Handshaking, setup.StopBits};
     if (parser.isSet(port_)) {
+        const QString port = parser.value(port_);
+        if (port.isEmpty()) return line.usageError(QStringLiteral("--port needs a port name"));
         // The stored handshaking and stop bits belong to the stored port only.
-        if (parser.value(port_) != setup.ComPort) engine.Port = {parser.value(port_), 0, 1};
+        if (port != setup.ComPort) engine.Port = {port, 0, 1};
         engine.PortSearchAllowed = false;
     } else if (engine.Port.Port.isEmpty()) {
         const QStringList ports = ListSerialPorts();
-        if (ports.isEmpty()) {
-            err() << "zelk7m-cli: no serial port is configured or present; give one with --port.\n";
-            err().flush();
-            return false;
-        }
+        if (ports.isEmpty())
+            return Fail(
+                QStringLiteral("no serial port is configured or present; give one with --port."));
         engine.Port.Port = ports.first();
     }
     if (parser.isSet(password_)) {
         QString pw = parser.value(password_);
         if (pw == QLatin1String("-")) {
-            const std::optional<QString> line =
+            const std::optional<QString> typed =
                 ReadSecretLine(QStringLiteral("Program PassWord: "));
-            pw = line.value_or(QString());
+            pw = typed.value_or(QString());
         }
-        engine.EnteredPassword = pw.trimmed();
+        engine.EnteredPassword = PasswordEntry(pw);
+        prompts.PasswordGiven = true;
     }
-    return true;
+    return -1;
+}
+
+bool RadioSession::passwordFromStdin(const QCommandLineParser& parser) const {
+    return parser.isSet(password_) && parser.value(password_) == QLatin1String("-");
 }
 
 bool RadioSession::run(CloneOp op, const std::function<void()>& beforeStart) {
@@ -172,9 +181,22 @@ bool RadioSession::run(CloneOp op, const std::function<void()>& beforeStart) {
     if (op != CloneOp::RadioInfo) link.closePort();
     engine.Image.clear();
     if (beforeStart) beforeStart();
+    if (op == CloneOp::RadioInfo) showRadioInfoProgress();
     prompts.Ended = false;
     RunTransfer(engine, prompts.Ended);
     return prompts.Succeeded;
+}
+
+// The engine reports the progress of reads and writes; that of the 16 blocks
+// of the radio information is taken from the block it has stored.
+void RadioSession::showRadioInfoProgress() {
+    link.onReply = [this](QByteArrayView reply) {
+        const int stored = engine.CloneAddr;
+        engine.OnReceive(reply);
+        constexpr int first = 0x1A10, end = 0x1B10;
+        if (engine.ReadStep == 5 && stored >= first)
+            prompts.progress((stored + engine.CloneBlockSize - first) * 100 / (end - first));
+    };
 }
 
 } // namespace zelk7m::cli

@@ -4,16 +4,19 @@
 #include "link/serial_link.h"
 
 #include "files/workspace.h"
+#include "verb.h"
+
+#include <QElapsedTimer>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
 namespace zelk7m::cli {
 
-// The terminal's side of a transfer: a progress bar on stderr, the messages
-// as the radio's program words them, and the questions asked on the
-// terminal. Without a terminal the retry question is answered Cancel and the
-// password dialog counts as cancelled.
+// The terminal's side of a transfer: a progress line on stderr when it is a
+// terminal, the messages as the radio's program words them, and the
+// questions asked on the terminal. Without a terminal the retry question is
+// answered Cancel and the password dialog counts as cancelled.
 class TerminalPrompts : public LinkPrompts {
   public:
     explicit TerminalPrompts(QString setupIniPath) : setupIni_(std::move(setupIniPath)) {}
@@ -27,12 +30,13 @@ class TerminalPrompts : public LinkPrompts {
 
     bool Ended = false;
     bool Succeeded = false;
+    bool PasswordGiven = false; // with --password
 
   private:
     void endProgressLine();
     QString setupIni_;
     bool progressShown_ = false;
-    int lastPrinted_ = -1;
+    QElapsedTimer started_;
 };
 
 // Options and set-up shared by the verbs that talk to a radio.
@@ -40,8 +44,11 @@ class RadioSession {
   public:
     RadioSession();
     void addOptions(QCommandLineParser& parser);
-    // Reads mysetup.ini, --port and --password; false on a usage error.
-    bool configure(const QCommandLineParser& parser);
+    // Reads mysetup.ini, --port and --password. Returns -1 to go on, or
+    // the exit status after a message.
+    int configure(const QCommandLineParser& parser, const VerbLine& line);
+    // Whether the password is to be read from standard input.
+    bool passwordFromStdin(const QCommandLineParser& parser) const;
     // Prepares and runs one transfer to its end.
     bool run(CloneOp op, const std::function<void()>& beforeStart = {});
 
@@ -52,6 +59,7 @@ class RadioSession {
     QString setupIniPath;
 
   private:
+    void showRadioInfoProgress();
     QCommandLineOption port_;
     QCommandLineOption password_;
 };

@@ -9,43 +9,64 @@
 namespace zelk7m::cli {
 
 int RunRead(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("read", "[--port PORT] [--password PW] -o FILE.dat [--image IMAGE.img]",
+                  QStringLiteral("Read the radio's memory and save it as a data file."));
     RadioSession session;
-    session.addOptions(parser);
+    session.addOptions(line.parser);
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The data file to write."),
+                                    QStringLiteral("The data file to write (- for standard "
+                                                   "output)."),
                                     QStringLiteral("FILE.dat"));
     const QCommandLineOption image(QStringLiteral("image"),
-                                   QStringLiteral("Also save the 7168-byte radio image."),
+                                   QStringLiteral("Also save the 7168-byte radio image (- for "
+                                                  "standard output)."),
                                    QStringLiteral("IMAGE.img"));
-    parser.addOptions({output, image});
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("read"),
-                            QStringLiteral("Read the radio's memory and save it as a data file."),
-                            args, status))
-        return status;
-    if (!parser.isSet(output))
-        return Fail(QStringLiteral("read: give the output file with -o FILE.dat"));
-    if (!session.configure(parser)) return 2;
+    line.parser.addOptions({output, image});
+    if (const int status = line.parse(args, 0, 0); status >= 0) return status;
+    if (!line.parser.isSet(output))
+        return line.usageError(QStringLiteral("give the output file with -o FILE.dat"));
+    // What goes where: the data file first, then the image.
+    QStringList targets{line.parser.value(output)};
+    if (line.parser.isSet(image)) targets << line.parser.value(image);
+    if (targets.count(QStringLiteral("-")) > 1)
+        return line.usageError(QStringLiteral("only one output can be standard output"));
+    // Both outputs are checked before the radio is read, not after.
+    for (const QString& target : targets)
+        if (const FileResult r = CheckOutput(target); !r.ok())
+            return Fail(OutputName(target) + QStringLiteral(": ") + r.message());
+    if (const int status = session.configure(line.parser, line); status >= 0) return status;
 
     Workspace& w = session.workspace;
     w.NewData(ProgramPath(QStringLiteral("Init")));
-    if (!session.run(CloneOp::Read)) return 1;
+    if (!session.run(CloneOp::Read)) return Failure;
 
     const QString flagsPath = ProgramPath(QStringLiteral("Setting.ini"));
     FeatureFlagArray flags = ReadFeatureFlags(flagsPath);
     AdoptReadImage(w, session.engine, flags);
     WriteFeatureFlags(flagsPath, flags);
-    const FileResult saved = w.SaveDataFile(parser.value(output));
-    if (!saved.ok()) return Fail(parser.value(output) + QStringLiteral(": ") + saved.message());
-    if (parser.isSet(image)) {
-        const FileResult written =
-            WriteFileAtomically(parser.value(image), session.engine.Image.toByteArray());
-        if (!written.ok()) return Fail(parser.value(image) + QStringLiteral(": ") + written.detail);
+
+    // Both files or neither; standard output, which cannot be taken back,
+    // gets its bytes after the files are in place.
+    const QList<QByteArray> contents{DataFileBytes(w), session.engine.Image.toByteArray()};
+    QList<std::pair<QString, QByteArray>> files;
+    qsizetype toStdout = -1;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (IsStdio(targets[i]))
+            toStdout = i;
+        else
+            files.append({targets[i], contents[i]});
     }
-    out() << "Read Data Completed.\n";
-    out().flush();
-    return 0;
+    int failed = 0;
+    if (const FileResult r = WriteFilesTogether(files, &failed); !r.ok())
+        return Fail(files[failed].first + QStringLiteral(": ") + r.message());
+    if (toStdout >= 0) {
+        if (const FileResult r = WriteOutput(targets[toStdout], contents[toStdout]); !r.ok())
+            return Fail(OutputName(targets[toStdout]) + QStringLiteral(": ") + r.message());
+    }
+    // The completion message goes where the data does not.
+    (toStdout >= 0 ? err() : out()) << "Read Data Completed.\n";
+    err().flush();
+    return FlushOutput();
 }
 
 } // namespace zelk7m::cli

@@ -215,29 +215,24 @@ void printTable(const QJsonObject& o) {
 } // namespace
 
 int RunShow(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("show", "FILE.dat [--json]",
+                  QStringLiteral("Print the channels and settings of a data file."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print JSON for scripts."));
-    parser.addOption(json);
-    parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("show"),
-                            QStringLiteral("Print the channels and settings of a data file."), args,
-                            status))
-        return status;
-    if (parser.positionalArguments().size() != 1)
-        return Fail(QStringLiteral("show: usage: zelk7m-cli show FILE.dat [--json]"));
+    line.parser.addOption(json);
+    line.parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                      QStringLiteral("The data file (- for standard input)."));
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     Workspace workspace;
-    const QString input = parser.positionalArguments().first();
-    const FileResult loaded = workspace.OpenDataFile(input);
-    if (!loaded.ok()) return Fail(input + QStringLiteral(": ") + loaded.message());
+    const QString input = line.positional(0);
+    const FileResult loaded = workspace.OpenDataFile(InputPath(input));
+    if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
     const QJsonObject data = dataJson(workspace);
-    if (parser.isSet(json))
+    if (line.parser.isSet(json))
         out() << QJsonDocument(data).toJson(QJsonDocument::Indented);
     else
         printTable(data);
-    out().flush();
-    return 0;
+    return FlushOutput();
 }
 
 } // namespace zelk7m::cli

@@ -1,10 +1,19 @@
 #pragma once
 
+#include "files/file_io.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <QTextStream>
 
+namespace zelk7m {
+class Workspace;
+}
+
 namespace zelk7m::cli {
+
+// Exit statuses of every verb.
+enum Exit { Success = 0, Failure = 1, UsageError = 2 };
 
 // One command of zelk7m-cli: its name, a one-line summary and its entry point,
 // which gets the arguments after the verb and returns the exit status.
@@ -19,11 +28,49 @@ const QList<Verb>& Verbs();
 QTextStream& out();
 QTextStream& err();
 
-// Parses a verb's arguments. Prints the verb's help and returns false with
-// `status` 0 for --help, or prints the error with status 2 on a usage error.
-bool ParseVerbArguments(QCommandLineParser& parser, const QString& verb, const QString& description,
-                        const QStringList& args, int& status);
+// The command line of one verb: its options, its positional arguments and
+// its usage line ("zelk7m-cli show FILE.dat [--json]").
+class VerbLine {
+  public:
+    VerbLine(const char* verb, const char* synopsis, const QString& description);
+    QCommandLineParser parser;
+
+    // Parses the arguments after the verb. Returns -1 to go on; otherwise
+    // the exit status: 0 after printing the help, 2 after a usage error
+    // (unknown option, or fewer or more positional arguments than allowed).
+    int parse(const QStringList& args, int minPositional, int maxPositional);
+    // Prints "zelk7m-cli VERB: message" and the usage line; returns 2.
+    int usageError(const QString& message) const;
+    QString positional(int i) const { return parser.positionalArguments().value(i); }
+
+  private:
+    QString verb_;
+    QString synopsis_;
+};
+
+// Flushes what the verb printed on standard output: Success, or Failure
+// with the system's reason ("No space left on device") on stderr.
+int FlushOutput();
 // Prints "zelk7m-cli: <message>" on stderr and returns 1.
 int Fail(const QString& message);
+// Prints "zelk7m-cli: warning: <message>" on stderr.
+void Warn(const QString& message);
+
+// File arguments: "-" is standard input or output.
+bool IsStdio(const QString& arg);
+// The path to read: standard input for "-".
+QString InputPath(const QString& arg);
+// The name in messages: "standard input" / "standard output" for "-".
+QString InputName(const QString& arg);
+QString OutputName(const QString& arg);
+// Whether an output may be written (before the work that makes it).
+FileResult CheckOutput(const QString& arg);
+// Writes an output file atomically, or the bytes to standard output.
+FileResult WriteOutput(const QString& arg, const QByteArray& bytes);
+
+// The data file of the working data, as a save writes it.
+QByteArray DataFileBytes(Workspace& workspace);
+// Saves the working data into a data file (or standard output).
+FileResult SaveData(Workspace& workspace, const QString& arg);
 
 } // namespace zelk7m::cli

@@ -7,30 +7,29 @@
 namespace zelk7m::cli {
 
 int RunWrite(const QStringList& args) {
-    QCommandLineParser parser;
+    VerbLine line("write", "[--port PORT] [--password PW] FILE.dat",
+                  QStringLiteral("Write a data file into the radio."));
     RadioSession session;
-    session.addOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE.dat"),
-                                 QStringLiteral("The data file to write."));
-    int status = 0;
-    if (!ParseVerbArguments(parser, QStringLiteral("write"),
-                            QStringLiteral("Write a data file into the radio."), args, status))
-        return status;
-    if (parser.positionalArguments().size() != 1)
-        return Fail(QStringLiteral("write: usage: zelk7m-cli write --port PORT FILE.dat"));
-    if (!session.configure(parser)) return 2;
+    session.addOptions(line.parser);
+    line.parser.addPositionalArgument(
+        QStringLiteral("FILE.dat"),
+        QStringLiteral("The data file to write (- for standard input)."));
+    if (const int status = line.parse(args, 1, 1); status >= 0) return status;
+    const QString input = line.positional(0);
+    if (IsStdio(input) && session.passwordFromStdin(line.parser))
+        return line.usageError(
+            QStringLiteral("standard input cannot carry both the data file and the password"));
+    if (const int status = session.configure(line.parser, line); status >= 0) return status;
 
     Workspace& w = session.workspace;
-    const QString input = parser.positionalArguments().first();
-    const FileResult loaded = w.OpenDataFile(input);
-    if (!loaded.ok()) return Fail(input + QStringLiteral(": ") + loaded.message());
+    const FileResult loaded = w.OpenDataFile(InputPath(input));
+    if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
     if (!HasChannelToWrite(w))
         return Fail(
             QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
-    if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); })) return 1;
+    if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); })) return Failure;
     out() << "Write Data Completed.\n";
-    out().flush();
-    return 0;
+    return FlushOutput();
 }
 
 } // namespace zelk7m::cli

@@ -2,8 +2,6 @@
 
 #include "model/radio_data.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace zelk7m {
@@ -93,29 +91,15 @@ bool DeserializeRadioData(QByteArrayView bytes, RadioData& data) {
     return true;
 }
 
-QString FileResult::message() const {
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::VersionError:
-        return QStringLiteral("file version error.");
-    case Status::FileError:
-        return detail.isEmpty() ? QStringLiteral("file error.")
-                                : QStringLiteral("file error. (%1)").arg(detail);
-    }
-    return {};
-}
-
 FileResult ReadDataFile(const QString& path, RadioData& data, bool exactLength) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return FileResult::fileError(file.errorString());
-    if (file.size() < DataFileSize || (exactLength && file.size() != DataFileSize))
-        return FileResult::versionError();
-    const QByteArray bytes = file.read(DataFileSize);
-    if (bytes.size() < DataFileSize) {
-        if (file.error() != QFile::NoError) return FileResult::fileError(file.errorString());
-        return FileResult::versionError(); // shrank while being read
-    }
+    QByteArray bytes;
+    qint64 size = 0;
+    const FileResult read = ReadFileBytes(path, DataFileSize + 1, bytes, size);
+    if (!read.ok()) return read;
+    if (size < DataFileSize || (exactLength && size != DataFileSize))
+        return FileResult::versionError(DataFileSize, size);
+    if (bytes.size() < DataFileSize) // shrank while being read
+        return FileResult::versionError(DataFileSize, bytes.size());
     RadioData loaded;
     DeserializeRadioData(bytes, loaded);
     data = loaded;
@@ -124,23 +108,6 @@ FileResult ReadDataFile(const QString& path, RadioData& data, bool exactLength) 
 
 FileResult WriteDataFile(const QString& path, const RadioData& data) {
     return WriteFileAtomically(path, SerializeRadioData(data));
-}
-
-FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered: a buffered QSaveFile loses a write error that happens when
-    // its buffer is flushed at commit, and would replace the old file with a
-    // cut one (seen with a full disk).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileResult::fileError(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return FileResult::fileError(why);
-    }
-    if (!file.commit()) return FileResult::fileError(file.errorString());
-    return {};
 }
 
 } // namespace zelk7m

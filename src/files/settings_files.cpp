@@ -3,28 +3,162 @@
 #include "data_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QtEndian>
+
+#include <optional>
 
 namespace zelk7m {
 
 namespace {
-const QString Section = QStringLiteral("language/");
 
-int readInt(const QSettings& ini, const QString& key, int fallback, QStringList* problems) {
-    const QVariant v = ini.value(Section + key);
+// "mysetup.ini" is a profile file: "[section]" lines, "key=value" lines,
+// ";" comments. Section and key names are compared without case, names and
+// values without surrounding blanks, as the radio's Windows software reads
+// them. Writing changes the value of a key in place and leaves every other
+// byte as it was.
+const QByteArray SetupSection = QByteArrayLiteral("language");
+
+struct ProfileLine {
+    QByteArray text;
+    QByteArray end; // "\r\n", "\n", or nothing on a last line without one
+};
+
+QList<ProfileLine> splitLines(const QByteArray& bytes) {
+    QList<ProfileLine> lines;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype nl = bytes.indexOf('\n', at);
+        if (nl < 0) {
+            lines.append({bytes.sliced(at), {}});
+            break;
+        }
+        const qsizetype textEnd = nl > at && bytes[nl - 1] == '\r' ? nl - 1 : nl;
+        lines.append({bytes.sliced(at, textEnd - at), bytes.sliced(textEnd, nl + 1 - textEnd)});
+        at = nl + 1;
+    }
+    return lines;
+}
+
+bool sameName(QByteArrayView a, QByteArrayView b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The name of a "[name]" line.
+std::optional<QByteArrayView> sectionName(QByteArrayView line) {
+    line = line.trimmed();
+    if (!line.startsWith('[')) return std::nullopt;
+    const qsizetype close = line.indexOf(']');
+    return close < 0 ? line.sliced(1) : line.sliced(1, close - 1);
+}
+
+// Where the value of a "key=value" line named `key` starts, or -1.
+qsizetype valueStart(QByteArrayView line, QByteArrayView key) {
+    if (line.trimmed().startsWith(';')) return -1;
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0 || !sameName(line.first(eq), key)) return -1;
+    qsizetype at = eq + 1;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return at;
+}
+
+// The lines of the first section named `section`: [first, last).
+std::pair<qsizetype, qsizetype> sectionLines(const QList<ProfileLine>& lines,
+                                             QByteArrayView section) {
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const std::optional<QByteArrayView> name = sectionName(lines[i].text);
+        if (!name) continue;
+        if (first >= 0) return {first, i};
+        if (sameName(*name, section)) first = i + 1;
+    }
+    return {first, first < 0 ? -1 : lines.size()};
+}
+
+std::optional<QByteArray> profileValue(const QByteArray& bytes, QByteArrayView section,
+                                       QByteArrayView key) {
+    const QList<ProfileLine> lines = splitLines(bytes);
+    const auto [first, last] = sectionLines(lines, section);
+    for (qsizetype i = first; i >= 0 && i < last; ++i) {
+        const qsizetype at = valueStart(lines[i].text, key);
+        if (at < 0) continue;
+        QByteArray value = lines[i].text.sliced(at).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.sliced(1, value.size() - 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+QByteArray readProfileBytes(const QString& path, bool* readable = nullptr) {
+    QByteArray bytes;
+    qint64 size = 0;
+    const bool ok = ReadFileBytes(path, 1 << 20, bytes, size).ok();
+    if (readable) *readable = ok;
+    return bytes;
+}
+
+// Sets the keys of one section in place: a key that is there gets its new
+// value on its own line, a missing key is added at the end of its section,
+// a missing section at the end of the file.
+QByteArray withProfileValues(const QByteArray& bytes, QByteArrayView section,
+                             const QList<std::pair<QByteArray, QByteArray>>& values) {
+    QList<ProfileLine> lines = splitLines(bytes);
+    const QByteArray newline = lines.isEmpty() || lines.first().end.isEmpty()
+                                   ? QByteArrayLiteral("\r\n")
+                                   : lines.first().end;
+    auto [first, last] = sectionLines(lines, section);
+    if (first < 0) {
+        if (!lines.isEmpty() && lines.last().end.isEmpty()) lines.last().end = newline;
+        lines.append({'[' + section.toByteArray() + ']', newline});
+        first = last = lines.size();
+    }
+    for (const auto& [key, value] : values) {
+        bool found = false;
+        for (qsizetype i = first; i < last && !found; ++i) {
+            const qsizetype at = valueStart(lines[i].text, key);
+            if (at < 0) continue;
+            lines[i].text = lines[i].text.first(at) + value;
+            found = true;
+        }
+        if (found) continue;
+        qsizetype end = last; // after the section's last line that is not blank
+        while (end > first && lines[end - 1].text.trimmed().isEmpty())
+            --end;
+        if (end > 0 && lines[end - 1].end.isEmpty()) lines[end - 1].end = newline;
+        lines.insert(end, {key + '=' + value, newline});
+        ++last;
+    }
+    QByteArray out;
+    for (const ProfileLine& line : lines)
+        out += line.text + line.end;
+    return out;
+}
+
+bool writeSetupValues(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& values) {
+    bool readable = false;
+    const QByteArray bytes = readProfileBytes(path, &readable);
+    // A file that is there but cannot be read is not replaced by a new one.
+    if (!readable && QFileInfo::exists(path)) return false;
+    return WriteFileAtomically(path, withProfileValues(bytes, SetupSection, values)).ok();
+}
+
+int readInt(const QByteArray& ini, const char* key, int fallback, QStringList* problems) {
+    const std::optional<QByteArray> value = profileValue(ini, SetupSection, key);
     bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
+    const int n = value ? value->toInt(&ok) : 0;
     if (!ok) {
         if (problems)
-            problems->append(
-                v.isValid() ? QStringLiteral("\"%1\" is not a number: %2").arg(key, v.toString())
-                            : QStringLiteral("\"%1\" is missing").arg(key));
+            problems->append(value ? QStringLiteral("\"%1\" is not a number: %2")
+                                         .arg(QLatin1String(key), QString::fromLocal8Bit(*value))
+                                   : QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
         return fallback;
     }
     return n;
 }
+
 } // namespace
 
 QString PortSettingText(const QString& port) {
@@ -42,28 +176,25 @@ QString PortFromSetting(const QString& value) {
 
 SetupIni ReadSetupIni(const QString& path, QStringList* problems) {
     SetupIni setup;
-    const QSettings ini(path, QSettings::IniFormat);
-    setup.IsFirstRun = readInt(ini, QStringLiteral("IsFirstRun"), 0, problems) != 0;
-    const QVariant port = ini.value(Section + QStringLiteral("comPort"));
-    if (port.isValid())
-        setup.ComPort = PortFromSetting(port.toString());
+    const QByteArray ini = readProfileBytes(path);
+    setup.IsFirstRun = readInt(ini, "IsFirstRun", 0, problems) != 0;
+    if (const std::optional<QByteArray> port = profileValue(ini, SetupSection, "comPort"))
+        setup.ComPort = PortFromSetting(QString::fromLocal8Bit(*port));
     else if (problems)
         problems->append(QStringLiteral("\"comPort\" is missing"));
-    setup.Handshaking = readInt(ini, QStringLiteral("Handshaking"), 0, problems);
-    setup.StopBits = readInt(ini, QStringLiteral("StopBit"), 1, problems);
+    setup.Handshaking = readInt(ini, "Handshaking", 0, problems);
+    setup.StopBits = readInt(ini, "StopBit", 1, problems);
     return setup;
 }
 
-void WriteSetupKey(const QString& path, const QString& key, const QString& value) {
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(Section + key, value);
+bool WriteSetupKey(const QString& path, const QString& key, const QString& value) {
+    return writeSetupValues(path, {{key.toLatin1(), value.toLocal8Bit()}});
 }
 
-void WritePortSettings(const QString& path, const QString& port, int handshaking, int stopBits) {
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(Section + QStringLiteral("comPort"), PortSettingText(port));
-    ini.setValue(Section + QStringLiteral("Handshaking"), QString::number(handshaking));
-    ini.setValue(Section + QStringLiteral("StopBit"), QString::number(stopBits));
+bool WritePortSettings(const QString& path, const QString& port, int handshaking, int stopBits) {
+    return writeSetupValues(path, {{"comPort", PortSettingText(port).toLocal8Bit()},
+                                   {"Handshaking", QByteArray::number(handshaking)},
+                                   {"StopBit", QByteArray::number(stopBits)}});
 }
 
 FeatureFlagArray ReadFeatureFlags(const QString& path) {
@@ -87,7 +218,12 @@ bool WriteFeatureFlags(const QString& path, const FeatureFlagArray& flags) {
 std::array<qint16, 5> LoadHabits(const QString& path) {
     std::array<qint16, 5> flags{};
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return flags; // creates a missing file
+    // Read only: a read-only file is read all the same. A missing file is
+    // left behind empty, as the radio's software leaves it.
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) WriteFileAtomically(path, {});
+        return flags;
+    }
     const QByteArray bytes = file.read(10);
     for (int i = 0; i < 5 && 2 * i + 1 < bytes.size(); ++i)
         flags[i] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
@@ -109,6 +245,10 @@ QByteArray LoadBatchFunctions(const QString& path) {
     }
     WriteFileAtomically(path, DefaultBatchFunctions());
     return DefaultBatchFunctions();
+}
+
+bool WriteBatchFunctions(const QString& path, const QByteArray& functions) {
+    return WriteFileAtomically(path, functions.left(21).leftJustified(21, '\0')).ok();
 }
 
 bool DecTableReadable(const QString& path) {

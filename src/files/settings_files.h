@@ -18,10 +18,13 @@ struct SetupIni {
 };
 
 // Reads the four keys; a missing or malformed key keeps its default and is
-// named in `problems`.
+// named in `problems`. Section and key names are compared without case.
 SetupIni ReadSetupIni(const QString& path, QStringList* problems = nullptr);
-void WriteSetupKey(const QString& path, const QString& key, const QString& value);
-void WritePortSettings(const QString& path, const QString& port, int handshaking, int stopBits);
+// Write keys of section "language" in place: every other byte of the file
+// (comments, other sections, key order, line ends) stays; a missing key is
+// added at the end of its section, a missing section at the end of the file.
+bool WriteSetupKey(const QString& path, const QString& key, const QString& value);
+bool WritePortSettings(const QString& path, const QString& port, int handshaking, int stopBits);
 
 QString PortSettingText(const QString& port);  // "COM3" -> "3"
 QString PortFromSetting(const QString& value); // "3" -> "COM3"
@@ -39,6 +42,8 @@ std::array<qint16, 5> LoadHabits(const QString& path);
 // with the defaults.
 QByteArray LoadBatchFunctions(const QString& path);
 QByteArray DefaultBatchFunctions();
+// Writes the 21 choices back; false when the file could not be written.
+bool WriteBatchFunctions(const QString& path, const QByteArray& functions);
 
 // "dec.tbl": read at start; only whether it can be read matters.
 bool DecTableReadable(const QString& path);

@@ -152,6 +152,20 @@ enum class T {
     Reverse, TalkAround, TxStop, Whisper, ToneEncryption, Compander, ScanInformation, Priority, Fixd, Selected,
     SelectedTalkBack, PriorityTalkBack, LookBackA, LookBackB, RevertChannel, DropoutDelay, TxDwell,
     PriorityChannel,
+    // Broadcast radio window
+    RadioSetting, FmFrequencyHeader, FmMode, FmScan, FmWorkChannel, FmWorkChannel2, FmScanFrequency,
+    FmUseRadio, FmPresetTip,
+    // Function Setup, Key Setting, DTMF, Embedded Message
+    FunctionSetup, SquelchLevel, RxFrequencyStep, ChannelShowType, BacklightColor, Backlight,
+    TotTime, TotWarning, TotRepressKey, TotReset, WorkMode, ScanDwellTime, WorkChannel,
+    TbstFrequency, CallResponse, VoxSetting, VoxLevel, VoxDelay, VoxCancelOperation,
+    VoxProceedTone, BatterySave, Beep, AlertUnlocked, KeyLocked, BandExtension, SquelchTail,
+    ResetAllowed, ShowFrequencyAndNumber, ShowChAndNumber, ShowNameAndNumber, Green, Red, Orange,
+    On, Vibration, KeySetting, Pf2Key, TransientSquelchOff, SquelchOff, Dtmf, EncodeTab, DecodeTab,
+    DtmfSpeed, FirstDigitTime, FirstDigitDelay, StarHashTone, DCodeAssignment, DCode, Seconds,
+    SideTone, DecodeType, CodeSquelch, SelectiveCall, DecodingResponse, BeepTone,
+    BeepToneAndResponse, AutoAnswer, AnswerBeep, AutoAnswerCode, IntervalCharacter, GroupCode,
+    AutoResetTimer, BotCode, EotCode, RemotelyStun, RemotelyKill, AutodialNo, Message1, Message2,
     Count_
 };
 

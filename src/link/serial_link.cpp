@@ -6,9 +6,10 @@
 #include <QSerialPortInfo>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
-#include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace zelk7m {
@@ -32,23 +33,30 @@ void SerialLink::setEngine(CloneEngine* engine) {
 
 QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
                         const QString& systemText) {
-    QString text = QStringLiteral("%1: %2").arg(port, systemText);
 #ifdef Q_OS_UNIX
     if (error == QSerialPort::PermissionError) {
+        const QByteArray path = QFile::encodeName(port);
         struct stat info {};
-        QString group = QStringLiteral("dialout");
-        if (::stat(QFile::encodeName(port).constData(), &info) == 0)
-            if (const ::group* g = ::getgrgid(info.st_gid))
-                group = QString::fromLocal8Bit(g->gr_name);
-        text +=
-            QStringLiteral("\nTo use this port your user must be in the group \"%1\" that owns the "
-                           "device (sudo usermod -aG %1 $USER, then log in again).")
-                .arg(group);
+        const bool exists = ::stat(path.constData(), &info) == 0;
+        // Qt reports a port that another program holds (its lock file, or
+        // the terminal's exclusive mode) as a permission error too: when
+        // this user may open the device, that is what stopped it.
+        if (exists && ::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) == 0)
+            return QStringLiteral("%1: in use by another program").arg(port);
+        QString text = QStringLiteral("%1: %2").arg(port, systemText);
+        // Joining a group helps only when the device has one other than root's.
+        const ::group* owner = exists && info.st_gid != 0 ? ::getgrgid(info.st_gid) : nullptr;
+        if (owner)
+            text += QStringLiteral("\nTo use this port your user must be in the group \"%1\" "
+                                   "that owns the device (sudo usermod -aG %1 $USER, then log "
+                                   "in again).")
+                        .arg(QString::fromLocal8Bit(owner->gr_name));
+        return text;
     }
 #else
     Q_UNUSED(error);
 #endif
-    return text;
+    return QStringLiteral("%1: %2").arg(port, systemText);
 }
 
 bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
@@ -58,31 +66,15 @@ bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(settings.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    switch (settings.Handshaking) {
-    case 1:
-        port_.setFlowControl(QSerialPort::SoftwareControl);
-        break;
-    case 2:
-    case 3:
-        port_.setFlowControl(QSerialPort::HardwareControl);
-        break;
-    default:
-        port_.setFlowControl(QSerialPort::NoFlowControl);
-        break;
-    }
+    // Handshaking 2 and 3 use RTS/CTS. XON/XOFF (1 and 3) is never put on
+    // the line: the clone protocol is binary, and the terminal would take
+    // every 0x11 and 0x13 out of the radio's replies.
+    port_.setFlowControl(settings.Handshaking >= 2 ? QSerialPort::HardwareControl
+                                                   : QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
         if (reason) *reason = PortOpenFailure(settings.Port, port_.error(), port_.errorString());
         return false;
     }
-#ifdef Q_OS_UNIX
-    if (settings.Handshaking == 3) { // RTS/CTS and XON/XOFF together
-        termios t{};
-        if (::tcgetattr(int(port_.handle()), &t) == 0) {
-            t.c_iflag |= IXON | IXOFF;
-            ::tcsetattr(int(port_.handle()), TCSANOW, &t);
-        }
-    }
-#endif
     input_.clear();
     return true;
 }

@@ -60,4 +60,8 @@ bool PasswordMatches(QByteArrayView block, const QString& enteredPassword) {
     return radioPassword.isEmpty() || enteredPassword == radioPassword;
 }
 
+QString PasswordEntry(const QString& typed) {
+    return TrimAtNul(typed.left(PasswordLength));
+}
+
 } // namespace zelk7m

@@ -37,4 +37,10 @@ RadioInfo DecodeRadioInfo(const RadioImage& image, QByteArrayView firmwareVersio
 // 12-15). A radio without a password matches anything.
 bool PasswordMatches(QByteArrayView block, const QString& enteredPassword);
 
+// The programming password as the user gives it (dialog, command line): at
+// most 4 characters, trailing blanks removed, cut at the first NUL. Leading
+// blanks belong to the password.
+inline constexpr int PasswordLength = 4;
+QString PasswordEntry(const QString& typed);
+
 } // namespace zelk7m

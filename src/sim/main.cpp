@@ -2,16 +2,21 @@
 // demonstrations and users without a radio at hand.
 #include "virtual_radio.h"
 
+#include "files/file_io.h"
 #include "model/image.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelk7m;
@@ -22,74 +27,178 @@ void onSignal(int) {
     [[maybe_unused]] auto n = ::write(signalPipe[1], "x", 1);
 }
 
-} // namespace
+constexpr int UsageError = 2;
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zelk7m-virtual-radio"));
+void complain(const QString& message) {
+    std::fprintf(stderr, "zelk7m-virtual-radio: %s\n", message.toLocal8Bit().constData());
+}
+
+// The options and the checks of their values.
+class RadioCommandLine {
+  public:
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "A ZEL-K7M radio on a pseudo-terminal. Prints the terminal's path; give it to zelk7m as "
-        "the serial port. Writes to the radio are saved back to --memory."));
-    p.addHelpOption();
-    auto opt = [&](const char* name, const char* help, const char* value = nullptr,
-                   const char* def = nullptr) {
+    QString error;
+
+    QCommandLineOption add(const char* name, const char* help, const char* value = nullptr,
+                           const char* def = nullptr) {
         QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(help));
         if (value) o.setValueName(QString::fromLatin1(value));
         if (def) o.setDefaultValue(QString::fromLatin1(def));
         p.addOption(o);
         return o;
-    };
+    }
+
+    // A whole number from `min` to `max`; anything else is refused.
+    void number(const QCommandLineOption& o, int min, int max, int& target) {
+        bool ok = false;
+        const int n = p.value(o).toInt(&ok);
+        if (ok && n >= min && n <= max) {
+            target = n;
+            return;
+        }
+        refuse(o, QStringLiteral("a whole number from %1 to %2").arg(min).arg(max));
+    }
+    // A text of at most `max` characters of one byte each.
+    void text(const QCommandLineOption& o, int max, QByteArray& target) {
+        const QString value = p.value(o);
+        const QByteArray bytes = value.toLatin1();
+        if (value.size() <= max && QString::fromLatin1(bytes) == value) {
+            target = bytes;
+            return;
+        }
+        refuse(o, QStringLiteral("at most %1 characters").arg(max));
+    }
+    void testData(const QCommandLineOption& o, std::array<quint8, 16>& target) {
+        if (!p.isSet(o)) return;
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+        if (!hex.match(p.value(o)).hasMatch()) return refuse(o, QStringLiteral("32 hex digits"));
+        const QByteArray bytes = QByteArray::fromHex(p.value(o).toLatin1());
+        for (int i = 0; i < 16; ++i)
+            target[size_t(i)] = quint8(bytes[i]);
+    }
+
+  private:
+    void refuse(const QCommandLineOption& o, const QString& what) {
+        if (error.isEmpty())
+            error = QStringLiteral("--%1 must be %2, not \"%3\"")
+                        .arg(o.names().constFirst(), what, p.value(o));
+    }
+};
+
+// Makes `path` a symbolic link to the terminal. Only a link is replaced: a
+// file or anything else at that path is the user's and stays.
+bool makeLink(const QString& path, const QString& terminal) {
+    const QByteArray name = EncodeFileName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            complain(
+                QStringLiteral("%1 exists and is not a symbolic link; not replacing it").arg(path));
+            return false;
+        }
+        ::unlink(name.constData());
+    }
+    if (::symlink(QFile::encodeName(terminal).constData(), name.constData()) != 0) {
+        complain(QStringLiteral("cannot make the link %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    return true;
+}
+
+// Removes the link at exit when it still leads to this radio's terminal.
+void removeLink(const QString& path, const QString& terminal) {
+    const QByteArray name = EncodeFileName(path);
+    char target[4096];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+    if (n > 0 && QByteArray(target, int(n)) == QFile::encodeName(terminal))
+        ::unlink(name.constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zelk7m-virtual-radio"));
+    RadioCommandLine line;
+    QCommandLineParser& p = line.p;
+    p.setApplicationDescription(QStringLiteral(
+        "A ZEL-K7M radio on a pseudo-terminal. Prints the terminal's path; give it to zelk7m as "
+        "the serial port. Writes to the radio are saved back to --memory."));
+    const QCommandLineOption help = p.addHelpOption();
     const auto memory =
-        opt("memory", "Radio memory: a 7168-byte image or a data file (.dat).", "FILE");
-    const auto model = opt("model", "Model code the radio reports.", "CODE", "VM517");
-    const auto band = opt("band", "Band the radio reports (0-3).", "N", "3");
-    const auto version = opt("version", "Version the radio reports.", "VER", "V300");
-    const auto password =
-        opt("password", "Programming password of the radio (up to 4 characters).", "PW");
-    const auto testData = opt("test-data", "16 test data bytes as 32 hex digits.", "HEX");
-    const auto openAt = opt("answer-open-at", "Answer only the Nth Open.", "N", "1");
-    const auto silent = opt("silent-after", "Go silent after K blocks.", "K", "-1");
-    const auto malformed = opt("malformed-block", "Send block K one byte short (once).", "K", "-1");
+        line.add("memory", "Radio memory: a 7168-byte image or a data file (.dat).", "FILE");
+    const auto model = line.add("model", "Model code the radio reports.", "CODE", "VM517");
+    const auto band = line.add("band", "Band the radio reports (0-3).", "N", "3");
+    const auto version = line.add("version", "Version the radio reports.", "VER", "V300");
+    const auto password = line.add(
+        "password",
+        "Programming password of the radio (up to 4 characters); it replaces the one in --memory.",
+        "PW");
+    const auto testData = line.add("test-data", "16 test data bytes as 32 hex digits.", "HEX");
+    const auto openAt = line.add("answer-open-at", "Answer only the Nth Open.", "N", "1");
+    const auto silent = line.add("silent-after", "Go silent after K blocks.", "K", "-1");
+    const auto malformed =
+        line.add("malformed-block", "Send block K one byte short (once).", "K", "-1");
     const auto wrongAddress =
-        opt("wrong-address-block", "Send block K for the wrong address (once).", "K", "-1");
-    const auto trailing = opt("trailing", "Append N bytes to every reply.", "N", "0");
-    const auto neverAckEnd = opt("never-ack-end", "Never acknowledge the End.");
-    const auto pace = opt("pace", "Send and receive at the real 9600-baud byte rate.");
-    const auto onlyStop =
-        opt("only-stop-bits", "Answer only while the port uses these stop bits.", "1|2", "0");
-    const auto onlyHandshake =
-        opt("only-handshaking", "Answer only with this handshaking (0-3).", "N", "-1");
-    const auto link =
-        opt("link", "Also make a symbolic link to the terminal at this path.", "PATH");
-    p.process(app);
+        line.add("wrong-address-block", "Send block K for the wrong address (once).", "K", "-1");
+    const auto trailing = line.add("trailing", "Append N bytes to every reply.", "N", "0");
+    const auto neverAckEnd = line.add("never-ack-end", "Never acknowledge the End.");
+    const auto pace = line.add("pace", "Send and receive at the real 9600-baud byte rate.");
+    const auto onlyStop = line.add(
+        "only-stop-bits", "Answer only while the port uses these stop bits (0: any).", "1|2", "0");
+    const auto onlyHandshake = line.add(
+        "only-handshaking",
+        "Answer only while RTS/CTS is as handshaking N sets it (0, 1: off; 2, 3: on).", "N", "-1");
+    const auto link = line.add(
+        "link", "Also make a symbolic link to the terminal at this path (only a link is replaced).",
+        "PATH");
+
+    // The arguments as the system gives them: a file name that is not UTF-8
+    // keeps its bytes.
+    QStringList args{QStringLiteral("zelk7m-virtual-radio")};
+    for (int i = 1; i < argc; ++i)
+        args << DecodeFileName(argv[i]);
+    if (!p.parse(args)) {
+        complain(p.errorText());
+        return UsageError;
+    }
+    if (p.isSet(help)) {
+        std::fputs(p.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!p.positionalArguments().isEmpty()) {
+        complain(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
+        return UsageError;
+    }
 
     sim::RadioOptions o;
-    o.ModelCode = p.value(model).toLatin1();
-    o.Band = p.value(band).toInt();
-    o.Version = p.value(version).toLatin1();
-    o.Password = p.value(password).toLatin1().left(4);
-    const QByteArray test = QByteArray::fromHex(p.value(testData).toLatin1());
-    for (int i = 0; i < 16 && i < test.size(); ++i)
-        o.TestData[i] = quint8(test[i]);
-    o.AnswerOpenAt = p.value(openAt).toInt();
-    o.SilentAfterBlocks = p.value(silent).toInt();
-    o.MalformedBlock = p.value(malformed).toInt();
-    o.WrongAddressBlock = p.value(wrongAddress).toInt();
-    o.TrailingBytes = p.value(trailing).toInt();
+    line.text(model, 5, o.ModelCode);
+    line.number(band, 0, 3, o.Band);
+    line.text(version, 4, o.Version);
+    line.text(password, 4, o.Password);
+    line.testData(testData, o.TestData);
+    line.number(openAt, 1, 1000, o.AnswerOpenAt);
+    line.number(silent, -1, 1000000, o.SilentAfterBlocks);
+    line.number(malformed, -1, 1000000, o.MalformedBlock);
+    line.number(wrongAddress, -1, 1000000, o.WrongAddressBlock);
+    line.number(trailing, 0, 1000, o.TrailingBytes);
+    line.number(onlyStop, 0, 2, o.OnlyStopBits);
+    line.number(onlyHandshake, -1, 3, o.OnlyHandshaking);
     o.NeverAckEnd = p.isSet(neverAckEnd);
-    o.OnlyStopBits = p.value(onlyStop).toInt();
-    o.OnlyHandshaking = p.value(onlyHandshake).toInt();
+    if (!line.error.isEmpty()) {
+        complain(line.error);
+        return UsageError;
+    }
 
     sim::VirtualRadio radio(o);
     radio.setPaced(p.isSet(pace));
     QByteArray& mem = radio.protocol().Memory;
     const QString memoryFile = p.value(memory);
     QString error;
-    if (!memoryFile.isEmpty() && QFile::exists(memoryFile)) {
+    if (!memoryFile.isEmpty() && ::access(EncodeFileName(memoryFile).constData(), F_OK) == 0) {
         if (!sim::LoadRadioMemory(memoryFile, mem, &error)) {
-            std::fprintf(stderr, "zelk7m-virtual-radio: %s: %s\n", qPrintable(memoryFile),
-                         qPrintable(error));
+            complain(memoryFile + QStringLiteral(": ") + error);
             return 1;
         }
     } else {
@@ -97,15 +206,13 @@ int main(int argc, char** argv) {
         mem.replace(0, 0x1A4C, demo.left(0x1A4C)); // the password stays as --password set it
         mem.replace(0x1A50, RadioImage::Size - 0x1A50, demo.mid(0x1A50));
     }
+    // A password given here is the radio's, whatever the memory file held.
+    if (p.isSet(password)) sim::SetRadioPassword(mem, o.Password);
     if (!radio.start(&error)) {
-        std::fprintf(stderr, "zelk7m-virtual-radio: cannot open a pseudo-terminal: %s\n",
-                     qPrintable(error));
+        complain(QStringLiteral("cannot open a pseudo-terminal: ") + error);
         return 1;
     }
-    if (p.isSet(link)) {
-        QFile::remove(p.value(link));
-        QFile::link(radio.portPath(), p.value(link));
-    }
+    if (p.isSet(link) && !makeLink(p.value(link), radio.portPath())) return 1;
     std::printf("%s\n", qPrintable(radio.portPath()));
     std::fflush(stdout);
 
@@ -113,8 +220,7 @@ int main(int argc, char** argv) {
         if (!written || memoryFile.isEmpty()) return;
         QString saveError;
         if (!sim::SaveRadioMemory(memoryFile, mem, &saveError))
-            std::fprintf(stderr, "zelk7m-virtual-radio: %s: %s\n", qPrintable(memoryFile),
-                         qPrintable(saveError));
+            complain(memoryFile + QStringLiteral(": ") + saveError);
     });
 
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
@@ -123,6 +229,6 @@ int main(int argc, char** argv) {
     QSocketNotifier quit(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     const int status = app.exec();
-    if (p.isSet(link)) QFile::remove(p.value(link));
+    if (p.isSet(link)) removeLink(p.value(link), radio.portPath());
     return status;
 }

@@ -8,10 +8,14 @@ constexpr int PasswordAddress = 0x1A4C;
 constexpr int TestDataAddress = 0x1C10;
 } // namespace
 
+void SetRadioPassword(QByteArray& memory, QByteArrayView password) {
+    for (int i = 0; i < 4; ++i)
+        memory[PasswordAddress + i] = i < password.size() ? password[i] : '\xFF';
+}
+
 RadioProtocol::RadioProtocol(RadioOptions options)
     : Memory(MemorySize, '\0'), Options(std::move(options)) {
-    for (int i = 0; i < 4; ++i)
-        Memory[PasswordAddress + i] = i < Options.Password.size() ? Options.Password[i] : '\xFF';
+    SetRadioPassword(Memory, Options.Password);
     for (int i = 0; i < 16; ++i)
         Memory[TestDataAddress + i] = char(Options.TestData[i]);
 }

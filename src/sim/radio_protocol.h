@@ -26,11 +26,23 @@ struct RadioOptions {
     // Answer only while the port is set so (the port search tests).
     int OnlyStopBits = 0;     // 0: any
     int OnlyHandshaking = -1; // -1: any
+    // For a scripted link that reports the program's handshaking setting.
     bool acceptsPort(int stopBits, int handshaking) const {
         return (OnlyStopBits == 0 || OnlyStopBits == stopBits) &&
                (OnlyHandshaking < 0 || OnlyHandshaking == handshaking);
     }
+    // For a real line, which shows only whether RTS/CTS is on: the program
+    // never puts XON/XOFF on the line, so handshaking 1 looks like 0 and 3
+    // like 2.
+    bool acceptsLine(int stopBits, bool rtsCts) const {
+        return (OnlyStopBits == 0 || OnlyStopBits == stopBits) &&
+               (OnlyHandshaking < 0 || (OnlyHandshaking >= 2) == rtsCts);
+    }
 };
+
+// Puts a programming password of up to 4 characters into a radio memory
+// (0x1A4C-0x1A4F, 0xFF after its end; all 0xFF: no password).
+void SetRadioPassword(QByteArray& memory, QByteArrayView password);
 
 // The radio's side of the clone protocol over a memory of 8 KiB (the radio
 // image at 0x0000-0x1BFF and the test data at 0x1C10). Feed it what the

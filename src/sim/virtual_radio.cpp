@@ -90,7 +90,7 @@ void VirtualRadio::onMasterReadable() {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
         const QByteArray bytes(buffer, int(n));
-        if (!protocol_.Options.acceptsPort(stopBits(), handshaking())) continue;
+        if (!protocol_.Options.acceptsLine(stopBits(), handshaking() >= 2)) continue;
         // Paced, the bytes arrive one after another at the line's rate; a
         // reply can start once the last byte of its command is in. Times are
         // kept on the ideal line clock, so a late wake-up never adds up.
@@ -202,19 +202,24 @@ QByteArray DemoRadioMemory(int band) {
 }
 
 bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
+    QByteArray bytes;
+    qint64 size = 0;
+    const FileResult read = ReadFileBytes(path, DataFileSize + 1, bytes, size);
+    if (!read.ok()) {
+        if (error) *error = read.detail;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() == RadioImage::Size) {
+    if (size == RadioImage::Size) {
         memory.replace(0, RadioImage::Size, bytes);
         return true;
     }
-    if (bytes.size() >= DataFileSize) {
+    if (size >= DataFileSize) {
         Workspace w;
-        if (!w.OpenDataFile(path).ok()) return false;
+        const FileResult opened = w.OpenDataFile(path);
+        if (!opened.ok()) {
+            if (error) *error = opened.message();
+            return false;
+        }
         RadioImage image;
         EncodeImage(w.CurData, w.Identity, image);
         memory.replace(0, 0x1A00, image.slice(0, 0x1A00)); // keep the radio's information area
@@ -227,12 +232,14 @@ bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error) {
 bool SaveRadioMemory(const QString& path, const QByteArray& memory, QString* error) {
     FileResult result;
     if (path.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
-        const RadioImage image = RadioImage::fromByteArray(memory.left(RadioImage::Size));
+        // The image carries only part of a data file: scan settings, fleet
+        // data and the rest stay as the file had them.
         Workspace w;
+        const bool existing = w.OpenDataFile(path).ok();
         w.Identity.ModelCode = QString::fromLatin1(memory.mid(0x0A51, 5)).remove(QChar(0));
         w.Identity.setBandIndex(quint8(memory[0x0A56]));
-        FillNewDataDefaults(w.CurData, w.Identity);
-        DecodeImage(image, w.CurData);
+        if (!existing) FillNewDataDefaults(w.CurData, w.Identity);
+        DecodeImage(RadioImage::fromByteArray(memory.left(RadioImage::Size)), w.CurData);
         result = w.SaveDataFile(path);
     } else {
         result = WriteFileAtomically(path, memory.left(RadioImage::Size));

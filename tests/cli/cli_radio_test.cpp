@@ -1,49 +1,16 @@
 // zelk7m-cli against zelk7m-virtual-radio, both as the user runs them.
-#include "cli_runner.h"
+#include "radio_fixture.h"
 #include "support/printers.h"
 
 #include "files/data_file.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QSerialPort>
 
-#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-namespace {
-
-using Result = zelk7m::test::CliRun;
-Result cli(const QStringList& args, const QByteArray& input = {}) {
-    return zelk7m::test::RunCli(args, input);
-}
-QByteArray readAll(const QString& path) {
-    return zelk7m::test::ReadWholeFile(path);
-}
-QString bin(const char* name) {
-    return zelk7m::test::BuiltProgram(name);
-}
-
-class CliRadio : public ::testing::Test {
-  protected:
-    QTemporaryDir dir;
-    QProcess radio;
-    QString port;
-
-    void startRadio(QStringList args = {}) {
-        args << QStringLiteral("--memory") << path("radio.img");
-        radio.start(bin("zelk7m-virtual-radio"), args);
-        ASSERT_TRUE(radio.waitForReadyRead(10000)) << radio.readAllStandardError().toStdString();
-        port = QString::fromLocal8Bit(radio.readLine()).trimmed();
-        ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/"))) << port.toStdString();
-    }
-    void TearDown() override {
-        radio.terminate();
-        radio.waitForFinished(5000);
-    }
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-};
-
-} // namespace
+using namespace zelk7m::test;
 
 TEST_F(CliRadio, ReadWriteReadGivesTheSameFile) {
     startRadio();
@@ -54,9 +21,13 @@ TEST_F(CliRadio, ReadWriteReadGivesTheSameFile) {
     EXPECT_EQ(readAll(path("a.dat")).size(), zelk7m::DataFileSize);
     EXPECT_EQ(readAll(path("a.img")).size(), 7168);
 
+    // Standard error is no terminal here: no progress, only the messages.
+    EXPECT_FALSE(r.err.contains("%")) << r.err.toStdString();
+
     r = cli({QStringLiteral("write"), QStringLiteral("--port"), port, path("a.dat")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Write Data Completed."));
+    EXPECT_FALSE(r.err.contains("%")) << r.err.toStdString();
     EXPECT_EQ(readAll(path("radio.img")).size(), 7168); // the radio saved what it got
 
     r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
@@ -131,3 +102,130 @@ TEST_F(CliRadio, ARadioOfAnotherBandIsReadButNotWritten) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("Frequency band is different!")) << r.err.toStdString();
 }
+
+// Both outputs of a read are checked before the radio is read: a bad one
+// stops the read before the port is even opened, and the other file stays.
+TEST_F(CliRadio, ReadChecksBothOutputsFirst) {
+    QFile keep(path("keep.dat"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("previous");
+    keep.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("missing.dat", QFile::encodeName(path("dangling")).constData()), 0);
+    struct Case {
+        QStringList outputs;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-o"), path("keep.dat"), QStringLiteral("--image"), path("no/x.img")},
+         "does not exist"},
+        {{QStringLiteral("-o"), path("fifo")}, "a FIFO, not a regular file"},
+        {{QStringLiteral("-o"), path("keep.dat"), QStringLiteral("--image"), path("dangling")},
+         "a symbolic link to a missing file"},
+    };
+    for (const Case& c : cases) {
+        const Result r = cli(QStringList{QStringLiteral("read"), QStringLiteral("--port"),
+                                         QStringLiteral("/dev/zelk7m-no-such-port")} +
+                             c.outputs);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(c.why)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("Cannot Open Communication Port")) << r.err.toStdString();
+    }
+    EXPECT_EQ(readAll(path("keep.dat")), QByteArray("previous"));
+    EXPECT_FALSE(QFile::exists(path("missing.dat")));
+}
+
+TEST_F(CliRadio, ReadWritesTheDataFileOrTheImageToStandardOutput) {
+    startRadio();
+    Result r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
+                    path("r.dat"), QStringLiteral("--image"), QStringLiteral("-")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.size(), 7168);
+    EXPECT_TRUE(r.err.contains("Read Data Completed."));
+    r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
+             QStringLiteral("-")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, readAll(path("r.dat")));
+}
+
+// On a terminal the progress of read, write and info is one line drawn
+// again and again.
+TEST_F(CliRadio, ProgressOnATerminalIsOneUpdatingLine) {
+    startRadio();
+    ASSERT_EQ(cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
+                   path("t.dat")})
+                  .status,
+              0);
+    struct Case {
+        const char* verb;
+        const char* file; // what follows the port
+        const char* last; // the last update: a read ends at 99 % (its last block)
+        const char* done;
+    };
+    for (const Case c : {Case{"read", "-o", " 99%  0:00 left", "Read Data Completed."},
+                         Case{"write", "", "100%  0:00 left", "Write Data Completed."},
+                         Case{"info", nullptr, "100%  0:00 left", "Radio Type"}}) {
+        QString command = QStringLiteral("'%1' %2 --port %3")
+                              .arg(bin("zelk7m-cli"), QString::fromLatin1(c.verb), port);
+        if (c.file)
+            command += QStringLiteral(" %1 '%2'").arg(QString::fromLatin1(c.file), path("t.dat"));
+        const Result r =
+            zelk7m::test::RunProgram(QStringLiteral("script"), {QStringLiteral("-qfec"), command,
+                                                                QStringLiteral("/dev/null")});
+        ASSERT_EQ(r.status, 0) << c.verb << ": " << r.out.toStdString();
+        const QByteArray shown = r.out;
+        EXPECT_GT(shown.count("%  "), 10) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.last)) << shown.toStdString();
+        // Every update starts with a carriage return; the line ends once.
+        const QByteArray progress = shown.mid(shown.indexOf("\r["));
+        EXPECT_EQ(progress.left(progress.indexOf(c.done)).count('\n'), 1) << shown.toStdString();
+    }
+}
+
+TEST_F(CliRadio, ABusyPortIsInUseByAnotherProgram) {
+    startRadio();
+    QSerialPort holder(port);
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite)) << holder.errorString().toStdString();
+    const Result r = cli({QStringLiteral("info"), QStringLiteral("--port"), port});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(port.toLocal8Bit() + ": in use by another program"))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("group")) << r.err.toStdString();
+}
+
+namespace {
+
+struct PasswordCase {
+    const char* radio;
+    const char* given; // nullptr: no --password
+    int status;
+    bool asksForOne; // "give it with --password"
+};
+
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+    *os << "radio '" << c.radio << "', given '" << (c.given ? c.given : "(none)") << "'";
+}
+
+class CliPassword : public CliRadio, public ::testing::WithParamInterface<PasswordCase> {};
+
+} // namespace
+
+// The entry rule of the password dialog: at most 4 characters, trailing
+// blanks removed, cut at NUL; leading blanks count.
+TEST_P(CliPassword, IsTakenAsTheDialogTakesIt) {
+    const PasswordCase c = GetParam();
+    startRadio({QStringLiteral("--password"), QString::fromLatin1(c.radio)});
+    QStringList args{QStringLiteral("info"), QStringLiteral("--port"), port};
+    if (c.given) args << QStringLiteral("--password") << QString::fromLatin1(c.given);
+    const Result r = cli(args);
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains("PassWord Failure!"), c.status != 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains("give it with --password"), c.asksForOne) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, CliPassword,
+                         ::testing::Values(PasswordCase{"1234", "12345", 0, false},
+                                           PasswordCase{"12", "12  ", 0, false},
+                                           PasswordCase{"12", " 12", 1, false},
+                                           PasswordCase{"1234", "4321", 1, false},
+                                           PasswordCase{"12", nullptr, 1, true}));

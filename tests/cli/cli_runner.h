@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <functional>
+
 namespace zelk7m::test {
 
 // One run of a built program (zelk7m-cli by default) with its exit status
@@ -18,9 +20,14 @@ inline QString BuiltProgram(const char* name) {
     return qEnvironmentVariable("ZELK7M_BIN") + QLatin1Char('/') + QLatin1String(name);
 }
 
-inline CliRun RunCli(const QStringList& args, const QByteArray& input = {}) {
+// `setup` prepares the process before it starts (its standard output, its
+// environment, limits set in the child).
+inline CliRun RunProgram(const QString& program, const QStringList& args,
+                         const QByteArray& input = {},
+                         const std::function<void(QProcess&)>& setup = {}) {
     QProcess p;
-    p.start(BuiltProgram("zelk7m-cli"), args);
+    if (setup) setup(p);
+    p.start(program, args);
     p.write(input);
     p.closeWriteChannel();
     CliRun r;
@@ -29,6 +36,11 @@ inline CliRun RunCli(const QStringList& args, const QByteArray& input = {}) {
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+inline CliRun RunCli(const QStringList& args, const QByteArray& input = {},
+                     const std::function<void(QProcess&)>& setup = {}) {
+    return RunProgram(BuiltProgram("zelk7m-cli"), args, input, setup);
 }
 
 inline QByteArray ReadWholeFile(const QString& path) {

@@ -10,7 +10,14 @@
 #include "link/transfer.h"
 #include "sim/virtual_radio.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelk7m;
 
@@ -176,6 +183,30 @@ TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
     EXPECT_EQ(workspace.CurData.ChannelCount, 128);
 }
 
+namespace {
+class PtyHandshaking : public PtyLinkTest, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+// The radio's replies carry 0x11 and 0x13 bytes; with XON/XOFF on the line
+// the terminal would take them out and the read would stall part way.
+TEST_P(PtyHandshaking, EveryStoredHandshakingReadsTheWholeRadio) {
+    const int handshaking = GetParam();
+    startRadio();
+    const QByteArray memory = radio->protocol().Memory.left(0x1A00);
+    ASSERT_TRUE(memory.contains('\x11') && memory.contains('\x13'));
+    engine.Port = {radio->portPath(), handshaking, 1};
+    int onTheLine = -1; // as the radio sees the line while the port is open
+    link.onReply = [&, deliver = link.onReply](QByteArrayView reply) {
+        if (onTheLine < 0) onTheLine = radio->handshaking();
+        deliver(reply);
+    };
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(engine.Image.slice(0, 0x1A00), memory);
+    EXPECT_EQ(onTheLine, handshaking >= 2 ? 2 : 0); // RTS/CTS only, never XON/XOFF
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, PtyHandshaking, ::testing::Values(0, 1, 2, 3));
+
 TEST_F(PtyLinkTest, APortThatCannotBeOpenedSaysWhy) {
     engine.Port = {QStringLiteral("/dev/zelk7m-no-such-port"), 0, 1};
     EXPECT_FALSE(engine.PrepareCloneTransfer(CloneOp::Read));
@@ -183,7 +214,45 @@ TEST_F(PtyLinkTest, APortThatCannotBeOpenedSaysWhy) {
     EXPECT_TRUE(EnglishText(prompts.Notices[0])
                     .startsWith(QStringLiteral(
                         "Cannot Open Communication Port.\n/dev/zelk7m-no-such-port: ")));
-    EXPECT_TRUE(PortOpenFailure(QStringLiteral("/dev/ttyS0"), QSerialPort::PermissionError,
-                                QStringLiteral("Permission denied"))
-                    .contains(QStringLiteral("must be in the group")));
+}
+
+// What stops an open, in the words the user needs: a port another program
+// holds is busy; a device this user may not open names its group, unless
+// that group is root's (joining it would not help).
+TEST_F(PtyLinkTest, ABusyPortAndAForbiddenDeviceAreToldApart) {
+    startRadio();
+    SerialLink holder;
+    QString reason;
+    ASSERT_TRUE(holder.openPort(engine.Port, &reason)) << reason.toStdString();
+    SerialLink second;
+    EXPECT_FALSE(second.openPort(engine.Port, &reason));
+    EXPECT_EQ(reason, radio->portPath() + QStringLiteral(": in use by another program"));
+    holder.closePort();
+
+    const ::group* dialout = ::getgrnam("dialout");
+    if (::geteuid() != 0 || !dialout) GTEST_SKIP() << "needs root and a dialout group";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    struct DeviceCase {
+        gid_t group;
+        mode_t mode;
+        const char* hint;
+    };
+    for (const DeviceCase c : {DeviceCase{dialout->gr_gid, 0660, "in the group \"dialout\""},
+                               DeviceCase{0, 0600, nullptr}}) {
+        const QString device = dir.filePath(QStringLiteral("ttyZ%1").arg(c.group));
+        QFile(device).open(QIODevice::WriteOnly);
+        ASSERT_EQ(::chown(QFile::encodeName(device).constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(device).constData(), c.mode), 0);
+        ASSERT_EQ(::seteuid(65534), 0); // an ordinary user, not in the group
+        const bool opened = second.openPort({device, 0, 1}, &reason);
+        ASSERT_EQ(::seteuid(0), 0);
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(reason.contains(QStringLiteral("in use"))) << reason.toStdString();
+        if (c.hint) {
+            EXPECT_TRUE(reason.contains(QLatin1String(c.hint))) << reason.toStdString();
+        } else {
+            EXPECT_FALSE(reason.contains(QStringLiteral("group"))) << reason.toStdString();
+        }
+    }
 }

@@ -143,6 +143,9 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
     connect(&editing_, &ChannelEditing::rowChanged, this, [this](int changed) {
         if (changed == row() && !showing_) SetGridEditData(false);
     });
+    connect(&editing_, &ChannelEditing::autodialChanged, this, [this] {
+        if (!showing_) SetGridEditData(false);
+    });
     SetGridEditData(true);
 }
 

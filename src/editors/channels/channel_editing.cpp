@@ -49,6 +49,12 @@ void ChannelEditing::storeCell(int row, int col, const QString& value) {
     if (result.listChanged) emit listChanged();
 }
 
+void ChannelEditing::AfterManyChannelsChanged() {
+    emit listChanged();
+    for (int row = 2; row <= MaxChannels + 1; ++row)
+        emit rowChanged(row);
+}
+
 void ChannelEditing::setCurrentRow(int row) {
     if (row == currentRow_) return;
     currentRow_ = row;

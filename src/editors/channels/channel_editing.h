@@ -36,6 +36,9 @@ class ChannelEditing : public QObject {
     // the row, as the grid and the dialog do: column codes of the store path.
     void storeCell(int row, int col, const QString& value);
 
+    // Many channels changed at once (the batch editor): every window redraws.
+    void AfterManyChannelsChanged();
+
     int currentRow() const { return currentRow_; }
     void setCurrentRow(int row);
 
@@ -43,6 +46,8 @@ class ChannelEditing : public QObject {
     void rowChanged(int row);
     void listChanged();
     void currentRowChanged(int row);
+    // The DTMF autodial memories changed: lists of them are rebuilt.
+    void autodialChanged();
 
   private:
     AppState& state_;

@@ -1,0 +1,702 @@
+#include "batch_window.h"
+
+#include "channel_editing.h"
+
+#include "files/program_folder.h"
+#include "files/settings_files.h"
+#include "lang/texts.h"
+#include "model/band.h"
+#include "model/text_codecs.h"
+#include "model/tone.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+
+// Numbers of the window's texts in the language file (section "CHBatch").
+enum Text : int {
+    Caption = 10000,
+    ChannelsTitle = 10001,
+    AllChannels = 10002,
+    FromChannel = 10003,
+    ToChannel = 10004,
+    RemoveOutside = 10005,
+    SettingsTitle = 10006,
+    FunctionsTitle = 10007,
+    ApplyButton = 10008,
+    SelectAll = 10009,
+    SelectNone = 10010,
+    CloseButton = 10011,
+    RangeMode = 10012,
+    FunctionName = 11000, // + the function's number
+    Start = 12000,
+    Step = 12001,
+    MHz = 12002,
+    KHz = 12003,
+    Use = 12006,
+    ToneStep = 12008,
+    Places = 12009,
+    SameAsDecode = 12010,
+    RunningNumber = 12011,
+    SameName = 12012,
+    NumberFrom = 12013,
+    Digits = 12014,
+    ByChannel = 12015,
+    Consecutive = 12016,
+    FunctionTip = 13000, // + the function's number
+    RangeTip = 13100,
+    RemoveTip = 13101,
+    ApplyTip = 13102,
+    FunctionsTip = 13103,
+    UseTip = 13104,
+    ToneStepTip = 13105,
+    RunningNumberTip = 13106,
+    SameNameTip = 13107,
+    ByChannelTip = 13108,
+    ConsecutiveTip = 13109,
+    DigitsTip = 13110,
+    SameAsDecodeTip = 13111,
+    TxStartTip = 13112,
+    DirectionTip = 13113,
+    NumberFromTip = 13114,
+    ListLow = 15030, // list texts: power, signalling, PTT ID, spacing, busy lock-out, relation
+    ListToneNone = 15045,
+    ListAutodialOff = 15046,
+    OffsetOff = 15047,
+    OffsetMinus = 15048,
+    OffsetPlus = 15049,
+    Up = 15050,
+    Down = 15051,
+    ShowFunctions = 29005,
+    ShowSettings = 29006,
+};
+
+QString L(int id) {
+    return GetLangText(id);
+}
+
+// The list texts by their first number and count (index = stored value).
+QStringList listTexts(int first, int count) {
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << L(first + i);
+    return texts;
+}
+
+// Option groups: range, RX direction, TX rule, TX direction, offset
+// direction, name mode, numbering, decode and encode direction.
+enum Group {
+    RangeGroup,
+    RxDir,
+    TxRule,
+    TxDir,
+    OffsetDir,
+    NameMode,
+    Numbering,
+    DecodeDir,
+    EncodeDir
+};
+
+using F = BatchFunction;
+int index(F f) {
+    return int(f);
+}
+
+bool isClipboardKey(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+           key->matches(QKeySequence::Cut);
+}
+
+QString defaultOffset(int band) {
+    switch (band) {
+    case 1:
+        return QStringLiteral("1.6");
+    case 2:
+        return QStringLiteral("5");
+    default:
+        return QStringLiteral("0.6");
+    }
+}
+} // namespace
+
+FrmCHBatch::FrmCHBatch(ChannelEditing& editing, Tell tell, QWidget* parent)
+    : QWidget(parent), editing_(editing), tell_(std::move(tell)) {
+    setWindowTitle(L(Caption));
+    AppState& state = editing_.state();
+    if (state.batchFunctions.size() != BatchFunctionCount)
+        state.batchFunctions = LoadBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")));
+    for (auto*& group : groups_)
+        group = new QButtonGroup(this);
+
+    buildRange();
+    panels_ = new QStackedWidget(this);
+    panels_->setObjectName(QStringLiteral("Panels"));
+    buildSettings();
+    buildFunctions();
+
+    auto* applyButton = new QPushButton(L(ApplyButton), this);
+    applyButton->setObjectName(QStringLiteral("CommandApply"));
+    applyButton->setToolTip(L(ApplyTip));
+    functionButton_ = new QPushButton(this);
+    functionButton_->setObjectName(QStringLiteral("CommandFun"));
+    functionButton_->setToolTip(L(FunctionsTip));
+    QBoxLayout* buttons = CloseButtonRow(this, {applyButton, functionButton_});
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("CommandClose")))
+        if (!L(CloseButton).isEmpty()) close->setText(L(CloseButton));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(findChild<QGroupBox*>(QStringLiteral("FrameRange")));
+    layout->addWidget(panels_, 1);
+    layout->addLayout(buttons);
+
+    connect(applyButton, &QPushButton::clicked, this, &FrmCHBatch::apply);
+    connect(functionButton_, &QPushButton::clicked, this,
+            [this] { showFunctionPanel(panels_->currentIndex() == 0); });
+    InitShowList();
+    SetShowData();
+    ShowBatchFun();
+    showFunctionPanel(false);
+}
+
+// ---- Building ----------------------------------------------------------------
+
+QLineEdit* FrmCHBatch::box(int index, const QString& pattern, int maxLength) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("Text2_%1").arg(index));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setMaxLength(maxLength);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->installEventFilter(this);
+    values_[index] = edit;
+    return edit;
+}
+
+QRadioButton* FrmCHBatch::radio(const QString& name, int text, QButtonGroup* group, int id) {
+    auto* button = new QRadioButton(L(text), this);
+    button->setObjectName(name);
+    group->addButton(button, id);
+    return button;
+}
+
+QRadioButton* FrmCHBatch::option(const QString& name) const {
+    return findChild<QRadioButton*>(name);
+}
+
+QComboBox* FrmCHBatch::makeList(int index) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
+    list->installEventFilter(this);
+    lists_[index] = list;
+    return list;
+}
+
+QCheckBox* FrmCHBatch::makeCheck(const QString& name, int text) {
+    auto* check = new QCheckBox(L(text), this);
+    check->setObjectName(name);
+    return check;
+}
+
+void FrmCHBatch::buildRange() {
+    auto* frame = new QGroupBox(L(ChannelsTitle), this);
+    frame->setObjectName(QStringLiteral("FrameRange"));
+    QRadioButton* all = radio(QStringLiteral("Option1_0"), AllChannels, groups_[RangeGroup], 0);
+    QRadioButton* range = radio(QStringLiteral("Option1_1"), RangeMode, groups_[RangeGroup], 1);
+    first_ = new QLineEdit(QStringLiteral("1"), this);
+    first_->setObjectName(QStringLiteral("Text1_1"));
+    last_ = new QLineEdit(QStringLiteral("128"), this);
+    last_->setObjectName(QStringLiteral("Text1_0"));
+    auto* fromLabel = new QLabel(L(FromChannel), this);
+    fromLabel->setObjectName(QStringLiteral("LabelFrom"));
+    fromLabel->setBuddy(first_);
+    auto* toLabel = new QLabel(L(ToChannel), this);
+    toLabel->setObjectName(QStringLiteral("LabelTo"));
+    toLabel->setBuddy(last_);
+    for (QLineEdit* edit : {first_, last_}) {
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->setToolTip(L(RangeTip));
+        edit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+        edit->installEventFilter(this);
+        // While typing: above 128 becomes 128, below 1 becomes 1.
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
+            const QString limited = LimitChannelText(typed);
+            if (limited != typed) edit->setText(limited);
+        });
+    }
+    removeOutside_ = makeCheck(QStringLiteral("Check4"), RemoveOutside);
+    removeOutside_->setToolTip(L(RemoveTip));
+    auto* layout = new QHBoxLayout(frame);
+    layout->addWidget(all);
+    layout->addSpacing(12);
+    layout->addWidget(range);
+    layout->addWidget(fromLabel);
+    layout->addWidget(first_);
+    layout->addWidget(toLabel);
+    layout->addWidget(last_);
+    layout->addSpacing(12);
+    layout->addWidget(removeOutside_);
+    layout->addStretch();
+    all->setChecked(true);
+    connect(groups_[RangeGroup], &QButtonGroup::idClicked, this, &FrmCHBatch::applyRangeMode);
+    applyRangeMode();
+}
+
+void FrmCHBatch::applyRangeMode() {
+    const bool range = groups_[RangeGroup]->checkedId() == 1;
+    for (QWidget* w : {static_cast<QWidget*>(first_), static_cast<QWidget*>(last_),
+                       static_cast<QWidget*>(removeOutside_)})
+        w->setEnabled(range);
+}
+
+// A function's row: its name as the label of the first field, and the
+// controls; hidden together when the function is switched off.
+void FrmCHBatch::addRow(int function, QWidget* field, QWidget* content) {
+    auto* label = new QLabel(L(FunctionName + function), this);
+    label->setObjectName(QStringLiteral("LabelFunction%1").arg(function));
+    label->setBuddy(field);
+    label->setToolTip(L(FunctionTip + function));
+    // As high as its field's first line, so a two-line row reads from the top.
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumHeight(field->sizeHint().height());
+    rowLabels_[function] = label;
+    rows_[function] = content ? content : field;
+    rows_[function]->setToolTip(L(FunctionTip + function));
+}
+
+void FrmCHBatch::buildSettings() {
+    auto* frame = new QGroupBox(L(SettingsTitle), panels_);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    const QString frequency = QStringLiteral("[0-9]{0,4}(\\.[0-9]{0,5})?");
+    const QString stepKHz = QStringLiteral("[0-9]{0,5}(\\.[0-9]{0,3})?");
+    const QString offset = QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,5})?");
+    const QString digits = QStringLiteral("[0-9]*");
+
+    // One row's controls: widgets and small labels in a line.
+    const auto line = [this](std::initializer_list<QWidget*> widgets) {
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* x : widgets)
+            h->addWidget(x);
+        h->addStretch();
+        return w;
+    };
+    // A short label in a row (a part of it or a unit), telling about `buddy`.
+    const auto small = [this](int text, QWidget* buddy) {
+        auto* label = new QLabel(L(text), this);
+        label->setObjectName(QStringLiteral("Label%1_%2").arg(buddy->objectName()).arg(text));
+        label->setBuddy(buddy);
+        return label;
+    };
+    const int freqWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000.00000")) + 14;
+    const int stepWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 14;
+    const int smallWidth = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 14;
+
+    // Receive frequency: start, step, direction.
+    QLineEdit* rxStart = box(0, frequency, 10);
+    QLineEdit* rxStep = box(1, stepKHz, 9);
+    QWidget* rxRow =
+        line({small(Start, rxStart), rxStart, small(MHz, rxStart), small(Step, rxStep), rxStep,
+              small(KHz, rxStep), radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
+              radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)});
+    addRow(index(F::RxFrequency), rxStart, rxRow);
+
+    // Transmit frequency: its own start and step, or the offset below.
+    QRadioButton* useTx = radio(QStringLiteral("Option3_0"), Use, groups_[TxRule], 0);
+    QLineEdit* txStart = box(2, frequency, 10);
+    txStart->setToolTip(L(TxStartTip));
+    QLineEdit* txStep = box(3, stepKHz, 9);
+    QWidget* txRow =
+        line({useTx, small(Start, txStart), txStart, small(MHz, txStart), small(Step, txStep),
+              txStep, small(KHz, txStep), radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
+              radio(QStringLiteral("Option4_1"), Down, groups_[TxDir], 1)});
+    addRow(index(F::TxFrequency), txStart, txRow);
+    QRadioButton* useOffset = radio(QStringLiteral("Option3_1"), Use, groups_[TxRule], 1);
+    QLineEdit* offsetBox = box(4, offset, 9);
+    QWidget* offsetRow =
+        line({useOffset, offsetBox, small(MHz, offsetBox),
+              radio(QStringLiteral("Option5_2"), OffsetPlus, groups_[OffsetDir], 2),
+              radio(QStringLiteral("Option5_1"), OffsetMinus, groups_[OffsetDir], 1),
+              radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)});
+    addRow(index(F::Offset), offsetBox, offsetRow);
+    for (Group g : {RxDir, TxDir})
+        for (QAbstractButton* b : groups_[g]->buttons())
+            b->setToolTip(L(DirectionTip));
+    for (QAbstractButton* b : groups_[OffsetDir]->buttons())
+        b->setToolTip(L(FunctionTip + index(F::Offset)));
+    useTx->setToolTip(L(UseTip));
+    useOffset->setToolTip(L(UseTip));
+
+    // Tones: a list entry, optionally stepped through the list.
+    for (int i = 0; i < 2; ++i) {
+        QComboBox* tones = makeList(i);
+        QCheckBox* step = makeCheck(QStringLiteral("Check3_%1").arg(i), ToneStep);
+        step->setToolTip(L(ToneStepTip));
+        toneChecks_[i] = step;
+        QLineEdit* places = box(5 + i, QStringLiteral("[0-9]{0,3}"), 3);
+        places->setToolTip(L(ToneStepTip));
+        const Group dir = i == 0 ? DecodeDir : EncodeDir;
+        const QString name = i == 0 ? QStringLiteral("Option9_%1") : QStringLiteral("Option10_%1");
+        QList<QWidget*> widgets = {tones,
+                                   step,
+                                   places,
+                                   small(Places, places),
+                                   radio(name.arg(0), Up, groups_[dir], 0),
+                                   radio(name.arg(1), Down, groups_[dir], 1)};
+        if (i == 1) {
+            toneChecks_[2] = makeCheck(QStringLiteral("Check3_2"), SameAsDecode);
+            toneChecks_[2]->setToolTip(L(SameAsDecodeTip));
+            widgets << toneChecks_[2];
+        }
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : widgets)
+            h->addWidget(w);
+        h->addStretch();
+        addRow(index(i == 0 ? F::DecodeTone : F::EncodeTone), tones, row);
+        for (QAbstractButton* b : groups_[dir]->buttons())
+            b->setToolTip(L(ToneStepTip));
+        connect(step, &QCheckBox::toggled, this, [this, i](bool on) {
+            values_[5 + i]->setEnabled(on);
+            for (QAbstractButton* b : groups_[i == 0 ? DecodeDir : EncodeDir]->buttons())
+                b->setEnabled(on);
+        });
+    }
+    connect(toneChecks_[2], &QCheckBox::toggled, this, [this](bool same) {
+        for (QWidget* w : {static_cast<QWidget*>(lists_[1]), static_cast<QWidget*>(toneChecks_[1])})
+            w->setEnabled(!same);
+        const bool stepping = !same && toneChecks_[1]->isChecked();
+        values_[6]->setEnabled(stepping);
+        for (QAbstractButton* b : groups_[EncodeDir]->buttons())
+            b->setEnabled(stepping);
+    });
+
+    // Name: text, then a running number or the same name everywhere.
+    QLineEdit* name = box(7, QStringLiteral("[0-9A-Za-z]{0,6}"), 6);
+    connect(name, &QLineEdit::textEdited, name, [name](const QString& typed) {
+        if (typed == typed.toUpper()) return;
+        const int cursor = name->cursorPosition();
+        name->setText(typed.toUpper()); // names take capitals
+        name->setCursorPosition(cursor);
+    });
+    QLineEdit* nameStart = box(8, QStringLiteral("[0-9]{0,6}"), 6);
+    nameStart->setToolTip(L(NumberFromTip));
+    QLineEdit* nameDigits = box(9, QStringLiteral("[1-6]?"), 1);
+    nameDigits->setToolTip(L(DigitsTip));
+    QRadioButton* numbered =
+        radio(QStringLiteral("Option6_0"), RunningNumber, groups_[NameMode], 0);
+    numbered->setToolTip(L(RunningNumberTip));
+    QRadioButton* same = radio(QStringLiteral("Option6_1"), SameName, groups_[NameMode], 1);
+    same->setToolTip(L(SameNameTip));
+    QRadioButton* byChannel = radio(QStringLiteral("Option7_0"), ByChannel, groups_[Numbering], 0);
+    byChannel->setToolTip(L(ByChannelTip));
+    QRadioButton* consecutive =
+        radio(QStringLiteral("Option7_1"), Consecutive, groups_[Numbering], 1);
+    consecutive->setToolTip(L(ConsecutiveTip));
+    auto* nameRow = new QWidget(this);
+    auto* nameGrid = new QGridLayout(nameRow);
+    nameGrid->setContentsMargins(0, 0, 0, 0);
+    nameGrid->addWidget(line({name, numbered, same}), 0, 0);
+    nameGrid->addWidget(line({small(NumberFrom, nameStart), nameStart, small(Digits, nameDigits),
+                              nameDigits, byChannel, consecutive}),
+                        1, 0);
+    addRow(index(F::ChannelName), name, nameRow);
+    connect(groups_[NameMode], &QButtonGroup::idToggled, this, [this](int, bool) {
+        const bool numberedName = groups_[NameMode]->checkedId() == 0;
+        for (QWidget* w : {static_cast<QWidget*>(values_[8]), static_cast<QWidget*>(values_[9])})
+            w->setEnabled(numberedName);
+        for (QAbstractButton* b : groups_[Numbering]->buttons())
+            b->setEnabled(numberedName);
+    });
+
+    QLineEdit* idCode = box(10, digits, editing_.data().Dtmf.DecodeType != 0 ? 3 : 10);
+    addRow(index(F::IdCode), idCode);
+
+    for (QLineEdit* edit : {rxStart, txStart, offsetBox, name, idCode})
+        edit->setFixedWidth(freqWidth);
+    for (QLineEdit* edit : {rxStep, txStep, nameStart})
+        edit->setFixedWidth(stepWidth);
+    for (QLineEdit* edit : {values_[5], values_[6], nameDigits})
+        edit->setFixedWidth(smallWidth);
+
+    // Lists with one value for every channel.
+    const std::pair<F, int> listRows[] = {
+        {F::TxPower, 2},     {F::OptSignal, 3},      {F::PttId, 4},         {F::Spacing, 5},
+        {F::BusyLockout, 6}, {F::SignalRelation, 7}, {F::AutodialMemory, 8}};
+    for (const auto& [function, list] : listRows)
+        addRow(index(function), makeList(list));
+
+    // On/off settings.
+    const std::pair<F, int> checkRows[] = {
+        {F::ScanAdd, 0}, {F::TalkAround, 3},     {F::Reverse, 4},  {F::TxStop, 2},
+        {F::Whisper, 1}, {F::ToneEncryption, 5}, {F::Compander, 6}};
+    for (const auto& [function, check] : checkRows) {
+        checks_[check] =
+            makeCheck(QStringLiteral("Check1_%1").arg(check), FunctionName + index(function));
+        checks_[check]->setToolTip(L(FunctionTip + index(function)));
+        rows_[index(function)] = checks_[check];
+    }
+    // Talk around and reverse exclude each other.
+    connect(checks_[3], &QCheckBox::clicked, this, [this](bool on) {
+        if (on) checks_[4]->setChecked(false);
+    });
+    connect(checks_[4], &QCheckBox::clicked, this, [this](bool on) {
+        if (on) checks_[3]->setChecked(false);
+    });
+
+    // Frequencies, tones and texts one function a row; below them the
+    // lists two to a row and the switches four to a row, packed as shown.
+    auto* top = new QGridLayout;
+    int row = 0;
+    for (F f : {F::RxFrequency, F::TxFrequency, F::Offset, F::DecodeTone, F::EncodeTone,
+                F::ChannelName, F::IdCode}) {
+        top->addWidget(rowLabels_[index(f)], row, 0, Qt::AlignTop);
+        top->addWidget(rows_[index(f)], row, 1);
+        ++row;
+    }
+    top->setColumnStretch(1, 1);
+    listGrid_ = new QGridLayout;
+    listGrid_->setColumnStretch(1, 1);
+    listGrid_->setColumnStretch(3, 1);
+    checkGrid_ = new QGridLayout;
+    for (const auto& [function, list] : listRows)
+        listFunctions_ << index(function);
+    for (const auto& [function, check] : checkRows)
+        checkFunctions_ << index(function);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addLayout(top);
+    layout->addLayout(listGrid_);
+    layout->addLayout(checkGrid_);
+    layout->addStretch();
+    panels_->addWidget(frame);
+}
+
+void FrmCHBatch::buildFunctions() {
+    auto* frame = new QGroupBox(L(FunctionsTitle), panels_);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* grid = new QGridLayout;
+    constexpr int Rows = 7;
+    for (int i = 0; i < BatchFunctionCount; ++i) {
+        auto* check = makeCheck(QStringLiteral("Check2_%1").arg(i), FunctionName + i);
+        check->setToolTip(L(FunctionTip + i));
+        switches_[i] = check;
+        grid->addWidget(check, i % Rows, i / Rows);
+        connect(check, &QCheckBox::clicked, this, [this, i](bool on) { setFunction(i, on); });
+    }
+    auto* all = new QPushButton(L(SelectAll), frame);
+    all->setObjectName(QStringLiteral("CommandSelAll"));
+    auto* none = new QPushButton(L(SelectNone), frame);
+    none->setObjectName(QStringLiteral("CommandSelNone"));
+    connect(all, &QPushButton::clicked, this, [this] { setAllFunctions(true); });
+    connect(none, &QPushButton::clicked, this, [this] { setAllFunctions(false); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(all);
+    buttons->addWidget(none);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(frame);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    panels_->addWidget(frame);
+}
+
+// ---- Showing -----------------------------------------------------------------
+
+void FrmCHBatch::InitShowList() {
+    for (int i = 0; i < 2; ++i) {
+        lists_[i]->addItem(L(ListToneNone));
+        for (int code = 1; code < ToneCount; ++code)
+            lists_[i]->addItem(ToneText(code));
+        lists_[i]->setMaxVisibleItems(16);
+    }
+    lists_[2]->addItems(listTexts(ListLow, 2));      // Low, High
+    lists_[3]->addItems(listTexts(ListLow + 2, 2));  // None, DTMF
+    lists_[4]->addItems(listTexts(ListLow + 4, 4));  // Off, BOT, EOT, Both
+    lists_[5]->addItems(listTexts(ListLow + 8, 2));  // Narrow, Wide
+    lists_[6]->addItems(listTexts(ListLow + 10, 3)); // Off, Carrier, Repeater
+    lists_[7]->addItems(listTexts(ListLow + 13, 2)); // And, Or
+    // "Off", then the DTMF autodial memories that hold a code.
+    lists_[8]->addItem(L(ListAutodialOff), 0);
+    const DtmfSettings& dtmf = editing_.data().Dtmf;
+    for (int k = 1; k <= AutodialCount; ++k)
+        if (!TrimAtNul(dtmf.Autodial[k - 1].Code.view()).isEmpty())
+            lists_[8]->addItem(QString::number(k), k);
+}
+
+// The values a new channel would get, and a start at the band's lower limit.
+void FrmCHBatch::SetShowData() {
+    const RadioIdentity& identity = editing_.state().workspace.Identity;
+    const BatchSettings defaults;
+    values_[0]->setText(QString::fromLatin1(FormatMHz(identity.BandLowMHz)));
+    values_[1]->setText(defaults.rxStep);
+    values_[3]->setText(defaults.txStep);
+    values_[4]->setText(defaultOffset(identity.bandIndex()));
+    values_[5]->setText(defaults.decode.stepText);
+    values_[6]->setText(defaults.encode.stepText);
+    values_[7]->setText(defaults.name);
+    values_[8]->setText(defaults.nameStart);
+    values_[9]->setText(defaults.nameDigits);
+    values_[10]->setText(defaults.idCode.left(values_[10]->maxLength()));
+    for (Group g : {RxDir, TxRule, TxDir, NameMode, Numbering, DecodeDir, EncodeDir})
+        groups_[g]->button(0)->setChecked(true);
+    groups_[OffsetDir]->button(defaults.offsetDuplex)->setChecked(true);
+    lists_[0]->setCurrentIndex(0);
+    lists_[1]->setCurrentIndex(0);
+    lists_[2]->setCurrentIndex(defaults.txPower);
+    lists_[3]->setCurrentIndex(defaults.optSignal);
+    lists_[4]->setCurrentIndex(defaults.pttId);
+    lists_[5]->setCurrentIndex(defaults.spacing);
+    lists_[6]->setCurrentIndex(defaults.busyLockout);
+    lists_[7]->setCurrentIndex(defaults.signalRelation);
+    lists_[8]->setCurrentIndex(0);
+    checks_[0]->setChecked(defaults.scanAdd);
+    for (int i = 0; i < 3; ++i) {
+        toneChecks_[i]->setChecked(true); // run the enabling once either way
+        toneChecks_[i]->setChecked(false);
+    }
+}
+
+void FrmCHBatch::ShowBatchFun() {
+    const BatchSwitches on = BatchSwitchesOf(editing_.state().batchFunctions);
+    for (int i = 0; i < BatchFunctionCount; ++i) {
+        switches_[i]->setChecked(on[i]);
+        rows_[i]->setVisible(on[i]);
+        if (rowLabels_[i]) rowLabels_[i]->setVisible(on[i]);
+    }
+    packShown(listGrid_, listFunctions_, 2, true);
+    packShown(checkGrid_, checkFunctions_, 4, false);
+    // The choice between the two transmit rules matters only when both show.
+    const bool both = on[index(F::TxFrequency)] && on[index(F::Offset)];
+    for (QAbstractButton* b : groups_[TxRule]->buttons())
+        b->setVisible(both);
+}
+
+// Places the shown functions of a group side by side, `perRow` to a row,
+// with their labels in front when they have one.
+void FrmCHBatch::packShown(QGridLayout* grid, const QList<int>& functions, int perRow,
+                           bool labelled) {
+    const int span = labelled ? 2 : 1;
+    int k = 0;
+    for (int f : functions) {
+        if (labelled) grid->removeWidget(rowLabels_[f]);
+        grid->removeWidget(rows_[f]);
+        if (rows_[f]->isHidden()) continue;
+        const int row = k / perRow, col = (k % perRow) * span;
+        if (labelled) grid->addWidget(rowLabels_[f], row, col, Qt::AlignRight);
+        grid->addWidget(rows_[f], row, col + span - 1);
+        ++k;
+    }
+}
+
+void FrmCHBatch::showFunctionPanel(bool functions) {
+    panels_->setCurrentIndex(functions ? 1 : 0);
+    functionButton_->setText(L(functions ? ShowSettings : ShowFunctions));
+}
+
+void FrmCHBatch::setFunction(int i, bool on) {
+    QByteArray& bytes = editing_.state().batchFunctions;
+    bytes[i] = on ? 1 : 0;
+    storeFunctions();
+    ShowBatchFun();
+}
+
+void FrmCHBatch::setAllFunctions(bool on) {
+    editing_.state().batchFunctions = QByteArray(BatchFunctionCount, on ? 1 : 0);
+    storeFunctions();
+    ShowBatchFun();
+}
+
+void FrmCHBatch::storeFunctions() {
+    WriteBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")),
+                        editing_.state().batchFunctions);
+}
+
+// ---- Apply -------------------------------------------------------------------
+
+BatchSettings FrmCHBatch::settings() const {
+    BatchSettings s;
+    s.on = BatchSwitchesOf(editing_.state().batchFunctions);
+    s.allChannels = groups_[RangeGroup]->checkedId() != 1;
+    s.firstText = first_->text();
+    s.lastText = last_->text();
+    s.removeOutside = removeOutside_->isChecked();
+    s.rxStart = values_[0]->text();
+    s.rxStep = values_[1]->text();
+    s.rxDown = groups_[RxDir]->checkedId() == 1;
+    s.txRule = groups_[TxRule]->checkedId() == 1 ? BatchSettings::TxRule::Offset
+                                                 : BatchSettings::TxRule::StartAndStep;
+    s.txStart = values_[2]->text();
+    s.txStep = values_[3]->text();
+    s.txDown = groups_[TxDir]->checkedId() == 1;
+    s.offset = values_[4]->text();
+    s.offsetDuplex = groups_[OffsetDir]->checkedId();
+    s.decode = {lists_[0]->currentIndex(), toneChecks_[0]->isChecked(), values_[5]->text(),
+                groups_[DecodeDir]->checkedId() == 1};
+    s.encode = {lists_[1]->currentIndex(), toneChecks_[1]->isChecked(), values_[6]->text(),
+                groups_[EncodeDir]->checkedId() == 1};
+    s.encodeSameAsDecode = toneChecks_[2]->isChecked();
+    s.txPower = lists_[2]->currentIndex();
+    s.optSignal = lists_[3]->currentIndex();
+    s.pttId = lists_[4]->currentIndex();
+    s.spacing = lists_[5]->currentIndex();
+    s.busyLockout = lists_[6]->currentIndex();
+    s.signalRelation = lists_[7]->currentIndex();
+    s.autodialMemory = lists_[8]->currentData().toInt();
+    s.scanAdd = checks_[0]->isChecked();
+    s.whisper = checks_[1]->isChecked();
+    s.txStop = checks_[2]->isChecked();
+    s.talkAround = checks_[3]->isChecked();
+    s.reverse = checks_[4]->isChecked();
+    s.toneEncryption = checks_[5]->isChecked();
+    s.compander = checks_[6]->isChecked();
+    s.name = values_[7]->text();
+    s.numberedName = groups_[NameMode]->checkedId() == 0;
+    s.nameStart = values_[8]->text();
+    s.nameDigits = values_[9]->text();
+    s.numberByChannel = groups_[Numbering]->checkedId() == 0;
+    s.idCode = values_[10]->text();
+    return s;
+}
+
+BatchResult FrmCHBatch::apply() {
+    const AppState& state = editing_.state();
+    const BatchResult result =
+        ApplyBatch(editing_.data(),
+                   FreqLimits::of(state.workspace.Identity, editing_.data().Options.BandExtension),
+                   settings());
+    editing_.AfterManyChannelsChanged();
+    // Corrected frequencies are told once, not once per channel.
+    if (result.corrected > 0 && tell_) tell_(this, Txt(T::FrequencyOutOfRange));
+    return result;
+}
+
+bool FrmCHBatch::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (qobject_cast<QLineEdit*>(object) && isClipboardKey(key)) return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild(); // Enter acts as Tab
+            return true;
+        }
+    }
+    return QWidget::eventFilter(object, event);
+}
+
+} // namespace zelk7m

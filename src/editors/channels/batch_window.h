@@ -1,0 +1,97 @@
+#pragma once
+
+#include "model/batch_edit.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace zelk7m {
+
+class ChannelEditing;
+
+// "Batch Channel Edit": one set of channel settings written into every
+// channel of a range. The settings panel shows the functions switched on in
+// the function panel (kept in BatchFun.ini); Apply creates, changes or
+// removes the channels and every channel window shows the result. The
+// window's texts come from the language file by number.
+class FrmCHBatch : public QWidget {
+    Q_OBJECT
+  public:
+    // Shows a message over a window.
+    using Tell = std::function<void(QWidget* over, const QString& text)>;
+
+    FrmCHBatch(ChannelEditing& editing, Tell tell, QWidget* parent = nullptr);
+
+    // The settings the controls hold, as Apply uses them.
+    BatchSettings settings() const;
+    BatchResult apply();
+
+    // Controls by their names in the window (Text2(0) is valueBox(0), ...).
+    QLineEdit* valueBox(int index) const { return values_[index]; }
+    QLineEdit* firstBox() const { return first_; }
+    QLineEdit* lastBox() const { return last_; }
+    QCheckBox* functionSwitch(int index) const { return switches_[index]; }
+    QComboBox* list(int index) const { return lists_[index]; }
+    QCheckBox* setting(int index) const { return checks_[index]; }
+    QCheckBox* toneSwitch(int index) const { return toneChecks_[index]; }
+    QWidget* functionRow(int index) const { return rows_[index]; }
+    QRadioButton* option(const QString& name) const;
+    QStackedWidget* panels() const { return panels_; }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+  private:
+    void InitShowList();
+    void SetShowData();
+    void ShowBatchFun();
+    void buildRange();
+    void buildSettings();
+    void buildFunctions();
+    QLineEdit* box(int index, const QString& pattern, int maxLength);
+    QRadioButton* radio(const QString& name, int text, QButtonGroup* group, int id);
+    QComboBox* makeList(int index);
+    QCheckBox* makeCheck(const QString& name, int text);
+    void addRow(int function, QWidget* field, QWidget* content = nullptr);
+    void setFunction(int index, bool on);
+    void setAllFunctions(bool on);
+    void storeFunctions();
+    void applyRangeMode();
+    void showFunctionPanel(bool functions);
+    void packShown(QGridLayout* grid, const QList<int>& functions, int perRow, bool labelled);
+
+    ChannelEditing& editing_;
+    Tell tell_;
+    QStackedWidget* panels_ = nullptr;
+    QLineEdit* first_ = nullptr;
+    QLineEdit* last_ = nullptr;
+    QCheckBox* removeOutside_ = nullptr;
+    QButtonGroup* rangeMode_ = nullptr;
+    QLineEdit* values_[11] = {};
+    QComboBox* lists_[9] = {};
+    QCheckBox* checks_[7] = {};
+    QCheckBox* toneChecks_[3] = {};
+    QCheckBox* switches_[BatchFunctionCount] = {};
+    QWidget* rows_[BatchFunctionCount] = {};
+    QLabel* rowLabels_[BatchFunctionCount] = {};
+    QButtonGroup* groups_[9] = {};
+    QPushButton* functionButton_ = nullptr;
+    QGridLayout* listGrid_ = nullptr;
+    QGridLayout* checkGrid_ = nullptr;
+    QList<int> listFunctions_;
+    QList<int> checkFunctions_;
+};
+
+} // namespace zelk7m

@@ -1,0 +1,99 @@
+#include "model_info_window.h"
+
+#include "files/app_state.h"
+#include "lang/texts.h"
+#include "model/band.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+FrmModelInfo::FrmModelInfo(AppState& state, AskOkCancel ask, QWidget* parent)
+    : QWidget(parent), state_(state), ask_(std::move(ask)) {
+    setWindowTitle(Txt(T::ModelInformation));
+    const RadioIdentity& identity = state_.workspace.Identity;
+    model_ = new QComboBox(this);
+    model_->setObjectName(QStringLiteral("Combo1"));
+    model_->addItem(identity.ProductName);
+    band_ = new QComboBox(this);
+    band_->setObjectName(QStringLiteral("Combo2"));
+    for (int i = 0; i < BandCount; ++i)
+        band_->addItem(BandTextOf(i));
+    band_->setCurrentIndex(band_->findText(identity.BandText));
+
+    auto* form = new QGridLayout;
+    const std::pair<T, QComboBox*> rows[] = {{T::Model, model_}, {T::Frequency, band_}};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(Txt(rows[i].first), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setBuddy(rows[i].second);
+        form->addWidget(label, i, 0);
+        form->addWidget(rows[i].second, i, 1);
+        rows[i].second->installEventFilter(this);
+    }
+    form->setColumnStretch(1, 1);
+    form->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(BandTextOf(0)) + 60);
+
+    auto* ok = new QPushButton(Txt(T::Ok), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Txt(T::Cancel), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &FrmModelInfo::accept);
+    connect(cancel, &QPushButton::clicked, this, &FrmModelInfo::reject);
+}
+
+void FrmModelInfo::accept() {
+    RadioIdentity& identity = state_.workspace.Identity;
+    const QString model = model_->currentText();
+    const QString band = band_->currentText();
+    if ((model != identity.ProductName || band != identity.BandText) &&
+        ask_(this, Txt(T::FrequencyDataCleared))) {
+        identity.ProductName = model;
+        identity.setBandText(band); // also the band limits
+        ModelBlock& block = state_.workspace.CurData.Model;
+        block.ModelCodeText.assign(identity.ModelCode.toLatin1());
+        block.BandCode = qint16(BandIndexOf(band));
+        emit newDataRequested();
+    }
+    closeWindow();
+}
+
+void FrmModelInfo::reject() {
+    closeWindow();
+}
+
+void FrmModelInfo::closeWindow() {
+    if (parentWidget())
+        parentWidget()->close();
+    else
+        close();
+}
+
+bool FrmModelInfo::eventFilter(QObject* object, QEvent* event) {
+    // Enter in a list acts as Tab.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(object, event);
+}
+
+} // namespace zelk7m

@@ -1,0 +1,239 @@
+#include "radio_window.h"
+
+#include "channel_editing.h"
+
+#include "lang/texts.h"
+#include "model/fm_rules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+constexpr int PresetLength = 6; // "108.00"
+
+bool isClipboardKey(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+           key->matches(QKeySequence::Cut);
+}
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A box for a broadcast frequency: digits and "." only, no clipboard.
+void makeFrequencyBox(QLineEdit* edit) {
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+    edit->setMaxLength(PresetLength);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+}
+} // namespace
+
+// ---- Preset editor ---------------------------------------------------------
+
+QWidget* FmPresetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("Text1"));
+    edit->setAccessibleName(Txt(T::FmFrequencyHeader));
+    edit->setAlignment(Qt::AlignCenter);
+    makeFrequencyBox(edit);
+    edit->installEventFilter(const_cast<FmPresetDelegate*>(this));
+    editor_ = edit;
+    row_ = index.row();
+    return edit;
+}
+
+void FmPresetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* edit = static_cast<QLineEdit*>(editor);
+    edit->setText(index.data(Qt::EditRole).toString());
+    edit->selectAll();
+}
+
+void FmPresetDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                    const QModelIndex& index) const {
+    emit presetTyped(index.row(), static_cast<QLineEdit*>(editor)->text());
+}
+
+void FmPresetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (editor == editor_) editor_ = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool FmPresetDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isClipboardKey(key)) return true;
+        if (isEnter(key)) {
+            const int row = row_;
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit enterPressed(row);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- Window ----------------------------------------------------------------
+
+FrmRadio::FrmRadio(FmRadio& fm, QWidget* parent) : QWidget(parent), fm_(fm) {
+    setWindowTitle(Txt(T::RadioSetting));
+    grid_ = new QTableWidget(FmPresetCount, 2, this);
+    grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid_->setAccessibleName(Txt(T::RadioSetting));
+    grid_->setHorizontalHeaderLabels({Txt(T::Channel), Txt(T::FmFrequencyHeader)});
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(
+        std::max(300 / TwipsPerPixel, fontMetrics().height() + 8));
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    const int widths[2] = {1000, 1700};
+    for (int col = 0; col < 2; ++col)
+        grid_->setColumnWidth(col, std::max(widths[col] / TwipsPerPixel + 20,
+                                            fontMetrics().horizontalAdvance(
+                                                grid_->horizontalHeaderItem(col)->text()) +
+                                                24));
+    for (int row = 0; row < FmPresetCount; ++row) {
+        auto* number = new QTableWidgetItem(QString::number(row + 1));
+        number->setFlags(Qt::ItemIsEnabled);
+        number->setTextAlignment(Qt::AlignCenter);
+        grid_->setItem(row, 0, number);
+        auto* preset = new QTableWidgetItem;
+        preset->setTextAlignment(Qt::AlignCenter);
+        preset->setToolTip(Txt(T::FmPresetTip));
+        grid_->setItem(row, 1, preset);
+    }
+    grid_->setFixedWidth(grid_->columnWidth(0) + grid_->columnWidth(1) +
+                         grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
+    // About half of the presets in view at once.
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                            11 * grid_->verticalHeader()->defaultSectionSize() +
+                            2 * grid_->frameWidth());
+    delegate_ = new FmPresetDelegate(grid_);
+    grid_->setItemDelegateForColumn(1, delegate_);
+
+    const char* listNames[3] = {"Combo1_0", "Combo1_1", "Combo1_2"};
+    for (int i = 0; i < 3; ++i) {
+        lists_[i] = new QComboBox(this);
+        lists_[i]->setObjectName(QString::fromLatin1(listNames[i]));
+        lists_[i]->installEventFilter(this);
+    }
+    lists_[0]->addItems({Txt(T::FmScan), Txt(T::Channel)});
+    scanFreq_ = new QLineEdit(this);
+    scanFreq_->setObjectName(QStringLiteral("Text2"));
+    scanFreq_->setToolTip(Txt(T::FmPresetTip));
+    makeFrequencyBox(scanFreq_);
+    scanFreq_->installEventFilter(this);
+    useRadio_ = new QCheckBox(Txt(T::FmUseRadio), this);
+    useRadio_->setObjectName(QStringLiteral("Check1"));
+
+    auto* form = new QGridLayout;
+    const std::pair<T, QWidget*> rows[] = {{T::FmMode, lists_[0]},
+                                           {T::FmWorkChannel, lists_[1]},
+                                           {T::FmWorkChannel2, lists_[2]},
+                                           {T::FmScanFrequency, scanFreq_}};
+    int row = 0;
+    for (const auto& [text, field] : rows) {
+        auto* label = new QLabel(Txt(text), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+        label->setBuddy(field);
+        form->addWidget(label, row, 0);
+        form->addWidget(field, row, 1);
+        ++row;
+    }
+    form->addWidget(useRadio_, row, 0, 1, 2);
+    form->setRowStretch(row + 1, 1);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(grid_);
+    body->addLayout(form);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(CloseButtonRow(this));
+
+    connect(delegate_, &FmPresetDelegate::presetTyped, this, &FrmRadio::storePreset);
+    connect(delegate_, &FmPresetDelegate::enterPressed, this, &FrmRadio::editNextPreset);
+    connect(lists_[0], &QComboBox::activated, this,
+            [this](int index) { fm_.FmMode = qint16(index); });
+    connect(lists_[1], &QComboBox::activated, this,
+            [this](int index) { StoreFmWorkChannel(fm_, lists_[1]->itemText(index).toInt()); });
+    connect(lists_[2], &QComboBox::activated, this,
+            [this](int index) { StoreFmWorkChannel2(fm_, lists_[2]->itemText(index).toInt()); });
+    connect(useRadio_, &QCheckBox::clicked, this, [this](bool on) { fm_.FmUseRadio = on ? 1 : 0; });
+    connect(scanFreq_, &QLineEdit::editingFinished, this, &FrmRadio::storeScanFrequency);
+    showData();
+}
+
+void FrmRadio::showData() {
+    for (int row = 0; row < FmPresetCount; ++row)
+        grid_->item(row, 1)->setText(FmPresetDisplayText(fm_, row + 1));
+    lists_[0]->setCurrentIndex(fm_.FmMode == 0 || fm_.FmMode == 1 ? fm_.FmMode : -1);
+    ReSetRadioCH();
+    scanFreq_->setText(FmScanFreqDisplayText(fm_));
+    useRadio_->setChecked(fm_.FmUseRadio & 1);
+}
+
+void FrmRadio::ReSetRadioCH() {
+    const QList<int> filled = FilledFmPresets(fm_);
+    const int chosen[2] = {fm_.FmWorkChannel + 1, fm_.FmWorkChannel2 + 1};
+    for (int i = 0; i < 2; ++i) {
+        QComboBox* list = lists_[i + 1];
+        list->clear();
+        for (int preset : filled)
+            list->addItem(QString::number(preset));
+        list->setCurrentIndex(list->findText(QString::number(chosen[i])));
+    }
+}
+
+void FrmRadio::storePreset(int row, const QString& text) {
+    grid_->item(row, 1)->setText(StoreFmPreset(fm_, row + 1, text));
+    ReSetRadioCH();
+}
+
+void FrmRadio::storeScanFrequency() {
+    scanFreq_->setText(StoreFmScanFreq(fm_, scanFreq_->text()));
+}
+
+void FrmRadio::editNextPreset(int row) {
+    const QModelIndex next = grid_->model()->index((row + 1) % FmPresetCount, 1);
+    grid_->setCurrentIndex(next); // entering a cell opens its editor
+}
+
+void FrmRadio::commitPendingInput() {
+    QWidget* editor = delegate_->openEditor();
+    if (editor) {
+        emit delegate_->commitData(editor);
+        emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (scanFreq_->hasFocus()) storeScanFrequency();
+}
+
+bool FrmRadio::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (object == scanFreq_ && isClipboardKey(key)) return true;
+        if (isEnter(key)) { // Enter acts as Tab; leaving the box stores it
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(object, event);
+}
+
+} // namespace zelk7m

@@ -1,0 +1,83 @@
+#include "dtmf_rules.h"
+
+#include "model/radio_data.h"
+#include "model/text_codecs.h"
+
+namespace zelk7m {
+
+namespace {
+// The stored digit of a typed character, or 0 for a character no code holds.
+char storedDigit(QChar c) {
+    const char16_t u = c.toUpper().unicode();
+    if (u == u'*') return 'E';
+    if (u == u'#') return 'F';
+    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F')) return char(u);
+    return 0;
+}
+} // namespace
+
+QByteArray DtmfCodeOfText(const QString& text) {
+    QByteArray code;
+    for (QChar c : text)
+        if (const char d = storedDigit(c); d && code.size() < DtmfCodeMax) code += d;
+    return code;
+}
+
+void StoreDtmfCode(DtmfCode& code, const QString& text) {
+    const QByteArray digits = DtmfCodeOfText(text);
+    code.Code.assign(digits);
+    code.Length = qint16(digits.size());
+}
+
+bool CheckAutodialNumbers(RadioData& data) {
+    auto fix = [&data](qint16& number) {
+        const bool valid = number >= 1 && number <= AutodialCount &&
+                           !TrimmedView(data.Dtmf.Autodial[number - 1].Code.view()).isEmpty();
+        if (valid || number == 1) return false;
+        number = 1;
+        return true;
+    };
+    bool changed = false;
+    for (int i = 0; i < data.usedChannels(); ++i)
+        changed |= fix(data.Channels[i].ChAutodialNo);
+    changed |= fix(data.Options.AutodialMemory);
+    return changed;
+}
+
+int IdCodeLimitOf(int decodeType) {
+    return decodeType > 0 ? 3 : 10;
+}
+
+QList<int> ApplyDecodeType(RadioData& data, int decodeType) {
+    const int limit = IdCodeLimitOf(decodeType);
+    QList<int> changed;
+    for (int i = 0; i < data.usedChannels(); ++i) {
+        ChannelRecord& ch = data.Channels[i];
+        if (ch.ChTextMaxLen == limit) continue;
+        const bool hadLimit = ch.ChTextMaxLen == 3 || ch.ChTextMaxLen == 10;
+        if (hadLimit || TrimmedView(ch.ChText.view()).size() > limit) ch.ChText.assign("000");
+        ch.ChTextMaxLen = qint16(limit);
+        changed << ch.ChNo;
+    }
+    return changed;
+}
+
+DtmfCodeValidator::DtmfCodeValidator(bool starHashAsLetters, QObject* parent)
+    : QValidator(parent), letters_(starHashAsLetters) {}
+
+QValidator::State DtmfCodeValidator::validate(QString& input, int& pos) const {
+    QString out;
+    int newPos = 0;
+    for (int i = 0; i < input.size(); ++i) {
+        char d = storedDigit(input.at(i));
+        if (!d || out.size() == DtmfCodeMax) continue;
+        if (!letters_) d = d == 'E' ? '*' : d == 'F' ? '#' : d;
+        out += QLatin1Char(d);
+        if (i < pos) newPos = int(out.size());
+    }
+    input = out;
+    pos = newPos;
+    return Acceptable;
+}
+
+} // namespace zelk7m

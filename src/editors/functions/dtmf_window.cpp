@@ -1,0 +1,350 @@
+#include "dtmf_window.h"
+
+#include "dtmf_rules.h"
+#include "function_lists.h"
+
+#include "editors/channels/channel_editing.h"
+#include "lang/texts.h"
+#include "model/radio_data.h"
+#include "model/text_codecs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace zelk7m {
+
+namespace {
+constexpr int SelectiveCall = 1;
+constexpr int BeepToneAndResponse = 2;
+constexpr int CodeColumn = 1;
+
+// "Off", then 100 to 1000 ms in steps of 50; the stored value is ms / 5.
+QStringList digitTimes() {
+    return QStringList{Txt(T::Off)} + NumberTexts(2, 20, 50);
+}
+
+QString displayOf(const DtmfCode& code) {
+    return QString::fromLatin1(DtmfToDisplay(TrimmedView(code.Code.view())));
+}
+
+// The editor of an autodial memory cell: DTMF characters only, "*" and "#"
+// as typed; every change is stored at once. Enter moves to the next memory.
+class AutodialDelegate : public QStyledItemDelegate {
+  public:
+    AutodialDelegate(std::function<void(int, const QString&)> store,
+                     std::function<void(int)> moveOn, QObject* parent)
+        : QStyledItemDelegate(parent), store_(std::move(store)), moveOn_(std::move(moveOn)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QStringLiteral("Text3"));
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setValidator(new DtmfCodeValidator(false, edit));
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        const int row = index.row();
+        edit->setProperty("row", row);
+        connect(edit, &QLineEdit::textEdited, edit,
+                [store = store_, row](const QString& text) { store(row, text); });
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        edit->setText(index.data().toString());
+        edit->selectAll();
+    }
+    // Each change is stored as typed; the cell takes the editor's text, which
+    // is the stored code as the grid shows it.
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text());
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* edit = qobject_cast<QLineEdit*>(object);
+        if (edit && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+                key->matches(QKeySequence::Cut))
+                return true;
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                key->key() == Qt::Key_Tab) {
+                const int row = edit->property("row").toInt();
+                emit commitData(edit);
+                emit closeEditor(edit, NoHint);
+                moveOn_(key->key() == Qt::Key_Tab ? -1 : row);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+  private:
+    std::function<void(int, const QString&)> store_;
+    std::function<void(int)> moveOn_;
+};
+} // namespace
+
+FrmDTMF::FrmDTMF(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
+    setWindowTitle(Txt(T::Dtmf));
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->addTab(buildEncodeTab(), Txt(T::EncodeTab));
+    tabs_->addTab(buildDecodeTab(), Txt(T::DecodeTab));
+    tabs_->addTab(buildAutodialTab(), Txt(T::AutodialMemory));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addLayout(CloseButtonRow(this));
+    new EditorKeys(this);
+    showValues();
+    connectStores();
+}
+
+DtmfSettings& FrmDTMF::dtmf() const {
+    return editing_.data().Dtmf;
+}
+
+QWidget* FrmDTMF::buildEncodeTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("EncodeTab"));
+    QFormLayout* form = NewForm();
+    encode_[0] =
+        AddList(form, QStringLiteral("Combo1_0"), Txt(T::DtmfSpeed), NumberTexts(1, 10, 50));
+    encode_[1] = AddList(form, QStringLiteral("Combo1_1"), Txt(T::FirstDigitTime), digitTimes());
+    encode_[2] = AddList(form, QStringLiteral("Combo1_2"), Txt(T::FirstDigitDelay), digitTimes());
+    encode_[3] = AddList(form, QStringLiteral("Combo1_3"), Txt(T::StarHashTone), digitTimes());
+    QStringList dCode{Txt(T::DCode)};
+    for (int k = 1; k <= 16; ++k)
+        dCode << QString::number(k) + Txt(T::Seconds);
+    encode_[4] = AddList(form, QStringLiteral("Combo1_4"), Txt(T::DCodeAssignment), dCode);
+    sideTone_ = new QCheckBox(Txt(T::SideTone));
+    sideTone_->setObjectName(QStringLiteral("Check1"));
+    form->addRow(QString(), sideTone_);
+    addCodeBox(form, 0, Txt(T::BotCode));
+    addCodeBox(form, 1, Txt(T::EotCode));
+    page->setLayout(form);
+    return page;
+}
+
+QWidget* FrmDTMF::buildDecodeTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("DecodeTab"));
+    QFormLayout* form = NewForm();
+    decode_[0] = AddList(form, QStringLiteral("Combo2_0"), Txt(T::DecodeType),
+                         {Txt(T::CodeSquelch), Txt(T::SelectiveCall)});
+    decode_[1] = AddList(form, QStringLiteral("Combo2_1"), Txt(T::DecodingResponse),
+                         {Txt(T::Off), Txt(T::BeepTone), Txt(T::BeepToneAndResponse)});
+    decode_[2] = AddList(form, QStringLiteral("Combo2_2"), Txt(T::AutoAnswer),
+                         {Txt(T::AnswerBeep), Txt(T::IdCode), Txt(T::AutoAnswerCode)});
+    decode_[3] = AddList(form, QStringLiteral("Combo2_3"), Txt(T::IntervalCharacter),
+                         QStringLiteral("0 1 2 3 4 5 6 7 8 9 A B C D * #").split(QLatin1Char(' ')));
+    decode_[4] =
+        AddList(form, QStringLiteral("Combo2_4"), Txt(T::GroupCode),
+                QStringList{Txt(T::Off)} + QStringLiteral("A B C D * #").split(QLatin1Char(' ')));
+    decode_[5] = AddList(form, QStringLiteral("Combo2_5"), Txt(T::AutoResetTimer),
+                         QStringList{Txt(T::Off)} + NumberTexts(1, 15));
+    addCodeBox(form, 2, Txt(T::RemotelyStun));
+    addCodeBox(form, 3, Txt(T::RemotelyKill));
+    page->setLayout(form);
+    return page;
+}
+
+// A code box: shows and takes the stored form ("E" for "*", "F" for "#").
+QLineEdit* FrmDTMF::addCodeBox(QFormLayout* form, int i, const QString& caption) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+    box->setValidator(new DtmfCodeValidator(true, box));
+    box->setMinimumWidth(
+        box->fontMetrics().horizontalAdvance(QString(DtmfCodeMax + 2, QLatin1Char('8'))));
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("Label3_%1").arg(i));
+    label->setBuddy(box);
+    form->addRow(label, box);
+    codes_[i] = box;
+    return box;
+}
+
+QWidget* FrmDTMF::buildAutodialTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("AutodialTab"));
+    grid_ = new QTableWidget(AutodialCount, 2, page);
+    grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid_->setHorizontalHeaderLabels({Txt(T::AutodialNo), Txt(T::AutodialMemory)});
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setTabKeyNavigation(false);
+    grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    for (int row = 0; row < AutodialCount; ++row) {
+        auto* number = new QTableWidgetItem(QString::number(row + 1));
+        number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        number->setTextAlignment(Qt::AlignCenter);
+        grid_->setItem(row, 0, number);
+        auto* code = new QTableWidgetItem;
+        code->setTextAlignment(Qt::AlignCenter);
+        grid_->setItem(row, CodeColumn, code);
+    }
+    grid_->setItemDelegateForColumn(
+        CodeColumn,
+        new AutodialDelegate([this](int row, const QString& text) { storeAutodial(row, text); },
+                             [this](int row) { moveFromGrid(row); }, grid_));
+    QHeaderView* header = grid_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(CodeColumn, QHeaderView::Stretch);
+    header->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    const int codeWidth =
+        fontMetrics().horizontalAdvance(QString(DtmfCodeMax + 4, QLatin1Char('8')));
+    grid_->setMinimumWidth(header->sectionSizeHint(0) + codeWidth + 2 * grid_->frameWidth());
+    grid_->setMinimumHeight(header->sizeHint().height() +
+                            AutodialCount * grid_->verticalHeader()->defaultSectionSize() +
+                            2 * grid_->frameWidth());
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(grid_);
+    return page;
+}
+
+void FrmDTMF::connectStores() {
+    for (int i = 0; i < 5; ++i)
+        connect(encode_[i], &QComboBox::activated, this, [this, i] { storeEncode(i); });
+    connect(sideTone_, &QCheckBox::clicked, this,
+            [this](bool on) { dtmf().SideTone = on ? 1 : 0; });
+    for (int i = 0; i < 6; ++i)
+        connect(decode_[i], &QComboBox::activated, this, [this, i] {
+            storeDecode(i);
+            if (i == 0) applyDecodeType(true);
+            if (i == 1) applyDecodingResponse();
+        });
+    DtmfCode* fields[4] = {&dtmf().Bot, &dtmf().Eot, &dtmf().Stun, &dtmf().Kill};
+    for (int i = 0; i < 4; ++i)
+        connect(codes_[i], &QLineEdit::textEdited, this,
+                [field = fields[i]](const QString& text) { StoreDtmfCode(*field, text); });
+}
+
+// Shows every value and stores the entry shown, so a value outside its list
+// becomes that entry's value. The channels' ID codes stay as they are.
+void FrmDTMF::showValues() {
+    const DtmfSettings& d = dtmf();
+    SelectComboText(encode_[0], QString::number(d.DtmfSpeed * 50));
+    SelectComboText(encode_[1], QString::number(d.FirstDigitTime * 5));
+    SelectComboText(encode_[2], QString::number(d.FirstDigitDelay * 5));
+    SelectComboText(encode_[3], QString::number(d.StarHashTone * 5));
+    ShowPosition(encode_[4], d.DCodeAssignment);
+    for (int i = 0; i < 5; ++i)
+        storeEncode(i);
+    sideTone_->setChecked(d.SideTone != 0);
+    dtmf().SideTone = sideTone_->isChecked() ? 1 : 0;
+
+    const qint16 values[6] = {
+        d.DecodeType, d.DecodingResponse, d.AutoAnswer, d.IntervalCharacter, 0, d.AutoResetTimer};
+    for (int i : {0, 1, 2, 3, 5})
+        ShowPosition(decode_[i], values[i]);
+    SelectComboText(decode_[4], QString::fromLatin1(
+                                    DtmfToDisplay(QByteArray::number(d.GroupCode, 16).toUpper())));
+    for (int i = 0; i < 6; ++i)
+        storeDecode(i);
+    applyDecodeType(false);
+    applyDecodingResponse();
+
+    for (int i = 0; i < 4; ++i) {
+        const DtmfCode* code[4] = {&d.Bot, &d.Eot, &d.Stun, &d.Kill};
+        codes_[i]->setText(QString::fromLatin1(TrimmedView(code[i]->Code.view())));
+    }
+    for (int row = 0; row < AutodialCount; ++row)
+        grid_->item(row, CodeColumn)->setText(displayOf(d.Autodial[row]));
+}
+
+void FrmDTMF::storeEncode(int i) {
+    DtmfSettings& d = dtmf();
+    const int number = ComboNumber(encode_[i], 0);
+    switch (i) {
+    case 0:
+        d.DtmfSpeed = qint16(number / 50);
+        break;
+    case 1:
+        d.FirstDigitTime = qint16(number / 5);
+        break;
+    case 2:
+        d.FirstDigitDelay = qint16(number / 5);
+        break;
+    case 3:
+        d.StarHashTone = qint16(number / 5);
+        break;
+    default:
+        d.DCodeAssignment = qint16(encode_[4]->currentIndex());
+        break;
+    }
+}
+
+void FrmDTMF::storeDecode(int i) {
+    DtmfSettings& d = dtmf();
+    const int index = decode_[i]->currentIndex();
+    switch (i) {
+    case 0:
+        d.DecodeType = qint16(index);
+        break;
+    case 1:
+        d.DecodingResponse = qint16(index);
+        break;
+    case 2:
+        d.AutoAnswer = qint16(index);
+        break;
+    case 3:
+        d.IntervalCharacter = qint16(index);
+        break;
+    case 4:
+        d.GroupCode = qint16(index <= 0 ? 0 : index + 9);
+        break;
+    default:
+        d.AutoResetTimer = qint16(index);
+        break;
+    }
+}
+
+// The interval character belongs to selective calls; a chosen decode type
+// also sets the channels' ID-code limit.
+void FrmDTMF::applyDecodeType(bool toChannels) {
+    decode_[3]->setEnabled(dtmf().DecodeType == SelectiveCall);
+    if (!toChannels) return;
+    for (int number : ApplyDecodeType(editing_.data(), dtmf().DecodeType))
+        emit editing_.rowChanged(number + 1);
+}
+
+// Auto Answer only answers with "Beep Tone & Response"; otherwise it is "Beep".
+void FrmDTMF::applyDecodingResponse() {
+    const bool answers = dtmf().DecodingResponse == BeepToneAndResponse;
+    decode_[2]->setEnabled(answers);
+    if (answers) return;
+    decode_[2]->setCurrentIndex(0);
+    storeDecode(2);
+}
+
+void FrmDTMF::storeAutodial(int row, const QString& text) {
+    StoreDtmfCode(dtmf().Autodial[row], text);
+    CheckAutodialNumbers(editing_.data());
+    emit editing_.autodialChanged();
+}
+
+// After Enter in a memory the next memory is edited; Tab (and Enter in the
+// last memory) leaves the grid.
+void FrmDTMF::moveFromGrid(int row) {
+    if (row >= 0 && row + 1 < AutodialCount) {
+        grid_->setCurrentCell(row + 1, CodeColumn);
+        return;
+    }
+    focusNextChild();
+}
+
+} // namespace zelk7m

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QWidget;
+
+namespace zelk7m {
+
+struct DtmfSettings;
+struct RadioData;
+
+// List helpers of the function editors. A list's position is the stored
+// value unless a window says otherwise.
+
+// Shows the entry at `value`, or the first entry for a value outside the
+// list; returns the position shown.
+int ShowPosition(QComboBox* combo, int value);
+// The entry equal to `text`, or the first entry ("" for an empty list).
+QString FindComboText(const QComboBox* combo, const QString& text);
+// Selects FindComboText(text); an empty list ends without a selection.
+// Returns the selected position (-1 for none).
+int SelectComboText(QComboBox* combo, const QString& text);
+// The selected entry as a number, or `fallback` when nothing numeric is selected.
+int ComboNumber(const QComboBox* combo, int fallback);
+// The numbers of the channels in use, ascending.
+void FillChannelCombo(QComboBox* combo, const RadioData& data);
+// The numbers (1 to 16) of the autodial memories that hold a code.
+void FillAutodialCombo(QComboBox* combo, const DtmfSettings& dtmf);
+
+// The texts of the numbers first to last, each times `step`.
+QStringList NumberTexts(int first, int last, int step = 1);
+
+// A drop-down list with its caption: the caption is right-aligned before the
+// list and is its buddy, so a screen reader announces the list by it.
+QComboBox* AddList(QFormLayout* form, const QString& name, const QString& caption,
+                   const QStringList& entries = {});
+// A form whose captions stand right-aligned before their controls.
+QFormLayout* NewForm();
+
+// The typing rules of the function editors, installed on a window: Enter moves
+// to the next control (as Tab), the clipboard keys are ignored in text boxes
+// and a text box selects its whole text when it gets the focus.
+class EditorKeys : public QObject {
+  public:
+    explicit EditorKeys(QWidget* window);
+    // Applies the rules to a control created after the window was built.
+    void watch(QWidget* control);
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+};
+
+} // namespace zelk7m

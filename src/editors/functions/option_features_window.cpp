@@ -1,0 +1,316 @@
+#include "option_features_window.h"
+
+#include "function_lists.h"
+
+#include "editors/channels/channel_editing.h"
+#include "lang/texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+// Control identifiers of the store: lists 0-19, check boxes 100-108, the VOX
+// check boxes 200-202, the VOX lists 300-301 and the call response 400.
+constexpr int CheckId = 100;
+constexpr int VoxCheckId = 200;
+constexpr int VoxListId = 300;
+constexpr int CallResponseId = 400;
+constexpr int PriorityList = 3;
+constexpr int WorkChannelList = 18;
+constexpr int AutodialList = 19;
+constexpr int NoChannel = 255;
+
+// The lists this window shows, top to bottom.
+constexpr int shownLists[] = {0, 1, 3, 4, 5, 6, 9, 10, 11, 12, 14, 16, 18, 19, 17};
+
+// The field of a list whose position is the stored value.
+qint16 OptionFeatures::*plainField(int index) {
+    switch (index) {
+    case 0:
+        return &OptionFeatures::SquelchLevel;
+    case 1:
+        return &OptionFeatures::RxStep;
+    case 4:
+        return &OptionFeatures::ChannelShowType;
+    case 5:
+        return &OptionFeatures::BacklightColor;
+    case 6:
+        return &OptionFeatures::Backlight;
+    case 9:
+        return &OptionFeatures::Tot;
+    case 10:
+        return &OptionFeatures::TotWarning;
+    case 11:
+        return &OptionFeatures::TotRepressKey;
+    case 12:
+        return &OptionFeatures::TotReset;
+    case 14:
+        return &OptionFeatures::WorkMode;
+    case 16:
+        return &OptionFeatures::ScanDwellTime;
+    case 17:
+        return &OptionFeatures::TbstFrequency;
+    default:
+        return nullptr;
+    }
+}
+
+constexpr qint16 OptionFeatures::*checkFields[9] = {
+    &OptionFeatures::BatterySave,       &OptionFeatures::Beep,
+    &OptionFeatures::InhibitInitialize, &OptionFeatures::AlertUnlocked,
+    &OptionFeatures::KeyLocked,         &OptionFeatures::BandExtension,
+    &OptionFeatures::ChannelLocked,     &OptionFeatures::SquelchTailNoSignal,
+    &OptionFeatures::ResetAllowed};
+constexpr qint16 OptionFeatures::*voxCheckFields[3] = {&OptionFeatures::VoxFunction,
+                                                       &OptionFeatures::VoxCancelOperation,
+                                                       &OptionFeatures::VoxProceedTone};
+
+T captionOf(int index) {
+    switch (index) {
+    case 0:
+        return T::SquelchLevel;
+    case 1:
+        return T::RxFrequencyStep;
+    case 3:
+        return T::PriorityChannel;
+    case 4:
+        return T::ChannelShowType;
+    case 5:
+        return T::BacklightColor;
+    case 6:
+        return T::Backlight;
+    case 9:
+        return T::TotTime;
+    case 10:
+        return T::TotWarning;
+    case 11:
+        return T::TotRepressKey;
+    case 12:
+        return T::TotReset;
+    case 14:
+        return T::WorkMode;
+    case 16:
+        return T::ScanDwellTime;
+    case 17:
+        return T::TbstFrequency;
+    case 18:
+        return T::WorkChannel;
+    default:
+        return T::AutodialMemory;
+    }
+}
+
+QStringList entriesOf(int index) {
+    switch (index) {
+    case 0:
+        return NumberTexts(0, 9);
+    case 1:
+        return {QStringLiteral("5K"),    QStringLiteral("6.25K"), QStringLiteral("10K"),
+                QStringLiteral("12.5K"), QStringLiteral("15K"),   QStringLiteral("20K"),
+                QStringLiteral("25K"),   QStringLiteral("30K"),   QStringLiteral("50K")};
+    case 4:
+        return {Txt(T::ShowFrequencyAndNumber), Txt(T::ShowChAndNumber), Txt(T::ShowNameAndNumber)};
+    case 5:
+        return {Txt(T::Green), Txt(T::Red), Txt(T::Orange)};
+    case 6:
+        return {Txt(T::Off), Txt(T::On)};
+    case 9:
+        return QStringList{Txt(T::Off)} + NumberTexts(1, 40, 15);
+    case 10:
+        return QStringList{Txt(T::Off)} + NumberTexts(1, 15);
+    case 11:
+        return QStringList{Txt(T::Off)} + NumberTexts(1, 60);
+    case 12:
+        return QStringList{Txt(T::Off)} + NumberTexts(1, 30);
+    case 14:
+        return {Txt(T::Frequency), Txt(T::Channel)};
+    case 16:
+        return {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15")};
+    case 17:
+        return {QStringLiteral("1750Hz"), QStringLiteral("2100Hz"), QStringLiteral("1000Hz"),
+                QStringLiteral("1450Hz")};
+    default:
+        return {};
+    }
+}
+} // namespace
+
+FrmOptFeatures::FrmOptFeatures(ChannelEditing& editing, const FeatureFlagArray& featureFlags,
+                               QWidget* parent)
+    : QWidget(parent), editing_(editing) {
+    setWindowTitle(Txt(T::FunctionSetup));
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildVoxFrame());
+    buildChecks(right);
+    right->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(buildLists(featureFlags));
+    columns->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(CloseButtonRow(this));
+
+    // Tab follows the columns top to bottom.
+    QList<QWidget*> order;
+    for (int i : shownLists)
+        order << lists_[i];
+    order << callResponse_ << voxLists_[0] << voxLists_[1] << voxChecks_[1] << voxChecks_[2];
+    for (int i : {0, 1, 3, 4, 5, 7, 8})
+        order << checks_[i];
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    new EditorKeys(this);
+
+    showValues();
+    connectStores();
+    connect(&editing_, &ChannelEditing::listChanged, this, [this] {
+        showChannelList(PriorityList);
+        showChannelList(WorkChannelList);
+    });
+    connect(&editing_, &ChannelEditing::autodialChanged, this, &FrmOptFeatures::ReShowDTMFID);
+}
+
+OptionFeatures& FrmOptFeatures::options() const {
+    return editing_.data().Options;
+}
+
+QWidget* FrmOptFeatures::buildLists(const FeatureFlagArray& featureFlags) {
+    auto* box = new QWidget(this);
+    QFormLayout* form = NewForm();
+    form->setContentsMargins(0, 0, 0, 0);
+    box->setLayout(form);
+    for (int i : shownLists)
+        lists_[i] =
+            AddList(form, QStringLiteral("Combo1_%1").arg(i), Txt(captionOf(i)), entriesOf(i));
+    // The call response offers "Vibration" only to radios that have it.
+    QStringList responses{Txt(T::Off)};
+    if (featureFlags[3] >= 1) responses << Txt(T::Vibration);
+    callResponse_ = AddList(form, QStringLiteral("Combo2"), Txt(T::CallResponse), responses);
+    return box;
+}
+
+QWidget* FrmOptFeatures::buildVoxFrame() {
+    auto* frame = new QGroupBox(Txt(T::VoxSetting), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    QFormLayout* form = NewForm();
+    voxLists_[0] = AddList(form, QStringLiteral("Combo3_0"), Txt(T::VoxLevel),
+                           QStringList{Txt(T::Off)} + NumberTexts(1, 9));
+    QStringList delays;
+    for (int k = 1; k <= 10; ++k)
+        delays << QString::number(k * 0.5, 'f', 1);
+    voxLists_[1] = AddList(form, QStringLiteral("Combo3_1"), Txt(T::VoxDelay), delays);
+    for (const auto& [i, text] : {std::pair{1, T::VoxCancelOperation}, {2, T::VoxProceedTone}}) {
+        voxChecks_[i] = new QCheckBox(Txt(text), frame);
+        voxChecks_[i]->setObjectName(QStringLiteral("Check2_%1").arg(i));
+        form->addRow(voxChecks_[i]);
+    }
+    frame->setLayout(form);
+    return frame;
+}
+
+void FrmOptFeatures::buildChecks(QVBoxLayout* column) {
+    const std::pair<int, T> shown[] = {
+        {0, T::BatterySave},   {1, T::Beep},        {3, T::AlertUnlocked}, {4, T::KeyLocked},
+        {5, T::BandExtension}, {7, T::SquelchTail}, {8, T::ResetAllowed}};
+    for (const auto& [i, text] : shown) {
+        checks_[i] = new QCheckBox(Txt(text), this);
+        checks_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        column->addWidget(checks_[i]);
+    }
+    // The band extension exists only on the 400-480 MHz radio.
+    checks_[5]->setVisible(editing_.state().workspace.Identity.BandText ==
+                           QLatin1String("400 - 480 MHz"));
+}
+
+void FrmOptFeatures::connectStores() {
+    for (int i : shownLists)
+        connect(lists_[i], &QComboBox::activated, this, [this, i] { store(i); });
+    connect(callResponse_, &QComboBox::activated, this, [this] { store(CallResponseId); });
+    for (int i : {0, 1})
+        connect(voxLists_[i], &QComboBox::activated, this, [this, i] { store(VoxListId + i); });
+    for (int i : {1, 2})
+        connect(voxChecks_[i], &QCheckBox::clicked, this, [this, i] { store(VoxCheckId + i); });
+    for (int i = 0; i < 9; ++i)
+        if (checks_[i])
+            connect(checks_[i], &QCheckBox::clicked, this, [this, i] { store(CheckId + i); });
+}
+
+// Shows every value and stores it back, as a choice made in the window would.
+void FrmOptFeatures::showValues() {
+    const OptionFeatures& o = options();
+    for (int i : shownLists) {
+        if (i == PriorityList || i == WorkChannelList) {
+            showChannelList(i);
+        } else if (i == AutodialList) {
+            ReShowDTMFID();
+        } else {
+            ShowPosition(lists_[i], o.*plainField(i));
+            store(i);
+        }
+    }
+    ShowPosition(callResponse_, o.CallResponse);
+    store(CallResponseId);
+    ShowPosition(voxLists_[0], o.VoxLevel);
+    store(VoxListId);
+    ShowPosition(voxLists_[1], o.VoxDelay - 1);
+    store(VoxListId + 1);
+    for (int i : {1, 2}) {
+        voxChecks_[i]->setChecked(o.*voxCheckFields[i] != 0);
+        store(VoxCheckId + i);
+    }
+    for (int i = 0; i < 9; ++i)
+        if (checks_[i] && !checks_[i]->isHidden()) {
+            checks_[i]->setChecked(o.*checkFields[i] != 0);
+            store(CheckId + i);
+        }
+}
+
+// A channel list from the channels in use; a channel no longer in use shows
+// (and stores) the lowest channel in use.
+void FrmOptFeatures::showChannelList(int index) {
+    FillChannelCombo(lists_[index], editing_.data());
+    const qint16 value =
+        index == PriorityList ? options().OptPriorityChannel : options().WorkChannel;
+    SelectComboText(lists_[index], QString::number(value + 1));
+    store(index);
+}
+
+void FrmOptFeatures::ReShowDTMFID() {
+    FillAutodialCombo(lists_[AutodialList], editing_.data().Dtmf);
+    SelectComboText(lists_[AutodialList], QString::number(options().AutodialMemory));
+    store(AutodialList);
+}
+
+void FrmOptFeatures::store(int id) {
+    OptionFeatures& o = options();
+    if (id >= CheckId && id < CheckId + 9) {
+        o.*checkFields[id - CheckId] = checks_[id - CheckId]->isChecked() ? 1 : 0;
+    } else if (id >= VoxCheckId && id < VoxCheckId + 3) {
+        o.*voxCheckFields[id - VoxCheckId] = voxChecks_[id - VoxCheckId]->isChecked() ? 1 : 0;
+    } else if (id == VoxListId) {
+        o.VoxLevel = qint16(voxLists_[0]->currentIndex());
+    } else if (id == VoxListId + 1) {
+        o.VoxDelay = qint16(voxLists_[1]->currentIndex() + 1);
+    } else if (id == CallResponseId) {
+        o.CallResponse = qint16(callResponse_->currentIndex());
+    } else if (lists_[id]->currentIndex() < 0) {
+        return; // no channel or memory to choose: the stored value stays
+    } else if (id == PriorityList) {
+        o.OptPriorityChannel = qint16(ComboNumber(lists_[id], NoChannel) - 1);
+    } else if (id == WorkChannelList) {
+        o.WorkChannel = qint16(ComboNumber(lists_[id], NoChannel) - 1);
+    } else if (id == AutodialList) {
+        o.AutodialMemory = qint16(ComboNumber(lists_[id], 1));
+    } else {
+        o.*plainField(id) = qint16(lists_[id]->currentIndex());
+    }
+}
+
+} // namespace zelk7m

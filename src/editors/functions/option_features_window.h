@@ -1,0 +1,54 @@
+#pragma once
+
+#include "files/settings_files.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QVBoxLayout;
+
+namespace zelk7m {
+
+class ChannelEditing;
+struct OptionFeatures;
+
+// "Function Setup": squelch, steps, priority and work channel, display,
+// time-out timer, VOX, locks and the other option features. Every choice is
+// stored into the working data at once; opening the window stores what it
+// shows, so a value outside its list becomes the value of the entry shown.
+class FrmOptFeatures : public QWidget {
+    Q_OBJECT
+  public:
+    FrmOptFeatures(ChannelEditing& editing, const FeatureFlagArray& featureFlags,
+                   QWidget* parent = nullptr);
+
+    // Refills the autodial memory list and reselects the stored memory.
+    void ReShowDTMFID();
+
+    // Combo1(index); nullptr for the lists this radio does not offer.
+    QComboBox* list(int index) const { return index >= 0 && index < 20 ? lists_[index] : nullptr; }
+    QComboBox* callResponse() const { return callResponse_; }          // Combo2
+    QComboBox* voxList(int index) const { return voxLists_[index]; }   // Combo3(0..1)
+    QCheckBox* check(int index) const { return checks_[index]; }       // Check1(0..8)
+    QCheckBox* voxCheck(int index) const { return voxChecks_[index]; } // Check2(0..2)
+
+  private:
+    QWidget* buildLists(const FeatureFlagArray& featureFlags);
+    QWidget* buildVoxFrame();
+    void buildChecks(QVBoxLayout* column);
+    void connectStores();
+    void showValues();
+    void showChannelList(int index);
+    void store(int id);
+    OptionFeatures& options() const;
+
+    ChannelEditing& editing_;
+    QComboBox* lists_[20] = {};
+    QComboBox* callResponse_ = nullptr;
+    QComboBox* voxLists_[2] = {};
+    QCheckBox* checks_[9] = {};
+    QCheckBox* voxChecks_[3] = {};
+};
+
+} // namespace zelk7m

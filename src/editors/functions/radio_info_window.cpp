@@ -1,0 +1,133 @@
+#include "radio_info_window.h"
+
+#include "files/app_state.h"
+#include "lang/texts.h"
+#include "model/band.h"
+#include "model/radio_info.h"
+#include "model/text_codecs.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+constexpr int ReasonLines = 3;
+constexpr int ReasonLineLength = 32;
+
+// A read-only box wide enough for `width` characters and for its whole text.
+QLineEdit* infoBox(const QString& name, const QString& text, int width) {
+    auto* box = new QLineEdit(text);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    const QFontMetrics metrics = box->fontMetrics();
+    const int room = std::max(metrics.horizontalAdvance(QString(width, QLatin1Char('0'))),
+                              metrics.horizontalAdvance(text));
+    box->setMinimumWidth(room + 4 * metrics.averageCharWidth());
+    box->setCursorPosition(0);
+    return box;
+}
+
+void addRow(QFormLayout* form, T caption, QWidget* field) {
+    auto* label = new QLabel(Txt(caption));
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
+QString textOf(const QByteArray& field) {
+    return AnsiCodec::toUnicode(TrimmedView(field));
+}
+} // namespace
+
+FrmEMG::FrmEMG(const RadioInfo& info, const QString& productName, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmEMG"));
+    setWindowTitle(Txt(T::EmbeddedMessage));
+    const int band = info.BandIndex >= 0 && info.BandIndex < BandCount ? info.BandIndex : 0;
+
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    auto* radioType = infoBox(QStringLiteral("Combo1_0"), productName, 16);
+    auto* frequency = infoBox(QStringLiteral("Combo1_1"), BandTextOf(band), 16);
+    addRow(form, T::RadioType, radioType);
+    addRow(form, T::Frequency, frequency);
+    struct Field {
+        int index;
+        T caption;
+        const QByteArray& text;
+        int width;
+    };
+    const Field top[] = {{0, T::AreaCode, info.AreaCode, 4},
+                         {1, T::SerialNumber, info.SerialNumber, 16},
+                         {2, T::ProductedDate, info.ProductionDate, 16},
+                         {3, T::MaintainedDate, info.MaintenanceDate, 16},
+                         {5, T::Version, info.InfoFirmwareVersion, 16},
+                         {6, T::ManufactureCode, info.ManufactureCode, 8},
+                         {7, T::UserCode, info.UserCode, 4}};
+    for (const Field& f : top) {
+        fields_[f.index] =
+            infoBox(QStringLiteral("Text1_%1").arg(f.index), textOf(f.text), f.width);
+        addRow(form, f.caption, fields_[f.index]);
+    }
+    // The maintenance reason: up to 96 characters, three lines of a third of
+    // the text each, and a line to spare for breaks at word boundaries.
+    const QString reason = textOf(info.MaintenanceReason);
+    reason_ = new QPlainTextEdit(reason);
+    reason_->setObjectName(QStringLiteral("Text1_4"));
+    reason_->setReadOnly(true);
+    const QFontMetrics metrics = reason_->fontMetrics();
+    const int lineWidth =
+        std::max(metrics.horizontalAdvance(QString(ReasonLineLength, QLatin1Char('0'))),
+                 (metrics.horizontalAdvance(reason) + ReasonLines - 1) / ReasonLines);
+    reason_->setMinimumWidth(lineWidth + 6 * metrics.averageCharWidth());
+    reason_->setFixedHeight(metrics.lineSpacing() * (ReasonLines + 1) + 2 * reason_->frameWidth() +
+                            8);
+    addRow(form, T::Maintained, reason_);
+
+    auto* dealer = new QGroupBox(Txt(T::Description));
+    dealer->setObjectName(QStringLiteral("Frame1"));
+    auto* dealerForm = new QFormLayout(dealer);
+    dealerForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dealerForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    const Field dealerFields[] = {{8, T::DealerCode, info.DealerCode, 16},
+                                  {9, T::StockDate, info.StockDate, 16},
+                                  {10, T::SellDate, info.SellDate, 16},
+                                  {11, T::Seller, info.Seller, 16}};
+    for (const Field& f : dealerFields) {
+        fields_[f.index] =
+            infoBox(QStringLiteral("Text1_%1").arg(f.index), textOf(f.text), f.width);
+        addRow(dealerForm, f.caption, fields_[f.index]);
+    }
+
+    auto* dealerColumn = new QVBoxLayout;
+    dealerColumn->addWidget(dealer);
+    dealerColumn->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(form, 1);
+    columns->addLayout(dealerColumn);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setText(Txt(T::ButtonClose));
+    close->setObjectName(QStringLiteral("CommandClose"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(buttons);
+}
+
+void ShowRadioInformation(AppState& state, QWidget* parent) {
+    FrmEMG window(state.workspace.Info, state.workspace.Identity.ProductName, parent);
+    window.exec();
+}
+
+} // namespace zelk7m

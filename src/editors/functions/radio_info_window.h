@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zelk7m {
+
+struct AppState;
+struct RadioInfo;
+
+// The radio's factory and dealer information as a radio-information read
+// brought it; read-only. Every field is wide enough for its whole text.
+class FrmEMG : public QDialog {
+    Q_OBJECT
+  public:
+    FrmEMG(const RadioInfo& info, const QString& productName, QWidget* parent = nullptr);
+    // Text1(0..11) except the maintenance reason, which is reason().
+    QLineEdit* field(int i) const { return fields_[i]; }
+    QPlainTextEdit* reason() const { return reason_; } // Text1(4)
+
+  private:
+    QLineEdit* fields_[12] = {};
+    QPlainTextEdit* reason_ = nullptr;
+};
+
+// Shows the radio information of the last radio-information read (modal).
+void ShowRadioInformation(AppState& state, QWidget* parent);
+
+} // namespace zelk7m

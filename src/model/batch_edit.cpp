@@ -1,0 +1,327 @@
+#include "batch_edit.h"
+
+#include "frequency.h"
+#include "text_codecs.h"
+#include "tone.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk7m {
+
+namespace {
+// Frequencies and steps are worked in units of 10 Hz, as the radio's texts hold them.
+constexpr double UnitsPerMHz = 100000.0;
+constexpr qint64 FiveKHz = 500;
+constexpr qint64 SixPointTwoFiveKHz = 625;
+
+qint64 unitsOf(double mhz) {
+    return qint64(std::llround(mhz * UnitsPerMHz));
+}
+
+QString textOfUnits(qint64 units) {
+    return QString::fromLatin1(FormatHzAsMHz(units * 10).toByteArray());
+}
+
+int intOf(const QString& text, int fallback) {
+    const std::optional<double> v = ParseNumber(DefaultData(text, QString::number(fallback)));
+    return v && std::fabs(*v) < 1e9 ? int(*v) : fallback;
+}
+
+// A step typed in kHz as units, on the 5 kHz / 6.25 kHz grid.
+qint64 stepUnitsOfKHz(const QString& kHz) {
+    const double k = ParseNumber(StepData(kHz)).value_or(0.0);
+    return unitsOf(
+        ParseNumber(StepDataFree(QString::fromLatin1(FormatFixed(k / 1000.0, 8)))).value_or(0.0));
+}
+
+qint64 stepFreUnits(qint64 u, qint64 bandLow) {
+    const qint64 d = u - bandLow;
+    if (d % FiveKHz != 0 && d % SixPointTwoFiveKHz != 0) u -= d % FiveKHz;
+    return u;
+}
+
+// The parts of the tone list a step moves within: CTCSS, DCS normal, DCS inverted.
+struct ToneSpan {
+    int low, high;
+};
+constexpr ToneSpan toneSpans[] = {{1, 50}, {51, 166}, {167, ToneCount - 1}};
+
+QString number(int v) {
+    return QString::number(v);
+}
+
+// One run over the range: the store contexts, the data and the tally.
+class BatchRun {
+  public:
+    BatchRun(RadioData& data, const FreqLimits& limits, const BatchSettings& settings)
+        : d_(data), s_(settings), typed_{data, limits, false}, offsetShown_{data, limits, true},
+          bandLow_(unitsOf(limits.BandLowMHz)) {}
+
+    BatchResult run() {
+        range_ = RangeOf(s_);
+        if (!s_.allChannels && s_.removeOutside) removeOutsideRange();
+        prepareFrequencies();
+        for (int n = range_.first; n <= range_.last; ++n)
+            applyToChannel(n);
+        AfterChannelListChange(d_);
+        return result_;
+    }
+
+  private:
+    void removeOutsideRange() {
+        for (int i = 0; i < d_.usedChannels();) {
+            const int n = d_.Channels[i].ChNo;
+            if (n >= range_.first && n <= range_.last) {
+                ++i;
+                continue;
+            }
+            DeleteChannel(d_, i + 1); // the list closes up: the same place holds the next one
+            ++result_.removed;
+        }
+    }
+
+    // A start box that is no number starts at the band's lower limit, with the message.
+    qint64 startUnits(const QString& text) {
+        const std::optional<double> v = ParseNumber(text);
+        if (!v) ++result_.corrected;
+        return v ? unitsOf(*v) : bandLow_;
+    }
+
+    void prepareFrequencies() {
+        if (s_.isOn(BatchFunction::RxFrequency) && !s_.rxStart.trimmed().isEmpty()) {
+            rxStart_ = startUnits(s_.rxStart);
+            rxStep_ = stepUnitsOfKHz(s_.rxStep) * (s_.rxDown ? -1 : 1);
+        }
+        if (txRule() == TxSide::StartAndStep && !s_.txStart.trimmed().isEmpty()) {
+            txStart_ = startUnits(s_.txStart);
+            txStep_ = stepUnitsOfKHz(s_.txStep) * (s_.txDown ? -1 : 1);
+        }
+    }
+
+    enum class TxSide { None, StartAndStep, Offset };
+    TxSide txRule() const {
+        const bool tx = s_.isOn(BatchFunction::TxFrequency);
+        const bool offset = s_.isOn(BatchFunction::Offset);
+        if (tx && offset)
+            return s_.txRule == BatchSettings::TxRule::Offset ? TxSide::Offset
+                                                              : TxSide::StartAndStep;
+        return tx ? TxSide::StartAndStep : offset ? TxSide::Offset : TxSide::None;
+    }
+
+    int listIndexOf(int n) const {
+        for (int i = 0; i < d_.usedChannels(); ++i)
+            if (d_.Channels[i].ChNo == n) return i;
+        return -1;
+    }
+
+    QString steppedText(qint64 start, qint64 step, int k) const {
+        return textOfUnits(stepFreUnits(start + step * k, bandLow_));
+    }
+
+    void applyToChannel(int n) {
+        const int k = n - range_.first;
+        int index = listIndexOf(n);
+        if (s_.isOn(BatchFunction::RxFrequency)) {
+            if (s_.rxStart.trimmed().isEmpty()) {
+                if (index >= 0) {
+                    DeleteChannel(d_, index + 1);
+                    ++result_.removed;
+                }
+                return;
+            }
+            const QString rx = steppedText(rxStart_, rxStep_, k);
+            if (index < 0) {
+                if (d_.usedChannels() >= MaxChannels) return;
+                result_.corrected += AddChannel(typed_, n, rx) ? 1 : 0;
+                ++result_.created;
+            } else {
+                // The channel keeps its duplex and offset: its transmit
+                // frequency moves with the receive frequency.
+                ChannelRecord& r = d_.Channels[index];
+                result_.corrected +=
+                    StoreChannelValue(offsetShown_, n + 1, 1, rx, QStringLiteral("0"), r.Duplex,
+                                      QString::fromLatin1(NormalizeFreqText(r.OffsetFreq.view())))
+                        .rangeMessages;
+                ++result_.changed;
+            }
+        } else if (index < 0) {
+            return; // settings change existing channels only
+        } else {
+            ++result_.changed;
+        }
+        applyTransmitSide(n, k);
+        applySettings(d_.Channels[listIndexOf(n)], n);
+    }
+
+    void applyTransmitSide(int n, int k) {
+        const ChannelRecord& r = *d_.findChannel(n);
+        const QString rx = QString::fromLatin1(NormalizeFreqText(r.RxFreq.view()));
+        switch (txRule()) {
+        case TxSide::StartAndStep: {
+            const QString tx =
+                s_.txStart.trimmed().isEmpty() ? rx : steppedText(txStart_, txStep_, k);
+            result_.corrected +=
+                StoreChannelValue(typed_, n + 1, 3, tx, rx, r.Duplex, QStringLiteral("0"))
+                    .rangeMessages;
+            break;
+        }
+        case TxSide::Offset:
+            result_.corrected +=
+                StoreChannelValue(offsetShown_, n + 1, 3,
+                                  DefaultData(s_.offset, QStringLiteral("0")), rx,
+                                  std::clamp(s_.offsetDuplex, 0, 2), QStringLiteral("0"))
+                    .rangeMessages;
+            break;
+        case TxSide::None:
+            break;
+        }
+    }
+
+    int toneFor(const BatchTone& tone) const {
+        const int code = std::clamp(tone.code, 0, ToneCount - 1);
+        if (!tone.step) return code;
+        const int places = intOf(StepData(tone.stepText), 0) * toneIndex_;
+        return StepTone(code, tone.down ? -places : places);
+    }
+
+    void set(ChannelRecord& r, int code, int value) {
+        SetChannelField(r, code, number(value), {}, 0);
+    }
+
+    void applySettings(ChannelRecord& r, int n) {
+        const auto on = [this](BatchFunction f) { return s_.isOn(f); };
+        toneIndex_ = n - range_.first;
+        if (on(BatchFunction::DecodeTone)) set(r, 4, toneFor(s_.decode));
+        if (on(BatchFunction::EncodeTone))
+            set(r, 5, s_.encodeSameAsDecode ? r.RxTone : toneFor(s_.encode));
+        if (on(BatchFunction::TxPower)) set(r, 6, std::clamp(s_.txPower, 0, 1));
+        if (on(BatchFunction::ScanAdd)) set(r, 7, s_.scanAdd);
+        if (on(BatchFunction::OptSignal)) set(r, 8, std::clamp(s_.optSignal, 0, 1));
+        if (on(BatchFunction::PttId)) set(r, 9, std::clamp(s_.pttId, 0, 3));
+        if (on(BatchFunction::Spacing)) set(r, 10, std::clamp(s_.spacing, 0, 1));
+        if (on(BatchFunction::SignalRelation)) set(r, 101, std::clamp(s_.signalRelation, 0, 1));
+        if (on(BatchFunction::BusyLockout)) {
+            // "Repeater" needs a receive tone; without one it is "Carrier".
+            const int busy = std::clamp(s_.busyLockout, 0, 2);
+            set(r, 102, busy == 2 && r.RxTone == 0 ? 1 : busy);
+        }
+        if (on(BatchFunction::AutodialMemory)) set(r, 103, autodialValue());
+        if (on(BatchFunction::Whisper)) set(r, 204, s_.whisper);
+        if (on(BatchFunction::ToneEncryption)) set(r, 205, s_.toneEncryption);
+        if (on(BatchFunction::Compander)) set(r, 206, s_.compander);
+        if (on(BatchFunction::TxStop)) set(r, 203, s_.txStop);
+        // Talk around and reverse exclude each other.
+        if (on(BatchFunction::TalkAround)) {
+            set(r, 202, s_.talkAround);
+            if (s_.talkAround) set(r, 201, 0);
+        }
+        if (on(BatchFunction::Reverse)) {
+            set(r, 201, s_.reverse);
+            if (s_.reverse) set(r, 202, 0);
+        }
+        if (on(BatchFunction::ChannelName)) SetChannelField(r, 302, nameFor(n), {}, 0);
+        if (on(BatchFunction::IdCode))
+            SetChannelField(r, 301, s_.idCode.left(r.ChTextMaxLen == 3 ? 3 : 10), {}, 0);
+    }
+
+    // "Off", or a DTMF autodial memory that holds a code; anything else is memory 1.
+    int autodialValue() const {
+        const int m = s_.autodialMemory;
+        if (m == 0) return 0;
+        if (m >= 1 && m <= AutodialCount &&
+            !TrimAtNul(d_.Dtmf.Autodial[m - 1].Code.view()).isEmpty())
+            return m;
+        return 1;
+    }
+
+    QString nameFor(int n) {
+        if (!s_.numberedName) return s_.name.left(6);
+        const int start = std::clamp(intOf(s_.nameStart, 1), 0, 999999);
+        const int digits = std::clamp(intOf(s_.nameDigits, 3), 1, 6);
+        const int offset = s_.numberByChannel ? n - range_.first : namesGiven_;
+        ++namesGiven_;
+        return RunningName(s_.name, start + offset, digits);
+    }
+
+    RadioData& d_;
+    const BatchSettings& s_;
+    ChannelStoreContext typed_;       // values as typed into the grid's TX column
+    ChannelStoreContext offsetShown_; // values as typed into the grid's offset column
+    qint64 bandLow_;
+    BatchRange range_;
+    qint64 rxStart_ = 0, rxStep_ = 0, txStart_ = 0, txStep_ = 0;
+    int toneIndex_ = 0;
+    int namesGiven_ = 0;
+    BatchResult result_;
+};
+} // namespace
+
+BatchSwitches BatchSwitchesOf(const QByteArray& functions) {
+    BatchSwitches on{};
+    for (int i = 0; i < BatchFunctionCount && i < functions.size(); ++i)
+        on[i] = functions[i] != 0;
+    return on;
+}
+
+QByteArray BatchFunctionBytes(const BatchSwitches& switches) {
+    QByteArray bytes(BatchFunctionCount, '\0');
+    for (int i = 0; i < BatchFunctionCount; ++i)
+        bytes[i] = switches[i] ? 1 : 0;
+    return bytes;
+}
+
+BatchRange RangeOf(const BatchSettings& s) {
+    if (s.allChannels) return {};
+    int first = std::clamp(intOf(s.firstText, 1), 1, MaxChannels);
+    int last = std::clamp(intOf(s.lastText, MaxChannels), 1, MaxChannels);
+    if (first > last) std::swap(first, last);
+    return {first, last};
+}
+
+BatchResult ApplyBatch(RadioData& data, const FreqLimits& limits, const BatchSettings& settings) {
+    return BatchRun(data, limits, settings).run();
+}
+
+QString DefaultData(const QString& text, const QString& fallback) {
+    return ParseNumber(text) ? text : fallback;
+}
+
+QString StepData(const QString& text) {
+    const std::optional<double> v = ParseNumber(text);
+    return v ? QString::number(*v, 'g', 15) : QStringLiteral("0");
+}
+
+double StepDataFre(double mhz, double bandLowMHz) {
+    return double(stepFreUnits(unitsOf(mhz), unitsOf(bandLowMHz))) / UnitsPerMHz;
+}
+
+QString StepDataFree(const QString& mhzText) {
+    qint64 u = unitsOf(ParseNumber(StepData(mhzText)).value_or(0.0));
+    if (u % FiveKHz != 0 && u % SixPointTwoFiveKHz != 0) u -= u % FiveKHz;
+    return QString::fromLatin1(FormatMHz(double(u) / UnitsPerMHz));
+}
+
+QString LimitChannelText(const QString& typed) {
+    const std::optional<double> v = ParseNumber(typed);
+    if (!v) return typed;
+    if (*v > MaxChannels) return QString::number(MaxChannels);
+    if (*v < 1) return QStringLiteral("1");
+    return typed;
+}
+
+int StepTone(int code, int places) {
+    for (const ToneSpan& span : toneSpans) {
+        if (code < span.low || code > span.high) continue;
+        const int size = span.high - span.low + 1;
+        const int position = ((code - span.low + places) % size + size) % size;
+        return span.low + position;
+    }
+    return code;
+}
+
+QString RunningName(const QString& text, int number, int digits) {
+    return (text + QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'))).left(6);
+}
+
+} // namespace zelk7m

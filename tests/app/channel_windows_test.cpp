@@ -1,0 +1,161 @@
+// Model information and the batch editor inside the main window: a band
+// change starts new data, and a batch Apply reaches the radio's memory.
+#include "scripted_prompter.h"
+#include "support/printers.h"
+
+#include "app/main_window.h"
+#include "editors/channels/batch_window.h"
+#include "editors/channels/model_info_window.h"
+#include "files/app_state.h"
+#include "files/settings_files.h"
+#include "lang/texts.h"
+#include "model/channel.h"
+#include "sim/virtual_radio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+using Answer = Prompter::Answer;
+
+namespace {
+
+class ChannelWindows : public ::testing::Test {
+  protected:
+    test::ScriptedPrompter prompter;
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.prevLangIndex = 1;
+        state.batchFunctions = DefaultBatchFunctions();
+        window = std::make_unique<MainWindow>(state, prompter);
+        window->show();
+    }
+    template <class F> bool waitFor(F done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // Closed windows go as they would in the program's event loop.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return done();
+    }
+    template <class W> W* open(const char* name, const char* menu) {
+        window->findChild<QAction*>(QString::fromLatin1(menu))->trigger();
+        QMdiSubWindow* sub = window->editor(QString::fromLatin1(name));
+        return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
+    }
+    QString caption(const char* band) const {
+        return QStringLiteral("ZEL_K7M[ZEL-K7M:%1][File Name:new.dat]").arg(QLatin1String(band));
+    }
+};
+
+} // namespace
+
+struct BandChoice {
+    int band;      // chosen in the list
+    Answer answer; // to "Frequency data will be cleared."
+    bool asked;
+    const char* caption;
+    const char* vfo;
+};
+
+void PrintTo(const BandChoice& c, std::ostream* os) {
+    *os << "band " << c.band << (c.answer == Answer::Ok ? " OK" : " Cancel");
+}
+
+class ModelInformation : public ChannelWindows, public ::testing::WithParamInterface<BandChoice> {};
+
+TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
+    const BandChoice c = GetParam();
+    state.workspace.CurData.Vfo.RxFreq.assign("145.12500"); // an edit to keep or lose
+    window->ShowEditor(QStringLiteral("FrmDTMF"));
+    auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->bandList()->currentText(), QStringLiteral("144 - 146 MHz"));
+    EXPECT_EQ(dialog->modelList()->currentText(), QStringLiteral("ZEL-K7M"));
+    dialog->bandList()->setCurrentIndex(c.band);
+    prompter.Answers = {c.answer};
+    dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(prompter.wasAsked(QStringLiteral("Frequency data will be cleared.")), c.asked);
+    ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), caption(c.caption));
+    EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray(c.vfo));
+    EXPECT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
+    // New data closes every other window; otherwise they stay.
+    const bool renewed = c.asked && c.answer == Answer::Ok;
+    EXPECT_EQ(window->editor(QStringLiteral("FrmDTMF")) == nullptr, renewed);
+    if (renewed) {
+        EXPECT_EQ(state.workspace.Identity.BandHighMHz, 174);
+        EXPECT_EQ(state.workspace.CurData.Model.BandCode, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ModelInformation,
+    ::testing::Values(BandChoice{3, Answer::Ok, false, "144 - 146 MHz", "145.12500"},
+                      BandChoice{0, Answer::Cancel, true, "144 - 146 MHz", "145.12500"},
+                      BandChoice{0, Answer::Ok, true, "136 - 174 MHz", "155.00000"}));
+
+TEST_F(ChannelWindows, CancelClosesTheModelInformationWithoutAQuestion) {
+    auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
+    ASSERT_NE(dialog, nullptr);
+    for (QLabel* label : dialog->findChildren<QLabel*>()) // read with the list's value
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    dialog->bandList()->setCurrentIndex(2);
+    dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));
+    EXPECT_TRUE(prompter.Asked.isEmpty());
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz"));
+}
+
+TEST_F(ChannelWindows, ABatchApplyReachesTheRadiosMemory) {
+    sim::VirtualRadio radio{sim::RadioOptions{}};
+    ASSERT_TRUE(radio.start());
+    state.setup.ComPort = radio.portPath();
+    auto* batch = open<FrmCHBatch>("FrmBatch", "MnuBatch");
+    ASSERT_NE(batch, nullptr);
+    batch->option(QStringLiteral("Option1_1"))->click();
+    batch->firstBox()->setText(QStringLiteral("1"));
+    batch->lastBox()->setText(QStringLiteral("8"));
+    batch->findChild<QCheckBox*>(QStringLiteral("Check4"))->setChecked(true);
+    batch->valueBox(0)->setText(QStringLiteral("144.5"));
+    batch->valueBox(1)->setText(QStringLiteral("25"));
+    batch->option(QStringLiteral("Option3_1"))->click(); // offset "+" 0.6
+    batch->list(0)->setCurrentIndex(9);                  // decode 88.5
+    batch->toneSwitch(2)->setChecked(true);              // encode as decode
+    batch->list(2)->setCurrentIndex(0);                  // Low
+    batch->list(6)->setCurrentIndex(2);                  // Repeater
+    batch->valueBox(7)->setText(QStringLiteral("RPT"));
+    batch->valueBox(9)->setText(QStringLiteral("2"));
+    batch->findChild<QPushButton*>(QStringLiteral("CommandApply"))->click();
+    ASSERT_EQ(state.workspace.CurData.ChannelCount, 8);
+    EXPECT_TRUE(prompter.Asked.isEmpty()); // every value lay inside the band
+
+    window->findChild<QAction*>(QStringLiteral("WriteRadio"))->trigger();
+    ASSERT_TRUE(
+        waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
+    const QByteArray memory = radio.protocol().Memory;
+    // RX, offset, tones, then relation 1 and "+"; busy 2, power low, wide; autodial 1.
+    EXPECT_EQ(memory.mid(SlotAddress(1), 14).toHex(), QByteArray("089ce520000927c0090911420001"));
+    EXPECT_EQ(memory.mid(SlotAddress(8), 14).toHex(), QByteArray("089f90b8000927c0090911420001"));
+    EXPECT_EQ(memory.mid(NameAddress(1), 6), QByteArray("RPT01\0", 6));
+    EXPECT_EQ(memory.mid(NameAddress(8), 6), QByteArray("RPT08\0", 6));
+    EXPECT_EQ(memory.mid(PresentBitmapAddress, 16).toHex(),
+              QByteArray("ff000000000000000000000000000000"));
+    EXPECT_EQ(memory.mid(ScanAddBitmapAddress, 2).toHex(), QByteArray("ff00"));
+}

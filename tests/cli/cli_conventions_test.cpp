@@ -1,0 +1,288 @@
+// zelk7m-cli as scripts use it: exit statuses, usage, "-" for standard input
+// and output, FIFOs, full disks, file names as the system has them.
+#include "cli_runner.h"
+#include "support/printers.h"
+
+#include "cli/progress.h"
+#include "files/data_file.h"
+#include "files/file_io.h"
+#include "files/workspace.h"
+#include "model/image.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace zelk7m;
+using test::CliRun;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    return test::ReadWholeFile(path);
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A folder with a data file "a.dat" and an image "a.img" made by the CLI.
+class CliFiles : public ::testing::Test {
+  protected:
+    static inline QTemporaryDir* dir = nullptr;
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        test::RunCli({QStringLiteral("new"), QStringLiteral("-o"), path("a.dat")});
+        test::RunCli(
+            {QStringLiteral("encode"), path("a.dat"), QStringLiteral("-o"), path("a.img")});
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static QString path(const char* name) { return dir->filePath(QString::fromLatin1(name)); }
+    // "@name" stands for a file in the folder.
+    static QStringList arguments(const std::vector<const char*>& args) {
+        QStringList list;
+        for (const char* a : args)
+            list << (a[0] == '@' ? path(a + 1) : QString::fromLatin1(a));
+        return list;
+    }
+};
+
+struct StatusCase {
+    std::vector<const char*> args;
+    int status;
+    const char* err; // part of what is printed on stderr
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    for (const char* a : c.args)
+        *os << a << ' ';
+}
+
+class CliStatus : public CliFiles, public ::testing::WithParamInterface<StatusCase> {};
+
+} // namespace
+
+TEST_P(CliStatus, EveryVerbEndsWithZeroOneOrTwo) {
+    const StatusCase c = GetParam();
+    const CliRun r = test::RunCli(arguments(c.args));
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verbs, CliStatus,
+    ::testing::Values(
+        // Usage errors: 2, with the verb's usage line.
+        StatusCase{{"new"}, 2, "Usage: zelk7m-cli new [--band 0..3] -o FILE.dat"},
+        StatusCase{{"new", "--band", "4", "-o", "@n.dat"}, 2, "the band must be 0, 1, 2 or 3"},
+        StatusCase{{"new", "--band", "x", "-o", "@n.dat"}, 2, "Usage: zelk7m-cli new"},
+        StatusCase{{"new", "extra", "-o", "@n.dat"}, 2, "unexpected argument 'extra'"},
+        StatusCase{{"show"}, 2, "Usage: zelk7m-cli show FILE.dat [--json]"},
+        StatusCase{{"show", "@a.dat", "@a.dat"}, 2, "unexpected argument"},
+        StatusCase{{"show", "--frobnicate", "@a.dat"}, 2, "Unknown option 'frobnicate'"},
+        StatusCase{{"encode", "@a.dat"}, 2, "Usage: zelk7m-cli encode FILE.dat -o IMAGE.img"},
+        StatusCase{{"encode", "@a.dat", "@b", "-o", "@x.img"}, 2, "unexpected argument"},
+        StatusCase{{"decode", "@a.img"}, 2, "Usage: zelk7m-cli decode IMAGE.img -o FILE.dat"},
+        StatusCase{{"read"}, 2, "Usage: zelk7m-cli read"},
+        StatusCase{{"read", "-o", "@r.dat", "extra"}, 2, "unexpected argument 'extra'"},
+        StatusCase{{"read", "-o", "-", "--image", "-"}, 2, "only one output"},
+        StatusCase{{"read", "--port", "", "-o", "@r.dat"}, 2, "--port needs a port name"},
+        StatusCase{{"write"}, 2, "Usage: zelk7m-cli write"},
+        StatusCase{{"write", "-", "--password", "-"}, 2, "standard input cannot carry both"},
+        StatusCase{{"info", "extra"}, 2, "Usage: zelk7m-cli info"},
+        StatusCase{{"info", "--port", ""}, 2, "--port needs a port name"},
+        StatusCase{{"ports", "extra"}, 2, "Usage: zelk7m-cli ports"},
+        StatusCase{{"frobnicate"}, 2, "unknown verb"},
+        // Failures: 1.
+        StatusCase{{"show", "@missing.dat"}, 1, "file error. (No such file or directory)"},
+        StatusCase{{"show", "@a.img"}, 1, "file version error. (expected 11185 bytes, found 7168)"},
+        StatusCase{{"encode", "@a.dat", "-o", "@no/such/x.img"}, 1, "does not exist"},
+        StatusCase{{"decode", "@a.dat", "-o", "@x.dat"}, 1, "exactly 7168 bytes"},
+        StatusCase{{"new", "-o", "@no/such/n.dat"}, 1, "does not exist"},
+        StatusCase{{"read", "--port", "/dev/zelk7m-no-such-port", "-o", "@r.dat"},
+                   1,
+                   "Cannot Open Communication Port."},
+        StatusCase{{"write", "--port", "/dev/zelk7m-no-such-port", "@a.dat"},
+                   1,
+                   "Only when it at least has data of one channel"},
+        StatusCase{
+            {"info", "--port", "/dev/zelk7m-no-such-port"}, 1, "Cannot Open Communication Port."},
+        // Success: 0.
+        StatusCase{{"show", "@a.dat"}, 0, ""}, StatusCase{{"ports"}, 0, ""},
+        StatusCase{{"new", "--band", "0", "-o", "@n.dat"}, 0, ""}));
+
+TEST_F(CliFiles, HelpNamesTheVerbAndVersionComesFromTheBuild) {
+    for (const char* verb : {"new", "show", "encode", "decode", "read", "write", "info", "ports"}) {
+        const CliRun r = test::RunCli({QString::fromLatin1(verb), QStringLiteral("--help")});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.startsWith("Usage: zelk7m-cli " + QByteArray(verb) + " [options]"))
+            << r.out.left(80).toStdString();
+    }
+    const CliRun version = test::RunCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^zelk7m-cli \\d+\\.\\d+\\.\\d+\\n$"))
+                    .match(QString::fromLatin1(version.out))
+                    .hasMatch())
+        << version.out.toStdString();
+}
+
+TEST_F(CliFiles, DashIsStandardInputAndOutput) {
+    const CliRun made =
+        test::RunCli({QStringLiteral("new"), QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    EXPECT_EQ(made.out, readAll(path("a.dat")));
+
+    const CliRun shown = test::RunCli({QStringLiteral("show"), QStringLiteral("-")}, made.out);
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.contains("144 - 146 MHz"));
+    EXPECT_EQ(test::RunCli({QStringLiteral("show"), QStringLiteral("/dev/stdin")}, made.out).out,
+              shown.out);
+
+    const CliRun encoded = test::RunCli(
+        {QStringLiteral("encode"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
+        made.out);
+    ASSERT_EQ(encoded.status, 0) << encoded.err.toStdString();
+    EXPECT_EQ(encoded.out, readAll(path("a.img")));
+    const CliRun decoded = test::RunCli(
+        {QStringLiteral("decode"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
+        encoded.out);
+    ASSERT_EQ(decoded.status, 0) << decoded.err.toStdString();
+    EXPECT_EQ(decoded.out.size(), DataFileSize);
+}
+
+TEST_F(CliFiles, AFifoIsReadAndOneWithoutAWriterEndsWithAMessage) {
+    const QString fifo = path("fifo.dat");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray data = readAll(path("a.dat"));
+    std::thread writer([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::WriteOnly)) f.write(data);
+    });
+    const CliRun shown = test::RunCli({QStringLiteral("show"), fifo});
+    writer.join();
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.contains("144 - 146 MHz"));
+
+    const CliRun waiting = test::RunCli({QStringLiteral("show"), fifo});
+    EXPECT_EQ(waiting.status, 1); // and not -1: it did not hang
+    EXPECT_TRUE(waiting.err.contains("nothing was written into this FIFO"))
+        << waiting.err.toStdString();
+    QFile::remove(fifo);
+}
+
+TEST_F(CliFiles, AFullDiskAndAFileSizeLimitAreReportedInTheSystemsWords) {
+    const auto toFullDisk = [](QProcess& p) {
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    };
+    CliRun r = test::RunCli(
+        {QStringLiteral("encode"), path("a.dat"), QStringLiteral("-o"), QStringLiteral("-")}, {},
+        toFullDisk);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("No space left on device")) << r.err.toStdString();
+    r = test::RunCli({QStringLiteral("show"), path("a.dat")}, {}, toFullDisk);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("No space left on device")) << r.err.toStdString();
+
+    ASSERT_TRUE(writeAll(path("keep.dat"), "previous"));
+    r = test::RunCli({QStringLiteral("new"), QStringLiteral("-o"), path("keep.dat")}, {},
+                     [](QProcess& p) {
+                         p.setChildProcessModifier([] {
+                             std::signal(SIGXFSZ, SIG_IGN);
+                             rlimit small{4096, 4096};
+                             setrlimit(RLIMIT_FSIZE, &small);
+                         });
+                     });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("File too large")) << r.err.toStdString();
+    EXPECT_EQ(readAll(path("keep.dat")), QByteArray("previous"));
+}
+
+TEST_F(CliFiles, FileNamesThatAreNotUtf8AreKept) {
+    // The shell hands the name's bytes over as they are: "x", 0xFF, "y.dat".
+    const QByteArray folder = QFile::encodeName(dir->path());
+    const CliRun r = test::RunProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("name=\"$1/$(printf 'x\\377y.dat')\" && \"$0\" new -o \"$name\" && "
+                        "\"$0\" show \"$name\""),
+         test::BuiltProgram("zelk7m-cli"), dir->path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("144 - 146 MHz"));
+    struct stat st {};
+    EXPECT_EQ(::stat((folder + "/x\xFFy.dat").constData(), &st), 0);
+    EXPECT_EQ(st.st_size, DataFileSize);
+    ::unlink((folder + "/x\xFFy.dat").constData());
+}
+
+TEST_F(CliFiles, DecodeWarnsAboutAnImageWithoutAModelCode) {
+    ASSERT_TRUE(writeAll(path("blank.img"), QByteArray(RadioImage::Size, '\xFF')));
+    CliRun r = test::RunCli(
+        {QStringLiteral("decode"), path("blank.img"), QStringLiteral("-o"), path("blank.dat")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("warning: " + QFile::encodeName(path("blank.img")) +
+                               " carries no model code"))
+        << r.err.toStdString();
+    Workspace w;
+    ASSERT_TRUE(w.OpenDataFile(path("blank.dat")).ok());
+    EXPECT_EQ(w.Identity.ModelCode, QStringLiteral("VM517"));
+
+    r = test::RunCli(
+        {QStringLiteral("decode"), path("a.img"), QStringLiteral("-o"), path("again.dat")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+TEST_F(CliFiles, NewReportsATemplateOfTheWrongLength) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Init")));
+    ASSERT_TRUE(writeAll(home.filePath(QStringLiteral("Init/VM517_3.dat")), QByteArray(100, 0)));
+    const CliRun r =
+        test::RunCli({QStringLiteral("new"), QStringLiteral("-o"), path("fromdefaults.dat")}, {},
+                     [&](QProcess& p) {
+                         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                         env.insert(QStringLiteral("ZELK7M_HOME"), home.path());
+                         p.setProcessEnvironment(env);
+                     });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.contains("Init/VM517_3.dat: file version error. (expected 11185 bytes, "
+                               "found 100)"))
+        << r.err.toStdString();
+    EXPECT_EQ(readAll(path("fromdefaults.dat")).size(), DataFileSize); // the defaults
+}
+
+TEST(CliProgress, OneLineOfConstantWidthWithBarPercentageAndTimeLeft) {
+    struct Case {
+        int percent;
+        qint64 elapsedMs;
+        int bar; // '#' drawn
+        const char* tail;
+    };
+    const Case cases[] = {{0, 0, 0, "  0%  "},
+                          {1, 700, 0, "  1%  1:09 left"},
+                          {50, 10000, 15, " 50%  0:10 left"},
+                          {25, 30000, 7, " 25%  1:30 left"},
+                          {99, 990000, 29, " 99%  0:10 left"},
+                          {100, 60000, 30, "100%  0:00 left"}};
+    const qsizetype width = cli::ProgressLine(0, 0).size();
+    for (const Case& c : cases) {
+        const QString line = cli::ProgressLine(c.percent, c.elapsedMs);
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_TRUE(line.startsWith(QStringLiteral("\r[")));
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')));
+        EXPECT_EQ(line.size(), width); // each line covers the one before
+        EXPECT_EQ(line.count(QLatin1Char('#')), c.bar);
+        EXPECT_TRUE(line.trimmed().endsWith(QString::fromLatin1(c.tail).trimmed()));
+    }
+}

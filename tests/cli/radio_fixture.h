@@ -1,0 +1,45 @@
+#pragma once
+
+// A virtual radio started as the user starts it, for the command-line tests.
+#include "cli_runner.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zelk7m::test {
+
+using Result = CliRun;
+inline Result cli(const QStringList& args, const QByteArray& input = {}) {
+    return RunCli(args, input);
+}
+inline QByteArray readAll(const QString& path) {
+    return ReadWholeFile(path);
+}
+inline QString bin(const char* name) {
+    return BuiltProgram(name);
+}
+
+class CliRadio : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QProcess radio;
+    QString port;
+
+    void startRadio(QStringList args = {}) {
+        if (!args.contains(QStringLiteral("--memory")))
+            args << QStringLiteral("--memory") << path("radio.img");
+        radio.start(bin("zelk7m-virtual-radio"), args);
+        ASSERT_TRUE(radio.waitForReadyRead(10000)) << radio.readAllStandardError().toStdString();
+        port = QString::fromLocal8Bit(radio.readLine()).trimmed();
+        ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/"))) << port.toStdString();
+    }
+    void TearDown() override {
+        radio.terminate();
+        radio.waitForFinished(5000);
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+} // namespace zelk7m::test

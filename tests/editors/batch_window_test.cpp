@@ -1,0 +1,227 @@
+// The batch channel editor as a user meets it: its switches and
+// BatchFun.ini, the range boxes, Apply, and the channel windows afterwards.
+#include "support/printers.h"
+
+#include "editors/channels/batch_window.h"
+#include "editors/channels/channel_edit_dialog.h"
+#include "editors/channels/channel_editing.h"
+#include "editors/channels/channel_grid.h"
+#include "editors/channels/scan_window.h"
+#include "files/app_state.h"
+#include "files/program_folder.h"
+#include "files/settings_files.h"
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+
+namespace {
+
+QString batchFile() {
+    return ProgramPath(QStringLiteral("BatchFun.ini"));
+}
+QByteArray fileBytes() {
+    QFile file(batchFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class BatchWindow : public ::testing::Test {
+  protected:
+    AppState state;
+    QStringList told;
+    std::unique_ptr<ChannelEditing> editing;
+    std::unique_ptr<FrmCHBatch> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.workspace.Identity.setBandIndex(3);
+        FillNewDataDefaults(data(), state.workspace.Identity);
+        state.batchFunctions = DefaultBatchFunctions();
+        editing = std::make_unique<ChannelEditing>(state, nullptr);
+    }
+    void open() {
+        window = std::make_unique<FrmCHBatch>(
+            *editing, [this](QWidget*, const QString& text) { told << text; });
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+    }
+    RadioData& data() { return state.workspace.CurData; }
+    QPushButton* button(const char* name) {
+        return window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void type(QLineEdit* box, const QString& keys) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, keys);
+    }
+    void choose(const char* option) { window->option(QString::fromLatin1(option))->click(); }
+    void onlyFunctions(std::initializer_list<BatchFunction> functions) {
+        button("CommandSelNone")->click();
+        for (BatchFunction f : functions)
+            window->functionSwitch(int(f))->click();
+    }
+};
+
+} // namespace
+
+TEST_F(BatchWindow, AMissingBatchFunIniIsCreatedWithTheDefaultPattern) {
+    QFile::remove(batchFile());
+    state.batchFunctions.clear(); // as if start-up had not read it
+    open();
+    EXPECT_EQ(fileBytes(), QByteArray::fromHex("010101010101000101010000000001000101010000"));
+    EXPECT_EQ(state.batchFunctions, fileBytes());
+    for (int i = 0; i < BatchFunctionCount; ++i) {
+        const bool on = fileBytes()[i] != 0;
+        EXPECT_EQ(window->functionSwitch(i)->isChecked(), on) << i;
+        EXPECT_EQ(window->functionRow(i)->isVisibleTo(window.get()), on) << i;
+    }
+}
+
+TEST_F(BatchWindow, EverySwitchChangeIsWrittenAndShowsOrHidesItsControls) {
+    open();
+    QPushButton* fun = button("CommandFun");
+    EXPECT_EQ(fun->text(), GetLangText(29005));
+    fun->click();
+    EXPECT_EQ(window->panels()->currentIndex(), 1);
+    EXPECT_EQ(fun->text(), GetLangText(29006));
+
+    const int name = int(BatchFunction::ChannelName), idCode = int(BatchFunction::IdCode);
+    window->functionSwitch(name)->click();   // off
+    window->functionSwitch(idCode)->click(); // on
+    QByteArray want = DefaultBatchFunctions();
+    want[name] = 0;
+    want[idCode] = 1;
+    EXPECT_EQ(fileBytes(), want);
+    // The settings panel (hidden behind the function panel now) follows at once.
+    EXPECT_TRUE(window->functionRow(name)->isHidden());
+    EXPECT_FALSE(window->functionRow(idCode)->isHidden());
+
+    button("CommandSelAll")->click();
+    EXPECT_EQ(fileBytes(), QByteArray(BatchFunctionCount, 1));
+    button("CommandSelNone")->click();
+    EXPECT_EQ(fileBytes(), QByteArray(BatchFunctionCount, 0));
+    fun->click();
+    EXPECT_EQ(window->panels()->currentIndex(), 0);
+    for (int i = 0; i < BatchFunctionCount; ++i)
+        EXPECT_FALSE(window->functionRow(i)->isVisibleTo(window.get())) << i;
+    // The next window starts with what the file now holds.
+    EXPECT_EQ(LoadBatchFunctions(batchFile()), QByteArray(BatchFunctionCount, 0));
+}
+
+TEST_F(BatchWindow, RangeBoxesHoldOnlyChannelNumbers) {
+    open();
+    EXPECT_FALSE(window->firstBox()->isEnabled()); // "all channels" first
+    choose("Option1_1");
+    ASSERT_TRUE(window->firstBox()->isEnabled());
+    const struct {
+        const char* keys;
+        const char* shown;
+    } cases[] = {{"500", "128"}, {"129", "128"}, {"0", "1"}, {"64", "64"}, {"7x", "7"}};
+    for (const auto& c : cases)
+        for (QLineEdit* box : {window->firstBox(), window->lastBox()}) {
+            type(box, QString::fromLatin1(c.keys));
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.keys;
+        }
+    // Frequency, step, name and digit boxes take only what they can hold.
+    type(window->valueBox(0), QStringLiteral("14a5.0-0,1234567"));
+    EXPECT_EQ(window->valueBox(0)->text(), QStringLiteral("145.00123"));
+    type(window->valueBox(7), QStringLiteral("rpt 12x4"));
+    EXPECT_EQ(window->valueBox(7)->text(), QStringLiteral("RPT12X"));
+    type(window->valueBox(9), QStringLiteral("097"));
+    EXPECT_EQ(window->valueBox(9)->text(), QString());
+    type(window->valueBox(9), QStringLiteral("4"));
+    EXPECT_EQ(window->valueBox(9)->text(), QStringLiteral("4"));
+}
+
+TEST_F(BatchWindow, ApplyShowsInTheGridTheEditDialogAndTheScanWindow) {
+    FrmCommChInfo grid(*editing);
+    FrmCHInfoEdit dialog(*editing);
+    FrmScanInfo scan(*editing);
+    editing->setCurrentRow(4); // the dialog shows channel 3
+    open();
+    choose("Option1_1");
+    type(window->firstBox(), QStringLiteral("3"));
+    type(window->lastBox(), QStringLiteral("5"));
+    type(window->valueBox(0), QStringLiteral("145.5"));
+    type(window->valueBox(1), QStringLiteral("25"));
+    choose("Option3_1");                 // the offset rule
+    choose("Option5_1");                 // "-"
+    window->list(0)->setCurrentIndex(9); // 88.5
+    window->toneSwitch(2)->click();      // encode as decode
+    window->list(2)->setCurrentIndex(0); // Low
+    type(window->valueBox(7), QStringLiteral("RPT"));
+    button("CommandApply")->click();
+    QApplication::processEvents();
+
+    const auto cell = [&](int channel, int col) {
+        return grid.grid()->model()->index(channel, col).data().toString();
+    };
+    EXPECT_EQ(cell(3, 1), QStringLiteral("145.50000"));
+    EXPECT_EQ(cell(5, 1), QStringLiteral("145.55000"));
+    EXPECT_EQ(cell(5, 3), QStringLiteral("144.95000"));
+    EXPECT_EQ(cell(4, 4), QStringLiteral("88.5"));
+    EXPECT_EQ(cell(4, 5), QStringLiteral("88.5"));
+    EXPECT_EQ(cell(4, 6), QStringLiteral("Low"));
+    EXPECT_EQ(cell(6, 1), QString());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+              QStringLiteral("145.50000"));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Text4"))->text(),
+              QStringLiteral("RPT001")); // the first channel of the range
+    EXPECT_EQ(scan.list(7)->count(), 3); // the priority channel list offers 3, 4, 5
+    EXPECT_TRUE(told.isEmpty());
+}
+
+TEST_F(BatchWindow, OutOfBandFrequenciesAreToldOnce) {
+    open();
+    onlyFunctions({BatchFunction::RxFrequency});
+    type(window->valueBox(0), QStringLiteral("145.9"));
+    type(window->valueBox(1), QStringLiteral("25"));
+    button("CommandApply")->click();
+    EXPECT_EQ(told, QStringList{QStringLiteral("Frequency is out of range.")});
+    EXPECT_EQ(data().ChannelCount, 128);
+    EXPECT_EQ(TrimAtNul(data().findChannel(128)->RxFreq.view()), QByteArray("146.00000"));
+}
+
+TEST_F(BatchWindow, LabelsNameTheirControlsAndModesExplainThemselves) {
+    for (int lang : {1, 2}) {
+        SetLangIndex(lang);
+        open();
+        button("CommandSelAll")->click();
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
+            EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
+        }
+        for (QComboBox* list : window->findChildren<QComboBox*>())
+            EXPECT_TRUE(list->accessibleName().isEmpty()) << list->objectName().toStdString();
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
+        // Every mode choice of the frequency, offset, tone-step and name functions.
+        for (const char* name :
+             {"Option2_0", "Option2_1", "Option3_0", "Option3_1", "Option4_0", "Option4_1",
+              "Option5_0", "Option5_1", "Option5_2", "Option6_0", "Option6_1", "Option7_0",
+              "Option7_1", "Option9_0", "Option9_1", "Option10_0", "Option10_1"})
+            EXPECT_FALSE(window->option(QString::fromLatin1(name))->toolTip().isEmpty()) << name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(window->toneSwitch(i)->toolTip().isEmpty()) << i;
+        for (int box : {8, 9})
+            EXPECT_FALSE(window->valueBox(box)->toolTip().isEmpty()) << box;
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("批量信道编辑"));
+    EXPECT_EQ(window->list(2)->itemText(1), QStringLiteral("高"));
+    SetLangIndex(1);
+}

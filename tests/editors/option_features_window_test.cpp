@@ -1,0 +1,259 @@
+#include "function_test_keys.h"
+#include "support/printers.h"
+
+#include "editors/channels/channel_editing.h"
+#include "editors/functions/option_features_window.h"
+#include "files/app_state.h"
+#include "lang/texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+using test::ChooseByKeys;
+using test::Entries;
+
+namespace {
+
+class FunctionSetup : public ::testing::Test {
+  protected:
+    AppState state;
+    std::unique_ptr<ChannelEditing> editing;
+    std::unique_ptr<FrmOptFeatures> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.workspace.Identity.setBandIndex(0);
+        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+        editing = std::make_unique<ChannelEditing>(state, nullptr);
+        for (int n : {7, 3, 5}) // channels 7, 3 and 5 in that list order
+            editing->storeCell(n + 1, 1, QStringLiteral("150"));
+    }
+    void TearDown() override { SetLangIndex(1); }
+    void open() {
+        window = std::make_unique<FrmOptFeatures>(*editing, state.featureFlags);
+        window->show();
+    }
+    OptionFeatures& options() { return state.workspace.CurData.Options; }
+};
+
+// What opening the window shows for a stored value, and what it stores back.
+struct OpenCase {
+    const char* what;
+    qint16 OptionFeatures::*field;
+    qint16 stored;
+    int list; // Combo1 index; -1 the call response, 300/301 the VOX lists
+    const char* shown;
+    qint16 after;
+    qint16 flag3 = 0;
+};
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FunctionSetupOpening : public FunctionSetup, public ::testing::WithParamInterface<OpenCase> {
+  protected:
+    QComboBox* listOf(int id) const {
+        if (id == -1) return window->callResponse();
+        if (id >= 300) return window->voxList(id - 300);
+        return window->list(id);
+    }
+};
+
+TEST_P(FunctionSetupOpening, ShowsTheEntryAndStoresItsValue) {
+    const OpenCase c = GetParam();
+    state.featureFlags[3] = c.flag3;
+    options().*c.field = c.stored;
+    open();
+    EXPECT_EQ(listOf(c.list)->currentText(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(options().*c.field, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FunctionSetupOpening,
+    ::testing::Values(
+        OpenCase{"VOX delay of a new record", &OptionFeatures::VoxDelay, 30, 301, "0.5", 1},
+        OpenCase{"VOX delay 5 s", &OptionFeatures::VoxDelay, 10, 301, "5.0", 10},
+        OpenCase{"chord call response", &OptionFeatures::CallResponse, 3, -1, "Off", 0, 1},
+        OpenCase{"vibration offered", &OptionFeatures::CallResponse, 1, -1, "Vibration", 1, 1},
+        OpenCase{"vibration not offered", &OptionFeatures::CallResponse, 1, -1, "Off", 0},
+        OpenCase{"priority channel not in use", &OptionFeatures::OptPriorityChannel, 9, 3, "3", 2},
+        OpenCase{"priority channel in use", &OptionFeatures::OptPriorityChannel, 4, 3, "5", 4},
+        OpenCase{"work channel of a new record", &OptionFeatures::WorkChannel, 1, 18, "3", 2},
+        OpenCase{"TOT past the list", &OptionFeatures::Tot, 41, 9, "Off", 0},
+        OpenCase{"TOT 600 s", &OptionFeatures::Tot, 40, 9, "600", 40},
+        OpenCase{"squelch from a radio byte", &OptionFeatures::SquelchLevel, 255, 0, "0", 0},
+        OpenCase{"negative backlight", &OptionFeatures::Backlight, -1, 6, "Off", 0},
+        OpenCase{"frequency mode", &OptionFeatures::WorkMode, 0, 14, "Frequency", 0},
+        OpenCase{"channel mode", &OptionFeatures::WorkMode, 1, 14, "Channel", 1}),
+    [](const auto& p) { return test::CaseName(p.param.what); });
+
+// Each list's entries at their places, and the value the last entry stores.
+struct ListCase {
+    int list;
+    int count;
+    int position;
+    const char* entry;
+    qint16 OptionFeatures::*field;
+    qint16 lastStores;
+};
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << "Combo1(" << c.list << ") entry " << c.entry;
+}
+
+class FunctionSetupLists : public FunctionSetup, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(FunctionSetupLists, HoldTheirEntriesAndStoreTheChosenOne) {
+    const ListCase c = GetParam();
+    open();
+    QComboBox* combo = c.list >= 300 ? window->voxList(c.list - 300) : window->list(c.list);
+    ASSERT_EQ(combo->count(), c.count);
+    EXPECT_EQ(combo->itemText(c.position), QString::fromUtf8(c.entry));
+    ChooseByKeys(combo, combo->itemText(c.count - 1));
+    EXPECT_EQ(options().*c.field, c.lastStores);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FunctionSetupLists,
+    ::testing::Values(ListCase{0, 10, 9, "9", &OptionFeatures::SquelchLevel, 9},
+                      ListCase{1, 9, 3, "12.5K", &OptionFeatures::RxStep, 8},
+                      ListCase{3, 3, 0, "3", &OptionFeatures::OptPriorityChannel, 6},
+                      ListCase{4, 3, 2, "Channel Name+Channel No.",
+                               &OptionFeatures::ChannelShowType, 2},
+                      ListCase{5, 3, 2, "Orange", &OptionFeatures::BacklightColor, 2},
+                      ListCase{6, 2, 1, "On", &OptionFeatures::Backlight, 1},
+                      ListCase{9, 41, 1, "15", &OptionFeatures::Tot, 40},
+                      ListCase{10, 16, 15, "15", &OptionFeatures::TotWarning, 15},
+                      ListCase{11, 61, 0, "Off", &OptionFeatures::TotRepressKey, 60},
+                      ListCase{12, 31, 30, "30", &OptionFeatures::TotReset, 30},
+                      ListCase{16, 3, 1, "10", &OptionFeatures::ScanDwellTime, 2},
+                      ListCase{17, 4, 2, "1000Hz", &OptionFeatures::TbstFrequency, 3},
+                      ListCase{18, 3, 2, "7", &OptionFeatures::WorkChannel, 6},
+                      ListCase{300, 10, 0, "Off", &OptionFeatures::VoxLevel, 9},
+                      ListCase{301, 10, 9, "5.0", &OptionFeatures::VoxDelay, 10}));
+
+TEST_F(FunctionSetup, ChannelListsHoldTheChannelsInUseSorted) {
+    open();
+    const QStringList numbers = QStringLiteral("3 5 7").split(QLatin1Char(' '));
+    EXPECT_EQ(Entries(window->list(3)), numbers);
+    EXPECT_EQ(Entries(window->list(18)), numbers);
+}
+
+TEST_F(FunctionSetup, WithoutChannelsTheChannelListsChooseNothingAndStoreNothing) {
+    state.workspace.CurData.ChannelCount = 0;
+    options().OptPriorityChannel = 40;
+    open();
+    EXPECT_EQ(window->list(3)->count(), 0);
+    EXPECT_EQ(window->list(3)->currentIndex(), -1);
+    EXPECT_EQ(options().OptPriorityChannel, 40);
+}
+
+TEST_F(FunctionSetup, TheAutodialListOffersTheFilledMemories) {
+    state.workspace.CurData.Dtmf.Autodial[1].Code.assign("123");
+    state.workspace.CurData.Dtmf.Autodial[4].Code.assign(QByteArray("9\0", 2));
+    state.workspace.CurData.Dtmf.Autodial[6].Code.assign(QByteArray("\0"
+                                                                    "77",
+                                                                    3)); // empty
+    options().AutodialMemory = 7;
+    open();
+    EXPECT_EQ(Entries(window->list(19)), QStringLiteral("2 5").split(QLatin1Char(' ')));
+    EXPECT_EQ(window->list(19)->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(options().AutodialMemory, 2);
+    ChooseByKeys(window->list(19), QStringLiteral("5"));
+    EXPECT_EQ(options().AutodialMemory, 5);
+}
+
+TEST_F(FunctionSetup, DeletingThePriorityChannelMovesItToTheLowestInUse) {
+    options().OptPriorityChannel = 6;
+    open();
+    EXPECT_EQ(window->list(3)->currentText(), QStringLiteral("7"));
+    editing->storeCell(8, 1, QString()); // channel 7 cleared in the grid
+    EXPECT_EQ(Entries(window->list(3)), QStringLiteral("3 5").split(QLatin1Char(' ')));
+    EXPECT_EQ(options().OptPriorityChannel, 2);
+}
+
+// The band extension box belongs to the 400-480 MHz radio only.
+struct BandCase {
+    int band;
+    bool shown;
+    qint16 after;
+};
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << "band " << c.band;
+}
+
+class BandExtension : public FunctionSetup, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(BandExtension, ShowsOnlyOnTheUhfRadio) {
+    state.workspace.Identity.setBandIndex(GetParam().band);
+    options().BandExtension = 5;
+    open();
+    EXPECT_EQ(window->check(5)->isVisible(), GetParam().shown);
+    EXPECT_EQ(options().BandExtension, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, BandExtension,
+                         ::testing::Values(BandCase{2, true, 1}, BandCase{0, false, 5},
+                                           BandCase{1, false, 5}, BandCase{3, false, 5}));
+
+TEST_F(FunctionSetup, ValuesInRangeAndTheHiddenFieldsPassThroughUnchanged) {
+    OptionFeatures& o = options();
+    o.VoxDelay = 4;
+    o.OptPriorityChannel = 4;
+    o.WorkChannel = 6;
+    o.VoicePrompt = 7;
+    o.TailEliminator = 9;
+    o.StartingDisplay = 5;
+    o.InhibitInitialize = 3;
+    o.ChannelLocked = 2;
+    o.VoxFunction = 4;
+    o.OffsetStep = 6;
+    o.StartupText.assign(QByteArray("Hi\0", 3));
+    const OptionFeatures before = o;
+    open();
+    EXPECT_EQ(options(), before);
+}
+
+TEST_F(FunctionSetup, ClickingACheckBoxStoresIt) {
+    open();
+    test::ClickCheckBox(window->check(1));
+    EXPECT_EQ(options().Beep, 1);
+    test::ClickCheckBox(window->voxCheck(1));
+    EXPECT_EQ(options().VoxCancelOperation, 0);
+    test::ClickCheckBox(window->check(7));
+    EXPECT_EQ(options().SquelchTailNoSignal, 1);
+}
+
+TEST_F(FunctionSetup, TabFollowsTheListsTopToBottom) {
+    open();
+    QApplication::setActiveWindow(window.get());
+    window->list(0)->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 17; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Tab : Qt::Key_Return);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.join(QLatin1Char(' ')),
+              QStringLiteral("Combo1_0 Combo1_1 Combo1_3 Combo1_4 Combo1_5 Combo1_6 Combo1_9 "
+                             "Combo1_10 Combo1_11 Combo1_12 Combo1_14 Combo1_16 Combo1_18 "
+                             "Combo1_19 Combo1_17 Combo2 Combo3_0 Combo3_1"));
+}
+
+TEST_F(FunctionSetup, SpeaksChinese) {
+    SetLangIndex(2);
+    state.featureFlags[3] = 1;
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("功能设置"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("Label_Combo1_0"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("静噪等级"));
+    EXPECT_EQ(window->list(9)->itemText(0), QStringLiteral("关"));
+    EXPECT_EQ(Entries(window->callResponse()),
+              (QStringList{QStringLiteral("关"), QStringLiteral("振动")}));
+    EXPECT_EQ(window->check(0)->text(), QStringLiteral("省电"));
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+// Saving and reading files as the system has them: special files, links of
+// other users, FIFOs, names that are not UTF-8.
+#include "support/printers.h"
+
+#include "files/data_file.h"
+#include "files/file_io.h"
+#include "model/radio_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace zelk7m;
+
+namespace {
+
+constexpr uid_t OtherUser = 12345;
+
+QByteArray raw(const QString& path) {
+    return EncodeFileName(path);
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct stat lstatOf(const QString& path) {
+    struct stat st {};
+    ::lstat(raw(path).constData(), &st);
+    return st;
+}
+
+QStringList everythingIn(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A target a save meets, made in `dir`; `path` is what the save is given.
+struct TargetCase {
+    const char* name;
+    bool needsRoot; // to give a file or a link to another user
+    bool (*make)(const QString& dir, QString& path);
+    bool replaced;
+    const char* why; // part of the refusal
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+bool makeFifo(const QString& dir, QString& path) {
+    path = dir + QStringLiteral("/fifo");
+    return ::mkfifo(raw(path).constData(), 0644) == 0;
+}
+bool makeDevice(const QString& dir, QString& path) { // the node of /dev/full
+    path = dir + QStringLiteral("/full");
+    return ::mknod(raw(path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+}
+bool makeFolder(const QString& dir, QString& path) {
+    path = dir + QStringLiteral("/folder");
+    return QDir(dir).mkdir(QStringLiteral("folder")) &&
+           writeAll(path + QStringLiteral("/inside"), "x");
+}
+bool makeTarget(const QString& dir) {
+    return writeAll(dir + QStringLiteral("/target"), "previous");
+}
+bool linkTo(const QString& target, const QString& dir, QString& path) {
+    path = dir + QStringLiteral("/link");
+    return ::symlink(raw(target).constData(), raw(path).constData()) == 0;
+}
+bool makeOthersLink(const QString& dir, QString& path) { // planted in a shared folder
+    return makeTarget(dir) && linkTo(dir + QStringLiteral("/target"), dir, path) &&
+           ::lchown(raw(path).constData(), OtherUser, OtherUser) == 0;
+}
+bool makeLinkToOthersFile(const QString& dir, QString& path) {
+    return makeTarget(dir) &&
+           ::chown(raw(dir + QStringLiteral("/target")).constData(), OtherUser, OtherUser) == 0 &&
+           linkTo(dir + QStringLiteral("/target"), dir, path);
+}
+bool makeDanglingLink(const QString& dir, QString& path) {
+    return linkTo(dir + QStringLiteral("/target"), dir, path);
+}
+bool makeLinkToFifo(const QString& dir, QString& path) {
+    QString fifo;
+    return makeFifo(dir, fifo) && linkTo(fifo, dir, path);
+}
+bool makeOwnLink(const QString& dir, QString& path) {
+    return makeTarget(dir) && linkTo(dir + QStringLiteral("/target"), dir, path);
+}
+bool makeRegular(const QString& dir, QString& path) {
+    path = dir + QStringLiteral("/target");
+    return makeTarget(dir) && ::chmod(raw(path).constData(), 0640) == 0;
+}
+bool makeNothing(const QString& dir, QString& path) {
+    path = dir + QStringLiteral("/new.dat");
+    return true;
+}
+bool makeMissingFolder(const QString& dir, QString& path) {
+    path = dir + QStringLiteral("/no/such/folder/x.dat");
+    return true;
+}
+
+class SaveTargets : public ::testing::TestWithParam<TargetCase> {};
+
+} // namespace
+
+TEST_P(SaveTargets, OnlyRegularFilesAndTheUsersOwnLinksAreReplaced) {
+    const TargetCase c = GetParam();
+    if (c.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    QTemporaryDir dir;
+    QString path;
+    if (!c.make(dir.path(), path)) GTEST_SKIP() << "cannot make " << c.name << " here";
+    const QStringList before = everythingIn(dir.path());
+    const struct stat was = lstatOf(path);
+    const QByteArray bytes(64, 'N');
+
+    const FileResult result = WriteFileAtomically(path, bytes);
+
+    EXPECT_EQ(result.ok(), c.replaced) << c.name << ": " << result.message().toStdString();
+    const QStringList after = everythingIn(dir.path());
+    if (c.replaced) {
+        // Through a link the link's target is replaced and the link stays.
+        EXPECT_EQ(readAll(path), bytes);
+        if (was.st_mode != 0) {
+            EXPECT_EQ(lstatOf(path).st_mode & S_IFMT, was.st_mode & S_IFMT);
+        }
+        if (S_ISREG(was.st_mode)) {
+            EXPECT_EQ(lstatOf(path).st_mode & 07777, 0640u);
+        }
+        EXPECT_TRUE(after == before || before.isEmpty()) << after.join(u' ').toStdString();
+    } else {
+        EXPECT_TRUE(result.detail.contains(QLatin1String(c.why))) << result.detail.toStdString();
+        EXPECT_EQ(after, before) << "left behind: " << after.join(u' ').toStdString();
+        EXPECT_EQ(lstatOf(path).st_mode, was.st_mode);
+        const QString target = dir.filePath(QStringLiteral("target"));
+        if (QFile::exists(target)) {
+            EXPECT_EQ(readAll(target), QByteArray("previous"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveTargets,
+    ::testing::Values(
+        TargetCase{"FIFO", false, makeFifo, false, "a FIFO, not a regular file"},
+        TargetCase{"device", false, makeDevice, false, "a character device, not a regular file"},
+        TargetCase{"folder", false, makeFolder, false, "a folder, not a regular file"},
+        TargetCase{"link of another user", true, makeOthersLink, false,
+                   "a symbolic link of another user"},
+        TargetCase{"link to another user's file", true, makeLinkToOthersFile, false,
+                   "a symbolic link to a file of another user"},
+        TargetCase{"dangling link", false, makeDanglingLink, false,
+                   "a symbolic link to a missing file"},
+        TargetCase{"link to a FIFO", false, makeLinkToFifo, false, "a symbolic link to a FIFO"},
+        TargetCase{"missing folder", false, makeMissingFolder, false, "does not exist"},
+        TargetCase{"own link", false, makeOwnLink, true, ""},
+        TargetCase{"regular file", false, makeRegular, true, ""},
+        TargetCase{"new file", false, makeNothing, true, ""}),
+    [](const auto& param) {
+        QString name = QString::fromLatin1(param.param.name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('\''));
+        return name.toStdString();
+    });
+
+TEST(FileIo, FilesWrittenTogetherAreAllReplacedOrNone) {
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("radio.img"));
+    const QString data = dir.filePath(QStringLiteral("radio.dat"));
+    ASSERT_TRUE(writeAll(image, "old image"));
+    ASSERT_TRUE(writeAll(data, "old data"));
+
+    // The second file fails while being written (a size limit, as a full
+    // disk would): the first, already written, is not put in place.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int failed = -1;
+    FileResult r = WriteFilesTogether(
+        {{image, QByteArray(7168, 'I')}, {data, QByteArray(11185, 'D')}}, &failed);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(r.detail.contains(QLatin1String("File too large"))) << r.detail.toStdString();
+    EXPECT_EQ(readAll(image), QByteArray("old image"));
+    EXPECT_EQ(readAll(data), QByteArray("old data"));
+    EXPECT_EQ(everythingIn(dir.path()).size(), 2)
+        << everythingIn(dir.path()).join(u' ').toStdString();
+
+    // A target in a missing folder stops both before anything is written.
+    r = WriteFilesTogether({{data, "new data"}, {dir.filePath(QStringLiteral("no/x.img")), "x"}},
+                           &failed);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(readAll(data), QByteArray("old data"));
+
+    r = WriteFilesTogether({{image, "new image"}, {data, "new data"}}, &failed);
+    ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+    EXPECT_EQ(readAll(image), QByteArray("new image"));
+    EXPECT_EQ(readAll(data), QByteArray("new data"));
+    EXPECT_EQ(everythingIn(dir.path()).size(), 2)
+        << everythingIn(dir.path()).join(u' ').toStdString();
+}
+
+TEST(FileIo, AFifoIsReadToItsEndAndOneWithoutAWriterDoesNotHang) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("in"));
+    ASSERT_EQ(::mkfifo(raw(fifo).constData(), 0600), 0);
+    QByteArray bytes;
+    qint64 size = -1;
+    // Nobody writes: the read gives up instead of waiting for ever.
+    FileResult r = ReadFileBytes(fifo, 100, bytes, size, 200);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.detail.contains(QLatin1String("nothing was written"))) << r.detail.toStdString();
+
+    // A writer that opens the FIFO after the reader did, and writes in parts.
+    const QByteArray sent = QByteArray(30000, 'a') + QByteArray(5000, 'b');
+    std::thread writer([&] {
+        QFile out(fifo);
+        if (!out.open(QIODevice::WriteOnly)) return;
+        out.write(sent.first(30000));
+        out.flush();
+        out.write(sent.sliced(30000));
+    });
+    r = ReadFileBytes(fifo, 1 << 20, bytes, size);
+    writer.join();
+    ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+    EXPECT_EQ(bytes, sent);
+    EXPECT_EQ(size, sent.size());
+
+    // Folders and devices are not data.
+    EXPECT_FALSE(ReadFileBytes(dir.path(), 100, bytes, size).ok());
+    r = ReadFileBytes(QStringLiteral("/dev/zero"), 100, bytes, size);
+    EXPECT_TRUE(r.detail.contains(QLatin1String("a character device"))) << r.detail.toStdString();
+}
+
+TEST(FileIo, ADataFileReadFromAFifoOpensAndAShortOneSaysBothSizes) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("in.dat"));
+    ASSERT_EQ(::mkfifo(raw(fifo).constData(), 0600), 0);
+    for (const int length : {DataFileSize, 100}) {
+        std::thread writer([&] {
+            QFile out(fifo);
+            if (out.open(QIODevice::WriteOnly)) out.write(QByteArray(length, '\0'));
+        });
+        RadioData d;
+        const FileResult r = ReadDataFile(fifo, d);
+        writer.join();
+        if (length == DataFileSize) {
+            EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        } else {
+            EXPECT_EQ(r.message(),
+                      QStringLiteral("file version error. (expected 11185 bytes, found 100)"));
+        }
+    }
+}
+
+TEST(FileIo, NamesThatAreNotUtf8ComeBackByteForByte) {
+    const QByteArray names[] = {
+        QByteArray("plain.dat"),
+        QByteArray("\xFF.dat"),                     // a lone byte
+        QByteArray("caf\xE9.dat"),                  // Latin-1
+        QByteArray("\xD6\xD0\xCE\xC4.dat"),         // GBK
+        QByteArray("\xE4\xB8\xAD\xE6\x96\x87.dat"), // UTF-8
+        QByteArray("\xED\xB3\xBF"),                 // an encoded surrogate
+        QByteArray("\xF0\x9F\x93\xBB\xC3"),         // a whole and a cut sequence
+    };
+    for (const QByteArray& name : names)
+        EXPECT_EQ(EncodeFileName(DecodeFileName(name)), name) << name.toHex().toStdString();
+    EXPECT_EQ(DecodeFileName("\xE4\xB8\xAD\xE6\x96\x87"), QStringLiteral("中文"));
+
+    QTemporaryDir dir;
+    const QString path = DecodeFileName(EncodeFileName(dir.path()) + "/x\xFFy.dat");
+    ASSERT_TRUE(WriteFileAtomically(path, "bytes").ok());
+    struct stat st {};
+    EXPECT_EQ(::stat((EncodeFileName(dir.path()) + "/x\xFFy.dat").constData(), &st), 0);
+    QByteArray bytes;
+    qint64 size = 0;
+    EXPECT_TRUE(ReadFileBytes(path, 100, bytes, size).ok());
+    EXPECT_EQ(bytes, QByteArray("bytes"));
+    ::unlink(EncodeFileName(path).constData()); // QTemporaryDir cannot name it
+}

@@ -1,0 +1,465 @@
+// The batch channel edit as data: ranges, stepped frequencies and tones,
+// running names, and the channel rules every batch value passes.
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "model/band.h"
+#include "model/batch_edit.h"
+#include "model/text_codecs.h"
+#include "model/tone.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace zelk7m;
+using F = BatchFunction;
+
+namespace {
+
+class Batch : public ::testing::Test {
+  protected:
+    RadioData data;
+    RadioIdentity identity;
+    FreqLimits limits;
+    BatchSettings s;
+
+    void SetUp() override { useBand(3); }
+    void useBand(int band) {
+        identity.setBandIndex(band);
+        FillNewDataDefaults(data, identity);
+        limits = FreqLimits::of(identity, 0);
+    }
+    ChannelRecord& add(int n, const char* rx) {
+        ChannelStoreContext context{data, limits, false};
+        EXPECT_FALSE(AddChannel(context, n, QString::fromLatin1(rx)));
+        return *data.findChannel(n);
+    }
+    void only(std::initializer_list<F> functions) {
+        s.on = {};
+        for (F f : functions)
+            s.setOn(f, true);
+    }
+    void range(const char* first, const char* last, bool removeOutside = false) {
+        s.allChannels = false;
+        s.firstText = QString::fromLatin1(first);
+        s.lastText = QString::fromLatin1(last);
+        s.removeOutside = removeOutside;
+    }
+    BatchResult apply() { return ApplyBatch(data, limits, s); }
+    QList<int> numbers() const {
+        QList<int> list;
+        for (int i = 0; i < data.usedChannels(); ++i)
+            list << data.Channels[i].ChNo;
+        return list;
+    }
+    QByteArray rx(int n) { return TrimAtNul(data.findChannel(n)->RxFreq.view()); }
+    QByteArray tx(int n) {
+        const ChannelRecord& r = *data.findChannel(n);
+        return TxFreqOf(r.RxFreq.view(), r.OffsetFreq.view(), r.Duplex);
+    }
+};
+
+// A channel as a new one with the given receive frequency, to be completed by a case.
+ChannelRecord expectedNew(int n, const char* rxText) {
+    return NewChannelRecord(rxText, n, 0);
+}
+
+} // namespace
+
+TEST_F(Batch, ARangeIsCreatedChangedAndTrimmedFieldByField) {
+    ChannelRecord& two = add(2, "145.0");
+    two.RxTone = two.TxTone = 10;
+    two.ChName.assign("OLD");
+    ChannelRecord& five = add(5, "144.5");
+    five.ChText.assign("123");
+    five.PttId = 3;
+    five.ChTalkAround = 1;
+    add(60, "145.5");
+    add(100, "145.75");
+    data.Scan.PriorityChannel = 60;
+    const ChannelRecord fiveBefore = *data.findChannel(5);
+
+    range("3", "6", true);
+    only({F::RxFrequency, F::Offset, F::DecodeTone, F::EncodeTone, F::TxPower, F::ScanAdd,
+          F::BusyLockout, F::ChannelName, F::Reverse});
+    s.rxStart = QStringLiteral("145.1");
+    s.rxStep = QStringLiteral("12.5");
+    s.offset = QStringLiteral("0.6");
+    s.offsetDuplex = 2;
+    s.decode = {1, true, QStringLiteral("2"), false};
+    s.encodeSameAsDecode = true;
+    s.txPower = 0;
+    s.scanAdd = false;
+    s.busyLockout = 2;
+    s.name = QStringLiteral("RPT");
+    s.nameDigits = QStringLiteral("2");
+    s.reverse = true;
+    const BatchResult result = apply();
+
+    EXPECT_EQ(result.removed, 3);
+    EXPECT_EQ(result.created, 3);
+    EXPECT_EQ(result.changed, 1);
+    EXPECT_EQ(result.corrected, 0);
+    EXPECT_EQ(numbers(), (QList<int>{5, 3, 4, 6})); // kept in place, new ones appended
+    EXPECT_EQ(data.Scan.PriorityChannel, 5);        // its channel 60 went: the last one left
+
+    const struct {
+        int n;
+        const char* rx;
+        int tone;
+        const char* name;
+    } rows[] = {{3, "145.10000", 1, "RPT01"},
+                {4, "145.11250", 3, "RPT02"},
+                {5, "145.12500", 5, "RPT03"},
+                {6, "145.13750", 7, "RPT04"}};
+    for (const auto& row : rows) {
+        ChannelRecord want = row.n == 5 ? fiveBefore : expectedNew(row.n, row.rx);
+        want.RxFreq.assign(row.rx);
+        want.OffsetFreq.assign("0.60000");
+        want.Duplex = 2;
+        want.RxTone = want.TxTone = qint16(row.tone);
+        want.TxPower = 0;
+        want.ScanAdd = 0;
+        want.ChBusyLockout = 2; // "Repeater": the channel has a receive tone
+        want.ChName.assign(row.name);
+        want.ChReverse = 1;
+        want.ChTalkAround = 0; // reverse and talk around exclude each other
+        EXPECT_EQ(*data.findChannel(row.n), want) << "channel " << row.n;
+    }
+    EXPECT_EQ(data.findChannel(5)->ChText.bytes(), QByteArray("123       ")); // function off
+    EXPECT_EQ(data.findChannel(5)->PttId, 3);
+}
+
+TEST_F(Batch, AllChannelsWithStepsTonesAndRunningNames) {
+    only({F::RxFrequency, F::TxFrequency, F::DecodeTone, F::EncodeTone, F::ChannelName, F::IdCode,
+          F::Spacing});
+    s.rxStart = QStringLiteral("144");
+    s.rxStep = QStringLiteral("12.5");
+    s.txStart = QStringLiteral("145.9875");
+    s.txStep = QStringLiteral("12.5");
+    s.txDown = true;
+    s.decode = {50, true, QStringLiteral("1"), false}; // 254.1, then round to 67.0
+    s.encode = {167, true, QStringLiteral("3"), true}; // D017I, downwards through DCS inverted
+    s.idCode = QStringLiteral("4711");
+    s.spacing = 0;
+    const BatchResult result = apply();
+    EXPECT_EQ(result.created, MaxChannels);
+    EXPECT_EQ(result.corrected, 0);
+    ASSERT_EQ(data.ChannelCount, MaxChannels);
+    for (int n = 1; n <= MaxChannels; ++n) {
+        const int k = n - 1;
+        ChannelRecord want = expectedNew(n, "");
+        want.RxFreq.assign(FormatMHz(144.0 + k * 0.0125));
+        const double txMHz = 145.9875 - k * 0.0125;
+        const double rxMHz = 144.0 + k * 0.0125;
+        want.Duplex = FormatMHz(txMHz) == FormatMHz(rxMHz) ? 0 : txMHz < rxMHz ? 1 : 2;
+        want.OffsetFreq.assign(FormatMHz(std::abs(txMHz - rxMHz)));
+        want.RxTone = qint16(1 + (49 + k) % 50);
+        want.TxTone = qint16(167 + ((0 - 3 * k) % 116 + 116) % 116);
+        want.ChName.assign(QStringLiteral("CH%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1());
+        want.ChText.assign("4711");
+        want.Spacing = 0;
+        ASSERT_EQ(data.Channels[k], want) << "channel " << n;
+    }
+    EXPECT_EQ(rx(128), QByteArray("145.58750"));
+    EXPECT_EQ(tx(128), QByteArray("144.40000"));
+}
+
+TEST_F(Batch, EachFunctionWritesOnlyItsOwnFields) {
+    // Field positions in the record: see ChannelRecord.
+    enum {
+        RxFreq = 2,
+        OffsetFreq,
+        RxTone = 6,
+        TxTone,
+        ScanAdd,
+        ChName,
+        ChText,
+        PttId,
+        Spacing,
+        TalkAround,
+        Reverse,
+        TxPower,
+        Busy,
+        OptSignal,
+        Autodial,
+        Duplex,
+        Whisper,
+        Relation,
+        TxStop,
+        Encrypt,
+        Compander
+    };
+    const std::map<F, std::set<int>> fields = {{F::RxFrequency, {RxFreq, OffsetFreq}},
+                                               {F::TxFrequency, {OffsetFreq, Duplex}},
+                                               {F::Offset, {OffsetFreq, Duplex}},
+                                               {F::DecodeTone, {RxTone, TxTone, Busy}},
+                                               {F::EncodeTone, {TxTone, RxTone, Busy}},
+                                               {F::TxPower, {TxPower}},
+                                               {F::OptSignal, {OptSignal}},
+                                               {F::PttId, {PttId}},
+                                               {F::Spacing, {Spacing}},
+                                               {F::BusyLockout, {Busy}},
+                                               {F::SignalRelation, {Relation}},
+                                               {F::AutodialMemory, {Autodial}},
+                                               {F::Whisper, {Whisper}},
+                                               {F::ToneEncryption, {Encrypt}},
+                                               {F::ScanAdd, {ScanAdd}},
+                                               {F::Compander, {Compander}},
+                                               {F::TalkAround, {TalkAround, Reverse}},
+                                               {F::Reverse, {Reverse, TalkAround}},
+                                               {F::ChannelName, {ChName}},
+                                               {F::TxStop, {TxStop}},
+                                               {F::IdCode, {ChText}}};
+    ASSERT_EQ(int(fields.size()), BatchFunctionCount);
+    const auto fieldBytes = [](ChannelRecord r) {
+        QList<QByteArray> out;
+        r.visit([&](auto& f) {
+            if constexpr (std::is_integral_v<std::decay_t<decltype(f)>>)
+                out << QByteArray::number(f);
+            else
+                out << f.bytes();
+        });
+        return out;
+    };
+    s.rxStart = QStringLiteral("430");
+    s.txStart = QStringLiteral("440");
+    s.offset = QStringLiteral("5");
+    s.decode.code = 60;
+    s.encode.code = 70;
+    s.autodialMemory = 7;
+    s.whisper = s.toneEncryption = s.compander = s.talkAround = s.txStop = true;
+    s.reverse = true;
+    s.scanAdd = false;
+    s.pttId = 2;
+    s.busyLockout = 2;
+    for (const auto& [function, allowed] : fields) {
+        const RadioData before = test::RichData();
+        data = before;
+        identity.setBandIndex(2);
+        limits = FreqLimits::of(identity, 0);
+        only({function});
+        apply();
+        std::set<int> changed;
+        for (int i = 0; i < MaxChannels; ++i) {
+            const QList<QByteArray> was = fieldBytes(before.Channels[i]);
+            const QList<QByteArray> now = fieldBytes(data.Channels[i]);
+            for (int f = 0; f < was.size(); ++f)
+                if (was[f] != now[f]) changed.insert(f);
+        }
+        EXPECT_FALSE(changed.empty()) << int(function);
+        for (int f : changed)
+            EXPECT_TRUE(allowed.count(f)) << "function " << int(function) << " changed field " << f;
+        EXPECT_EQ(data.Vfo, before.Vfo);
+        EXPECT_EQ(data.ChannelCount, MaxChannels);
+    }
+}
+
+TEST_F(Batch, OutOfBandValuesAreClampedAsTheGridDoesAndCountedOnce) {
+    range("1", "10");
+    only({F::RxFrequency, F::Offset});
+    s.rxStart = QStringLiteral("145.9");
+    s.rxStep = QStringLiteral("25");
+    s.offset = QStringLiteral("0");
+    s.offsetDuplex = 0;
+    const BatchResult result = apply();
+    EXPECT_EQ(rx(5), QByteArray("146.00000"));
+    EXPECT_EQ(rx(6), QByteArray("146.00000")); // 146.025 is above the band
+    EXPECT_EQ(rx(10), QByteArray("146.00000"));
+    EXPECT_EQ(result.corrected, 5);
+
+    // An offset that pushes TX out of the band is pulled back to the limit.
+    only({F::Offset});
+    s.offset = QStringLiteral("0.6");
+    s.offsetDuplex = 2;
+    EXPECT_EQ(apply().corrected, 10);
+    EXPECT_EQ(tx(1), QByteArray("146.00000"));
+    EXPECT_EQ(TrimAtNul(data.findChannel(1)->OffsetFreq.view()), QByteArray("0.10000"));
+
+    // A start that is no number begins at the lower band limit, with one message.
+    only({F::RxFrequency});
+    s.rxStart = QStringLiteral(".");
+    s.rxStep = QStringLiteral("5");
+    EXPECT_EQ(apply().corrected, 1);
+    EXPECT_EQ(rx(1), QByteArray("144.00000"));
+    EXPECT_EQ(rx(3), QByteArray("144.01000"));
+}
+
+TEST_F(Batch, FrequenciesAndStepsKeepToThe5And625KHzGrids) {
+    range("1", "3");
+    only({F::RxFrequency});
+    s.rxStart = QStringLiteral("145.0074"); // moved down to 145.005
+    s.rxStep = QStringLiteral("7");         // moved down to 5 kHz
+    apply();
+    EXPECT_EQ(rx(1), QByteArray("145.00500"));
+    EXPECT_EQ(rx(2), QByteArray("145.01000"));
+    EXPECT_EQ(rx(3), QByteArray("145.01500"));
+    s.rxStart = QStringLiteral("145.00625");
+    s.rxStep = QStringLiteral("6.25");
+    s.rxDown = true;
+    apply();
+    EXPECT_EQ(rx(1), QByteArray("145.00625"));
+    EXPECT_EQ(rx(2), QByteArray("145.00000"));
+    EXPECT_EQ(rx(3), QByteArray("144.99375"));
+}
+
+TEST_F(Batch, RemovingLeavesNoGapsDuplicatesOrLostVfo) {
+    data = test::RichData(); // 128 channels, listed from 128 down to 1
+    useBand(2);
+    data = test::RichData();
+    const ChannelRecord vfo = data.Vfo;
+    only({F::RxFrequency});
+    s.rxStart = QStringLiteral("450");
+    s.rxStep = QStringLiteral("25");
+    EXPECT_EQ(apply().created, 0);
+    const QList<int> list = numbers();
+    const std::set<int> unique(list.begin(), list.end());
+    EXPECT_EQ(unique.size(), size_t(MaxChannels));
+    EXPECT_EQ(data.ChannelCount, MaxChannels);
+
+    // An empty start removes the channels of the range; the rest close up.
+    range("10", "120");
+    s.rxStart.clear();
+    EXPECT_EQ(apply().removed, 111);
+    EXPECT_EQ(numbers(),
+              (QList<int>{128, 127, 126, 125, 124, 123, 122, 121, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    s.allChannels = true;
+    apply();
+    EXPECT_EQ(data.ChannelCount, 0);
+    EXPECT_EQ(data.Scan.PriorityChannel, 255);
+    EXPECT_EQ(data.Vfo, vfo);
+}
+
+TEST_F(Batch, BusyLockOutRepeaterNeedsAReceiveTone) {
+    add(1, "145"), add(2, "145");
+    data.findChannel(2)->RxTone = 12;
+    data.findChannel(2)->TxTone = 12;
+    only({F::BusyLockout});
+    s.busyLockout = 2;
+    apply();
+    EXPECT_EQ(data.findChannel(1)->ChBusyLockout, 1);
+    EXPECT_EQ(data.findChannel(2)->ChBusyLockout, 2);
+    // Clearing the receive tone drops "Repeater" to "Carrier".
+    only({F::DecodeTone});
+    s.decode = {};
+    apply();
+    EXPECT_EQ(data.findChannel(2)->ChBusyLockout, 1);
+    EXPECT_EQ(data.findChannel(2)->TxTone, 12); // the encode tone was already set
+}
+
+TEST_F(Batch, TheTransmitRuleDecidesWhenBothTransmitFunctionsAreOn) {
+    add(1, "145");
+    only({F::TxFrequency, F::Offset});
+    s.txStart = QStringLiteral("145.5");
+    s.offset = QStringLiteral("0.6");
+    s.offsetDuplex = 1;
+    s.txRule = BatchSettings::TxRule::Offset;
+    apply();
+    EXPECT_EQ(tx(1), QByteArray("144.40000"));
+    s.txRule = BatchSettings::TxRule::StartAndStep;
+    apply();
+    EXPECT_EQ(tx(1), QByteArray("145.50000"));
+    EXPECT_EQ(data.findChannel(1)->Duplex, 2);
+    s.txStart.clear(); // transmit on the receive frequency
+    apply();
+    EXPECT_EQ(tx(1), QByteArray("145.00000"));
+    EXPECT_EQ(data.findChannel(1)->Duplex, 0);
+    // A new receive frequency keeps the channel's shift.
+    s.txRule = BatchSettings::TxRule::Offset;
+    apply();
+    only({F::RxFrequency});
+    s.rxStart = QStringLiteral("145.2");
+    apply();
+    EXPECT_EQ(tx(1), QByteArray("144.60000"));
+}
+
+TEST_F(Batch, NamesCountByChannelOrOverTheNamedChannels) {
+    for (int n : {2, 4, 5, 9})
+        add(n, "145");
+    range("2", "9");
+    only({F::ChannelName});
+    s.name = QStringLiteral("AB");
+    s.nameStart = QStringLiteral("7");
+    s.nameDigits = QStringLiteral("2");
+    apply();
+    const auto name = [&](int n) { return TrimAtNul(data.findChannel(n)->ChName.view()); };
+    EXPECT_EQ(name(2), QByteArray("AB07"));
+    EXPECT_EQ(name(9), QByteArray("AB14"));
+    s.numberByChannel = false;
+    apply();
+    EXPECT_EQ(name(4), QByteArray("AB08"));
+    EXPECT_EQ(name(9), QByteArray("AB10"));
+    s.numberedName = false;
+    s.name = QStringLiteral("SAME");
+    apply();
+    EXPECT_EQ(name(5), QByteArray("SAME"));
+}
+
+TEST(BatchHelpers, StepFunctions) {
+    struct Fre {
+        double f, low, want;
+    };
+    for (const Fre c :
+         {Fre{145.00625, 144, 145.00625}, Fre{145.0030, 144, 145.0}, Fre{145.005, 144, 145.005},
+          Fre{145.0074, 144, 145.005}, Fre{446.00625, 400, 446.00625},
+          Fre{145.00625, 136, 145.00625}, Fre{201.0031, 200, 201.0}})
+        EXPECT_DOUBLE_EQ(StepDataFre(c.f, c.low), c.want) << c.f << " in band " << c.low;
+    struct Free {
+        const char* step;
+        const char* want;
+    };
+    for (const Free c : {Free{"0.00625", "0.00625"}, Free{"0.0125", "0.01250"},
+                         Free{"0.025", "0.02500"}, Free{"0.007", "0.00500"},
+                         Free{"0.0025", "0.00000"}, Free{"abc", "0.00000"}, Free{"1", "1.00000"}})
+        EXPECT_EQ(StepDataFree(QString::fromLatin1(c.step)), QString::fromLatin1(c.want)) << c.step;
+}
+
+TEST(BatchHelpers, RangeBoxesAndRanges) {
+    struct Typed {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Typed c : {Typed{"500", "128"}, Typed{"129", "128"}, Typed{"128", "128"},
+                          Typed{"64", "64"}, Typed{"1", "1"}, Typed{"0", "1"}, Typed{"", ""}})
+        EXPECT_EQ(LimitChannelText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown))
+            << c.typed;
+    struct Range {
+        bool all;
+        const char *first, *last;
+        BatchRange want;
+    };
+    for (const Range c : {Range{true, "5", "9", {1, 128}}, Range{false, "5", "9", {5, 9}},
+                          Range{false, "9", "5", {5, 9}}, Range{false, "", "", {1, 128}},
+                          Range{false, "0", "500", {1, 128}}}) {
+        BatchSettings s;
+        s.allChannels = c.all;
+        s.firstText = QString::fromLatin1(c.first);
+        s.lastText = QString::fromLatin1(c.last);
+        EXPECT_EQ(RangeOf(s), c.want) << c.first << ".." << c.last;
+    }
+    EXPECT_EQ(DefaultData(QStringLiteral("12"), QStringLiteral("1")), QStringLiteral("12"));
+    EXPECT_EQ(DefaultData(QStringLiteral("x"), QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(StepData(QStringLiteral("x")), QStringLiteral("0"));
+}
+
+TEST(BatchHelpers, TonesStepWithinTheirPartOfTheList) {
+    struct Case {
+        int code, places, want;
+    };
+    for (const Case c :
+         {Case{1, 1, 2}, Case{50, 1, 1}, Case{1, -1, 50}, Case{51, 116, 51}, Case{166, 1, 51},
+          Case{167, -1, 282}, Case{282, 1, 167}, Case{0, 5, 0}, Case{10, 100, 10}})
+        EXPECT_EQ(StepTone(c.code, c.places), c.want) << c.code << " + " << c.places;
+}
+
+TEST(BatchHelpers, RunningNamesAreCutToSixCharacters) {
+    EXPECT_EQ(RunningName(QStringLiteral("CH"), 1, 3), QStringLiteral("CH001"));
+    EXPECT_EQ(RunningName(QStringLiteral("CH"), 1000, 3), QStringLiteral("CH1000"));
+    EXPECT_EQ(RunningName(QStringLiteral("AB"), 12345, 3), QStringLiteral("AB1234"));
+    EXPECT_EQ(RunningName(QStringLiteral("REPEAT"), 1, 2), QStringLiteral("REPEAT"));
+    EXPECT_EQ(RunningName(QString(), 7, 2), QStringLiteral("07"));
+}
