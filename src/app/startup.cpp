@@ -94,11 +94,14 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
     QCoreApplication::setApplicationName(QStringLiteral("ZEL_K7M"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));
+    // Desktops find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelk7m.zelk7m"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programs the ZEL-K7M two-way radio."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption noSplash(QStringLiteral("no-splash"),
                                       QStringLiteral("Start without the splash window."));
     const QCommandLineOption virtualRadio(
