@@ -116,10 +116,23 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     row->addWidget(fixed);
     row->addWidget(percent_);
     row->addStretch();
+    cancel_ = new QPushButton(Txt(T::Cancel), this);
+    cancel_->setObjectName(QStringLiteral("CommandCancel"));
+    cancel_->setAccessibleName(QStringLiteral("Cancel"));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &FrmProgress::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(bar_);
+    layout->addLayout(buttons);
     setMinimumWidth(420);
+}
+
+void FrmProgress::reject() {
+    emit stopRequested();
 }
 
 void FrmProgress::SetProgressValue(int percent) {

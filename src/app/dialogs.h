@@ -5,6 +5,7 @@
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QLabel;
 class QTimer;
 
@@ -40,7 +41,9 @@ class FrmComSet : public QDialog {
     QTimer* refreshTimer_;
 };
 
-// The progress window of a read or write: caption, bar and "N%".
+// The progress window of a read or write: caption, bar, "N%" and Cancel.
+// It closes only when the transfer ends: Cancel, Escape and the close box
+// ask for a stop (stopRequested) and leave the window to the transfer's end.
 class FrmProgress : public QDialog {
     Q_OBJECT
   public:
@@ -49,11 +52,18 @@ class FrmProgress : public QDialog {
     void setSearching(bool on);
     QProgressBar* bar() const { return bar_; }
     QLabel* percentLabel() const { return percent_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    // Escape, the close box and Cancel.
+    void reject() override;
+
+  signals:
+    void stopRequested();
 
   private:
     QString caption_;
     QProgressBar* bar_;
     QLabel* percent_;
+    QPushButton* cancel_;
 };
 
 } // namespace zelk7m

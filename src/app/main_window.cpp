@@ -483,16 +483,38 @@ void MainWindow::saveAs() {
 
 // ---- Radio commands --------------------------------------------------------
 
-bool MainWindow::runTransfer(T caption) {
+// Runs the prepared transfer under the modal progress window, which closes
+// only when the transfer has ended.
+bool MainWindow::runTransfer(T caption, CloneOp op) {
     transferEndedFlag_ = false;
     transferSucceeded_ = false;
+    transferStopped_ = false;
+    runningOp_ = op;
     FrmProgress dialog(Txt(caption), this);
     progress_ = &dialog;
+    connect(&dialog, &FrmProgress::stopRequested, this, &MainWindow::stopTransfer);
     QTimer::singleShot(0, &dialog, [this] { engine_.StartCloneTransfer(); });
     dialog.exec();
     progress_ = nullptr;
+    runningOp_ = CloneOp::None;
     state_.enteredPassword = engine_.EnteredPassword;
     return transferSucceeded_;
+}
+
+// Cancel or Escape on the progress window. A read stops at once; a write
+// first asks, since the radio keeps what it got so far.
+void MainWindow::stopTransfer() {
+    if (!engine_.isRunning()) {
+        if (progress_) progress_->done(QDialog::Rejected);
+        return;
+    }
+    if (runningOp_ == CloneOp::Write &&
+        prompter_.ask(progress_, Txt(T::StopWriteQuestion), Prompter::Buttons::OkCancel,
+                      Prompter::Icon::Question) != Prompter::Answer::Ok)
+        return;
+    if (!engine_.isRunning()) return; // it ended while the question was open
+    transferStopped_ = true;
+    engine_.Stop();
 }
 
 void MainWindow::readFromRadio() {
@@ -508,7 +530,7 @@ void MainWindow::readFromRadio() {
         return;
     }
     engine_.Image.clear();
-    if (!runTransfer(T::ReadCaption)) return;
+    if (!runTransfer(T::ReadCaption, CloneOp::Read)) return;
     AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
     Change_Language();
     ShowEditor(QStringLiteral("frmCommChInfo"));
@@ -541,7 +563,10 @@ void MainWindow::writeSecondStage() {
         return;
     }
     PrepareWriteImage(state_.workspace, engine_);
-    if (runTransfer(T::WriteCaption)) prompter_.tell(this, Txt(T::WriteCompleted));
+    if (runTransfer(T::WriteCaption, CloneOp::Write))
+        prompter_.tell(this, Txt(T::WriteCompleted));
+    else if (transferStopped_)
+        prompter_.tell(this, Txt(T::WriteNotCompleted), Prompter::Icon::Exclamation);
 }
 
 void MainWindow::readRadioInformation() {

@@ -78,7 +78,8 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     bool saveTo(const QString& path);
     void showFileResult(const FileResult& result);
     QString dataFileFilter() const;
-    bool runTransfer(T caption);
+    bool runTransfer(T caption, CloneOp op);
+    void stopTransfer();
     void writeSecondStage();
     void restoreGeometryFromSettings();
     void saveGeometryToSettings();
@@ -101,6 +102,8 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     QPointer<FrmProgress> progress_;
     bool transferEndedFlag_ = false;
     bool transferSucceeded_ = false;
+    bool transferStopped_ = false; // the user stopped it from the progress window
+    CloneOp runningOp_ = CloneOp::None;
     QTimer* waitSaveDataTimer_;
 
     QMdiArea* mdi_;

@@ -100,6 +100,16 @@ void CloneEngine::Abandon() {
     AwaitingReply = false;
 }
 
+void CloneEngine::Stop() {
+    if (CloneOp_ == CloneOp::None) return;
+    if (CloneOp_ == CloneOp::PortSearch) {
+        // The search stands in for the read or write it interrupted.
+        CloneOp_ = SavedCloneOp;
+        prompts_.searching(false);
+    }
+    EndCloneTransfer(false);
+}
+
 void CloneEngine::sendMessage(QByteArrayView bytes, int replyLength) {
     io_.startReplyTimer();
     replyLength_ = replyLength;

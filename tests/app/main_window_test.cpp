@@ -2,6 +2,7 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "editors/channels/channel_grid.h"
 #include "files/app_state.h"
@@ -17,12 +18,14 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -322,6 +325,79 @@ TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
     EXPECT_EQ(state.workspace.CurData, before);
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
 }
+
+struct StopCase {
+    bool write;
+    Answer toStopQuestion; // a write asks first; a read stops at once
+    bool stopped;
+};
+
+class StopATransfer : public MainWindowTest, public ::testing::WithParamInterface<StopCase> {};
+
+// Escape on the progress window stops the transfer; it never leaves it
+// running unseen, and the next read works at once.
+TEST_P(StopATransfer, EscapeStopsItCleanly) {
+    const StopCase c = GetParam();
+    auto radio = radioOnPort({});
+    radio->setPaced(true); // real line time, so there is time to press Escape
+    writeDataFile("kept.dat", 3, 5);
+    ASSERT_TRUE(window->openPath(path("kept.dat")));
+    const RadioData before = state.workspace.CurData;
+    bool escaped = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        auto* progress = window->findChild<FrmProgress*>(QStringLiteral("FrmProgress"));
+        if (escaped || !progress || progress->bar()->value() < 10) return;
+        escaped = true;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(progress, &escape);
+    });
+    presser.start(10);
+    prompter.Answers = {Answer::Ok, c.toStopQuestion};
+    if (c.write) {
+        act("mnuWriteToRadio")->trigger();
+        ASSERT_TRUE(waitFor([&] {
+            return prompter.wasAsked(QStringLiteral("Write Data Completed.")) ||
+                   prompter.wasAsked(
+                       QStringLiteral("The radio was not completely written. Write it again."));
+        }));
+    } else {
+        act("mnuReadFromRadio")->trigger();
+    }
+    ASSERT_TRUE(escaped);
+    EXPECT_FALSE(window->engine().isRunning());
+    EXPECT_FALSE(window->link().isPortOpen());
+    EXPECT_EQ(window->findChild<FrmProgress*>(), nullptr);
+    EXPECT_EQ(prompter.wasAsked(
+                  QStringLiteral("Stop the transfer? The radio may be left partly written.")),
+              c.write);
+    if (c.write) {
+        EXPECT_EQ(prompter.wasAsked(
+                      QStringLiteral("The radio was not completely written. Write it again.")),
+                  c.stopped);
+        EXPECT_EQ(prompter.wasAsked(QStringLiteral("Write Data Completed.")), !c.stopped);
+        const int written = radio->protocol().BlocksWritten;
+        EXPECT_EQ(written < 415, c.stopped);
+        waitFor([] { return false; }, 300); // nothing goes on behind the user's back
+        EXPECT_EQ(radio->protocol().BlocksWritten, written);
+    } else {
+        EXPECT_FALSE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+        EXPECT_EQ(state.workspace.CurData, before); // a stopped read keeps the data
+        EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
+    }
+
+    // The next read works at once.
+    radio->setPaced(false);
+    prompter.Asked.clear();
+    act("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "new.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, StopATransfer,
+                         ::testing::Values(StopCase{false, Answer::Ok, true},
+                                           StopCase{true, Answer::Ok, true},
+                                           StopCase{true, Answer::Cancel, false}));
 
 TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     sim::RadioOptions options;
