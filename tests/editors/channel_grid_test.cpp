@@ -2,6 +2,7 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
+#include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/channel_table_model.h"
@@ -219,3 +220,78 @@ TEST_F(ChannelGrid, ChineseTexts) {
     EXPECT_EQ(text(1, 7), QStringLiteral("删除"));
     SetLangIndex(1);
 }
+
+// ---- Duplex in the offset display ------------------------------------------
+
+namespace {
+
+struct DuplexCase {
+    bool dialog;        // chosen in the channel edit dialog, else in the grid
+    int duplex;         // 0 "Off", 1 "-", 2 "+"
+    const char* offset; // the channel's offset before
+    const char* stored; // its offset after
+    int messages;       // "Frequency is out of range."
+};
+
+class DuplexChange : public ::testing::TestWithParam<DuplexCase> {};
+
+} // namespace
+
+// Choosing a duplex direction keeps the row's RX frequency and offset; only a
+// transmit frequency that would leave the band pulls the offset back.
+TEST_P(DuplexChange, KeepsTheRowsRxAndOffset) {
+    const DuplexCase c = GetParam();
+    SetLangIndex(1);
+    AppState state;
+    state.habitFlags[4] = -1;                 // the offset display
+    state.workspace.Identity.setBandIndex(0); // 136 - 174 MHz
+    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    QStringList warnings;
+    ChannelEditing editing(state, [&](const QString& w) { warnings << w; });
+    editing.storeCell(2, 1, QStringLiteral("145")); // channel 1
+    ChannelRecord& channel = *state.workspace.CurData.findChannel(1);
+    channel.Duplex = qint16((c.duplex + 1) % 3); // another direction before
+    channel.OffsetFreq.assign(c.offset);
+    editing.setCurrentRow(2);
+
+    if (c.dialog) {
+        FrmCHInfoEdit dialog(editing);
+        dialog.show();
+        QComboBox* list = dialog.list(0);
+        list->setCurrentIndex(c.duplex);
+        emit list->activated(c.duplex);
+    } else {
+        FrmCommChInfo window(editing);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ChannelGridView* grid = window.grid();
+        grid->setCurrentIndex(grid->model()->index(1, 2));
+        QApplication::processEvents();
+        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(c.duplex);
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(channel.Duplex, c.duplex);
+    EXPECT_EQ(TrimAtNul(channel.RxFreq.view()), QByteArray("145.00000"));
+    EXPECT_EQ(TrimAtNul(channel.OffsetFreq.view()), QByteArray(c.stored));
+    EXPECT_EQ(warnings.size(), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridAndDialog, DuplexChange, ::testing::ValuesIn([] {
+        std::vector<DuplexCase> cases;
+        for (bool dialog : {false, true}) {
+            cases.push_back({dialog, 0, "0.00000", "0.00000", 0});
+            cases.push_back({dialog, 0, "0.60000", "0.60000", 0});
+            cases.push_back({dialog, 0, "40.00000", "40.00000", 0});
+            cases.push_back({dialog, 1, "0.00000", "0.00000", 0});
+            cases.push_back({dialog, 1, "0.60000", "0.60000", 0});
+            cases.push_back({dialog, 1, "40.00000", "9.00000", 1}); // TX at 136
+            cases.push_back({dialog, 2, "0.00000", "0.00000", 0});
+            cases.push_back({dialog, 2, "0.60000", "0.60000", 0});
+            cases.push_back({dialog, 2, "40.00000", "29.00000", 1}); // TX at 174
+        }
+        return cases;
+    }()));
