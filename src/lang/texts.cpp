@@ -441,6 +441,8 @@ constexpr Pair table[] = {
      "停止传输？对讲机可能只被写入了一部分。"},
     {T::WriteNotCompleted, "The radio was not completely written. Write it again.",
      "对讲机没有被完整写入，请重新写入。"},
+    {T::TedNotDataFile, "Test data is saved in a .ted file, not in a data file (.dat).",
+     "测试数据保存在 .ted 文件中，不能保存到数据文件 (.dat)。"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

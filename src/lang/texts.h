@@ -189,6 +189,7 @@ enum class T {
     // Stopping a transfer, test data files, toolkit texts
     StopWriteQuestion,
     WriteNotCompleted,
+    TedNotDataFile,
     Count_
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
@@ -24,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -502,6 +504,94 @@ TEST(TestMode, TheTestDataWindowAndCompanionFiles) {
     TestBytes companion{};
     ASSERT_TRUE(LoadTed(dir.filePath(QStringLiteral("radio.ted")), companion));
     EXPECT_EQ(companion[3], 99);
+}
+
+// What a middle-button click does to a text box: on X11 it pastes the
+// selection; everywhere it moves the cursor.
+void middleClick(QWidget* box) {
+    const QPointF at(2, box->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::MiddleButton,
+                      Qt::MiddleButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::MiddleButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QCoreApplication::sendEvent(box, &release);
+}
+
+void controlKey(QWidget* box, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(box, &press);
+}
+
+TEST(TestMode, TheTestDataWindowSavesOnlyTedFilesAndTakesNoPaste) {
+    test::ScriptedPrompter prompter;
+    AppState state;
+    state.workspace.TestModeOn = true;
+    SetLangIndex(1);
+    MainWindow window(state, prompter);
+    QTemporaryDir dir;
+    const QString dat = dir.filePath(QStringLiteral("radio.dat"));
+    prompter.SaveNames = {dat};
+    window.findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
+    QFile datFile(dat);
+    ASSERT_TRUE(datFile.open(QIODevice::ReadOnly));
+    const QByteArray datBefore = datFile.readAll();
+    datFile.close();
+
+    window.ShowEditor(QStringLiteral("FrmTestData"));
+    QMdiSubWindow* sub = window.editor(QStringLiteral("FrmTestData"));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Test Data"));
+    auto* field = sub->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    field->setText(QStringLiteral("7"));
+    auto* save = sub->findChild<QPushButton*>(QStringLiteral("CommandSave"));
+
+    // The companion name is proposed; the data file itself is refused.
+    prompter.SaveNames = {dat};
+    save->click();
+    EXPECT_EQ(prompter.SaveStarts.last(), dir.filePath(QStringLiteral("radio.ted")));
+    EXPECT_TRUE(prompter.wasAsked(
+        QStringLiteral("Test data is saved in a .ted file, not in a data file (.dat).")));
+    ASSERT_TRUE(datFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datFile.readAll(), datBefore);
+    datFile.close();
+
+    // A longer file is replaced by exactly the 16 bytes.
+    const QString ted = dir.filePath(QStringLiteral("bench.ted"));
+    QFile longer(ted);
+    ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+    longer.write(QByteArray(40, '\x55'));
+    longer.close();
+    prompter.SaveNames = {ted};
+    save->click();
+    ASSERT_TRUE(longer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(longer.readAll(), QByteArray(1, '\x07') + QByteArray(15, '\0'));
+
+    // No clipboard keys and no middle-button paste.
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    if (QApplication::clipboard()->supportsSelection())
+        QApplication::clipboard()->setText(QStringLiteral("99"), QClipboard::Selection);
+    field->setText(QStringLiteral("12"));
+    field->selectAll();
+    controlKey(field, Qt::Key_X);
+    controlKey(field, Qt::Key_V);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    field->setCursorPosition(2);
+    middleClick(field);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+TEST(TestMode, TheTestDataWindowIsCalledTestDataInChinese) {
+    SetLangIndex(2);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    state.workspace.TestModeOn = true;
+    MainWindow window(state, prompter);
+    window.ShowEditor(QStringLiteral("FrmTestData"));
+    EXPECT_EQ(window.editor(QStringLiteral("FrmTestData"))->windowTitle(),
+              QStringLiteral("测试数据"));
+    SetLangIndex(1);
 }
 
 TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {
