@@ -428,22 +428,25 @@ void MainWindow::newWithQuestion() {
         LoadNewDoc(true);
 }
 
-void MainWindow::openFile() {
-    if (state_.workspace.DataDiffers()) {
-        switch (prompter_.ask(this, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
-                              Prompter::Icon::Exclamation)) {
-        case Prompter::Answer::Yes:
-            if (state_.workspace.DataModified)
-                saveAs();
-            else
-                saveTo(state_.workspace.CurFileName);
-            break;
-        case Prompter::Answer::No:
-            break;
-        default:
-            return;
-        }
+// Before data is replaced by a file (Open, a drop): changed data is offered
+// for saving first. The command goes on after No, or after Yes when the save
+// succeeded; Cancel, a cancelled file dialog or a failed save stop it.
+bool MainWindow::mayReplaceData() {
+    if (!state_.workspace.DataDiffers()) return true;
+    switch (prompter_.ask(this, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
+                          Prompter::Icon::Exclamation)) {
+    case Prompter::Answer::Yes:
+        return state_.workspace.DataModified ? saveUnderChosenName()
+                                             : saveTo(state_.workspace.CurFileName);
+    case Prompter::Answer::No:
+        return true;
+    default:
+        return false;
     }
+}
+
+void MainWindow::openFile() {
+    if (!mayReplaceData()) return;
     const QString path = prompter_.openFileName(this, dataFileFilter());
     if (!path.isEmpty()) openPath(path);
 }
@@ -476,9 +479,14 @@ void MainWindow::save() {
 }
 
 void MainWindow::saveAs() {
+    saveUnderChosenName();
+}
+
+// False when the dialog was cancelled or the save failed.
+bool MainWindow::saveUnderChosenName() {
     const QString path =
         prompter_.saveFileName(this, state_.workspace.CurFileName, dataFileFilter());
-    if (!path.isEmpty()) saveTo(path);
+    return !path.isEmpty() && saveTo(path);
 }
 
 // ---- Radio commands --------------------------------------------------------
@@ -710,10 +718,16 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
             return event->acceptProposedAction();
 }
 
+// A dropped data file opens as Open does, after the same question (asked once
+// the drop is over, so the dragging program is not kept waiting).
 void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) {
-            openPath(url.toLocalFile());
+            event->acceptProposedAction();
+            const QString path = url.toLocalFile();
+            QTimer::singleShot(0, this, [this, path] {
+                if (mayReplaceData()) openPath(path);
+            });
             break;
         }
 }

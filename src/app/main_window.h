@@ -76,6 +76,8 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void updateCaption();
     void updateStatus();
     bool saveTo(const QString& path);
+    bool saveUnderChosenName();
+    bool mayReplaceData();
     void showFileResult(const FileResult& result);
     QString dataFileFilter() const;
     bool runTransfer(T caption, CloneOp op);

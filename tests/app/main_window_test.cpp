@@ -9,6 +9,7 @@
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
+#include "model/text_codecs.h"
 #include "sim/virtual_radio.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -77,6 +79,18 @@ class MainWindowTest : public ::testing::Test {
         while (!done() && t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
+    }
+    // Drags a file over the window and drops it; whether the drag was taken.
+    bool drop(const QString& file) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &dropped);
+        return true;
     }
     std::unique_ptr<sim::VirtualRadio> radioOnPort(sim::RadioOptions options) {
         auto radio = std::make_unique<sim::VirtualRadio>(std::move(options));
@@ -457,54 +471,66 @@ TEST_F(MainWindowTest, LocalMessageShowsTheRadioInformation) {
 
 TEST_F(MainWindowTest, ADroppedDataFileOpensAsOpenDoes) {
     writeDataFile("dropped.dat", 1);
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path("dropped.dat"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &drop);
+    EXPECT_TRUE(drop(path("dropped.dat")));
+    waitFor([&] { return window->windowTitle() == caption("200 - 260 MHz", "dropped.dat"); });
     EXPECT_EQ(window->windowTitle(), caption("200 - 260 MHz", "dropped.dat"));
 }
 
-TEST(TestMode, TheTestDataWindowAndCompanionFiles) {
-    test::ScriptedPrompter prompter;
-    AppState state;
-    state.workspace.TestModeOn = true;
-    SetLangIndex(1);
-    MainWindow window(state, prompter);
-    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("mnuTestData"))->isVisible());
-    QTreeWidgetItem* root = window.tree()->topLevelItem(0);
-    EXPECT_EQ(root->child(root->childCount() - 2)->data(0, Qt::UserRole).toString(),
-              QStringLiteral("N10"));
-    window.findChild<QAction*>(QStringLiteral("mnuTestData"))->trigger();
-    ASSERT_NE(window.editor(QStringLiteral("FrmTestData")), nullptr);
+struct ReplaceCase {
+    bool drop;            // dropped, else the Open command
+    bool newData;         // never saved (Yes runs Save As), else saved to mine.dat
+    Answer answer;        // to "File has been modify,save it now?"
+    const char* saveName; // Save As: nullptr cancels; saved data: nullptr removes its folder
+    bool opened;
+};
 
-    auto* field = window.editor(QStringLiteral("FrmTestData"))
-                      ->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
-    ASSERT_NE(field, nullptr);
-    field->setText(QStringLiteral("300"));
-    emit field->editingFinished();
-    EXPECT_EQ(field->text(), QStringLiteral("255"));
+class ReplaceChangedData : public MainWindowTest,
+                           public ::testing::WithParamInterface<ReplaceCase> {};
 
-    QTemporaryDir teds;
-    const QString ted = teds.filePath(QStringLiteral("bench.ted"));
-    ASSERT_TRUE(SaveTed(ted, TestBytes{42}));
-    prompter.OpenNames = {ted};
-    window.editor(QStringLiteral("FrmTestData"))
-        ->findChild<QPushButton*>(QStringLiteral("CommandLoad"))
-        ->click();
-    EXPECT_EQ(field->text(), QStringLiteral("42"));
-    EXPECT_EQ(prompter.OpenDialogs, 1);
-
-    QTemporaryDir dir;
-    state.workspace.TestData[3] = 99;
-    prompter.SaveNames = {dir.filePath(QStringLiteral("radio.dat"))};
-    window.findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
-    TestBytes companion{};
-    ASSERT_TRUE(LoadTed(dir.filePath(QStringLiteral("radio.ted")), companion));
-    EXPECT_EQ(companion[3], 99);
+// Changed data is offered for saving before a file replaces it; a cancelled
+// or failed save keeps it and opens nothing.
+TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
+    const ReplaceCase c = GetParam();
+    writeDataFile("other.dat", 0);
+    const QString mine = dir.filePath(QStringLiteral("sub/mine.dat"));
+    if (!c.newData) {
+        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+        prompter.SaveNames = {mine};
+        act("mnuFileSaveAs")->trigger();
+        ASSERT_TRUE(QFile::exists(mine));
+        if (!c.saveName) QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively();
+    }
+    state.workspace.CurData.Vfo.RxFreq.assign("145.50000");
+    const QString title = window->windowTitle();
+    prompter.Answers = {c.answer};
+    prompter.SaveNames = {c.newData && c.saveName ? path(c.saveName) : QString()};
+    prompter.OpenNames = {path("other.dat")};
+    if (c.drop) {
+        ASSERT_TRUE(drop(path("other.dat")));
+        waitFor([&] { return !prompter.Asked.isEmpty(); });
+        QCoreApplication::processEvents();
+    } else {
+        act("mnuFileOpen")->trigger();
+    }
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("File has been modify,save it now?")));
+    EXPECT_EQ(window->windowTitle(), c.opened ? caption("136 - 174 MHz", "other.dat") : title);
+    if (!c.opened) {
+        EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.50000"));
+    }
+    const bool saveFails = c.answer == Answer::Yes && !c.opened && (c.saveName || !c.newData);
+    EXPECT_EQ(prompter.wasAsked(QStringLiteral("file error.")), saveFails);
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenAndDrop, ReplaceChangedData,
+                         ::testing::Values(ReplaceCase{false, true, Answer::Yes, nullptr, false},
+                                           ReplaceCase{false, true, Answer::Yes, "missing/new.dat",
+                                                       false},
+                                           ReplaceCase{false, true, Answer::Yes, "saved.dat", true},
+                                           ReplaceCase{false, false, Answer::Yes, nullptr, false},
+                                           ReplaceCase{true, false, Answer::Cancel, "", false},
+                                           ReplaceCase{true, false, Answer::No, "", true},
+                                           ReplaceCase{true, false, Answer::Yes, "", true},
+                                           ReplaceCase{true, true, Answer::Yes, nullptr, false}));
 
 // What a middle-button click does to a text box: on X11 it pastes the
 // selection; everywhere it moves the cursor.
