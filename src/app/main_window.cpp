@@ -139,7 +139,11 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     LoadNewDoc(false);
 }
 
-MainWindow::~MainWindow() = default;
+// The editors close first, storing what is still typed while every window is
+// whole.
+MainWindow::~MainWindow() {
+    CloseCurAllWindows();
+}
 
 QAction* MainWindow::action(const char* name, T text, void (MainWindow::*slot)()) {
     auto* a = new QAction(this);
@@ -364,7 +368,9 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     QWidget* content = CreateEditor(name, state_, *channels_, prompter_);
     content->setObjectName(name);
     content->setAccessibleName(caption);
-    QMdiSubWindow* sub = mdi_->addSubWindow(content);
+    auto* sub = new EditorSubWindow;
+    sub->setWidget(content);
+    mdi_->addSubWindow(sub);
     sub->setObjectName(name + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);

@@ -4,6 +4,8 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "editors/channels/channel_edit_dialog.h"
+#include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
 #include "files/app_state.h"
 #include "files/program_folder.h"
@@ -618,6 +620,23 @@ TEST(TestMode, TheTestDataWindowIsCalledTestDataInChinese) {
     EXPECT_EQ(window.editor(QStringLiteral("FrmTestData"))->windowTitle(),
               QStringLiteral("测试数据"));
     SetLangIndex(1);
+}
+
+// The channel edit dialog stores a box still being typed in when the program
+// closes it, before any window is taken apart.
+TEST_F(MainWindowTest, ClosingTheProgramStoresTheEditStillTyped) {
+    state.workspace.CurData.ChannelCount = 1;
+    state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
+    window->channels().setCurrentRow(2);
+    window->ShowEditor(QStringLiteral("FrmCHInfoEdit"));
+    auto* dialog = window->editor(QStringLiteral("FrmCHInfoEdit"))->findChild<FrmCHInfoEdit*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(window.get());
+    dialog->text(3)->setFocus();
+    dialog->text(3)->setText(QStringLiteral("AB1"));
+    ASSERT_TRUE(dialog->text(3)->hasFocus());
+    window.reset();
+    EXPECT_EQ(state.workspace.CurData.Channels[0].ChName.bytes(), QByteArray("AB1   "));
 }
 
 TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {

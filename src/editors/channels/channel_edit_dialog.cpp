@@ -149,6 +149,10 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
     SetGridEditData(true);
 }
 
+FrmCHInfoEdit::~FrmCHInfoEdit() {
+    stopStoring(); // never from here: the boxes' focus-out comes after
+}
+
 int FrmCHInfoEdit::row() const {
     return ChannelNumberOfText(selector_->currentText()) + 1;
 }
@@ -267,6 +271,20 @@ void FrmCHInfoEdit::storeCheck(int i, bool on) {
 void FrmCHInfoEdit::commitPendingInput() {
     for (int i = 0; i < 4; ++i)
         if (texts_[i]->hasFocus()) storeText(i);
+}
+
+void FrmCHInfoEdit::closeEvent(QCloseEvent* event) {
+    commitPendingInput();
+    stopStoring();
+    QWidget::closeEvent(event);
+}
+
+// From now on the boxes store nothing on their own (the window goes away).
+void FrmCHInfoEdit::stopStoring() {
+    for (QLineEdit* box : texts_) {
+        disconnect(box, nullptr, this, nullptr);
+        box->removeEventFilter(this);
+    }
 }
 
 bool FrmCHInfoEdit::eventFilter(QObject* object, QEvent* event) {

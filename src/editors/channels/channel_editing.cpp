@@ -63,6 +63,14 @@ void ChannelEditing::setCurrentRow(int row) {
     emit currentRowChanged(row);
 }
 
+EditorSubWindow::~EditorSubWindow() {
+    if (QWidget* content = widget()) {
+        content->blockSignals(true);
+        for (QObject* part : content->findChildren<QObject*>())
+            part->blockSignals(true);
+    }
+}
+
 QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before) {
     auto* close = new QPushButton(Txt(T::ButtonClose), window);
     close->setObjectName(QStringLiteral("CommandClose"));
