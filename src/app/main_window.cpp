@@ -406,7 +406,13 @@ void MainWindow::CloseCurAllWindows() {
 void MainWindow::LoadNewDoc(bool freshVfo) {
     CloseCurAllWindows();
     Change_Language();
-    state_.workspace.NewData(state_.initFolder());
+    const QString templatePath = state_.workspace.TemplateToLoad(state_.initFolder());
+    const FileResult loaded = state_.workspace.NewData(state_.initFolder());
+    // A template of the wrong length is reported; a missing one leaves the
+    // defaults without a word.
+    if (loaded.status == FileResult::Status::VersionError)
+        prompter_.tell(this, Txt(T::FileVersionError) + QLatin1Char('\n') + templatePath,
+                       Prompter::Icon::Exclamation);
     if (freshVfo) state_.workspace.ResetVfo();
     ShowEditor(QStringLiteral("frmCommChInfo"));
     updateCaption();

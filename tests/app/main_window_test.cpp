@@ -648,6 +648,67 @@ TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {
     EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toInt(), 800 * 15);
 }
 
+struct TemplateCase {
+    int templateBytes; // -1: no template at all
+    bool reported;
+};
+
+class TemplateProblems : public ::testing::TestWithParam<TemplateCase> {};
+
+// A template of the wrong length says "file version error." with its path; a
+// missing one leaves the defaults without a word.
+TEST_P(TemplateProblems, AreReportedAsForDataFiles) {
+    const TemplateCase c = GetParam();
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Init"));
+    const QString file = home.filePath(QStringLiteral("Init/VM517_3.dat"));
+    if (c.templateBytes >= 0) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(c.templateBytes, '\0'));
+    }
+    const QByteArray savedHome = qgetenv("ZELK7M_HOME");
+    qputenv("ZELK7M_HOME", home.path().toLocal8Bit());
+    ResetProgramFolder();
+    SetLangIndex(1);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    {
+        MainWindow window(state, prompter);
+        window.findChild<QAction*>(QStringLiteral("新建"))->trigger(); // New does the same
+    }
+    qputenv("ZELK7M_HOME", savedHome);
+    ResetProgramFolder();
+    const QString message = QStringLiteral("file version error.\n") + file;
+    EXPECT_EQ(prompter.Asked, c.reported ? (QStringList{message, message}) : QStringList());
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 0);
+    EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.00000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, TemplateProblems,
+                         ::testing::Values(TemplateCase{100, true}, TemplateCase{11186, true},
+                                           TemplateCase{-1, false}));
+
+// A fresh, empty program folder is filled from the installed files.
+TEST(Startup, AnEmptyProgramFolderIsFilledFromTheInstalledFiles) {
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELK7M_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m"),
+            {QStringLiteral("--no-splash"), QStringLiteral("--report-start")});
+    const bool finished = p.waitForFinished(15000); // a message box would wait forever
+    if (!finished) p.kill();
+    ASSERT_TRUE(finished) << "the program stopped at a message";
+    EXPECT_TRUE(p.readAllStandardOutput().contains("ZEL_K7M[ZEL-K7M:144 - 146 MHz]"));
+    for (const char* name : {"dec.tbl", "Init/VM517_3.dat", "language/english.ini",
+                             "language/chinese.ini", "language/mysetup.ini"})
+        EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name;
+}
+
 // The program as a user starts it: language from the locale, caption, quit.
 TEST(Startup, ADataFileOnTheCommandLineIsOpened) {
     QTemporaryDir dir;
