@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -66,6 +67,15 @@ QString withoutAmpersand(const QString& text) {
     return t.endsWith(QLatin1Char(')')) && t.size() > 3 && t[t.size() - 3] == QLatin1Char('(')
                ? t.left(t.size() - 3)
                : t;
+}
+
+// "COM3" reads "COM3" / "通信口3" as the radio's program shows a port
+// number; a device path ("/dev/ttyUSB0") is shown as it is.
+QString PortStatusText(const QString& port) {
+    static const QRegularExpression windowsName(QStringLiteral("^COM(\\d+)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = windowsName.match(port);
+    return m.hasMatch() ? Txt(T::StatusCom) + m.captured(1) : port;
 }
 
 QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
@@ -119,8 +129,9 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     statusModel_ = new QLabel(this);
     statusModel_->setObjectName(QStringLiteral("StatusPanel2"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(statusPort_, 1);
-    statusBar()->addWidget(statusModel_, 1);
+    // Permanent, so a menu's status tip never hides them.
+    statusBar()->addPermanentWidget(statusPort_);
+    statusBar()->addPermanentWidget(statusModel_);
 
     waitSaveDataTimer_ = new QTimer(this);
     waitSaveDataTimer_->setObjectName(QStringLiteral("WaitSaveDataTimer"));
@@ -350,7 +361,7 @@ void MainWindow::updateCaption() {
 }
 
 void MainWindow::updateStatus() {
-    statusPort_->setText(Txt(T::StatusCom) + state_.setup.ComPort);
+    statusPort_->setText(PortStatusText(state_.setup.ComPort));
     statusModel_->setText(state_.workspace.Identity.ProductName + QLatin1Char('[') +
                           state_.workspace.Identity.BandText + QLatin1Char(']'));
 }

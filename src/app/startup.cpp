@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QTimer>
@@ -53,11 +54,7 @@ void readSetup(AppState& state, Prompter& prompter) {
         prompter.tell(
             nullptr, Txt(T::SetupProblem) + QStringLiteral("\n") + problems.join(QLatin1Char('\n')),
             Prompter::Icon::Exclamation);
-    // A port that is gone (an unplugged cable) becomes the first one listed;
-    // with none listed the stored port is kept.
-    const QStringList ports = ListSerialPorts();
-    if (!ports.contains(state.setup.ComPort) && !ports.isEmpty())
-        state.setup.ComPort = ports.first();
+    state.setup.ComPort = StartupPort(state.setup.ComPort, ListSerialPorts());
     if (state.setup.IsFirstRun)
         WriteSetupKey(state.setupIniPath(), QStringLiteral("IsFirstRun"), QStringLiteral("0"));
     WriteSetupKey(state.setupIniPath(), QStringLiteral("comPort"),
@@ -87,6 +84,13 @@ class OnMousePress : public QObject {
 };
 
 } // namespace
+
+// A port that is gone (an unplugged cable) becomes the first one listed.
+QString StartupPort(const QString& configured, const QStringList& listed) {
+    if (listed.isEmpty() || listed.contains(configured)) return configured;
+    if (!configured.isEmpty() && QFileInfo::exists(configured)) return configured;
+    return listed.first();
+}
 
 int RunProgram(int argc, char** argv) {
     QElapsedTimer sinceStart;

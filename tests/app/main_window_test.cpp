@@ -4,6 +4,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
@@ -34,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -326,7 +328,45 @@ TEST_F(MainWindowTest, SetComStoresATypedPort) {
     EXPECT_EQ(state.setup.ComPort, QStringLiteral("/dev/ttyACM7"));
     EXPECT_EQ(ReadSetupIni(state.setupIniPath()).ComPort, QStringLiteral("/dev/ttyACM7"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
-              QStringLiteral("COM/dev/ttyACM7"));
+              QStringLiteral("/dev/ttyACM7"));
+}
+
+TEST_F(MainWindowTest, TheStatusBarNamesThePortAndStaysWhileMenusAreHovered) {
+    struct Case {
+        const char* port;
+        int lang;
+        const char* shown;
+    };
+    const Case cases[] = {{"COM3", 1, "COM3"},
+                          {"COM3", 2, "通信口3"},
+                          {"/dev/ttyUSB0", 1, "/dev/ttyUSB0"},
+                          {"/dev/pts/4", 2, "/dev/pts/4"},
+                          {"/dev/rfcomm0", 1, "/dev/rfcomm0"}};
+    auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    for (const Case& c : cases) {
+        SetLangIndex(c.lang);
+        state.setup.ComPort = QString::fromUtf8(c.port);
+        window->Change_Language();
+        EXPECT_EQ(panel->text(), QString::fromUtf8(c.shown)) << c.port << " " << c.lang;
+    }
+    SetLangIndex(1);
+    // A menu entry's status tip takes the bar's message area, not the panels.
+    window->statusBar()->showMessage(QStringLiteral("Open a data file"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->isVisible());
+}
+
+TEST(Startup, AConfiguredPortThatExistsIsKept) {
+    sim::VirtualRadio radio; // a pseudo-terminal: never listed by the system
+    ASSERT_TRUE(radio.start());
+    const QStringList listed{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")};
+    EXPECT_EQ(StartupPort(radio.portPath(), listed), radio.portPath());
+    EXPECT_EQ(StartupPort(QStringLiteral("/dev/ttyUSB1"), listed), QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(StartupPort(QStringLiteral("/dev/zelk7m-unplugged"), listed),
+              QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(StartupPort(QStringLiteral("COM3"), listed), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(StartupPort(QStringLiteral("/dev/zelk7m-unplugged"), {}),
+              QStringLiteral("/dev/zelk7m-unplugged"));
 }
 
 TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
