@@ -132,9 +132,21 @@ TEST_F(ChannelGrid, ClearingRxRemovesTheChannelAndMovesThePriorityChannel) {
 TEST_F(ChannelGrid, SettingsOfAnEmptyRowSendTheCursorToItsRx) {
     click(6, 6);
     EXPECT_EQ(current(), cell(6, 1));
+    EXPECT_EQ(grid()->selectionModel()->selectedIndexes(), QModelIndexList{cell(6, 1)});
     EXPECT_NE(qobject_cast<QLineEdit*>(focused()), nullptr);
     click(6, 11); // "More" is not affected
     EXPECT_EQ(current(), cell(6, 11));
+}
+
+TEST_F(ChannelGrid, ClickingTheCurrentRowsMoreAgainReopensChannelEdit) {
+    int requests = 0;
+    QObject::connect(window.get(), &FrmCommChInfo::channelEditRequested, [&] { ++requests; });
+    click(2, 11);
+    EXPECT_EQ(requests, 1);
+    click(2, 11); // the dialog was closed meanwhile: the same cell opens it again
+    EXPECT_EQ(requests, 2);
+    click(3, 11);
+    EXPECT_EQ(requests, 3);
 }
 
 TEST_F(ChannelGrid, TheFirstToneSetsBothDirections) {
@@ -295,3 +307,65 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return cases;
     }()));
+
+// ---- No paste into the frequency, ID and name boxes -------------------------
+
+namespace {
+
+struct PasteCase {
+    bool dialog; // a box of the channel edit dialog, else a grid cell's editor
+    int which;   // grid column, or dialog box (0 RX, 1 TX, 2 ID code, 3 name)
+};
+
+class NoPaste : public ::testing::TestWithParam<PasteCase> {};
+
+void middleClick(QWidget* box) {
+    QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(2, box->height() / 2));
+}
+
+} // namespace
+
+// Neither the clipboard keys nor the middle button (X11's selection paste)
+// put anything into a box; the middle button does not even move the cursor.
+TEST_P(NoPaste, KeysAndMiddleButtonAreRefused) {
+    const PasteCase c = GetParam();
+    SetLangIndex(1);
+    AppState state;
+    state.workspace.Identity.setBandIndex(0);
+    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    ChannelEditing editing(state, nullptr);
+    editing.storeCell(2, 1, QStringLiteral("150"));
+    editing.storeCell(2, 301, QStringLiteral("12"));
+    editing.storeCell(2, 302, QStringLiteral("AB"));
+    editing.setCurrentRow(2);
+    FrmCommChInfo grid(editing);
+    FrmCHInfoEdit dialog(editing);
+    QWidget* shown = c.dialog ? static_cast<QWidget*>(&dialog) : &grid;
+    shown->show();
+    QApplication::setActiveWindow(shown);
+    QLineEdit* box = nullptr;
+    if (c.dialog) {
+        box = dialog.text(c.which);
+        box->setFocus();
+    } else {
+        grid.grid()->setCurrentIndex(grid.grid()->model()->index(1, c.which));
+        QApplication::processEvents();
+        box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+    ASSERT_NE(box, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    if (QApplication::clipboard()->supportsSelection())
+        QApplication::clipboard()->setText(QStringLiteral("99"), QClipboard::Selection);
+    const QString before = box->text();
+    box->setCursorPosition(before.size());
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), before);
+    middleClick(box);
+    EXPECT_EQ(box->text(), before);
+    EXPECT_EQ(box->cursorPosition(), before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, NoPaste,
+                         ::testing::Values(PasteCase{false, 1}, PasteCase{false, 3},
+                                           PasteCase{true, 0}, PasteCase{true, 1},
+                                           PasteCase{true, 2}, PasteCase{true, 3}));

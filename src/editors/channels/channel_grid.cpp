@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -31,6 +32,13 @@ bool isFrequencyColumn(int col) {
 bool isClipboardKey(const QKeyEvent* key) {
     return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
            key->matches(QKeySequence::Cut);
+}
+// The middle button pastes the selection on X11.
+bool isMiddleButton(const QEvent* event) {
+    return (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease ||
+            event->type() == QEvent::MouseButtonDblClick) &&
+           static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
 }
 } // namespace
 
@@ -93,6 +101,7 @@ void ChannelDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 bool ChannelDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && isMiddleButton(event)) return true;
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isClipboardKey(key)) return true;
@@ -182,6 +191,26 @@ void ChannelGridView::moveAfterEnter(const QModelIndex& index, bool emptyRx) {
         }
     }
     setCurrentIndex(model_->index(row, col));
+}
+
+// Clicking the current row's ">>" again opens the edit dialog again (it may
+// have been closed meanwhile).
+void ChannelGridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool againOnMore = event->button() == Qt::LeftButton && at.isValid() &&
+                             at == currentIndex() && at.column() == 11;
+    QTableView::mousePressEvent(event);
+    if (againOnMore) emit moreRequested();
+}
+
+// A setting of a row without a channel is never selected: the cursor goes to
+// the row's RX cell, and only that cell is highlighted.
+QItemSelectionModel::SelectionFlags ChannelGridView::selectionCommand(const QModelIndex& index,
+                                                                      const QEvent* event) const {
+    if (index.isValid() && index.column() >= 2 && index.column() <= 10 &&
+        model_->rowIsEmpty(index.row()))
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
 }
 
 void ChannelGridView::keyPressEvent(QKeyEvent* event) {
