@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/link_host.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -50,7 +52,10 @@ class FrmProgress : public QDialog {
     explicit FrmProgress(const QString& caption, QWidget* parent = nullptr);
     void SetProgressValue(int percent);
     void setSearching(bool on);
+    // The port search tries these settings now.
+    void setSearchTrying(const PortSettings& settings);
     QProgressBar* bar() const { return bar_; }
+    QLabel* searchLabel() const { return search_; }
     QLabel* percentLabel() const { return percent_; }
     QPushButton* cancelButton() const { return cancel_; }
     // Escape, the close box and Cancel.
@@ -64,6 +69,7 @@ class FrmProgress : public QDialog {
     QProgressBar* bar_;
     QLabel* percent_;
     QPushButton* cancel_;
+    QLabel* search_;
 };
 
 } // namespace zelk7m

@@ -11,6 +11,7 @@
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
+#include "lang/toolkit_texts.h"
 #include "link/transfer.h"
 #include "model/text_codecs.h"
 
@@ -334,6 +335,7 @@ void MainWindow::hideUnusedEntries() {
 }
 
 void MainWindow::Change_Language() {
+    UseToolkitLanguage(LangIndex());
     for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
         const QString text = Txt(actionTexts_.value(it.key()));
         it.value()->setText(text);
@@ -663,6 +665,10 @@ void MainWindow::progress(int percent) {
 
 void MainWindow::searching(bool on) {
     if (progress_) progress_->setSearching(on);
+}
+
+void MainWindow::searchTrying(const PortSettings& settings) {
+    if (progress_) progress_->setSearchTrying(settings);
 }
 
 void MainWindow::portSettingsFound(const PortSettings& settings) {

@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void notify(const LinkNotice& notice) override;
     void progress(int percent) override;
     void searching(bool on) override;
+    void searchTrying(const PortSettings& settings) override;
     void portSettingsFound(const PortSettings& settings) override;
     void transferEnded(CloneOp op, bool success) override;
 

@@ -6,6 +6,7 @@
 
 #include "files/program_folder.h"
 #include "lang/texts.h"
+#include "lang/toolkit_texts.h"
 #include "link/serial_link.h"
 #include "model/text_codecs.h"
 #include "sim/virtual_radio.h"
@@ -123,6 +124,7 @@ int RunProgram(int argc, char** argv) {
 
     // Language and identity; texts become bytes in the code page of the locale.
     SetLangIndex(LangIndexForSystemLocale());
+    UseToolkitLanguage(LangIndex());
     AnsiCodec::setPage(AnsiCodec::pageForSystemLocale());
     DialogPrompter prompter;
     AppState state;

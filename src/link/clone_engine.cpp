@@ -509,6 +509,7 @@ void CloneEngine::NextCombination(bool failed) {
         if (++SearchIndex >= SearchPorts.size()) return searchExhausted();
         Search = {SearchPorts.at(SearchIndex), 0, 1};
     }
+    prompts_.searchTrying(Search);
     LinkRetryCount = 0;
     SendOpen();
 }

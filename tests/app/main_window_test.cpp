@@ -12,6 +12,7 @@
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
+#include "lang/toolkit_texts.h"
 #include "model/text_codecs.h"
 #include "sim/virtual_radio.h"
 
@@ -130,6 +131,58 @@ TEST(Language, LanguageFileTextsByNumber) {
     EXPECT_EQ(GetLangText(9999), QString()); // missing: empty, no error
     SetLangIndex(1);
     EXPECT_EQ(GetLangText(9010), QStringLiteral("Search for communication setting"));
+}
+
+// Windows whose caption is longer than their contents are made wide enough
+// to show it whole, in both languages.
+TEST(Dialogs, ShowTheirWholeCaptions) {
+    const auto shownWidth = [](QWidget& w) {
+        w.adjustSize(); // the size it opens with
+        return w.width();
+    };
+    for (int lang : {1, 2}) {
+        SetLangIndex(lang);
+        FrmPassWord password{QString()};
+        EXPECT_GE(shownWidth(password), TitleWidth(&password)) << lang;
+        FrmSetLanguage language;
+        EXPECT_GE(shownWidth(language), TitleWidth(&language)) << lang;
+        FrmProgress progress(Txt(T::ReadCaption));
+        progress.show();
+        progress.setSearching(true); // the long caption comes while the window is open
+        EXPECT_EQ(progress.windowTitle(), Txt(T::SearchMessage));
+        EXPECT_GE(progress.width(), TitleWidth(&progress)) << lang;
+    }
+    SetLangIndex(1);
+}
+
+// The port search shows what it tries in the words of the language file.
+TEST(Dialogs, ThePortSearchSpeaksWithTheLanguageFile) {
+    SetLangIndex(2);
+    FrmProgress progress(Txt(T::ReadCaption));
+    progress.setSearching(true);
+    progress.setSearchTrying({QStringLiteral("/dev/ttyS0"), 2, 1});
+    EXPECT_EQ(progress.searchLabel()->text(),
+              QStringLiteral("正在匹配串口配置\n正在尝试串口 /dev/ttyS0   停止位 1   握手方式 2\n"
+                             "可能需要几分钟，请等待。。。"));
+    progress.setSearching(false);
+    EXPECT_TRUE(progress.searchLabel()->isHidden());
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("从对讲机读取数据"));
+    SetLangIndex(1);
+}
+
+TEST(Dialogs, EnterInTheLanguageListMovesOn) {
+    SetLangIndex(1);
+    FrmSetLanguage dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.list()->setFocus();
+    ASSERT_TRUE(dialog.list()->hasFocus());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.list(), &enter);
+    EXPECT_TRUE(dialog.isVisible()); // not accepted
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(),
+              dialog.findChild<QPushButton*>(QStringLiteral("CommandOK")));
 }
 
 TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
@@ -252,13 +305,21 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
     EXPECT_EQ(act("mnuFileOpen")->text(), QStringLiteral("打开(&O)"));
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("ZEL_K7M[ZEL-K7M:144 - 146 MHz][文件名:new.dat]"));
+    // Qt's own buttons speak Chinese too.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
 
     // The same language again changes nothing.
     FrmSetLanguage again(window.get());
     EXPECT_EQ(again.list()->itemText(0), QStringLiteral("英语"));
     again.accept();
     EXPECT_EQ(LangIndex(), 2);
-    SetLangIndex(1);
+
+    FrmSetLanguage back(window.get());
+    back.list()->setCurrentIndex(0);
+    back.accept();
+    QCoreApplication::sendEvent(window.get(), &activation);
+    EXPECT_EQ(act("mnuFileOpen")->text(), QStringLiteral("&Open"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
@@ -464,10 +525,14 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     const QString port = radio->portPath();
     window->link().portLister = [port] { return QStringList{port}; };
     QStringList captions;
+    QStringList tried;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (auto* progress = window->findChild<QDialog*>(QStringLiteral("FrmProgress")))
+        if (auto* progress = window->findChild<FrmProgress*>(QStringLiteral("FrmProgress"))) {
             if (!captions.contains(progress->windowTitle())) captions << progress->windowTitle();
+            const QString text = progress->searchLabel()->text();
+            if (progress->searchLabel()->isVisible() && !tried.contains(text)) tried << text;
+        }
     });
     sampler.start(50);
     prompter.Answers = {Answer::Ok, Answer::Cancel};
@@ -482,6 +547,12 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     EXPECT_EQ(prompter.Asked[1], QStringLiteral("Check Connection. Retry or Cancel?"));
     EXPECT_EQ(prompter.AskedOver[1], QStringLiteral("Read data from radio")); // caption restored
     EXPECT_EQ(radio->protocol().OpenAttempts, 3 + 8 * 3);
+    // What the search tries, in the language file's words.
+    EXPECT_TRUE(tried.contains(QStringLiteral("Search for communication setting\nTrying port %1"
+                                              "   Stop bits 2   Handshaking 3\n"
+                                              "Please wait for a few minutes...")
+                                   .arg(port)))
+        << tried.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, AWriteNeedsAChannelAndAnOpenPort) {
