@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "editors.h"
 #include "interchange_commands.h"
+#include "program_icon.h"
+#include "window_placement.h"
 
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
@@ -28,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -122,7 +125,6 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     splitter_->setChildrenCollapsible(false);
     pane_->setMinimumWidth(300 / TwipsPerPixel);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({220, 800});
     setCentralWidget(splitter_);
 
     statusPort_ = new QLabel(this);
@@ -147,8 +149,11 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
             [this] { actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false); });
     hideUnusedEntries();
     InstallInterchangeCommands(*this, state_, prompter_);
-    restoreGeometryFromSettings();
+    setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
     LoadNewDoc(false);
+    fitPaneToTree();
+    restoreGeometryFromSettings();
 }
 
 // The editors close first, storing what is still typed while every window is
@@ -187,9 +192,15 @@ void MainWindow::buildMenus() {
     file->addAction(action("mnuFileExit", T::MenuExit, nullptr));
     connect(actions_.value(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
             &QWidget::close);
-    actions_.value(QStringLiteral("mnuFileNew"))->setShortcut(QKeySequence::New);
-    actions_.value(QStringLiteral("mnuFileOpen"))->setShortcut(QKeySequence::Open);
-    actions_.value(QStringLiteral("mnuFileSave"))->setShortcut(QKeySequence::Save);
+    // The usual keys, the same on every desktop.
+    const std::pair<const char*, const char*> shortcuts[] = {{"mnuFileNew", "Ctrl+N"},
+                                                             {"mnuFileOpen", "Ctrl+O"},
+                                                             {"mnuFileSave", "Ctrl+S"},
+                                                             {"mnuFileSaveAs", "Ctrl+Shift+S"},
+                                                             {"mnuFileExit", "Ctrl+Q"}};
+    for (const auto& [name, keys] : shortcuts)
+        actions_.value(QString::fromLatin1(name))
+            ->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
 
     QMenu* model = menu("mnuModel", T::MenuModel);
     model->addAction(action("mnuModelInfo", T::MenuModelInfo, nullptr));
@@ -383,6 +394,7 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     content->setAccessibleName(caption);
     auto* sub = new EditorSubWindow;
     sub->setWidget(content);
+    sub->setWindowIcon(ProgramIcon());
     mdi_->addSubWindow(sub);
     sub->setObjectName(name + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -409,6 +421,7 @@ void MainWindow::ShowEditor(const QString& name) {
     editors_.insert(name, sub);
     sub->show();
     sub->resize(sub->sizeHint());
+    mdi_->cascadeSubWindows();
 }
 
 void MainWindow::CloseCurAllWindows() {
@@ -761,27 +774,63 @@ void MainWindow::dropEvent(QDropEvent* event) {
         }
 }
 
+// The tree pane is as wide as its captions.
+void MainWindow::fitPaneToTree() {
+    tree_->expandAll();
+    const int width = std::max(
+        {static_cast<QAbstractItemView*>(tree_)->sizeHintForColumn(0) + 2 * tree_->frameWidth() + 8,
+         pane_->minimumWidth(), pane_->minimumSizeHint().width()});
+    paneWidth_ = width;
+    splitter_->setSizes({width, 1000});
+}
+
+// Room for the channel grid window with its buttons beside the tree, so the
+// first window shows it whole.
+QSize MainWindow::sizeHint() const {
+    const QSize hint = minimumSizeHint();
+    const QMdiSubWindow* grid = editors_.value(QStringLiteral("frmCommChInfo"));
+    if (!grid) return QMainWindow::sizeHint();
+    ensurePolished(); // sizes as the window will show them
+    const QSize child = grid->sizeHint();
+    const int pane = actions_.value(QStringLiteral("mnuTreeView"))->isChecked()
+                         ? paneWidth_ + splitter_->handleWidth()
+                         : 0;
+    const int bars = menuBar()->sizeHint().height() + toolbar_->sizeHint().height() +
+                     statusBar()->sizeHint().height();
+    const int frame = 2 * mdi_->frameWidth();
+    return hint.expandedTo(QSize(pane + frame + child.width(), bars + frame + child.height()));
+}
+
+// The stored place and size (twips), or the default place with room for the
+// channel grid; always with the frame's title bar on the screen. The
+// position is the frame's, the size the client area's, as they are saved.
 void MainWindow::restoreGeometryFromSettings() {
     QSettings settings;
     settings.beginGroup(QStringLiteral("Settings"));
-    const int left = settings.value(QStringLiteral("MainLeft"), 100).toInt() / TwipsPerPixel;
-    const int top = settings.value(QStringLiteral("MainTop"), 100).toInt() / TwipsPerPixel;
-    const int width = settings.value(QStringLiteral("MainWidth"), 14500).toInt() / TwipsPerPixel;
-    const int height = settings.value(QStringLiteral("MainHeight"), 10500).toInt() / TwipsPerPixel;
-    setGeometry(left, top, std::max(width, 400), std::max(height, 300));
+    const auto stored = [&](const char* key, int otherwise) {
+        return settings.value(QString::fromLatin1(key), otherwise).toInt() / TwipsPerPixel;
+    };
+    QRect wanted(QPoint(stored("MainLeft", 100), stored("MainTop", 100)), sizeHint());
+    if (settings.contains(QStringLiteral("MainWidth")) &&
+        settings.contains(QStringLiteral("MainHeight")))
+        wanted.setSize(
+            QSize(std::max(stored("MainWidth", 0), 400), std::max(stored("MainHeight", 0), 300)));
+    const QRect placed = PlaceOnScreen(wanted, screen()->availableGeometry());
+    resize(placed.size());
+    move(placed.topLeft());
 }
 
 void MainWindow::saveGeometryToSettings() {
     if (isMinimized()) return;
     QSettings settings;
     settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("MainLeft"),
-                      QString::number(geometry().left() * TwipsPerPixel));
-    settings.setValue(QStringLiteral("MainTop"), QString::number(geometry().top() * TwipsPerPixel));
-    settings.setValue(QStringLiteral("MainWidth"),
-                      QString::number(geometry().width() * TwipsPerPixel));
-    settings.setValue(QStringLiteral("MainHeight"),
-                      QString::number(geometry().height() * TwipsPerPixel));
+    const auto store = [&](const char* key, int pixels) {
+        settings.setValue(QString::fromLatin1(key), QString::number(pixels * TwipsPerPixel));
+    };
+    store("MainLeft", pos().x()); // the frame's corner
+    store("MainTop", pos().y());
+    store("MainWidth", width());
+    store("MainHeight", height());
 }
 
 } // namespace zelk7m

@@ -40,6 +40,8 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void LoadNewDoc(bool freshVfo);
     void ShowEditor(const QString& name);
     QMdiSubWindow* editor(const QString& name) const;
+    // Room for the channel grid window beside the tree.
+    QSize sizeHint() const override;
 
     // Commands.
     void newWithQuestion();
@@ -83,6 +85,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     bool runTransfer(T caption, CloneOp op);
     void stopTransfer();
     void writeSecondStage();
+    void fitPaneToTree();
     void restoreGeometryFromSettings();
     void saveGeometryToSettings();
     QMdiSubWindow* makeEditor(const QString& name);
@@ -112,6 +115,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     QMdiArea* mdi_;
     QSplitter* splitter_;
     QWidget* pane_;
+    int paneWidth_ = 0;
     QTreeWidget* tree_;
     QToolBar* toolbar_;
     QLabel* statusPort_;

@@ -4,7 +4,9 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/program_icon.h"
 #include "app/startup.h"
+#include "app/window_placement.h"
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
@@ -25,6 +27,8 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +39,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -208,6 +213,67 @@ TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
     window->CloseCurAllWindows();
     emit window->tree()->itemClicked(root->child(1), 0);
     EXPECT_NE(window->editor(QStringLiteral("FrmOptFeatures")), nullptr);
+}
+
+// Opened editors cascade; every child window carries the program's icon.
+TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
+    const QImage icon = ProgramIcon().pixmap(16).toImage();
+    EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), icon);
+    for (const char* name :
+         {"FrmOptFeatures", "FrmKeyAssignm", "FrmScanInfo", "FrmDTMF", "FrmCHInfoEdit"}) {
+        window->ShowEditor(QString::fromLatin1(name));
+        QApplication::processEvents();
+        QList<QRect> shown;
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
+            shown << sub->geometry();
+        window->mdiArea()->cascadeSubWindows();
+        QList<QRect> cascaded;
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
+            cascaded << sub->geometry();
+        EXPECT_EQ(shown, cascaded) << name;
+    }
+    for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
+        EXPECT_EQ(sub->windowIcon().pixmap(16).toImage(), icon) << sub->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, TheFileMenuHasTheUsualKeys) {
+    const std::pair<const char*, const char*> keys[] = {{"mnuFileNew", "Ctrl+N"},
+                                                        {"mnuFileOpen", "Ctrl+O"},
+                                                        {"mnuFileSave", "Ctrl+S"},
+                                                        {"mnuFileSaveAs", "Ctrl+Shift+S"},
+                                                        {"mnuFileExit", "Ctrl+Q"}};
+    for (const auto& [name, sequence] : keys)
+        EXPECT_EQ(act(name)->shortcut(), QKeySequence(QString::fromLatin1(sequence))) << name;
+}
+
+// The file dialogs start in the folder used last, also in the next run.
+TEST(FileDialogs, RememberTheLastFolder) {
+    QTemporaryDir first, second;
+    QSettings().setValue(QStringLiteral("Settings/LastFolder"), first.path());
+    QFile(first.filePath(QStringLiteral("a.dat"))).open(QIODevice::WriteOnly);
+    QStringList startedIn;
+    QString choose;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        startedIn << dialog->directory().absolutePath();
+        // The name typed into the dialog's name box.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(choose);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    chooser.start(20);
+    DialogPrompter prompter;
+    choose = first.filePath(QStringLiteral("a.dat"));
+    EXPECT_EQ(prompter.openFileName(nullptr, QStringLiteral("Data File (*.dat)")), choose);
+    choose = second.filePath(QStringLiteral("b.dat"));
+    EXPECT_EQ(prompter.saveFileName(nullptr, QStringLiteral("new.dat"),
+                                    QStringLiteral("Data File (*.dat)")),
+              choose);
+    choose = second.filePath(QStringLiteral("c.dat"));
+    prompter.saveFileName(nullptr, QStringLiteral("new.dat"), QStringLiteral("Data File (*.dat)"));
+    EXPECT_EQ(startedIn, (QStringList{first.path(), first.path(), second.path()}));
+    QSettings().remove(QStringLiteral("Settings/LastFolder"));
 }
 
 TEST_F(MainWindowTest, TheToolbarsNewDoesNotAskButTheMenusDoes) {
@@ -818,6 +884,91 @@ TEST(Startup, AnEmptyProgramFolderIsFilledFromTheInstalledFiles) {
     for (const char* name : {"dec.tbl", "Init/VM517_3.dat", "language/english.ini",
                              "language/chinese.ini", "language/mysetup.ini"})
         EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name;
+}
+
+struct FitCase {
+    bool offsetDisplay;
+    int lang;
+};
+
+class FirstWindow : public ::testing::TestWithParam<FitCase> {};
+
+// The main window's first size shows the whole channel grid window with its
+// buttons, fits a 1280 x 800 screen, and the grid window is no wider than
+// its columns.
+TEST_P(FirstWindow, ShowsTheWholeChannelGrid) {
+    const FitCase c = GetParam();
+    SetLangIndex(c.lang);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    state.habitFlags[4] = c.offsetDisplay ? -1 : 0;
+    MainWindow window(state, prompter);
+    const QSize first = window.sizeHint();
+    EXPECT_LE(first.width(), 1280 - FrameRoomWidth);
+    EXPECT_LE(first.height(), 800 - FrameRoomHeight);
+    window.resize(first);
+    window.show();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = window.editor(QStringLiteral("frmCommChInfo"));
+    ASSERT_NE(sub, nullptr);
+    const QRect area = window.mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry()))
+        << "grid window " << sub->geometry().width() << "x" << sub->geometry().height() << " in "
+        << area.width() << "x" << area.height();
+    for (const char* button : {"CommandCHInfoEdit", "CommandClose"}) {
+        auto* b = sub->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(
+            area.contains(QRect(b->mapTo(window.mdiArea()->viewport(), QPoint()), b->size())))
+            << button;
+    }
+    auto* grid = sub->findChild<ChannelGridView*>();
+    const int slack = grid->viewport()->width() - grid->horizontalHeader()->length();
+    EXPECT_GE(slack, 0); // every column in view
+    EXPECT_LE(slack, 2); // and no empty band beside them
+    SetLangIndex(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FirstWindow,
+                         ::testing::Values(FitCase{false, 1}, FitCase{true, 1}, FitCase{false, 2},
+                                           FitCase{true, 2}));
+
+TEST(WindowPlacement, TheFrameAndItsTitleBarStayOnTheScreen) {
+    const QRect screen(0, 0, 1280, 800);
+    struct Case {
+        QRect wanted;
+        QRect placed;
+    };
+    const int w = 1280 - FrameRoomWidth, h = 800 - FrameRoomHeight;
+    const Case cases[] = {
+        {{6, 6, 966, 700}, {6, 6, 966, 700}},        // as stored
+        {{-2000, -300, 966, 700}, {0, 0, 966, 700}}, // a screen that is gone
+        {{3000, 2000, 966, 700}, {w - 966, h - 700, 966, 700}},
+        {{100, 100, 1600, 1200}, {0, 0, w, h}}, // larger than the screen
+        {{0, -20, 800, 600}, {0, 0, 800, 600}}, // title bar above the top
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceOnScreen(c.wanted, screen), c.placed) << c.wanted.x() << "," << c.wanted.y();
+}
+
+TEST_F(MainWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
+    window.reset();
+    QSettings settings;
+    settings.setValue(QStringLiteral("Settings/MainLeft"), QStringLiteral("-30000"));
+    settings.setValue(QStringLiteral("Settings/MainTop"), QStringLiteral("-3000"));
+    settings.setValue(QStringLiteral("Settings/MainWidth"), QStringLiteral("9000"));
+    settings.setValue(QStringLiteral("Settings/MainHeight"), QStringLiteral("6000"));
+    window = std::make_unique<MainWindow>(state, prompter);
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->pos())) << window->pos().x() << "," << window->pos().y();
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    // What is saved comes back the same.
+    window->move(40, 50);
+    window->close();
+    window = std::make_unique<MainWindow>(state, prompter);
+    EXPECT_EQ(window->pos(), QPoint(40, 50));
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    settings.remove(QStringLiteral("Settings"));
 }
 
 // The program as a user starts it: language from the locale, caption, quit.

@@ -133,24 +133,53 @@ ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
                     QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
-    horizontalHeader()->setMinimumHeight(500 / TwipsPerPixel + 8);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Two lines of caption.
+    horizontalHeader()->setMinimumHeight(
+        std::max(500 / TwipsPerPixel + 8, 2 * fontMetrics().lineSpacing() + 10));
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     applyColumnWidths();
     connect(delegate_, &ChannelDelegate::enterPressed, this, &ChannelGridView::moveAfterEnter);
 }
 
+// Each column as wide as the radio's program made it, or as its widest cell
+// text or the longest word of its caption needs; captions wrap onto a
+// second header line, as the radio's program shows them.
 void ChannelGridView::applyColumnWidths() {
     for (int col = 0; col < ChannelTableModel::Columns; ++col) {
         const int twips = col == 2 && !editing_.displayOffset() ? 0 : columnTwips[col];
         setColumnHidden(col, twips == 0);
         if (twips)
-            setColumnWidth(
-                col,
-                std::max(twips / TwipsPerPixel + 20,
-                         fontMetrics().horizontalAdvance(
-                             model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                             16));
+            setColumnWidth(col, std::max({twips / TwipsPerPixel + 12, headerWordWidth(col) + 14,
+                                          widestCellText(col) + 14}));
     }
+}
+
+// The longest part of a caption that cannot wrap (headers may draw in bold).
+// Chinese captions wrap between any characters but are kept whole.
+int ChannelGridView::headerWordWidth(int col) const {
+    QFont font = horizontalHeader()->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString caption = model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    bool latin = true;
+    for (QChar c : caption)
+        latin = latin && c.unicode() < 0x100;
+    if (!latin) return metrics.horizontalAdvance(caption);
+    int widest = 0;
+    for (const QString& word : caption.split(QLatin1Char(' ')))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// The widest text a cell of the column shows.
+int ChannelGridView::widestCellText(int col) const {
+    QStringList texts = ChannelListTexts(col);
+    if (col == 0) texts = {QStringLiteral("VFO"), QStringLiteral("128")};
+    if (col == 1 || col == 3) texts = {QStringLiteral("000.00000")};
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text));
+    return widest;
 }
 
 void ChannelGridView::commitPendingInput() {
@@ -247,12 +276,17 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
 }
 
 QSize FrmCommChInfo::sizeHint() const {
-    // Every column in view, and about fifteen rows.
-    const int width = std::max((editing_.displayOffset() ? 11600 : 10800) / TwipsPerPixel,
-                               view_->horizontalHeader()->length() +
-                                   view_->verticalScrollBar()->sizeHint().width() + 30);
+    // Every column in view and about fifteen rows: no wider than the columns
+    // with the scroll bar, the grid's frame and the window's margins.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * view_->frameWidth();
+    const int width = view_->horizontalHeader()->length() +
+                      view_->verticalScrollBar()->sizeHint().width() + frame + margins.left() +
+                      margins.right();
+    const int buttons = layout()->itemAt(1)->sizeHint().height() + layout()->spacing();
     return {width, view_->horizontalHeader()->height() +
-                       15 * view_->verticalHeader()->defaultSectionSize() + 70};
+                       15 * view_->verticalHeader()->defaultSectionSize() + frame + buttons +
+                       margins.top() + margins.bottom()};
 }
 
 void FrmCommChInfo::updateCaption(int row) {

@@ -60,6 +60,8 @@ class ChannelGridView : public QTableView {
 
   private:
     void moveAfterEnter(const QModelIndex& index, bool emptyRx);
+    int headerWordWidth(int col) const;
+    int widestCellText(int col) const;
     ChannelEditing& editing_;
     ChannelTableModel* model_;
     ChannelDelegate* delegate_;
