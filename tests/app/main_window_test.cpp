@@ -538,7 +538,8 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
         QCoreApplication::sendEvent(progress, &escape);
     });
     presser.start(10);
-    prompter.Answers = {Answer::Ok, c.toStopQuestion};
+    prompter.AnswerTo[QStringLiteral("Stop the transfer? The radio may be left partly written.")] =
+        c.toStopQuestion;
     if (c.write) {
         act("mnuWriteToRadio")->trigger();
         ASSERT_TRUE(waitFor([&] {
