@@ -23,6 +23,7 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, QWidget* parent)
     for (int i = 0; i < 16; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setAccessibleName(QStringLiteral("Test byte %1").arg(i + 1));
         // Digits only; a value above 255 shows as 255.
         box->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
@@ -33,6 +34,7 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, QWidget* parent)
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->installEventFilter(this);
         auto* label = new QLabel(QString::number(i + 1), this);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setBuddy(box);
         grid->addWidget(label, i / 4, (i % 4) * 2);
         grid->addWidget(box, i / 4, (i % 4) * 2 + 1);

@@ -160,6 +160,28 @@ TEST(Dialogs, ShowTheirWholeCaptions) {
     SetLangIndex(1);
 }
 
+// Lists are named by their labels, so a screen reader still reads their value.
+TEST(Dialogs, ListsAreLabelledNotNamed) {
+    SetLangIndex(1);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    MainWindow window(state, prompter);
+    window.ShowEditor(QStringLiteral("FrmCHInfoEdit"));
+    FrmComSet com(QStringLiteral("/dev/ttyUSB0"), 0);
+    FrmSetLanguage language;
+    const QList<QWidget*> windows{window.editor(QStringLiteral("FrmCHInfoEdit"))->widget(), &com,
+                                  &language};
+    for (QWidget* w : windows) {
+        QList<const QWidget*> labelled;
+        for (const QLabel* label : w->findChildren<QLabel*>())
+            labelled << label->buddy();
+        for (const QComboBox* list : w->findChildren<QComboBox*>()) {
+            EXPECT_TRUE(list->accessibleName().isEmpty()) << list->objectName().toStdString();
+            EXPECT_TRUE(labelled.contains(list)) << list->objectName().toStdString();
+        }
+    }
+}
+
 // The port search shows what it tries in the words of the language file.
 TEST(Dialogs, ThePortSearchSpeaksWithTheLanguageFile) {
     SetLangIndex(2);

@@ -69,10 +69,11 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, int column, T label, QWidget* field) {
         auto* l = new QLabel(Txt(label), this);
+        l->setObjectName(field->objectName() + QStringLiteral("Label"));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(field); // names the field (a list keeps its value as its name)
         grid->addWidget(l, row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
-        field->setAccessibleName(Txt(label));
         return l;
     };
     selector_ = new QComboBox(this);

@@ -60,7 +60,8 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     } else {
         auto* list = new QComboBox(parent);
         list->setObjectName(QStringLiteral("Combo%1").arg(index.column()));
-        list->setAccessibleName(
+        // The column as description: a list's name is its chosen value.
+        list->setAccessibleDescription(
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
         list->addItems(ChannelListTexts(index.column()));
         list->setMaxVisibleItems(16);
