@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 packages=(qt6-base-dev qt6-serialport-dev libgtest-dev libbenchmark-dev cmake ninja-build g++
-          fonts-wqy-microhei poppler-utils)
+          fonts-wqy-microhei poppler-utils qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "lang/texts.h"
+#include "lang/toolkit_texts.h"
 #include "link/serial_link.h"
 #include "model/radio_info.h"
 
@@ -44,6 +45,7 @@ FrmPassWord::FrmPassWord(const QString& current, QWidget* parent) : QDialog(pare
     auto* form = new QFormLayout(this);
     form->addRow(Txt(T::PassWord), edit_);
     form->addRow(okCancel(this));
+    FitWindowToTitle(this);
 }
 
 QString FrmPassWord::entry() const {
@@ -55,12 +57,10 @@ FrmComSet::FrmComSet(const QString& current, int handshaking, QWidget* parent) :
     setWindowTitle(Txt(T::Set_COM));
     ports_ = new QComboBox(this);
     ports_->setObjectName(QStringLiteral("Combo1"));
-    ports_->setAccessibleName(Txt(T::CommPort));
     ports_->setEditable(true);
     ports_->setMinimumContentsLength(18);
     handshaking_ = new QComboBox(this);
     handshaking_->setObjectName(QStringLiteral("Combo2"));
-    handshaking_->setAccessibleName(Txt(T::Handshaking));
     handshaking_->addItems({QStringLiteral("None"), QStringLiteral("XOnXOff"),
                             QStringLiteral("RTS"), QStringLiteral("RTSXOnXOff")});
     handshaking_->setCurrentIndex(qBound(0, handshaking, 3));
@@ -116,10 +116,29 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     row->addWidget(fixed);
     row->addWidget(percent_);
     row->addStretch();
+    cancel_ = new QPushButton(Txt(T::Cancel), this);
+    cancel_->setObjectName(QStringLiteral("CommandCancel"));
+    cancel_->setAccessibleName(QStringLiteral("Cancel"));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &FrmProgress::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    // While the port search runs: what it tries, in the language file's words.
+    search_ = new QLabel(this);
+    search_->setObjectName(QStringLiteral("LabelSearch"));
+    search_->hide();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search_);
     layout->addLayout(row);
     layout->addWidget(bar_);
+    layout->addLayout(buttons);
     setMinimumWidth(420);
+    FitWindowToTitle(this);
+}
+
+void FrmProgress::reject() {
+    emit stopRequested();
 }
 
 void FrmProgress::SetProgressValue(int percent) {
@@ -129,6 +148,20 @@ void FrmProgress::SetProgressValue(int percent) {
 
 void FrmProgress::setSearching(bool on) {
     setWindowTitle(on ? Txt(T::SearchMessage) : caption_);
+    search_->setText(GetLangText(9010) + QLatin1Char('\n') + GetLangText(9014));
+    search_->setVisible(on);
+    FitWindowToTitle(this);
+    if (width() < minimumWidth()) resize(minimumWidth(), height());
+}
+
+void FrmProgress::setSearchTrying(const PortSettings& settings) {
+    search_->setText(GetLangText(9010) + QLatin1Char('\n') +
+                     QStringLiteral("%1 %2   %3 %4   %5 %6")
+                         .arg(GetLangText(9011), settings.Port, GetLangText(9012))
+                         .arg(settings.StopBits)
+                         .arg(GetLangText(9013))
+                         .arg(settings.Handshaking) +
+                     QLatin1Char('\n') + GetLangText(9014));
 }
 
 } // namespace zelk7m

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "link/link_host.h"
+
 #include <QDialog>
 
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QLabel;
 class QTimer;
 
@@ -40,20 +43,33 @@ class FrmComSet : public QDialog {
     QTimer* refreshTimer_;
 };
 
-// The progress window of a read or write: caption, bar and "N%".
+// The progress window of a read or write: caption, bar, "N%" and Cancel.
+// It closes only when the transfer ends: Cancel, Escape and the close box
+// ask for a stop (stopRequested) and leave the window to the transfer's end.
 class FrmProgress : public QDialog {
     Q_OBJECT
   public:
     explicit FrmProgress(const QString& caption, QWidget* parent = nullptr);
     void SetProgressValue(int percent);
     void setSearching(bool on);
+    // The port search tries these settings now.
+    void setSearchTrying(const PortSettings& settings);
     QProgressBar* bar() const { return bar_; }
+    QLabel* searchLabel() const { return search_; }
     QLabel* percentLabel() const { return percent_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    // Escape, the close box and Cancel.
+    void reject() override;
+
+  signals:
+    void stopRequested();
 
   private:
     QString caption_;
     QProgressBar* bar_;
     QLabel* percent_;
+    QPushButton* cancel_;
+    QLabel* search_;
 };
 
 } // namespace zelk7m

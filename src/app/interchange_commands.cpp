@@ -2,6 +2,7 @@
 
 #include "interchange_windows.h"
 #include "main_window.h"
+#include "program_icon.h"
 
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/channel_table_model.h"
@@ -178,6 +179,7 @@ QMdiSubWindow* InterchangeCommands::showWindow(QWidget* content, const QString& 
     QMdiSubWindow* sub = window_.mdiArea()->addSubWindow(content);
     sub->setObjectName(name + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(ProgramIcon());
     sub->setWindowTitle(content->windowTitle());
     sub->show();
     sub->resize(sub->sizeHint());

@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "editors.h"
 #include "interchange_commands.h"
+#include "program_icon.h"
+#include "window_placement.h"
 
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
@@ -11,6 +13,7 @@
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
+#include "lang/toolkit_texts.h"
 #include "link/transfer.h"
 #include "model/text_codecs.h"
 
@@ -26,6 +29,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -66,6 +71,15 @@ QString withoutAmpersand(const QString& text) {
     return t.endsWith(QLatin1Char(')')) && t.size() > 3 && t[t.size() - 3] == QLatin1Char('(')
                ? t.left(t.size() - 3)
                : t;
+}
+
+// "COM3" reads "COM3" / "通信口3" as the radio's program shows a port
+// number; a device path ("/dev/ttyUSB0") is shown as it is.
+QString PortStatusText(const QString& port) {
+    static const QRegularExpression windowsName(QStringLiteral("^COM(\\d+)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = windowsName.match(port);
+    return m.hasMatch() ? Txt(T::StatusCom) + m.captured(1) : port;
 }
 
 QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
@@ -111,7 +125,6 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     splitter_->setChildrenCollapsible(false);
     pane_->setMinimumWidth(300 / TwipsPerPixel);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({220, 800});
     setCentralWidget(splitter_);
 
     statusPort_ = new QLabel(this);
@@ -119,8 +132,9 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     statusModel_ = new QLabel(this);
     statusModel_->setObjectName(QStringLiteral("StatusPanel2"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(statusPort_, 1);
-    statusBar()->addWidget(statusModel_, 1);
+    // Permanent, so a menu's status tip never hides them.
+    statusBar()->addPermanentWidget(statusPort_);
+    statusBar()->addPermanentWidget(statusModel_);
 
     waitSaveDataTimer_ = new QTimer(this);
     waitSaveDataTimer_->setObjectName(QStringLiteral("WaitSaveDataTimer"));
@@ -135,11 +149,18 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
             [this] { actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false); });
     hideUnusedEntries();
     InstallInterchangeCommands(*this, state_, prompter_);
-    restoreGeometryFromSettings();
+    setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
     LoadNewDoc(false);
+    fitPaneToTree();
+    restoreGeometryFromSettings();
 }
 
-MainWindow::~MainWindow() = default;
+// The editors close first, storing what is still typed while every window is
+// whole.
+MainWindow::~MainWindow() {
+    CloseCurAllWindows();
+}
 
 QAction* MainWindow::action(const char* name, T text, void (MainWindow::*slot)()) {
     auto* a = new QAction(this);
@@ -171,9 +192,15 @@ void MainWindow::buildMenus() {
     file->addAction(action("mnuFileExit", T::MenuExit, nullptr));
     connect(actions_.value(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
             &QWidget::close);
-    actions_.value(QStringLiteral("mnuFileNew"))->setShortcut(QKeySequence::New);
-    actions_.value(QStringLiteral("mnuFileOpen"))->setShortcut(QKeySequence::Open);
-    actions_.value(QStringLiteral("mnuFileSave"))->setShortcut(QKeySequence::Save);
+    // The usual keys, the same on every desktop.
+    const std::pair<const char*, const char*> shortcuts[] = {{"mnuFileNew", "Ctrl+N"},
+                                                             {"mnuFileOpen", "Ctrl+O"},
+                                                             {"mnuFileSave", "Ctrl+S"},
+                                                             {"mnuFileSaveAs", "Ctrl+Shift+S"},
+                                                             {"mnuFileExit", "Ctrl+Q"}};
+    for (const auto& [name, keys] : shortcuts)
+        actions_.value(QString::fromLatin1(name))
+            ->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
 
     QMenu* model = menu("mnuModel", T::MenuModel);
     model->addAction(action("mnuModelInfo", T::MenuModelInfo, nullptr));
@@ -319,6 +346,7 @@ void MainWindow::hideUnusedEntries() {
 }
 
 void MainWindow::Change_Language() {
+    UseToolkitLanguage(LangIndex());
     for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
         const QString text = Txt(actionTexts_.value(it.key()));
         it.value()->setText(text);
@@ -346,7 +374,7 @@ void MainWindow::updateCaption() {
 }
 
 void MainWindow::updateStatus() {
-    statusPort_->setText(Txt(T::StatusCom) + state_.setup.ComPort);
+    statusPort_->setText(PortStatusText(state_.setup.ComPort));
     statusModel_->setText(state_.workspace.Identity.ProductName + QLatin1Char('[') +
                           state_.workspace.Identity.BandText + QLatin1Char(']'));
 }
@@ -364,7 +392,10 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     QWidget* content = CreateEditor(name, state_, *channels_, prompter_);
     content->setObjectName(name);
     content->setAccessibleName(caption);
-    QMdiSubWindow* sub = mdi_->addSubWindow(content);
+    auto* sub = new EditorSubWindow;
+    sub->setWidget(content);
+    sub->setWindowIcon(ProgramIcon());
+    mdi_->addSubWindow(sub);
     sub->setObjectName(name + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);
@@ -390,6 +421,7 @@ void MainWindow::ShowEditor(const QString& name) {
     editors_.insert(name, sub);
     sub->show();
     sub->resize(sub->sizeHint());
+    mdi_->cascadeSubWindows();
 }
 
 void MainWindow::CloseCurAllWindows() {
@@ -400,7 +432,13 @@ void MainWindow::CloseCurAllWindows() {
 void MainWindow::LoadNewDoc(bool freshVfo) {
     CloseCurAllWindows();
     Change_Language();
-    state_.workspace.NewData(state_.initFolder());
+    const QString templatePath = state_.workspace.TemplateToLoad(state_.initFolder());
+    const FileResult loaded = state_.workspace.NewData(state_.initFolder());
+    // A template of the wrong length is reported; a missing one leaves the
+    // defaults without a word.
+    if (loaded.status == FileResult::Status::VersionError)
+        prompter_.tell(this, Txt(T::FileVersionError) + QLatin1Char('\n') + templatePath,
+                       Prompter::Icon::Exclamation);
     if (freshVfo) state_.workspace.ResetVfo();
     ShowEditor(QStringLiteral("frmCommChInfo"));
     updateCaption();
@@ -428,22 +466,25 @@ void MainWindow::newWithQuestion() {
         LoadNewDoc(true);
 }
 
-void MainWindow::openFile() {
-    if (state_.workspace.DataDiffers()) {
-        switch (prompter_.ask(this, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
-                              Prompter::Icon::Exclamation)) {
-        case Prompter::Answer::Yes:
-            if (state_.workspace.DataModified)
-                saveAs();
-            else
-                saveTo(state_.workspace.CurFileName);
-            break;
-        case Prompter::Answer::No:
-            break;
-        default:
-            return;
-        }
+// Before data is replaced by a file (Open, a drop): changed data is offered
+// for saving first. The command goes on after No, or after Yes when the save
+// succeeded; Cancel, a cancelled file dialog or a failed save stop it.
+bool MainWindow::mayReplaceData() {
+    if (!state_.workspace.DataDiffers()) return true;
+    switch (prompter_.ask(this, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
+                          Prompter::Icon::Exclamation)) {
+    case Prompter::Answer::Yes:
+        return state_.workspace.DataModified ? saveUnderChosenName()
+                                             : saveTo(state_.workspace.CurFileName);
+    case Prompter::Answer::No:
+        return true;
+    default:
+        return false;
     }
+}
+
+void MainWindow::openFile() {
+    if (!mayReplaceData()) return;
     const QString path = prompter_.openFileName(this, dataFileFilter());
     if (!path.isEmpty()) openPath(path);
 }
@@ -476,23 +517,50 @@ void MainWindow::save() {
 }
 
 void MainWindow::saveAs() {
+    saveUnderChosenName();
+}
+
+// False when the dialog was cancelled or the save failed.
+bool MainWindow::saveUnderChosenName() {
     const QString path =
         prompter_.saveFileName(this, state_.workspace.CurFileName, dataFileFilter());
-    if (!path.isEmpty()) saveTo(path);
+    return !path.isEmpty() && saveTo(path);
 }
 
 // ---- Radio commands --------------------------------------------------------
 
-bool MainWindow::runTransfer(T caption) {
+// Runs the prepared transfer under the modal progress window, which closes
+// only when the transfer has ended.
+bool MainWindow::runTransfer(T caption, CloneOp op) {
     transferEndedFlag_ = false;
     transferSucceeded_ = false;
+    transferStopped_ = false;
+    runningOp_ = op;
     FrmProgress dialog(Txt(caption), this);
     progress_ = &dialog;
+    connect(&dialog, &FrmProgress::stopRequested, this, &MainWindow::stopTransfer);
     QTimer::singleShot(0, &dialog, [this] { engine_.StartCloneTransfer(); });
     dialog.exec();
     progress_ = nullptr;
+    runningOp_ = CloneOp::None;
     state_.enteredPassword = engine_.EnteredPassword;
     return transferSucceeded_;
+}
+
+// Cancel or Escape on the progress window. A read stops at once; a write
+// first asks, since the radio keeps what it got so far.
+void MainWindow::stopTransfer() {
+    if (!engine_.isRunning()) {
+        if (progress_) progress_->done(QDialog::Rejected);
+        return;
+    }
+    if (runningOp_ == CloneOp::Write &&
+        prompter_.ask(progress_, Txt(T::StopWriteQuestion), Prompter::Buttons::OkCancel,
+                      Prompter::Icon::Question) != Prompter::Answer::Ok)
+        return;
+    if (!engine_.isRunning()) return; // it ended while the question was open
+    transferStopped_ = true;
+    engine_.Stop();
 }
 
 void MainWindow::readFromRadio() {
@@ -508,7 +576,7 @@ void MainWindow::readFromRadio() {
         return;
     }
     engine_.Image.clear();
-    if (!runTransfer(T::ReadCaption)) return;
+    if (!runTransfer(T::ReadCaption, CloneOp::Read)) return;
     AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
     Change_Language();
     ShowEditor(QStringLiteral("frmCommChInfo"));
@@ -541,7 +609,10 @@ void MainWindow::writeSecondStage() {
         return;
     }
     PrepareWriteImage(state_.workspace, engine_);
-    if (runTransfer(T::WriteCaption)) prompter_.tell(this, Txt(T::WriteCompleted));
+    if (runTransfer(T::WriteCaption, CloneOp::Write))
+        prompter_.tell(this, Txt(T::WriteCompleted));
+    else if (transferStopped_)
+        prompter_.tell(this, Txt(T::WriteNotCompleted), Prompter::Icon::Exclamation);
 }
 
 void MainWindow::readRadioInformation() {
@@ -607,6 +678,10 @@ void MainWindow::progress(int percent) {
 
 void MainWindow::searching(bool on) {
     if (progress_) progress_->setSearching(on);
+}
+
+void MainWindow::searchTrying(const PortSettings& settings) {
+    if (progress_) progress_->setSearchTrying(settings);
 }
 
 void MainWindow::portSettingsFound(const PortSettings& settings) {
@@ -685,35 +760,77 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
             return event->acceptProposedAction();
 }
 
+// A dropped data file opens as Open does, after the same question (asked once
+// the drop is over, so the dragging program is not kept waiting).
 void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) {
-            openPath(url.toLocalFile());
+            event->acceptProposedAction();
+            const QString path = url.toLocalFile();
+            QTimer::singleShot(0, this, [this, path] {
+                if (mayReplaceData()) openPath(path);
+            });
             break;
         }
 }
 
+// The tree pane is as wide as its captions.
+void MainWindow::fitPaneToTree() {
+    tree_->expandAll();
+    const int width = std::max(
+        {static_cast<QAbstractItemView*>(tree_)->sizeHintForColumn(0) + 2 * tree_->frameWidth() + 8,
+         pane_->minimumWidth(), pane_->minimumSizeHint().width()});
+    paneWidth_ = width;
+    splitter_->setSizes({width, 1000});
+}
+
+// Room for the channel grid window with its buttons beside the tree, so the
+// first window shows it whole.
+QSize MainWindow::sizeHint() const {
+    const QSize hint = minimumSizeHint();
+    const QMdiSubWindow* grid = editors_.value(QStringLiteral("frmCommChInfo"));
+    if (!grid) return QMainWindow::sizeHint();
+    ensurePolished(); // sizes as the window will show them
+    const QSize child = grid->sizeHint();
+    const int pane = actions_.value(QStringLiteral("mnuTreeView"))->isChecked()
+                         ? paneWidth_ + splitter_->handleWidth()
+                         : 0;
+    const int bars = menuBar()->sizeHint().height() + toolbar_->sizeHint().height() +
+                     statusBar()->sizeHint().height();
+    const int frame = 2 * mdi_->frameWidth();
+    return hint.expandedTo(QSize(pane + frame + child.width(), bars + frame + child.height()));
+}
+
+// The stored place and size (twips), or the default place with room for the
+// channel grid; always with the frame's title bar on the screen. The
+// position is the frame's, the size the client area's, as they are saved.
 void MainWindow::restoreGeometryFromSettings() {
     QSettings settings;
     settings.beginGroup(QStringLiteral("Settings"));
-    const int left = settings.value(QStringLiteral("MainLeft"), 100).toInt() / TwipsPerPixel;
-    const int top = settings.value(QStringLiteral("MainTop"), 100).toInt() / TwipsPerPixel;
-    const int width = settings.value(QStringLiteral("MainWidth"), 14500).toInt() / TwipsPerPixel;
-    const int height = settings.value(QStringLiteral("MainHeight"), 10500).toInt() / TwipsPerPixel;
-    setGeometry(left, top, std::max(width, 400), std::max(height, 300));
+    const auto stored = [&](const char* key, int otherwise) {
+        return settings.value(QString::fromLatin1(key), otherwise).toInt() / TwipsPerPixel;
+    };
+    QRect wanted(QPoint(stored("MainLeft", 100), stored("MainTop", 100)), sizeHint());
+    if (settings.contains(QStringLiteral("MainWidth")) &&
+        settings.contains(QStringLiteral("MainHeight")))
+        wanted.setSize(
+            QSize(std::max(stored("MainWidth", 0), 400), std::max(stored("MainHeight", 0), 300)));
+    const QRect placed = PlaceOnScreen(wanted, screen()->availableGeometry());
+    resize(placed.size());
+    move(placed.topLeft());
 }
 
 void MainWindow::saveGeometryToSettings() {
     if (isMinimized()) return;
     QSettings settings;
     settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("MainLeft"),
-                      QString::number(geometry().left() * TwipsPerPixel));
-    settings.setValue(QStringLiteral("MainTop"), QString::number(geometry().top() * TwipsPerPixel));
-    settings.setValue(QStringLiteral("MainWidth"),
-                      QString::number(geometry().width() * TwipsPerPixel));
-    settings.setValue(QStringLiteral("MainHeight"),
-                      QString::number(geometry().height() * TwipsPerPixel));
+    const auto store = [&](const char* key, int pixels) {
+        settings.setValue(QString::fromLatin1(key), QString::number(pixels * TwipsPerPixel));
+    };
+    store("MainLeft", pos().x()); // the frame's corner
+    store("MainTop", pos().y());
+    store("MainWidth", width());
+    store("MainHeight", height());
 }
 
 } // namespace zelk7m

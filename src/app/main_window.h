@@ -40,6 +40,8 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void LoadNewDoc(bool freshVfo);
     void ShowEditor(const QString& name);
     QMdiSubWindow* editor(const QString& name) const;
+    // Room for the channel grid window beside the tree.
+    QSize sizeHint() const override;
 
     // Commands.
     void newWithQuestion();
@@ -76,10 +78,14 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void updateCaption();
     void updateStatus();
     bool saveTo(const QString& path);
+    bool saveUnderChosenName();
+    bool mayReplaceData();
     void showFileResult(const FileResult& result);
     QString dataFileFilter() const;
-    bool runTransfer(T caption);
+    bool runTransfer(T caption, CloneOp op);
+    void stopTransfer();
     void writeSecondStage();
+    void fitPaneToTree();
     void restoreGeometryFromSettings();
     void saveGeometryToSettings();
     QMdiSubWindow* makeEditor(const QString& name);
@@ -90,6 +96,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void notify(const LinkNotice& notice) override;
     void progress(int percent) override;
     void searching(bool on) override;
+    void searchTrying(const PortSettings& settings) override;
     void portSettingsFound(const PortSettings& settings) override;
     void transferEnded(CloneOp op, bool success) override;
 
@@ -101,11 +108,14 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     QPointer<FrmProgress> progress_;
     bool transferEndedFlag_ = false;
     bool transferSucceeded_ = false;
+    bool transferStopped_ = false; // the user stopped it from the progress window
+    CloneOp runningOp_ = CloneOp::None;
     QTimer* waitSaveDataTimer_;
 
     QMdiArea* mdi_;
     QSplitter* splitter_;
     QWidget* pane_;
+    int paneWidth_ = 0;
     QTreeWidget* tree_;
     QToolBar* toolbar_;
     QLabel* statusPort_;

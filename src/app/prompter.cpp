@@ -3,9 +3,12 @@
 #include "dialogs.h"
 #include "lang/texts.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 namespace zelk7m {
 
@@ -54,12 +57,30 @@ Prompter::Answer DialogPrompter::ask(QWidget* parent, const QString& text, Butto
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
 }
 
-QString DialogPrompter::openFileName(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, {}, {}, filter);
+namespace {
+// The folder of the last file chosen in a file dialog, kept for the next run.
+const QString LastFolderKey = QStringLiteral("Settings/LastFolder");
+
+QString lastFolder() {
+    return QSettings().value(LastFolderKey).toString();
 }
 
+QString remembered(const QString& chosen) {
+    if (!chosen.isEmpty()) QSettings().setValue(LastFolderKey, QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+} // namespace
+
+QString DialogPrompter::openFileName(QWidget* parent, const QString& filter) {
+    return remembered(QFileDialog::getOpenFileName(parent, {}, lastFolder(), filter));
+}
+
+// A proposed name without a folder ("new.dat") starts in the last folder.
 QString DialogPrompter::saveFileName(QWidget* parent, const QString& start, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, {}, start, filter);
+    const QString folder = lastFolder();
+    const QString proposed =
+        QFileInfo(start).isAbsolute() || folder.isEmpty() ? start : QDir(folder).filePath(start);
+    return remembered(QFileDialog::getSaveFileName(parent, {}, proposed, filter));
 }
 
 std::optional<QString> DialogPrompter::password(QWidget* parent, const QString& current) {

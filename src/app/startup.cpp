@@ -6,6 +6,7 @@
 
 #include "files/program_folder.h"
 #include "lang/texts.h"
+#include "lang/toolkit_texts.h"
 #include "link/serial_link.h"
 #include "model/text_codecs.h"
 #include "sim/virtual_radio.h"
@@ -14,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QTimer>
@@ -53,11 +55,7 @@ void readSetup(AppState& state, Prompter& prompter) {
         prompter.tell(
             nullptr, Txt(T::SetupProblem) + QStringLiteral("\n") + problems.join(QLatin1Char('\n')),
             Prompter::Icon::Exclamation);
-    // A port that is gone (an unplugged cable) becomes the first one listed;
-    // with none listed the stored port is kept.
-    const QStringList ports = ListSerialPorts();
-    if (!ports.contains(state.setup.ComPort) && !ports.isEmpty())
-        state.setup.ComPort = ports.first();
+    state.setup.ComPort = StartupPort(state.setup.ComPort, ListSerialPorts());
     if (state.setup.IsFirstRun)
         WriteSetupKey(state.setupIniPath(), QStringLiteral("IsFirstRun"), QStringLiteral("0"));
     WriteSetupKey(state.setupIniPath(), QStringLiteral("comPort"),
@@ -87,6 +85,13 @@ class OnMousePress : public QObject {
 };
 
 } // namespace
+
+// A port that is gone (an unplugged cable) becomes the first one listed.
+QString StartupPort(const QString& configured, const QStringList& listed) {
+    if (listed.isEmpty() || listed.contains(configured)) return configured;
+    if (!configured.isEmpty() && QFileInfo::exists(configured)) return configured;
+    return listed.first();
+}
 
 int RunProgram(int argc, char** argv) {
     QElapsedTimer sinceStart;
@@ -119,6 +124,7 @@ int RunProgram(int argc, char** argv) {
 
     // Language and identity; texts become bytes in the code page of the locale.
     SetLangIndex(LangIndexForSystemLocale());
+    UseToolkitLanguage(LangIndex());
     AnsiCodec::setPage(AnsiCodec::pageForSystemLocale());
     DialogPrompter prompter;
     AppState state;

@@ -28,32 +28,39 @@ void fillFrom(const QString& source, const QString& target) {
     }
 }
 
+// Fills a program folder with the installed files it lacks: they lie beside
+// the executable or in ../share/zelk7m.
+void fillFromInstalled(const QString& exeDir, const QString& target) {
+    for (const QString& source : {exeDir, exeDir + QStringLiteral("/../share/zelk7m")}) {
+        if (!QFileInfo(source + QStringLiteral("/Init")).isDir()) continue;
+        if (QFileInfo(source) == QFileInfo(target)) return;
+        fillFrom(source + QStringLiteral("/Init"), target + QStringLiteral("/Init"));
+        fillFrom(source + QStringLiteral("/language"), target + QStringLiteral("/language"));
+        for (const char* name : {"dec.tbl", "StartE.jpg", "StartC.jpg"}) {
+            const QString file = QString::fromLatin1(name);
+            if (!QFileInfo::exists(target + QLatin1Char('/') + file))
+                QFile::copy(source + QLatin1Char('/') + file, target + QLatin1Char('/') + file);
+        }
+        return;
+    }
+}
+
 QString resolve() {
+    const QString exeDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     const QString env = qEnvironmentVariable("ZELK7M_HOME");
     if (!env.isEmpty()) {
         QDir().mkpath(env);
-        return QDir(env).absolutePath();
+        const QString home = QDir(env).absolutePath();
+        fillFromInstalled(exeDir, home);
+        return home;
     }
-    const QString exeDir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     if (QFileInfo(exeDir + QStringLiteral("/Init")).isDir() && isWritableFolder(exeDir))
         return exeDir;
     QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (user.isEmpty()) user = QDir::homePath() + QStringLiteral("/.zelk7m");
     QDir().mkpath(user);
-    // Installed files lie beside the executable or in ../share/zelk7m.
-    for (const QString& source : {exeDir, exeDir + QStringLiteral("/../share/zelk7m")}) {
-        if (QFileInfo(source + QStringLiteral("/Init")).isDir()) {
-            fillFrom(source + QStringLiteral("/Init"), user + QStringLiteral("/Init"));
-            fillFrom(source + QStringLiteral("/language"), user + QStringLiteral("/language"));
-            for (const char* name : {"dec.tbl", "StartE.jpg", "StartC.jpg"}) {
-                const QString file = QString::fromLatin1(name);
-                if (!QFileInfo::exists(user + QLatin1Char('/') + file))
-                    QFile::copy(source + QLatin1Char('/') + file, user + QLatin1Char('/') + file);
-            }
-            break;
-        }
-    }
+    fillFromInstalled(exeDir, user);
     return user;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "ted_file.h"
 
+#include "data_file.h"
+
 #include <QFile>
 
 namespace zelk7m {
@@ -19,11 +21,11 @@ bool LoadTed(const QString& path, TestBytes& buffer) {
 }
 
 bool SaveTed(const QString& path, const TestBytes& buffer) {
-    QFile file(path);
-    // Only the first 16 bytes are written; a longer file keeps its tail.
-    if (path.isEmpty() || !file.open(QIODevice::ReadWrite)) return false;
-    const char* data = reinterpret_cast<const char*>(buffer.data());
-    return file.write(data, 16) == 16;
+    if (path.isEmpty()) return false;
+    // The whole file is replaced at once, as data files are: a failed save
+    // leaves the old file, and the file holds exactly the 16 bytes.
+    const QByteArray bytes(reinterpret_cast<const char*>(buffer.data()), int(buffer.size()));
+    return WriteFileAtomically(path, bytes).ok();
 }
 
 } // namespace zelk7m

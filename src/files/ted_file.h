@@ -15,7 +15,8 @@ QString CompanionTedPath(const QString& dataFilePath);
 // Reads the first 16 bytes of an existing file; false (buffer unchanged) when
 // the file is missing, unreadable or shorter.
 bool LoadTed(const QString& path, TestBytes& buffer);
-// Writes the buffer as the file's first 16 bytes.
+// Replaces the file with the 16 bytes of the buffer (atomically: a failed
+// save keeps the previous file).
 bool SaveTed(const QString& path, const TestBytes& buffer);
 
 } // namespace zelk7m

@@ -21,7 +21,7 @@ FileResult Workspace::NewData(const QString& templateFolder) {
 
     const QString path = TemplatePath(templateFolder);
     if (QFileInfo::exists(path)) return LoadTemplate(path);
-    return LoadDefaultTemplate(templateFolder + QStringLiteral("/VM517_3.dat"));
+    return LoadDefaultTemplate(TemplateToLoad(templateFolder));
 }
 
 void Workspace::ResetVfo() {
@@ -32,6 +32,11 @@ QString Workspace::TemplatePath(const QString& templateFolder) const {
     return QStringLiteral("%1/%2_%3.dat")
         .arg(templateFolder, Identity.ModelCode)
         .arg(Identity.bandIndex());
+}
+
+QString Workspace::TemplateToLoad(const QString& templateFolder) const {
+    const QString path = TemplatePath(templateFolder);
+    return QFileInfo::exists(path) ? path : templateFolder + QStringLiteral("/VM517_3.dat");
 }
 
 void Workspace::adoptFileData() {

@@ -49,6 +49,9 @@ class Workspace {
 
     // Path of the model template for the current model and band.
     QString TemplatePath(const QString& templateFolder) const;
+    // The template NewData loads: that one, or the fallback "VM517_3.dat"
+    // when it does not exist.
+    QString TemplateToLoad(const QString& templateFolder) const;
 
   private:
     void adoptFileData();

@@ -1,10 +1,12 @@
 #include "language_dialog.h"
 
 #include "texts.h"
+#include "toolkit_texts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,7 +17,7 @@ FrmSetLanguage::FrmSetLanguage(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Txt(T::Set_Language));
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("Combo1"));
-    list_->setAccessibleName(Txt(T::LanguageSelect));
+    list_->installEventFilter(this);
     list_->addItems({Txt(T::LanguageEnglish), Txt(T::LanguageChinese)});
     list_->setCurrentIndex(LangIndex() - 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -28,8 +30,20 @@ FrmSetLanguage::FrmSetLanguage(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
-    form->addRow(Txt(T::LanguageSelect), list_);
+    form->addRow(Txt(T::LanguageSelect), list_); // the label is the list's buddy
     form->addRow(buttons);
+    FitWindowToTitle(this);
+}
+
+bool FrmSetLanguage::eventFilter(QObject* object, QEvent* event) {
+    if (object == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(object, event);
 }
 
 void FrmSetLanguage::accept() {

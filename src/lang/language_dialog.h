@@ -17,6 +17,10 @@ class FrmSetLanguage : public QDialog {
     // OK: the chosen language becomes the current one.
     void accept() override;
 
+  protected:
+    // Enter in the list moves to the next control instead of pressing OK.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
   private:
     QComboBox* list_;
 };

@@ -437,6 +437,12 @@ constexpr Pair table[] = {
     {T::RptSelectiveCall, "Selective Call", "选择呼叫"},
     {T::RptMessage1, "Embedded Message 1", "嵌入信息 1"},
     {T::RptMessage2, "Embedded Message 2", "嵌入信息 2"},
+    {T::StopWriteQuestion, "Stop the transfer? The radio may be left partly written.",
+     "停止传输？对讲机可能只被写入了一部分。"},
+    {T::WriteNotCompleted, "The radio was not completely written. Write it again.",
+     "对讲机没有被完整写入，请重新写入。"},
+    {T::TedNotDataFile, "Test data is saved in a .ted file, not in a data file (.dat).",
+     "测试数据保存在 .ted 文件中，不能保存到数据文件 (.dat)。"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

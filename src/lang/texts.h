@@ -186,6 +186,10 @@ enum class T {
     RptSquelchLevel, RptRxStep, RptWorkMode, RptWorkChannel, RptOptPriority, RptTot, RptVoxLevel,
     RptBatterySave, RptBeep, RptBacklight, RptOn, RptScanPriority, RptScanPriorityChannel,
     RptDecodeType, RptCodeSquelch, RptSelectiveCall, RptMessage1, RptMessage2,
+    // Stopping a transfer, test data files, toolkit texts
+    StopWriteQuestion,
+    WriteNotCompleted,
+    TedNotDataFile,
     Count_
 };
 

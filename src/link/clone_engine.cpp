@@ -100,6 +100,16 @@ void CloneEngine::Abandon() {
     AwaitingReply = false;
 }
 
+void CloneEngine::Stop() {
+    if (CloneOp_ == CloneOp::None) return;
+    if (CloneOp_ == CloneOp::PortSearch) {
+        // The search stands in for the read or write it interrupted.
+        CloneOp_ = SavedCloneOp;
+        prompts_.searching(false);
+    }
+    EndCloneTransfer(false);
+}
+
 void CloneEngine::sendMessage(QByteArrayView bytes, int replyLength) {
     io_.startReplyTimer();
     replyLength_ = replyLength;
@@ -499,6 +509,7 @@ void CloneEngine::NextCombination(bool failed) {
         if (++SearchIndex >= SearchPorts.size()) return searchExhausted();
         Search = {SearchPorts.at(SearchIndex), 0, 1};
     }
+    prompts_.searchTrying(Search);
     LinkRetryCount = 0;
     SendOpen();
 }

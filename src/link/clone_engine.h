@@ -38,6 +38,11 @@ class CloneEngine {
     void StartCloneTransfer();
     // The user declined after the port check: back to idle, nothing sent.
     void Abandon();
+    // The user stopped a running transfer: the reply timer stops, the port
+    // closes, the steps reset and the transfer ends as not successful (told
+    // once through transferEnded). Whatever the radio still sends is not
+    // taken. Nothing happens when no transfer runs.
+    void Stop();
     bool isRunning() const { return CloneOp_ != CloneOp::None; }
 
     // The port's receive event: everything waiting, at least the expected length.

@@ -68,6 +68,8 @@ class LinkPrompts {
     virtual void progress(int percent) = 0;
     // The port search runs (the progress window shows the search message) or ended.
     virtual void searching(bool on) = 0;
+    // The port search sends its Open with these settings now.
+    virtual void searchTrying(const PortSettings&) {}
     // The port search found a radio (or a candidate): store these settings.
     virtual void portSettingsFound(const PortSettings& settings) = 0;
     virtual void transferEnded(CloneOp op, bool success) = 0;

@@ -2,29 +2,46 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
+#include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/program_icon.h"
+#include "app/startup.h"
+#include "app/window_placement.h"
+#include "editors/channels/channel_edit_dialog.h"
+#include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
 #include "files/app_state.h"
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
+#include "lang/toolkit_texts.h"
+#include "model/text_codecs.h"
 #include "sim/virtual_radio.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -73,6 +90,18 @@ class MainWindowTest : public ::testing::Test {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
+    // Drags a file over the window and drops it; whether the drag was taken.
+    bool drop(const QString& file) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &dropped);
+        return true;
+    }
     std::unique_ptr<sim::VirtualRadio> radioOnPort(sim::RadioOptions options) {
         auto radio = std::make_unique<sim::VirtualRadio>(std::move(options));
         EXPECT_TRUE(radio->start());
@@ -109,6 +138,80 @@ TEST(Language, LanguageFileTextsByNumber) {
     EXPECT_EQ(GetLangText(9010), QStringLiteral("Search for communication setting"));
 }
 
+// Windows whose caption is longer than their contents are made wide enough
+// to show it whole, in both languages.
+TEST(Dialogs, ShowTheirWholeCaptions) {
+    const auto shownWidth = [](QWidget& w) {
+        w.adjustSize(); // the size it opens with
+        return w.width();
+    };
+    for (int lang : {1, 2}) {
+        SetLangIndex(lang);
+        FrmPassWord password{QString()};
+        EXPECT_GE(shownWidth(password), TitleWidth(&password)) << lang;
+        FrmSetLanguage language;
+        EXPECT_GE(shownWidth(language), TitleWidth(&language)) << lang;
+        FrmProgress progress(Txt(T::ReadCaption));
+        progress.show();
+        progress.setSearching(true); // the long caption comes while the window is open
+        EXPECT_EQ(progress.windowTitle(), Txt(T::SearchMessage));
+        EXPECT_GE(progress.width(), TitleWidth(&progress)) << lang;
+    }
+    SetLangIndex(1);
+}
+
+// Lists are named by their labels, so a screen reader still reads their value.
+TEST(Dialogs, ListsAreLabelledNotNamed) {
+    SetLangIndex(1);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    MainWindow window(state, prompter);
+    window.ShowEditor(QStringLiteral("FrmCHInfoEdit"));
+    FrmComSet com(QStringLiteral("/dev/ttyUSB0"), 0);
+    FrmSetLanguage language;
+    const QList<QWidget*> windows{window.editor(QStringLiteral("FrmCHInfoEdit"))->widget(), &com,
+                                  &language};
+    for (QWidget* w : windows) {
+        QList<const QWidget*> labelled;
+        for (const QLabel* label : w->findChildren<QLabel*>())
+            labelled << label->buddy();
+        for (const QComboBox* list : w->findChildren<QComboBox*>()) {
+            EXPECT_TRUE(list->accessibleName().isEmpty()) << list->objectName().toStdString();
+            EXPECT_TRUE(labelled.contains(list)) << list->objectName().toStdString();
+        }
+    }
+}
+
+// The port search shows what it tries in the words of the language file.
+TEST(Dialogs, ThePortSearchSpeaksWithTheLanguageFile) {
+    SetLangIndex(2);
+    FrmProgress progress(Txt(T::ReadCaption));
+    progress.setSearching(true);
+    progress.setSearchTrying({QStringLiteral("/dev/ttyS0"), 2, 1});
+    EXPECT_EQ(progress.searchLabel()->text(),
+              QStringLiteral("正在匹配串口配置\n正在尝试串口 /dev/ttyS0   停止位 1   握手方式 2\n"
+                             "可能需要几分钟，请等待。。。"));
+    progress.setSearching(false);
+    EXPECT_TRUE(progress.searchLabel()->isHidden());
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("从对讲机读取数据"));
+    SetLangIndex(1);
+}
+
+TEST(Dialogs, EnterInTheLanguageListMovesOn) {
+    SetLangIndex(1);
+    FrmSetLanguage dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.list()->setFocus();
+    ASSERT_TRUE(dialog.list()->hasFocus());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.list(), &enter);
+    EXPECT_TRUE(dialog.isVisible()); // not accepted
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(),
+              dialog.findChild<QPushButton*>(QStringLiteral("CommandOK")));
+}
+
 TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "new.dat"));
     EXPECT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
@@ -132,6 +235,67 @@ TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
     window->CloseCurAllWindows();
     emit window->tree()->itemClicked(root->child(1), 0);
     EXPECT_NE(window->editor(QStringLiteral("FrmOptFeatures")), nullptr);
+}
+
+// Opened editors cascade; every child window carries the program's icon.
+TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
+    const QImage icon = ProgramIcon().pixmap(16).toImage();
+    EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), icon);
+    for (const char* name :
+         {"FrmOptFeatures", "FrmKeyAssignm", "FrmScanInfo", "FrmDTMF", "FrmCHInfoEdit"}) {
+        window->ShowEditor(QString::fromLatin1(name));
+        QApplication::processEvents();
+        QList<QRect> shown;
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
+            shown << sub->geometry();
+        window->mdiArea()->cascadeSubWindows();
+        QList<QRect> cascaded;
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
+            cascaded << sub->geometry();
+        EXPECT_EQ(shown, cascaded) << name;
+    }
+    for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
+        EXPECT_EQ(sub->windowIcon().pixmap(16).toImage(), icon) << sub->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, TheFileMenuHasTheUsualKeys) {
+    const std::pair<const char*, const char*> keys[] = {{"mnuFileNew", "Ctrl+N"},
+                                                        {"mnuFileOpen", "Ctrl+O"},
+                                                        {"mnuFileSave", "Ctrl+S"},
+                                                        {"mnuFileSaveAs", "Ctrl+Shift+S"},
+                                                        {"mnuFileExit", "Ctrl+Q"}};
+    for (const auto& [name, sequence] : keys)
+        EXPECT_EQ(act(name)->shortcut(), QKeySequence(QString::fromLatin1(sequence))) << name;
+}
+
+// The file dialogs start in the folder used last, also in the next run.
+TEST(FileDialogs, RememberTheLastFolder) {
+    QTemporaryDir first, second;
+    QSettings().setValue(QStringLiteral("Settings/LastFolder"), first.path());
+    QFile(first.filePath(QStringLiteral("a.dat"))).open(QIODevice::WriteOnly);
+    QStringList startedIn;
+    QString choose;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        startedIn << dialog->directory().absolutePath();
+        // The name typed into the dialog's name box.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(choose);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    chooser.start(20);
+    DialogPrompter prompter;
+    choose = first.filePath(QStringLiteral("a.dat"));
+    EXPECT_EQ(prompter.openFileName(nullptr, QStringLiteral("Data File (*.dat)")), choose);
+    choose = second.filePath(QStringLiteral("b.dat"));
+    EXPECT_EQ(prompter.saveFileName(nullptr, QStringLiteral("new.dat"),
+                                    QStringLiteral("Data File (*.dat)")),
+              choose);
+    choose = second.filePath(QStringLiteral("c.dat"));
+    prompter.saveFileName(nullptr, QStringLiteral("new.dat"), QStringLiteral("Data File (*.dat)"));
+    EXPECT_EQ(startedIn, (QStringList{first.path(), first.path(), second.path()}));
+    QSettings().remove(QStringLiteral("Settings/LastFolder"));
 }
 
 TEST_F(MainWindowTest, TheToolbarsNewDoesNotAskButTheMenusDoes) {
@@ -229,13 +393,21 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
     EXPECT_EQ(act("mnuFileOpen")->text(), QStringLiteral("打开(&O)"));
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("ZEL_K7M[ZEL-K7M:144 - 146 MHz][文件名:new.dat]"));
+    // Qt's own buttons speak Chinese too.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
 
     // The same language again changes nothing.
     FrmSetLanguage again(window.get());
     EXPECT_EQ(again.list()->itemText(0), QStringLiteral("英语"));
     again.accept();
     EXPECT_EQ(LangIndex(), 2);
-    SetLangIndex(1);
+
+    FrmSetLanguage back(window.get());
+    back.list()->setCurrentIndex(0);
+    back.accept();
+    QCoreApplication::sendEvent(window.get(), &activation);
+    EXPECT_EQ(act("mnuFileOpen")->text(), QStringLiteral("&Open"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
@@ -305,7 +477,45 @@ TEST_F(MainWindowTest, SetComStoresATypedPort) {
     EXPECT_EQ(state.setup.ComPort, QStringLiteral("/dev/ttyACM7"));
     EXPECT_EQ(ReadSetupIni(state.setupIniPath()).ComPort, QStringLiteral("/dev/ttyACM7"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
-              QStringLiteral("COM/dev/ttyACM7"));
+              QStringLiteral("/dev/ttyACM7"));
+}
+
+TEST_F(MainWindowTest, TheStatusBarNamesThePortAndStaysWhileMenusAreHovered) {
+    struct Case {
+        const char* port;
+        int lang;
+        const char* shown;
+    };
+    const Case cases[] = {{"COM3", 1, "COM3"},
+                          {"COM3", 2, "通信口3"},
+                          {"/dev/ttyUSB0", 1, "/dev/ttyUSB0"},
+                          {"/dev/pts/4", 2, "/dev/pts/4"},
+                          {"/dev/rfcomm0", 1, "/dev/rfcomm0"}};
+    auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    for (const Case& c : cases) {
+        SetLangIndex(c.lang);
+        state.setup.ComPort = QString::fromUtf8(c.port);
+        window->Change_Language();
+        EXPECT_EQ(panel->text(), QString::fromUtf8(c.shown)) << c.port << " " << c.lang;
+    }
+    SetLangIndex(1);
+    // A menu entry's status tip takes the bar's message area, not the panels.
+    window->statusBar()->showMessage(QStringLiteral("Open a data file"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->isVisible());
+}
+
+TEST(Startup, AConfiguredPortThatExistsIsKept) {
+    sim::VirtualRadio radio; // a pseudo-terminal: never listed by the system
+    ASSERT_TRUE(radio.start());
+    const QStringList listed{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")};
+    EXPECT_EQ(StartupPort(radio.portPath(), listed), radio.portPath());
+    EXPECT_EQ(StartupPort(QStringLiteral("/dev/ttyUSB1"), listed), QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(StartupPort(QStringLiteral("/dev/zelk7m-unplugged"), listed),
+              QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(StartupPort(QStringLiteral("COM3"), listed), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(StartupPort(QStringLiteral("/dev/zelk7m-unplugged"), {}),
+              QStringLiteral("/dev/zelk7m-unplugged"));
 }
 
 TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
@@ -323,6 +533,80 @@ TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
 }
 
+struct StopCase {
+    bool write;
+    Answer toStopQuestion; // a write asks first; a read stops at once
+    bool stopped;
+};
+
+class StopATransfer : public MainWindowTest, public ::testing::WithParamInterface<StopCase> {};
+
+// Escape on the progress window stops the transfer; it never leaves it
+// running unseen, and the next read works at once.
+TEST_P(StopATransfer, EscapeStopsItCleanly) {
+    const StopCase c = GetParam();
+    auto radio = radioOnPort({});
+    radio->setPaced(true); // real line time, so there is time to press Escape
+    writeDataFile("kept.dat", 3, 5);
+    ASSERT_TRUE(window->openPath(path("kept.dat")));
+    const RadioData before = state.workspace.CurData;
+    bool escaped = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        auto* progress = window->findChild<FrmProgress*>(QStringLiteral("FrmProgress"));
+        if (escaped || !progress || progress->bar()->value() < 10) return;
+        escaped = true;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(progress, &escape);
+    });
+    presser.start(10);
+    prompter.AnswerTo[QStringLiteral("Stop the transfer? The radio may be left partly written.")] =
+        c.toStopQuestion;
+    if (c.write) {
+        act("mnuWriteToRadio")->trigger();
+        ASSERT_TRUE(waitFor([&] {
+            return prompter.wasAsked(QStringLiteral("Write Data Completed.")) ||
+                   prompter.wasAsked(
+                       QStringLiteral("The radio was not completely written. Write it again."));
+        }));
+    } else {
+        act("mnuReadFromRadio")->trigger();
+    }
+    ASSERT_TRUE(escaped);
+    EXPECT_FALSE(window->engine().isRunning());
+    EXPECT_FALSE(window->link().isPortOpen());
+    EXPECT_EQ(window->findChild<FrmProgress*>(), nullptr);
+    EXPECT_EQ(prompter.wasAsked(
+                  QStringLiteral("Stop the transfer? The radio may be left partly written.")),
+              c.write);
+    if (c.write) {
+        EXPECT_EQ(prompter.wasAsked(
+                      QStringLiteral("The radio was not completely written. Write it again.")),
+                  c.stopped);
+        EXPECT_EQ(prompter.wasAsked(QStringLiteral("Write Data Completed.")), !c.stopped);
+        const int written = radio->protocol().BlocksWritten;
+        EXPECT_EQ(written < 415, c.stopped);
+        waitFor([] { return false; }, 300); // nothing goes on behind the user's back
+        EXPECT_EQ(radio->protocol().BlocksWritten, written);
+    } else {
+        EXPECT_FALSE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+        EXPECT_EQ(state.workspace.CurData, before); // a stopped read keeps the data
+        EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
+    }
+
+    // The next read works at once.
+    radio->setPaced(false);
+    prompter.Asked.clear();
+    act("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "new.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, StopATransfer,
+                         ::testing::Values(StopCase{false, Answer::Ok, true},
+                                           StopCase{true, Answer::Ok, true},
+                                           StopCase{true, Answer::Cancel, false}));
+
 TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     sim::RadioOptions options;
     options.AnswerOpenAt = 1000;
@@ -330,10 +614,14 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     const QString port = radio->portPath();
     window->link().portLister = [port] { return QStringList{port}; };
     QStringList captions;
+    QStringList tried;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (auto* progress = window->findChild<QDialog*>(QStringLiteral("FrmProgress")))
+        if (auto* progress = window->findChild<FrmProgress*>(QStringLiteral("FrmProgress"))) {
             if (!captions.contains(progress->windowTitle())) captions << progress->windowTitle();
+            const QString text = progress->searchLabel()->text();
+            if (progress->searchLabel()->isVisible() && !tried.contains(text)) tried << text;
+        }
     });
     sampler.start(50);
     prompter.Answers = {Answer::Ok, Answer::Cancel};
@@ -348,6 +636,12 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     EXPECT_EQ(prompter.Asked[1], QStringLiteral("Check Connection. Retry or Cancel?"));
     EXPECT_EQ(prompter.AskedOver[1], QStringLiteral("Read data from radio")); // caption restored
     EXPECT_EQ(radio->protocol().OpenAttempts, 3 + 8 * 3);
+    // What the search tries, in the language file's words.
+    EXPECT_TRUE(tried.contains(QStringLiteral("Search for communication setting\nTrying port %1"
+                                              "   Stop bits 2   Handshaking 3\n"
+                                              "Please wait for a few minutes...")
+                                   .arg(port)))
+        << tried.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, AWriteNeedsAChannelAndAnOpenPort) {
@@ -379,53 +673,170 @@ TEST_F(MainWindowTest, LocalMessageShowsTheRadioInformation) {
 
 TEST_F(MainWindowTest, ADroppedDataFileOpensAsOpenDoes) {
     writeDataFile("dropped.dat", 1);
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path("dropped.dat"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &drop);
+    EXPECT_TRUE(drop(path("dropped.dat")));
+    waitFor([&] { return window->windowTitle() == caption("200 - 260 MHz", "dropped.dat"); });
     EXPECT_EQ(window->windowTitle(), caption("200 - 260 MHz", "dropped.dat"));
 }
 
-TEST(TestMode, TheTestDataWindowAndCompanionFiles) {
+struct ReplaceCase {
+    bool drop;            // dropped, else the Open command
+    bool newData;         // never saved (Yes runs Save As), else saved to mine.dat
+    Answer answer;        // to "File has been modify,save it now?"
+    const char* saveName; // Save As: nullptr cancels; saved data: nullptr removes its folder
+    bool opened;
+};
+
+class ReplaceChangedData : public MainWindowTest,
+                           public ::testing::WithParamInterface<ReplaceCase> {};
+
+// Changed data is offered for saving before a file replaces it; a cancelled
+// or failed save keeps it and opens nothing.
+TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
+    const ReplaceCase c = GetParam();
+    writeDataFile("other.dat", 0);
+    const QString mine = dir.filePath(QStringLiteral("sub/mine.dat"));
+    if (!c.newData) {
+        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+        prompter.SaveNames = {mine};
+        act("mnuFileSaveAs")->trigger();
+        ASSERT_TRUE(QFile::exists(mine));
+        if (!c.saveName) QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively();
+    }
+    state.workspace.CurData.Vfo.RxFreq.assign("145.50000");
+    const QString title = window->windowTitle();
+    prompter.Answers = {c.answer};
+    prompter.SaveNames = {c.newData && c.saveName ? path(c.saveName) : QString()};
+    prompter.OpenNames = {path("other.dat")};
+    if (c.drop) {
+        ASSERT_TRUE(drop(path("other.dat")));
+        waitFor([&] { return !prompter.Asked.isEmpty(); });
+        QCoreApplication::processEvents();
+    } else {
+        act("mnuFileOpen")->trigger();
+    }
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("File has been modify,save it now?")));
+    EXPECT_EQ(window->windowTitle(), c.opened ? caption("136 - 174 MHz", "other.dat") : title);
+    if (!c.opened) {
+        EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.50000"));
+    }
+    const bool saveFails = c.answer == Answer::Yes && !c.opened && (c.saveName || !c.newData);
+    EXPECT_EQ(prompter.wasAsked(QStringLiteral("file error.")), saveFails);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndDrop, ReplaceChangedData,
+                         ::testing::Values(ReplaceCase{false, true, Answer::Yes, nullptr, false},
+                                           ReplaceCase{false, true, Answer::Yes, "missing/new.dat",
+                                                       false},
+                                           ReplaceCase{false, true, Answer::Yes, "saved.dat", true},
+                                           ReplaceCase{false, false, Answer::Yes, nullptr, false},
+                                           ReplaceCase{true, false, Answer::Cancel, "", false},
+                                           ReplaceCase{true, false, Answer::No, "", true},
+                                           ReplaceCase{true, false, Answer::Yes, "", true},
+                                           ReplaceCase{true, true, Answer::Yes, nullptr, false}));
+
+// What a middle-button click does to a text box: on X11 it pastes the
+// selection; everywhere it moves the cursor.
+void middleClick(QWidget* box) {
+    const QPointF at(2, box->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::MiddleButton,
+                      Qt::MiddleButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::MiddleButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QCoreApplication::sendEvent(box, &release);
+}
+
+void controlKey(QWidget* box, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(box, &press);
+}
+
+TEST(TestMode, TheTestDataWindowSavesOnlyTedFilesAndTakesNoPaste) {
     test::ScriptedPrompter prompter;
     AppState state;
     state.workspace.TestModeOn = true;
     SetLangIndex(1);
     MainWindow window(state, prompter);
-    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("mnuTestData"))->isVisible());
-    QTreeWidgetItem* root = window.tree()->topLevelItem(0);
-    EXPECT_EQ(root->child(root->childCount() - 2)->data(0, Qt::UserRole).toString(),
-              QStringLiteral("N10"));
-    window.findChild<QAction*>(QStringLiteral("mnuTestData"))->trigger();
-    ASSERT_NE(window.editor(QStringLiteral("FrmTestData")), nullptr);
-
-    auto* field = window.editor(QStringLiteral("FrmTestData"))
-                      ->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
-    ASSERT_NE(field, nullptr);
-    field->setText(QStringLiteral("300"));
-    emit field->editingFinished();
-    EXPECT_EQ(field->text(), QStringLiteral("255"));
-
-    QTemporaryDir teds;
-    const QString ted = teds.filePath(QStringLiteral("bench.ted"));
-    ASSERT_TRUE(SaveTed(ted, TestBytes{42}));
-    prompter.OpenNames = {ted};
-    window.editor(QStringLiteral("FrmTestData"))
-        ->findChild<QPushButton*>(QStringLiteral("CommandLoad"))
-        ->click();
-    EXPECT_EQ(field->text(), QStringLiteral("42"));
-    EXPECT_EQ(prompter.OpenDialogs, 1);
-
     QTemporaryDir dir;
-    state.workspace.TestData[3] = 99;
-    prompter.SaveNames = {dir.filePath(QStringLiteral("radio.dat"))};
+    const QString dat = dir.filePath(QStringLiteral("radio.dat"));
+    prompter.SaveNames = {dat};
     window.findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
-    TestBytes companion{};
-    ASSERT_TRUE(LoadTed(dir.filePath(QStringLiteral("radio.ted")), companion));
-    EXPECT_EQ(companion[3], 99);
+    QFile datFile(dat);
+    ASSERT_TRUE(datFile.open(QIODevice::ReadOnly));
+    const QByteArray datBefore = datFile.readAll();
+    datFile.close();
+
+    window.ShowEditor(QStringLiteral("FrmTestData"));
+    QMdiSubWindow* sub = window.editor(QStringLiteral("FrmTestData"));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Test Data"));
+    auto* field = sub->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    field->setText(QStringLiteral("7"));
+    auto* save = sub->findChild<QPushButton*>(QStringLiteral("CommandSave"));
+
+    // The companion name is proposed; the data file itself is refused.
+    prompter.SaveNames = {dat};
+    save->click();
+    EXPECT_EQ(prompter.SaveStarts.last(), dir.filePath(QStringLiteral("radio.ted")));
+    EXPECT_TRUE(prompter.wasAsked(
+        QStringLiteral("Test data is saved in a .ted file, not in a data file (.dat).")));
+    ASSERT_TRUE(datFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datFile.readAll(), datBefore);
+    datFile.close();
+
+    // A longer file is replaced by exactly the 16 bytes.
+    const QString ted = dir.filePath(QStringLiteral("bench.ted"));
+    QFile longer(ted);
+    ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+    longer.write(QByteArray(40, '\x55'));
+    longer.close();
+    prompter.SaveNames = {ted};
+    save->click();
+    ASSERT_TRUE(longer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(longer.readAll(), QByteArray(1, '\x07') + QByteArray(15, '\0'));
+
+    // No clipboard keys and no middle-button paste.
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    if (QApplication::clipboard()->supportsSelection())
+        QApplication::clipboard()->setText(QStringLiteral("99"), QClipboard::Selection);
+    field->setText(QStringLiteral("12"));
+    field->selectAll();
+    controlKey(field, Qt::Key_X);
+    controlKey(field, Qt::Key_V);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    field->setCursorPosition(2);
+    middleClick(field);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+TEST(TestMode, TheTestDataWindowIsCalledTestDataInChinese) {
+    SetLangIndex(2);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    state.workspace.TestModeOn = true;
+    MainWindow window(state, prompter);
+    window.ShowEditor(QStringLiteral("FrmTestData"));
+    EXPECT_EQ(window.editor(QStringLiteral("FrmTestData"))->windowTitle(),
+              QStringLiteral("测试数据"));
+    SetLangIndex(1);
+}
+
+// The channel edit dialog stores a box still being typed in when the program
+// closes it, before any window is taken apart.
+TEST_F(MainWindowTest, ClosingTheProgramStoresTheEditStillTyped) {
+    state.workspace.CurData.ChannelCount = 1;
+    state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
+    window->channels().setCurrentRow(2);
+    window->ShowEditor(QStringLiteral("FrmCHInfoEdit"));
+    auto* dialog = window->editor(QStringLiteral("FrmCHInfoEdit"))->findChild<FrmCHInfoEdit*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(window.get());
+    dialog->text(3)->setFocus();
+    dialog->text(3)->setText(QStringLiteral("AB1"));
+    ASSERT_TRUE(dialog->text(3)->hasFocus());
+    window.reset();
+    EXPECT_EQ(state.workspace.CurData.Channels[0].ChName.bytes(), QByteArray("AB1   "));
 }
 
 TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {
@@ -435,6 +846,152 @@ TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {
     EXPECT_EQ(ReadFeatureFlags(state.settingIniPath()), (FeatureFlagArray{1, 0, 0, 1, 0, 0}));
     QSettings settings;
     EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toInt(), 800 * 15);
+}
+
+struct TemplateCase {
+    int templateBytes; // -1: no template at all
+    bool reported;
+};
+
+class TemplateProblems : public ::testing::TestWithParam<TemplateCase> {};
+
+// A template of the wrong length says "file version error." with its path; a
+// missing one leaves the defaults without a word.
+TEST_P(TemplateProblems, AreReportedAsForDataFiles) {
+    const TemplateCase c = GetParam();
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Init"));
+    const QString file = home.filePath(QStringLiteral("Init/VM517_3.dat"));
+    if (c.templateBytes >= 0) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(c.templateBytes, '\0'));
+    }
+    const QByteArray savedHome = qgetenv("ZELK7M_HOME");
+    qputenv("ZELK7M_HOME", home.path().toLocal8Bit());
+    ResetProgramFolder();
+    SetLangIndex(1);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    {
+        MainWindow window(state, prompter);
+        window.findChild<QAction*>(QStringLiteral("新建"))->trigger(); // New does the same
+    }
+    qputenv("ZELK7M_HOME", savedHome);
+    ResetProgramFolder();
+    const QString message = QStringLiteral("file version error.\n") + file;
+    EXPECT_EQ(prompter.Asked, c.reported ? (QStringList{message, message}) : QStringList());
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 0);
+    EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.00000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, TemplateProblems,
+                         ::testing::Values(TemplateCase{100, true}, TemplateCase{11186, true},
+                                           TemplateCase{-1, false}));
+
+// A fresh, empty program folder is filled from the installed files.
+TEST(Startup, AnEmptyProgramFolderIsFilledFromTheInstalledFiles) {
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELK7M_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m"),
+            {QStringLiteral("--no-splash"), QStringLiteral("--report-start")});
+    const bool finished = p.waitForFinished(15000); // a message box would wait forever
+    if (!finished) p.kill();
+    ASSERT_TRUE(finished) << "the program stopped at a message";
+    EXPECT_TRUE(p.readAllStandardOutput().contains("ZEL_K7M[ZEL-K7M:144 - 146 MHz]"));
+    for (const char* name : {"dec.tbl", "Init/VM517_3.dat", "language/english.ini",
+                             "language/chinese.ini", "language/mysetup.ini"})
+        EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name;
+}
+
+struct FitCase {
+    bool offsetDisplay;
+    int lang;
+};
+
+class FirstWindow : public ::testing::TestWithParam<FitCase> {};
+
+// The main window's first size shows the whole channel grid window with its
+// buttons, fits a 1280 x 800 screen, and the grid window is no wider than
+// its columns.
+TEST_P(FirstWindow, ShowsTheWholeChannelGrid) {
+    const FitCase c = GetParam();
+    SetLangIndex(c.lang);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    state.habitFlags[4] = c.offsetDisplay ? -1 : 0;
+    MainWindow window(state, prompter);
+    const QSize first = window.sizeHint();
+    EXPECT_LE(first.width(), 1280 - FrameRoomWidth);
+    EXPECT_LE(first.height(), 800 - FrameRoomHeight);
+    window.resize(first);
+    window.show();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = window.editor(QStringLiteral("frmCommChInfo"));
+    ASSERT_NE(sub, nullptr);
+    const QRect area = window.mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry()))
+        << "grid window " << sub->geometry().width() << "x" << sub->geometry().height() << " in "
+        << area.width() << "x" << area.height();
+    for (const char* button : {"CommandCHInfoEdit", "CommandClose"}) {
+        auto* b = sub->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(
+            area.contains(QRect(b->mapTo(window.mdiArea()->viewport(), QPoint()), b->size())))
+            << button;
+    }
+    auto* grid = sub->findChild<ChannelGridView*>();
+    const int slack = grid->viewport()->width() - grid->horizontalHeader()->length();
+    EXPECT_GE(slack, 0); // every column in view
+    EXPECT_LE(slack, 2); // and no empty band beside them
+    SetLangIndex(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FirstWindow,
+                         ::testing::Values(FitCase{false, 1}, FitCase{true, 1}, FitCase{false, 2},
+                                           FitCase{true, 2}));
+
+TEST(WindowPlacement, TheFrameAndItsTitleBarStayOnTheScreen) {
+    const QRect screen(0, 0, 1280, 800);
+    struct Case {
+        QRect wanted;
+        QRect placed;
+    };
+    const int w = 1280 - FrameRoomWidth, h = 800 - FrameRoomHeight;
+    const Case cases[] = {
+        {{6, 6, 966, 700}, {6, 6, 966, 700}},        // as stored
+        {{-2000, -300, 966, 700}, {0, 0, 966, 700}}, // a screen that is gone
+        {{3000, 2000, 966, 700}, {w - 966, h - 700, 966, 700}},
+        {{100, 100, 1600, 1200}, {0, 0, w, h}}, // larger than the screen
+        {{0, -20, 800, 600}, {0, 0, 800, 600}}, // title bar above the top
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceOnScreen(c.wanted, screen), c.placed) << c.wanted.x() << "," << c.wanted.y();
+}
+
+TEST_F(MainWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
+    window.reset();
+    QSettings settings;
+    settings.setValue(QStringLiteral("Settings/MainLeft"), QStringLiteral("-30000"));
+    settings.setValue(QStringLiteral("Settings/MainTop"), QStringLiteral("-3000"));
+    settings.setValue(QStringLiteral("Settings/MainWidth"), QStringLiteral("9000"));
+    settings.setValue(QStringLiteral("Settings/MainHeight"), QStringLiteral("6000"));
+    window = std::make_unique<MainWindow>(state, prompter);
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->pos())) << window->pos().x() << "," << window->pos().y();
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    // What is saved comes back the same.
+    window->move(40, 50);
+    window->close();
+    window = std::make_unique<MainWindow>(state, prompter);
+    EXPECT_EQ(window->pos(), QPoint(40, 50));
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    settings.remove(QStringLiteral("Settings"));
 }
 
 // The program as a user starts it: language from the locale, caption, quit.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <map>
 
 namespace zelk7m::test {
 
@@ -15,6 +16,8 @@ namespace zelk7m::test {
 class ScriptedPrompter : public Prompter {
   public:
     std::deque<Answer> Answers;
+    // Answers to particular questions, whenever they come (before Answers).
+    std::map<QString, Answer> AnswerTo;
     std::deque<QString> OpenNames;
     std::deque<QString> SaveNames;
     std::deque<QString> Passwords; // a null QString cancels
@@ -30,6 +33,8 @@ class ScriptedPrompter : public Prompter {
                const QString& = {}) override {
         Asked << text;
         AskedOver << (parent ? parent->windowTitle() : QString());
+        if (const auto it = AnswerTo.find(text); it != AnswerTo.end() && buttons != Buttons::Ok)
+            return it->second;
         if (!Answers.empty() && buttons != Buttons::Ok) {
             const Answer a = Answers.front();
             Answers.pop_front();

@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -145,3 +148,71 @@ TEST_F(ChannelEditDialog, GridAndDialogShowTheSameData) {
                                   Qt::EditRole);
     EXPECT_EQ(dialog->text(0)->text(), QStringLiteral("151.00000"));
 }
+
+// ---- Closing with an edit still in a box -----------------------------------
+
+namespace {
+
+struct ClosingCase {
+    bool closeFirst; // the window is closed, else destroyed outright
+    int box;         // 0 RX, 1 TX, 2 ID code, 3 name
+    const char* typed;
+};
+
+class ClosingTheDialog : public ::testing::TestWithParam<ClosingCase> {};
+
+} // namespace
+
+// The edit still in a box is stored when the window closes, while it is
+// whole; nothing is stored while it is being destroyed (a focus-out then
+// would reach a window half taken apart).
+TEST_P(ClosingTheDialog, StoresBeforeDestructionNeverDuring) {
+    const ClosingCase c = GetParam();
+    SetLangIndex(1);
+    AppState state;
+    state.workspace.Identity.setBandIndex(0);
+    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    ChannelEditing editing(state, nullptr);
+    editing.storeCell(2, 1, QStringLiteral("150"));
+    editing.setCurrentRow(2);
+    const ChannelRecord before = *state.workspace.CurData.findChannel(1);
+
+    auto area = std::make_unique<QMdiArea>();
+    auto* dialog = new FrmCHInfoEdit(editing);
+    auto* sub = new EditorSubWindow;
+    sub->setWidget(dialog);
+    area->addSubWindow(sub);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    area->show();
+    QApplication::setActiveWindow(area.get());
+    sub->show();
+    QLineEdit* box = dialog->text(c.box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    ASSERT_TRUE(box->hasFocus());
+
+    int storesWhileDestroyed = 0;
+    bool destroying = false;
+    QObject::connect(&editing, &ChannelEditing::rowChanged,
+                     [&] { storesWhileDestroyed += destroying; });
+    const QPointer<QMdiSubWindow> window(sub);
+    if (c.closeFirst) sub->close();
+    const ChannelRecord afterClose = *state.workspace.CurData.findChannel(1);
+    destroying = true;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a closed window goes
+    delete window.data(); // one not closed is destroyed outright
+    destroying = false;
+
+    EXPECT_EQ(storesWhileDestroyed, 0);
+    const ChannelRecord& now = *state.workspace.CurData.findChannel(1);
+    EXPECT_EQ(now, afterClose);
+    EXPECT_EQ(now == before, !c.closeFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ClosingTheDialog,
+                         ::testing::Values(ClosingCase{true, 0, "151"},
+                                           ClosingCase{true, 1, "150.6"},
+                                           ClosingCase{true, 2, "42"}, ClosingCase{true, 3, "ab1"},
+                                           ClosingCase{false, 0, "151"},
+                                           ClosingCase{false, 3, "ab1"}));

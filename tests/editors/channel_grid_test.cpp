@@ -2,6 +2,7 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
+#include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/channel_table_model.h"
@@ -131,9 +132,21 @@ TEST_F(ChannelGrid, ClearingRxRemovesTheChannelAndMovesThePriorityChannel) {
 TEST_F(ChannelGrid, SettingsOfAnEmptyRowSendTheCursorToItsRx) {
     click(6, 6);
     EXPECT_EQ(current(), cell(6, 1));
+    EXPECT_EQ(grid()->selectionModel()->selectedIndexes(), QModelIndexList{cell(6, 1)});
     EXPECT_NE(qobject_cast<QLineEdit*>(focused()), nullptr);
     click(6, 11); // "More" is not affected
     EXPECT_EQ(current(), cell(6, 11));
+}
+
+TEST_F(ChannelGrid, ClickingTheCurrentRowsMoreAgainReopensChannelEdit) {
+    int requests = 0;
+    QObject::connect(window.get(), &FrmCommChInfo::channelEditRequested, [&] { ++requests; });
+    click(2, 11);
+    EXPECT_EQ(requests, 1);
+    click(2, 11); // the dialog was closed meanwhile: the same cell opens it again
+    EXPECT_EQ(requests, 2);
+    click(3, 11);
+    EXPECT_EQ(requests, 3);
 }
 
 TEST_F(ChannelGrid, TheFirstToneSetsBothDirections) {
@@ -219,3 +232,140 @@ TEST_F(ChannelGrid, ChineseTexts) {
     EXPECT_EQ(text(1, 7), QStringLiteral("删除"));
     SetLangIndex(1);
 }
+
+// ---- Duplex in the offset display ------------------------------------------
+
+namespace {
+
+struct DuplexCase {
+    bool dialog;        // chosen in the channel edit dialog, else in the grid
+    int duplex;         // 0 "Off", 1 "-", 2 "+"
+    const char* offset; // the channel's offset before
+    const char* stored; // its offset after
+    int messages;       // "Frequency is out of range."
+};
+
+class DuplexChange : public ::testing::TestWithParam<DuplexCase> {};
+
+} // namespace
+
+// Choosing a duplex direction keeps the row's RX frequency and offset; only a
+// transmit frequency that would leave the band pulls the offset back.
+TEST_P(DuplexChange, KeepsTheRowsRxAndOffset) {
+    const DuplexCase c = GetParam();
+    SetLangIndex(1);
+    AppState state;
+    state.habitFlags[4] = -1;                 // the offset display
+    state.workspace.Identity.setBandIndex(0); // 136 - 174 MHz
+    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    QStringList warnings;
+    ChannelEditing editing(state, [&](const QString& w) { warnings << w; });
+    editing.storeCell(2, 1, QStringLiteral("145")); // channel 1
+    ChannelRecord& channel = *state.workspace.CurData.findChannel(1);
+    channel.Duplex = qint16((c.duplex + 1) % 3); // another direction before
+    channel.OffsetFreq.assign(c.offset);
+    editing.setCurrentRow(2);
+
+    if (c.dialog) {
+        FrmCHInfoEdit dialog(editing);
+        dialog.show();
+        QComboBox* list = dialog.list(0);
+        list->setCurrentIndex(c.duplex);
+        emit list->activated(c.duplex);
+    } else {
+        FrmCommChInfo window(editing);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ChannelGridView* grid = window.grid();
+        grid->setCurrentIndex(grid->model()->index(1, 2));
+        QApplication::processEvents();
+        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(c.duplex);
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(channel.Duplex, c.duplex);
+    EXPECT_EQ(TrimAtNul(channel.RxFreq.view()), QByteArray("145.00000"));
+    EXPECT_EQ(TrimAtNul(channel.OffsetFreq.view()), QByteArray(c.stored));
+    EXPECT_EQ(warnings.size(), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridAndDialog, DuplexChange, ::testing::ValuesIn([] {
+        std::vector<DuplexCase> cases;
+        for (bool dialog : {false, true}) {
+            cases.push_back({dialog, 0, "0.00000", "0.00000", 0});
+            cases.push_back({dialog, 0, "0.60000", "0.60000", 0});
+            cases.push_back({dialog, 0, "40.00000", "40.00000", 0});
+            cases.push_back({dialog, 1, "0.00000", "0.00000", 0});
+            cases.push_back({dialog, 1, "0.60000", "0.60000", 0});
+            cases.push_back({dialog, 1, "40.00000", "9.00000", 1}); // TX at 136
+            cases.push_back({dialog, 2, "0.00000", "0.00000", 0});
+            cases.push_back({dialog, 2, "0.60000", "0.60000", 0});
+            cases.push_back({dialog, 2, "40.00000", "29.00000", 1}); // TX at 174
+        }
+        return cases;
+    }()));
+
+// ---- No paste into the frequency, ID and name boxes -------------------------
+
+namespace {
+
+struct PasteCase {
+    bool dialog; // a box of the channel edit dialog, else a grid cell's editor
+    int which;   // grid column, or dialog box (0 RX, 1 TX, 2 ID code, 3 name)
+};
+
+class NoPaste : public ::testing::TestWithParam<PasteCase> {};
+
+void middleClick(QWidget* box) {
+    QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(2, box->height() / 2));
+}
+
+} // namespace
+
+// Neither the clipboard keys nor the middle button (X11's selection paste)
+// put anything into a box; the middle button does not even move the cursor.
+TEST_P(NoPaste, KeysAndMiddleButtonAreRefused) {
+    const PasteCase c = GetParam();
+    SetLangIndex(1);
+    AppState state;
+    state.workspace.Identity.setBandIndex(0);
+    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    ChannelEditing editing(state, nullptr);
+    editing.storeCell(2, 1, QStringLiteral("150"));
+    editing.storeCell(2, 301, QStringLiteral("12"));
+    editing.storeCell(2, 302, QStringLiteral("AB"));
+    editing.setCurrentRow(2);
+    FrmCommChInfo grid(editing);
+    FrmCHInfoEdit dialog(editing);
+    QWidget* shown = c.dialog ? static_cast<QWidget*>(&dialog) : &grid;
+    shown->show();
+    QApplication::setActiveWindow(shown);
+    QLineEdit* box = nullptr;
+    if (c.dialog) {
+        box = dialog.text(c.which);
+        box->setFocus();
+    } else {
+        grid.grid()->setCurrentIndex(grid.grid()->model()->index(1, c.which));
+        QApplication::processEvents();
+        box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+    ASSERT_NE(box, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    if (QApplication::clipboard()->supportsSelection())
+        QApplication::clipboard()->setText(QStringLiteral("99"), QClipboard::Selection);
+    const QString before = box->text();
+    box->setCursorPosition(before.size());
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), before);
+    middleClick(box);
+    EXPECT_EQ(box->text(), before);
+    EXPECT_EQ(box->cursorPosition(), before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, NoPaste,
+                         ::testing::Values(PasteCase{false, 1}, PasteCase{false, 3},
+                                           PasteCase{true, 0}, PasteCase{true, 1},
+                                           PasteCase{true, 2}, PasteCase{true, 3}));

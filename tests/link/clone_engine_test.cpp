@@ -487,3 +487,76 @@ TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
         }
     }
 }
+
+struct StopCase {
+    CloneOp op;
+    int step;    // the step the transfer waits in when the user stops it
+    bool search; // stopped during the port search instead
+};
+
+class StopAt : public CloneEngineTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The user stops the transfer from the progress window: it ends once, as not
+// successful, takes nothing the radio still sends, and the next one works.
+TEST_P(StopAt, EndsOnceTakesNothingMoreAndTheNextTransferWorks) {
+    const StopCase c = GetParam();
+    if (c.search) {
+        link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2")};
+        fillPattern(*link.addRadio({}, QStringLiteral("COM2")), 3);
+    } else {
+        radio();
+    }
+    ASSERT_TRUE(engine.PrepareCloneTransfer(c.op));
+    link.closePort();
+    engine.StartCloneTransfer();
+    const auto waitingThere = [&] {
+        if (c.search) return engine.op() == CloneOp::PortSearch;
+        const int step = c.op == CloneOp::Write ? engine.WriteStep : engine.ReadStep;
+        // Steps 4 and 5 are met in the middle of the blocks.
+        const bool blockStep = c.step == 4 || c.step == 5;
+        return step == c.step && engine.AwaitingReply && (!blockStep || engine.CloneAddr >= 640);
+    };
+    while (!waitingThere())
+        ASSERT_TRUE(link.step(engine)) << "the transfer never reached the step";
+    const qsizetype sent = link.Sent.size();
+    const RadioImage image = engine.Image;
+
+    engine.Stop();
+    EXPECT_EQ(link.EndedCount, 1);
+    EXPECT_EQ(link.Ended, false);
+    EXPECT_EQ(link.EndedOp, c.op);
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_FALSE(link.isPortOpen());
+    EXPECT_FALSE(link.timerRunning());
+    EXPECT_EQ(engine.ReadStep + engine.WriteStep, 0);
+
+    // Late replies, a late timer and a second stop change nothing.
+    engine.OnReceive(QByteArray(1, '\x06'));
+    engine.OnReceive(sim::RadioProtocol().Identification());
+    engine.OnReceive(block('W', engine.CloneAddr, engine.CloneBlockSize) +
+                     QByteArray(engine.CloneBlockSize, '\xAA'));
+    engine.OnReplyTimeout();
+    engine.Stop();
+    EXPECT_EQ(link.Sent.size(), sent);
+    EXPECT_EQ(link.EndedCount, 1);
+    EXPECT_TRUE(engine.Image == image);
+
+    link.Ended.reset();
+    if (c.op == CloneOp::Read) engine.Image.clear();
+    ASSERT_TRUE(transfer(c.op));
+    EXPECT_EQ(link.Ended, true);
+    EXPECT_EQ(link.EndedCount, 2);
+    if (c.op == CloneOp::Read && !c.search) expectImageIsRadioMemory(*link.radio());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, StopAt,
+    ::testing::Values(StopCase{CloneOp::Read, 1, false}, StopCase{CloneOp::Read, 2, false},
+                      StopCase{CloneOp::Read, 31, false}, StopCase{CloneOp::Read, 32, false},
+                      StopCase{CloneOp::Read, 3, false}, StopCase{CloneOp::Read, 4, false},
+                      StopCase{CloneOp::Read, 5, false}, StopCase{CloneOp::Read, 69, false},
+                      StopCase{CloneOp::Read, 0, true}, StopCase{CloneOp::Write, 1, false},
+                      StopCase{CloneOp::Write, 2, false}, StopCase{CloneOp::Write, 31, false},
+                      StopCase{CloneOp::Write, 32, false}, StopCase{CloneOp::Write, 3, false},
+                      StopCase{CloneOp::Write, 4, false}, StopCase{CloneOp::Write, 69, false},
+                      StopCase{CloneOp::Write, 0, true}));

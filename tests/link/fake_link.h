@@ -29,6 +29,8 @@ class ScriptedPrompts : public LinkPrompts {
     int PasswordQuestions = 0;
     QList<bool> SearchCaption;
     std::optional<bool> Ended;
+    int EndedCount = 0;
+    CloneOp EndedOp = CloneOp::None;
     bool EndedFlag = false; // for RunTransfer
 
     bool askRetry() override {
@@ -50,8 +52,10 @@ class ScriptedPrompts : public LinkPrompts {
     void progress(int percent) override { Progress.append(percent); }
     void searching(bool on) override { SearchCaption.append(on); }
     void portSettingsFound(const PortSettings& settings) override { Found.append(settings); }
-    void transferEnded(CloneOp, bool success) override {
+    void transferEnded(CloneOp op, bool success) override {
         Ended = success;
+        EndedOp = op;
+        ++EndedCount;
         EndedFlag = true;
     }
 };
@@ -86,20 +90,25 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
     // Runs the engine until the transfer ends; false when it stalls with no
     // reply waiting and no timer running (a hang) or runs away.
     bool run(CloneEngine& engine, int limit = 200000) {
-        for (int i = 0; i < limit && engine.isRunning(); ++i) {
-            if (!pending_.isEmpty() && pending_.size() >= expected_) {
-                const QByteArray input = std::exchange(pending_, {});
-                engine.OnReceive(input);
-            } else if (timerRunning_) {
-                timerRunning_ = false;
-                ++Timeouts;
-                engine.OnReplyTimeout();
-            } else {
-                return false;
-            }
-        }
+        for (int i = 0; i < limit && engine.isRunning(); ++i)
+            if (!step(engine)) return false;
         return !engine.isRunning();
     }
+    // One event: the waiting reply, else the reply timer; false when neither.
+    bool step(CloneEngine& engine) {
+        if (!pending_.isEmpty() && pending_.size() >= expected_) {
+            const QByteArray input = std::exchange(pending_, {});
+            engine.OnReceive(input);
+        } else if (timerRunning_) {
+            timerRunning_ = false;
+            ++Timeouts;
+            engine.OnReplyTimeout();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    bool timerRunning() const { return timerRunning_; }
 
     // LinkIo
     bool openPort(const PortSettings& settings, QString* reason) override {

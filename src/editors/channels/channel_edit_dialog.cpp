@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -68,10 +69,11 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, int column, T label, QWidget* field) {
         auto* l = new QLabel(Txt(label), this);
+        l->setObjectName(field->objectName() + QStringLiteral("Label"));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(field); // names the field (a list keeps its value as its name)
         grid->addWidget(l, row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
-        field->setAccessibleName(Txt(label));
         return l;
     };
     selector_ = new QComboBox(this);
@@ -147,6 +149,10 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
         if (!showing_) SetGridEditData(false);
     });
     SetGridEditData(true);
+}
+
+FrmCHInfoEdit::~FrmCHInfoEdit() {
+    stopStoring(); // never from here: the boxes' focus-out comes after
 }
 
 int FrmCHInfoEdit::row() const {
@@ -269,7 +275,27 @@ void FrmCHInfoEdit::commitPendingInput() {
         if (texts_[i]->hasFocus()) storeText(i);
 }
 
+void FrmCHInfoEdit::closeEvent(QCloseEvent* event) {
+    commitPendingInput();
+    stopStoring();
+    QWidget::closeEvent(event);
+}
+
+// From now on the boxes store nothing on their own (the window goes away).
+void FrmCHInfoEdit::stopStoring() {
+    for (QLineEdit* box : texts_) {
+        disconnect(box, nullptr, this, nullptr);
+        box->removeEventFilter(this);
+    }
+}
+
 bool FrmCHInfoEdit::eventFilter(QObject* object, QEvent* event) {
+    // No middle-button paste either (X11 pastes the selection with it).
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        qobject_cast<QLineEdit*>(object))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||

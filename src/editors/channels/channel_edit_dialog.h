@@ -19,6 +19,7 @@ class FrmCHInfoEdit : public QWidget, public CommitsPendingInput {
     Q_OBJECT
   public:
     explicit FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent = nullptr);
+    ~FrmCHInfoEdit() override;
     // Shows a channel: the grid's current one (followGrid) or the selector's.
     void SetGridEditData(bool followGrid);
     void commitPendingInput() override;
@@ -30,6 +31,8 @@ class FrmCHInfoEdit : public QWidget, public CommitsPendingInput {
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    // Closing stores the box still being typed in, while the window is whole.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     int row() const;
@@ -39,6 +42,7 @@ class FrmCHInfoEdit : public QWidget, public CommitsPendingInput {
     void fillBusyList(int rxTone, int value);
     void fillAutodialList(int value);
     void showEmpty();
+    void stopStoring();
 
     ChannelEditing& editing_;
     QComboBox* selector_;

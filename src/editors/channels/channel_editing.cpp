@@ -40,6 +40,8 @@ void ChannelEditing::storeCell(int row, int col, const QString& value) {
     else if (col == 3)
         result = StoreChannelValue(context, row, 3, value, rxText(row), duplex(row),
                                    QStringLiteral("0"));
+    else if (col == 2) // a new direction keeps the row's RX and offset
+        result = StoreChannelValue(context, row, 2, value, rxText(row), duplex(row), txText(row));
     else
         result = StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0,
                                    QStringLiteral("0"));
@@ -59,6 +61,14 @@ void ChannelEditing::setCurrentRow(int row) {
     if (row == currentRow_) return;
     currentRow_ = row;
     emit currentRowChanged(row);
+}
+
+EditorSubWindow::~EditorSubWindow() {
+    if (QWidget* content = widget()) {
+        content->blockSignals(true);
+        for (QObject* part : content->findChildren<QObject*>())
+            part->blockSignals(true);
+    }
 }
 
 QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before) {

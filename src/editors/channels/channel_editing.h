@@ -3,6 +3,7 @@
 #include "files/app_state.h"
 #include "model/channel_store.h"
 
+#include <QMdiSubWindow>
 #include <QObject>
 #include <QStringList>
 
@@ -53,6 +54,16 @@ class ChannelEditing : public QObject {
     AppState& state_;
     std::function<void(const QString&)> warn_;
     int currentRow_ = 1;
+};
+
+// The child window around an editor. Editors store what is still typed when
+// the window closes; once it is being taken apart its contents send no more
+// signals, so a focus-out then stores nothing into half-destroyed windows.
+class EditorSubWindow : public QMdiSubWindow {
+    Q_OBJECT
+  public:
+    using QMdiSubWindow::QMdiSubWindow;
+    ~EditorSubWindow() override;
 };
 
 // A row with the window's "Close" button (and any buttons before it); Close

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -31,6 +32,13 @@ bool isFrequencyColumn(int col) {
 bool isClipboardKey(const QKeyEvent* key) {
     return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
            key->matches(QKeySequence::Cut);
+}
+// The middle button pastes the selection on X11.
+bool isMiddleButton(const QEvent* event) {
+    return (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease ||
+            event->type() == QEvent::MouseButtonDblClick) &&
+           static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
 }
 } // namespace
 
@@ -52,7 +60,8 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     } else {
         auto* list = new QComboBox(parent);
         list->setObjectName(QStringLiteral("Combo%1").arg(index.column()));
-        list->setAccessibleName(
+        // The column as description: a list's name is its chosen value.
+        list->setAccessibleDescription(
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
         list->addItems(ChannelListTexts(index.column()));
         list->setMaxVisibleItems(16);
@@ -93,6 +102,7 @@ void ChannelDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 bool ChannelDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && isMiddleButton(event)) return true;
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isClipboardKey(key)) return true;
@@ -124,24 +134,53 @@ ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
                     QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
-    horizontalHeader()->setMinimumHeight(500 / TwipsPerPixel + 8);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Two lines of caption.
+    horizontalHeader()->setMinimumHeight(
+        std::max(500 / TwipsPerPixel + 8, 2 * fontMetrics().lineSpacing() + 10));
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     applyColumnWidths();
     connect(delegate_, &ChannelDelegate::enterPressed, this, &ChannelGridView::moveAfterEnter);
 }
 
+// Each column as wide as the radio's program made it, or as its widest cell
+// text or the longest word of its caption needs; captions wrap onto a
+// second header line, as the radio's program shows them.
 void ChannelGridView::applyColumnWidths() {
     for (int col = 0; col < ChannelTableModel::Columns; ++col) {
         const int twips = col == 2 && !editing_.displayOffset() ? 0 : columnTwips[col];
         setColumnHidden(col, twips == 0);
         if (twips)
-            setColumnWidth(
-                col,
-                std::max(twips / TwipsPerPixel + 20,
-                         fontMetrics().horizontalAdvance(
-                             model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                             16));
+            setColumnWidth(col, std::max({twips / TwipsPerPixel + 12, headerWordWidth(col) + 14,
+                                          widestCellText(col) + 14}));
     }
+}
+
+// The longest part of a caption that cannot wrap (headers may draw in bold).
+// Chinese captions wrap between any characters but are kept whole.
+int ChannelGridView::headerWordWidth(int col) const {
+    QFont font = horizontalHeader()->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString caption = model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    bool latin = true;
+    for (QChar c : caption)
+        latin = latin && c.unicode() < 0x100;
+    if (!latin) return metrics.horizontalAdvance(caption);
+    int widest = 0;
+    for (const QString& word : caption.split(QLatin1Char(' ')))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// The widest text a cell of the column shows.
+int ChannelGridView::widestCellText(int col) const {
+    QStringList texts = ChannelListTexts(col);
+    if (col == 0) texts = {QStringLiteral("VFO"), QStringLiteral("128")};
+    if (col == 1 || col == 3) texts = {QStringLiteral("000.00000")};
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text));
+    return widest;
 }
 
 void ChannelGridView::commitPendingInput() {
@@ -184,6 +223,26 @@ void ChannelGridView::moveAfterEnter(const QModelIndex& index, bool emptyRx) {
     setCurrentIndex(model_->index(row, col));
 }
 
+// Clicking the current row's ">>" again opens the edit dialog again (it may
+// have been closed meanwhile).
+void ChannelGridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool againOnMore = event->button() == Qt::LeftButton && at.isValid() &&
+                             at == currentIndex() && at.column() == 11;
+    QTableView::mousePressEvent(event);
+    if (againOnMore) emit moreRequested();
+}
+
+// A setting of a row without a channel is never selected: the cursor goes to
+// the row's RX cell, and only that cell is highlighted.
+QItemSelectionModel::SelectionFlags ChannelGridView::selectionCommand(const QModelIndex& index,
+                                                                      const QEvent* event) const {
+    if (index.isValid() && index.column() >= 2 && index.column() <= 10 &&
+        model_->rowIsEmpty(index.row()))
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
+}
+
 void ChannelGridView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != EditingState) {
@@ -218,12 +277,17 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
 }
 
 QSize FrmCommChInfo::sizeHint() const {
-    // Every column in view, and about fifteen rows.
-    const int width = std::max((editing_.displayOffset() ? 11600 : 10800) / TwipsPerPixel,
-                               view_->horizontalHeader()->length() +
-                                   view_->verticalScrollBar()->sizeHint().width() + 30);
+    // Every column in view and about fifteen rows: no wider than the columns
+    // with the scroll bar, the grid's frame and the window's margins.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * view_->frameWidth();
+    const int width = view_->horizontalHeader()->length() +
+                      view_->verticalScrollBar()->sizeHint().width() + frame + margins.left() +
+                      margins.right();
+    const int buttons = layout()->itemAt(1)->sizeHint().height() + layout()->spacing();
     return {width, view_->horizontalHeader()->height() +
-                       15 * view_->verticalHeader()->defaultSectionSize() + 70};
+                       15 * view_->verticalHeader()->defaultSectionSize() + frame + buttons +
+                       margins.top() + margins.bottom()};
 }
 
 void FrmCommChInfo::updateCaption(int row) {

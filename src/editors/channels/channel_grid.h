@@ -54,9 +54,14 @@ class ChannelGridView : public QTableView {
   protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
   private:
     void moveAfterEnter(const QModelIndex& index, bool emptyRx);
+    int headerWordWidth(int col) const;
+    int widestCellText(int col) const;
     ChannelEditing& editing_;
     ChannelTableModel* model_;
     ChannelDelegate* delegate_;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace zelk7m {
+
+// The program's icon (the desktop entry's handheld radio), for the main
+// window, every child window and every dialog.
+QIcon ProgramIcon();
+
+} // namespace zelk7m

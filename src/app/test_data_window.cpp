@@ -1,0 +1,117 @@
+#include "test_data_window.h"
+
+#include "prompter.h"
+
+#include "files/app_state.h"
+#include "lang/texts.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace zelk7m {
+
+FrmTestData::FrmTestData(AppState& state, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), state_(state), prompter_(prompter), buffer_(state.workspace.TestData) {
+    setWindowTitle(Txt(T::TestData));
+    auto* grid = new QGridLayout(this);
+    for (int i = 0; i < 16; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setAccessibleName(QStringLiteral("Test byte %1").arg(i + 1));
+        // Digits only; a value above 255 shows as 255.
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
+        connect(box, &QLineEdit::editingFinished, box,
+                [box] { box->setText(QString::number(byteOf(box->text()))); });
+        // Enter moves to the next field; no clipboard keys or context menu.
+        connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        box->installEventFilter(this);
+        auto* label = new QLabel(QString::number(i + 1), this);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->setBuddy(box);
+        grid->addWidget(label, i / 4, (i % 4) * 2);
+        grid->addWidget(box, i / 4, (i % 4) * 2 + 1);
+        boxes_[i] = box;
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* loadButton = buttons->addButton(Txt(T::Load), QDialogButtonBox::ActionRole);
+    loadButton->setObjectName(QStringLiteral("CommandLoad"));
+    QPushButton* saveButton = buttons->addButton(Txt(T::SaveButton), QDialogButtonBox::ActionRole);
+    saveButton->setObjectName(QStringLiteral("CommandSave"));
+    QPushButton* ok = buttons->addButton(Txt(T::Ok), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("CommandOK"));
+    QPushButton* cancel = buttons->addButton(Txt(T::Cancel), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CommandCancel"));
+    grid->addWidget(buttons, 4, 0, 1, 8);
+    showBytes(buffer_);
+    connect(loadButton, &QPushButton::clicked, this, &FrmTestData::load);
+    connect(saveButton, &QPushButton::clicked, this, &FrmTestData::save);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        storeFields();
+        state_.workspace.TestData = buffer_;
+        parentWidget()->close();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { parentWidget()->close(); });
+}
+
+int FrmTestData::byteOf(const QString& text) {
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    return !ok || v < 0 ? 0 : v > 255 ? 255 : int(v);
+}
+
+void FrmTestData::showBytes(const TestBytes& bytes) {
+    for (int i = 0; i < 16; ++i)
+        boxes_[i]->setText(QString::number(bytes[i]));
+}
+
+void FrmTestData::storeFields() {
+    for (int i = 0; i < 16; ++i)
+        buffer_[i] = quint8(byteOf(boxes_[i]->text()));
+}
+
+void FrmTestData::load() {
+    const QString path =
+        prompter_.openFileName(this, Txt(T::TestDataFile) + QStringLiteral(" (*.ted)"));
+    if (!path.isEmpty() && LoadTed(path, buffer_)) showBytes(buffer_);
+}
+
+// The save dialog proposes the current data file's companion ".ted" file; a
+// data file is never overwritten with test bytes.
+void FrmTestData::save() {
+    storeFields();
+    const QString path =
+        prompter_.saveFileName(this, CompanionTedPath(state_.workspace.CurFileName),
+                               Txt(T::TestDataFile) + QStringLiteral(" (*.ted)"));
+    if (path.isEmpty()) return;
+    if (path.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
+        prompter_.tell(this, Txt(T::TedNotDataFile), Prompter::Icon::Exclamation);
+        return;
+    }
+    if (SaveTed(path, buffer_))
+        state_.workspace.TedFileName = path;
+    else
+        prompter_.tell(this, Txt(T::FileError), Prompter::Icon::Exclamation);
+}
+
+// The fields take no clipboard keys and no middle-button paste.
+bool FrmTestData::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+            key->matches(QKeySequence::Cut))
+            return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) return true;
+    return QWidget::eventFilter(object, event);
+}
+
+} // namespace zelk7m

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "files/ted_file.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace zelk7m {
+
+struct AppState;
+class Prompter;
+
+// "Test Data": the 16 factory test bytes, each in its own field, with loading
+// and saving of ".ted" files. OK hands the bytes to the program; Cancel
+// forgets the changes.
+class FrmTestData : public QWidget {
+    Q_OBJECT
+  public:
+    FrmTestData(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+    QLineEdit* field(int i) const { return boxes_[i]; }
+
+    // A field's byte: 0 to 255; larger values count as 255, anything else as 0.
+    static int byteOf(const QString& text);
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+  private:
+    void showBytes(const TestBytes& bytes);
+    void storeFields();
+    void load();
+    void save();
+
+    AppState& state_;
+    Prompter& prompter_;
+    TestBytes buffer_;
+    QLineEdit* boxes_[16] = {};
+};
+
+} // namespace zelk7m

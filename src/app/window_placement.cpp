@@ -1,0 +1,17 @@
+#include "window_placement.h"
+
+#include <algorithm>
+
+namespace zelk7m {
+
+QRect PlaceOnScreen(const QRect& wanted, const QRect& available) {
+    const int width = std::min(wanted.width(), available.width() - FrameRoomWidth);
+    const int height = std::min(wanted.height(), available.height() - FrameRoomHeight);
+    const int left = std::clamp(wanted.left(), available.left(),
+                                available.left() + available.width() - FrameRoomWidth - width);
+    const int top = std::clamp(wanted.top(), available.top(),
+                               available.top() + available.height() - FrameRoomHeight - height);
+    return {left, top, width, height};
+}
+
+} // namespace zelk7m
