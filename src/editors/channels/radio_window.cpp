@@ -2,6 +2,7 @@
 
 #include "channel_editing.h"
 
+#include "editors/detach_inputs.h"
 #include "lang/texts.h"
 #include "model/fm_rules.h"
 
@@ -213,6 +214,10 @@ void FrmRadio::storeScanFrequency() {
 void FrmRadio::editNextPreset(int row) {
     const QModelIndex next = grid_->model()->index((row + 1) % FmPresetCount, 1);
     grid_->setCurrentIndex(next); // entering a cell opens its editor
+}
+
+FrmRadio::~FrmRadio() {
+    DetachInputs(this);
 }
 
 void FrmRadio::commitPendingInput() {

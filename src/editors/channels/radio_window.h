@@ -47,6 +47,7 @@ class FrmRadio : public QWidget, public CommitsPendingInput {
     Q_OBJECT
   public:
     explicit FrmRadio(FmRadio& fm, QWidget* parent = nullptr);
+    ~FrmRadio() override;
     void commitPendingInput() override;
 
     QTableWidget* grid() const { return grid_; }

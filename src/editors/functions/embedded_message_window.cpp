@@ -3,6 +3,7 @@
 #include "function_lists.h"
 
 #include "editors/channels/channel_editing.h"
+#include "editors/detach_inputs.h"
 #include "lang/texts.h"
 #include "model/messages.h"
 #include "model/text_codecs.h"
@@ -80,6 +81,10 @@ void FrmEmbMsg::store(int i) {
     if (bytes.size() < MessageLength) bytes += '\0';
     messageOf(messages_, i).assign(bytes);
     shown_[i] = text;
+}
+
+FrmEmbMsg::~FrmEmbMsg() {
+    DetachInputs(this);
 }
 
 void FrmEmbMsg::commitPendingInput() {

@@ -17,6 +17,7 @@ class FrmEmbMsg : public QWidget, public CommitsPendingInput {
     Q_OBJECT
   public:
     explicit FrmEmbMsg(EmbeddedMessages& messages, QWidget* parent = nullptr);
+    ~FrmEmbMsg() override;
     void commitPendingInput() override;
     QLineEdit* line(int i) const { return lines_[i]; } // Text1(0..1)
 
