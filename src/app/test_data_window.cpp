@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace zelk7m {
 
@@ -111,6 +112,10 @@ bool FrmTestData::eventFilter(QObject* object, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) return true;
+    // A field that gets the focus has its whole text selected, ready to be typed over.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(object))
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
     return QWidget::eventFilter(object, event);
 }
 

@@ -57,8 +57,12 @@ QString resolve() {
     }
     if (QFileInfo(exeDir + QStringLiteral("/Init")).isDir() && isWritableFolder(exeDir))
         return exeDir;
-    QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (user.isEmpty()) user = QDir::homePath() + QStringLiteral("/.zelk7m");
+    // One folder for the desktop program, the command line and the virtual
+    // radio alike, whatever name each runs under: a port one finds is the
+    // others' port too.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString user = data.isEmpty() ? QDir::homePath() + QStringLiteral("/.zelk7m")
+                                        : data + QStringLiteral("/zelk7m");
     QDir().mkpath(user);
     fillFromInstalled(exeDir, user);
     return user;

@@ -230,7 +230,7 @@ void CloneEngine::passwordBlock(QByteArrayView reply) {
     }
     io_.stopReplyTimer();
     if (const std::optional<QString> entered = prompts_.askPassword(EnteredPassword))
-        EnteredPassword = TrimAtNul(*entered);
+        EnteredPassword = PasswordEntry(*entered);
     if (PasswordMatches(reply, EnteredPassword)) {
         restartFromOpen();
         return;

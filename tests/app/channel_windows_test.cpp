@@ -65,6 +65,7 @@ class ChannelWindows : public ::testing::Test {
 
 } // namespace
 
+namespace {
 struct BandChoice {
     int band;      // chosen in the list
     Answer answer; // to "Frequency data will be cleared."
@@ -78,6 +79,7 @@ void PrintTo(const BandChoice& c, std::ostream* os) {
 }
 
 class ModelInformation : public ChannelWindows, public ::testing::WithParamInterface<BandChoice> {};
+} // namespace
 
 TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
     const BandChoice c = GetParam();

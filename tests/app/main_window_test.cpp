@@ -329,6 +329,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
 }
 
+namespace {
 struct OpenCase {
     Answer answer;
     bool savedFirst;
@@ -336,6 +337,7 @@ struct OpenCase {
 };
 
 class OpenQuestion : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
+} // namespace
 
 TEST_P(OpenQuestion, ChangedDataAsksFirst) {
     const OpenCase c = GetParam();
@@ -533,6 +535,7 @@ TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
 }
 
+namespace {
 struct StopCase {
     bool write;
     Answer toStopQuestion; // a write asks first; a read stops at once
@@ -540,6 +543,7 @@ struct StopCase {
 };
 
 class StopATransfer : public MainWindowTest, public ::testing::WithParamInterface<StopCase> {};
+} // namespace
 
 // Escape on the progress window stops the transfer; it never leaves it
 // running unseen, and the next read works at once.
@@ -678,6 +682,7 @@ TEST_F(MainWindowTest, ADroppedDataFileOpensAsOpenDoes) {
     EXPECT_EQ(window->windowTitle(), caption("200 - 260 MHz", "dropped.dat"));
 }
 
+namespace {
 struct ReplaceCase {
     bool drop;            // dropped, else the Open command
     bool newData;         // never saved (Yes runs Save As), else saved to mine.dat
@@ -685,6 +690,7 @@ struct ReplaceCase {
     const char* saveName; // Save As: nullptr cancels; saved data: nullptr removes its folder
     bool opened;
 };
+} // namespace
 
 class ReplaceChangedData : public MainWindowTest,
                            public ::testing::WithParamInterface<ReplaceCase> {};
@@ -810,6 +816,30 @@ TEST(TestMode, TheTestDataWindowSavesOnlyTedFilesAndTakesNoPaste) {
     EXPECT_EQ(field->cursorPosition(), 2);
 }
 
+// A field that gets the focus has its whole text selected: a typed value
+// replaces the old one.
+TEST(TestMode, AFieldThatGetsTheFocusSelectsItsText) {
+    test::ScriptedPrompter prompter;
+    AppState state;
+    state.workspace.TestModeOn = true;
+    state.workspace.TestData[1] = 200;
+    SetLangIndex(1);
+    MainWindow window(state, prompter);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.ShowEditor(QStringLiteral("FrmTestData"));
+    auto* field = window.editor(QStringLiteral("FrmTestData"))
+                      ->findChild<QLineEdit*>(QStringLiteral("Text1_1"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("200"));
+    QKeyEvent nine(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+    QCoreApplication::sendEvent(field, &nine);
+    EXPECT_EQ(field->text(), QStringLiteral("9"));
+}
+
 TEST(TestMode, TheTestDataWindowIsCalledTestDataInChinese) {
     SetLangIndex(2);
     test::ScriptedPrompter prompter;
@@ -848,12 +878,14 @@ TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {
     EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toInt(), 800 * 15);
 }
 
+namespace {
 struct TemplateCase {
     int templateBytes; // -1: no template at all
     bool reported;
 };
 
 class TemplateProblems : public ::testing::TestWithParam<TemplateCase> {};
+} // namespace
 
 // A template of the wrong length says "file version error." with its path; a
 // missing one leaves the defaults without a word.
@@ -909,12 +941,14 @@ TEST(Startup, AnEmptyProgramFolderIsFilledFromTheInstalledFiles) {
         EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name;
 }
 
+namespace {
 struct FitCase {
     bool offsetDisplay;
     int lang;
 };
 
 class FirstWindow : public ::testing::TestWithParam<FitCase> {};
+} // namespace
 
 // The main window's first size shows the whole channel grid window with its
 // buttons, fits a 1280 x 800 screen, and the grid window is no wider than

@@ -57,6 +57,7 @@ TEST_F(ScanWindow, TimesShowAsSecondsAndStoreTenths) {
     EXPECT_EQ(scan().TxDwellTime, 50);
 }
 
+namespace {
 struct RevertCase {
     int priorityBefore, revertBefore;
     const char* priorityAfter;
@@ -65,6 +66,7 @@ struct RevertCase {
 };
 
 class RevertList : public ScanWindow, public ::testing::WithParamInterface<RevertCase> {};
+} // namespace
 
 TEST_P(RevertList, TheTalkBackChoiceSurvivesAChangeOfMode) {
     const RevertCase c = GetParam();

@@ -29,6 +29,7 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
+namespace {
 struct OffsetCase {
     const char* field;
     void (*set)(RadioData&);
@@ -37,6 +38,7 @@ struct OffsetCase {
 };
 
 class FileLayout : public ::testing::TestWithParam<OffsetCase> {};
+} // namespace
 
 TEST_P(FileLayout, FieldLandsAtItsOffset) {
     const OffsetCase c = GetParam();
@@ -126,6 +128,7 @@ TEST(DataFile, PttIdSideToneSharesItsBytesWithTheFollowingField) {
     EXPECT_EQ(back.FleetSync.Spare, 9);
 }
 
+namespace {
 struct LengthCase {
     int length;
     bool exact;
@@ -133,6 +136,7 @@ struct LengthCase {
 };
 
 class DataFileLength : public ::testing::TestWithParam<LengthCase> {};
+} // namespace
 
 TEST_P(DataFileLength, OnlyTheLengthIsChecked) {
     const LengthCase c = GetParam();

@@ -171,6 +171,10 @@ TEST_F(InstalledProgram, CommandLineToolRunsFromAnEmptyHome) {
     QFile file(made);
     ASSERT_TRUE(templ.open(QIODevice::ReadOnly) && file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), templ.readAll());
+    // Its per-user folder is the desktop program's: the port settings one
+    // finds are the other's.
+    EXPECT_TRUE(QFileInfo::exists(home.path() +
+                                  QStringLiteral("/.local/share/zelk7m/language/mysetup.ini")));
 }
 
 TEST_F(InstalledProgram, DesktopProgramStartsFromAnEmptyHome) {
@@ -185,12 +189,9 @@ TEST_F(InstalledProgram, DesktopProgramStartsFromAnEmptyHome) {
     EXPECT_TRUE(start.out.contains("caption ZEL_K7M[ZEL-K7M:144 - 146 MHz][File Name:new.dat]"))
         << start.out.constData();
 
-    // The per-user folder was filled from the installed files.
-    QStringList userFolders = QDir(home.path() + QStringLiteral("/.local/share/zelk7m"))
-                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(userFolders.size(), 1) << qPrintable(userFolders.join(QLatin1Char(' ')));
-    const QString user =
-        home.path() + QStringLiteral("/.local/share/zelk7m/") + userFolders.first();
+    // The per-user folder was filled from the installed files; the command
+    // line uses the same folder.
+    const QString user = home.path() + QStringLiteral("/.local/share/zelk7m");
     for (const char* name : {"dec.tbl", "StartE.jpg", "StartC.jpg", "Init/VM517_3.dat",
                              "language/mysetup.ini", "language/english.ini"})
         EXPECT_TRUE(QFileInfo::exists(user + QLatin1Char('/') + QLatin1String(name))) << name;

@@ -104,6 +104,7 @@ TEST_F(CloneEngineTest, WriteSendsTheImageWithTheRadiosOwnIdentification) {
     EXPECT_EQ(r->Memory.mid(0x1A4C, 4), QByteArray(4, '\xFF'));   // the password neither
 }
 
+namespace {
 struct OpenCase {
     int answerAt;
     bool succeeds;
@@ -111,6 +112,7 @@ struct OpenCase {
 };
 
 class OpenAttempts : public CloneEngineTest, public ::testing::WithParamInterface<OpenCase> {};
+} // namespace
 
 TEST_P(OpenAttempts, ThreeOpensThenTheRetryQuestion) {
     const OpenCase c = GetParam();
@@ -137,12 +139,14 @@ TEST_F(CloneEngineTest, TrailingBytesAfterAReplyAreAccepted) {
     expectImageIsRadioMemory(*r);
 }
 
+namespace {
 struct BadBlockCase {
     bool wrongAddress;
     bool retry;
 };
 
 class BadBlocks : public CloneEngineTest, public ::testing::WithParamInterface<BadBlockCase> {};
+} // namespace
 
 TEST_P(BadBlocks, AreIgnoredAndLeadToTheRetryQuestion) {
     const BadBlockCase c = GetParam();
@@ -166,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BadBlocks,
                          ::testing::Values(BadBlockCase{true, true}, BadBlockCase{true, false},
                                            BadBlockCase{false, true}, BadBlockCase{false, false}));
 
+namespace {
 struct IdentityCase {
     const char* model;
     int band;
@@ -178,6 +183,7 @@ struct IdentityCase {
 };
 
 class Identity : public CloneEngineTest, public ::testing::WithParamInterface<IdentityCase> {};
+} // namespace
 
 TEST_P(Identity, ModelVersionAndBandOfTheRadio) {
     const IdentityCase c = GetParam();
@@ -234,6 +240,7 @@ TEST_F(CloneEngineTest, AnEndNeverAcknowledgedStillSucceeds) {
     EXPECT_EQ(link.Ended, true);
 }
 
+namespace {
 struct PasswordCase {
     QByteArray radioPassword; // as the four bytes in the radio
     const char* entered;
@@ -243,6 +250,7 @@ struct PasswordCase {
 };
 
 class PasswordCheck : public CloneEngineTest, public ::testing::WithParamInterface<PasswordCase> {};
+} // namespace
 
 TEST_P(PasswordCheck, AsksOnceThenRestartsOrFails) {
     const PasswordCase c = GetParam();
@@ -274,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{QByteArray("12\0\0", 4), "12", {}, true, 0},
                       PasswordCase{QByteArray("12\0\0", 4), "", {QStringLiteral("12  ")}, true, 1},
                       PasswordCase{QByteArray("1234"), "", {QStringLiteral("0000")}, false, 1},
+                      // Only the first four characters of an answer count.
+                      PasswordCase{QByteArray("1234"), "", {QStringLiteral("12345")}, true, 1},
                       PasswordCase{QByteArray("1234"), "9", {QString()}, false, 1}));
 
 TEST_F(CloneEngineTest, RadioInformationTransferReadsItsArea) {
@@ -298,6 +308,7 @@ TEST_F(CloneEngineTest, RadioInformationTransferReadsItsArea) {
     EXPECT_EQ(info.InfoFirmwareVersion, QByteArray("V300"));
 }
 
+namespace {
 struct SilenceCase {
     CloneOp op;
     int repliesBeforeSilence;
@@ -307,6 +318,7 @@ struct SilenceCase {
 };
 
 class Silence : public CloneEngineTest, public ::testing::WithParamInterface<SilenceCase> {};
+} // namespace
 
 // Every row of the reply timer's table: where a silent radio leaves the transfer.
 TEST_P(Silence, TheReplyTimerActsOnTheStep) {
@@ -488,6 +500,7 @@ TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
     }
 }
 
+namespace {
 struct StopCase {
     CloneOp op;
     int step;    // the step the transfer waits in when the user stops it
@@ -495,6 +508,7 @@ struct StopCase {
 };
 
 class StopAt : public CloneEngineTest, public ::testing::WithParamInterface<StopCase> {};
+} // namespace
 
 // The user stops the transfer from the progress window: it ends once, as not
 // successful, takes nothing the radio still sends, and the next one works.

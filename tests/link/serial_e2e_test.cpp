@@ -116,6 +116,7 @@ TEST_F(PtyLinkTest, ReadWriteAndReadAgainGiveTheSameData) {
     EXPECT_EQ(imageOf(again), written);
 }
 
+namespace {
 struct FaultCase {
     const char* name;
     void (*set)(sim::RadioOptions&);
@@ -125,6 +126,7 @@ struct FaultCase {
 };
 
 class PtyFaults : public PtyLinkTest, public ::testing::WithParamInterface<FaultCase> {};
+} // namespace
 
 TEST_P(PtyFaults, EndAsTheProtocolSays) {
     const FaultCase c = GetParam();

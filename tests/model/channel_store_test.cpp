@@ -111,6 +111,7 @@ TEST_F(ChannelStore, ClearingRxRemovesAChannelButNeverTheLastOrTheVfo) {
     EXPECT_EQ(data.Scan.PriorityChannel, 255);
 }
 
+namespace {
 struct ToneCase {
     int rxBefore, txBefore, busyBefore;
     int col;
@@ -119,6 +120,7 @@ struct ToneCase {
 };
 
 class ToneStore : public ChannelStore, public ::testing::WithParamInterface<ToneCase> {};
+} // namespace
 
 TEST_P(ToneStore, TheFirstToneSetsBothDirections) {
     const ToneCase c = GetParam();

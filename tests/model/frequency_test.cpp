@@ -15,6 +15,7 @@ FreqLimits limitsOf(int band, int bandExtension = 0) {
 }
 } // namespace
 
+namespace {
 struct InputCase {
     int band;
     int bandExtension;
@@ -24,6 +25,7 @@ struct InputCase {
 };
 
 class ValidateFreqInputCases : public ::testing::TestWithParam<InputCase> {};
+} // namespace
 
 TEST_P(ValidateFreqInputCases, ClampsSnapsAndReports) {
     const InputCase c = GetParam();

@@ -37,6 +37,7 @@ void addChannel(RadioData& d, int number, const char* rx = "450.00000") {
 
 } // namespace
 
+namespace {
 struct SlotCase {
     int channel;
     int slot;
@@ -44,6 +45,7 @@ struct SlotCase {
 };
 
 class SlotAddresses : public ::testing::TestWithParam<SlotCase> {};
+} // namespace
 
 TEST_P(SlotAddresses, SkipTheEndsOfEach512ByteBlock) {
     const SlotCase c = GetParam();
@@ -117,11 +119,13 @@ TEST(ChannelPass, ToneFlagsRxInBit7TxInBit6) {
     EXPECT_EQ(back.Channels[0].TxTone, 167);
 }
 
+namespace {
 struct PairCase {
     int talkAround, reverse, code, talkAroundBack, reverseBack;
 };
 
 class PairCode : public ::testing::TestWithParam<PairCase> {};
+} // namespace
 
 TEST_P(PairCode, TalkAroundWinsOverReverse) {
     const PairCase c = GetParam();
@@ -275,12 +279,14 @@ TEST(DtmfPass, SettingsCodesAndTheUnusedByte) {
     EXPECT_EQ(back.Dtmf.Bot.Length, 0); // lengths live only in the record
 }
 
+namespace {
 struct MessageCase {
     const char* text;
     QByteArray bytes;
 };
 
 class MessagePass : public ::testing::TestWithParam<MessageCase> {};
+} // namespace
 
 TEST_P(MessagePass, TextThenFfBytes) {
     const MessageCase c = GetParam();
@@ -300,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"0123456789ABCDEFGHIJKLMNOPQRSTUV",
                                   QByteArray("0123456789ABCDEFGHIJKLMNOPQRSTUV")}));
 
+namespace {
 struct FmCase {
     const char* text;
     quint16 code;
@@ -307,6 +314,7 @@ struct FmCase {
 };
 
 class FmPass : public ::testing::TestWithParam<FmCase> {};
+} // namespace
 
 TEST_P(FmPass, PresetCodeAndReadBack) {
     const FmCase c = GetParam();
@@ -419,6 +427,7 @@ TEST(RadioInfoDecoding, FieldsEndAtZeroOrFfAndKeepDoubleByteText) {
     AnsiCodec::setPage(AnsiCodec::Page::Windows1252);
 }
 
+namespace {
 struct PasswordCase {
     QByteArray radio; // the four password bytes
     const char* entered;
@@ -426,6 +435,7 @@ struct PasswordCase {
 };
 
 class Password : public ::testing::TestWithParam<PasswordCase> {};
+} // namespace
 
 TEST_P(Password, MatchesTheRadiosBytesUpToZeroOrFf) {
     const PasswordCase c = GetParam();
