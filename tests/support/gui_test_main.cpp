@@ -1,7 +1,10 @@
-// Entry point of the window tests: a headless QApplication, English, and a
-// temporary program folder holding the built templates and language files.
+// Entry point of the window tests: a headless QApplication, English, numbers
+// under a German locale (so no window depends on the machine's: the program
+// always shows and reads "."), and a temporary program folder holding the
+// built templates and language files.
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ZELK7M_BIN")) qputenv("ZELK7M_BIN", ZELK7M_BIN_DIR);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTemporaryDir home;
     qputenv("ZELK7M_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
