@@ -1,6 +1,7 @@
 // Model information and the batch editor inside the main window: a band
 // change starts new data, and a batch Apply reaches the radio's memory.
 #include "scripted_prompter.h"
+#include "support/main_window_fixture.h"
 #include "support/printers.h"
 
 #include "app/main_window.h"
@@ -30,29 +31,9 @@ using Answer = Prompter::Answer;
 
 namespace {
 
-class ChannelWindows : public ::testing::Test {
+class ChannelWindows : public test::MainWindowFixture {
   protected:
-    test::ScriptedPrompter prompter;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        SetLangIndex(1);
-        state.prevLangIndex = 1;
-        state.batchFunctions = DefaultBatchFunctions();
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
-    }
-    template <class F> bool waitFor(F done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            // Closed windows go as they would in the program's event loop.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return done();
-    }
+    void prepareState() override { state.batchFunctions = DefaultBatchFunctions(); }
     template <class W> W* open(const char* name, const char* menu) {
         window->findChild<QAction*>(QString::fromLatin1(menu))->trigger();
         QMdiSubWindow* sub = window->editor(QString::fromLatin1(name));

@@ -1,4 +1,5 @@
 #include "scripted_prompter.h"
+#include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
 
@@ -54,23 +55,8 @@ using Answer = Prompter::Answer;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowFixture {
   protected:
-    QTemporaryDir dir;
-    test::ScriptedPrompter prompter;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        SetLangIndex(1);
-        state.prevLangIndex = 1;
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
-    }
-    void TearDown() override { window.reset(); }
-
-    QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QString caption(const char* band, const char* file) const {
         return QStringLiteral("ZEL_K7M[ZEL-K7M:%1][File Name:%2]")
             .arg(QLatin1String(band), QLatin1String(file));
@@ -81,14 +67,6 @@ class MainWindowTest : public ::testing::Test {
         d.Model.ModelCodeText.assign("VM517");
         d.Model.BandCode = qint16(band);
         ASSERT_TRUE(WriteDataFile(path(name), d).ok());
-    }
-    // Waits for the event loop to do something (a timer, a queued call).
-    template <class F> bool waitFor(F done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
     // Drags a file over the window and drops it; whether the drag was taken.
     bool drop(const QString& file) {

@@ -2,6 +2,7 @@
 // tree, one instance each, and writes to the virtual radio.
 #include "app/scripted_prompter.h"
 #include "function_test_keys.h"
+#include "support/main_window_fixture.h"
 #include "support/printers.h"
 
 #include "app/main_window.h"
@@ -32,27 +33,8 @@ using namespace zelk7m;
 
 namespace {
 
-class FunctionEditors : public ::testing::Test {
+class FunctionEditors : public test::MainWindowFixture {
   protected:
-    test::ScriptedPrompter prompter;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        SetLangIndex(1);
-        state.prevLangIndex = 1;
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
-    }
-    void TearDown() override {
-        window.reset();
-        SetLangIndex(1);
-    }
-    QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
-    template <class W> W* content(const char* name) {
-        QMdiSubWindow* sub = window->editor(QString::fromLatin1(name));
-        return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
-    }
     void clickTreeNode(const char* key) {
         QTreeWidget* tree = window->tree();
         QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -63,13 +45,6 @@ class FunctionEditors : public ::testing::Test {
                 return;
             }
         ADD_FAILURE() << "no tree node " << key;
-    }
-    template <class F> bool waitFor(F done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
 };
 

@@ -2,6 +2,7 @@
 // the report, driven through the real main window.
 #include "app/scripted_prompter.h"
 #include "fixtures.h"
+#include "support/main_window_fixture.h"
 #include "support/printers.h"
 
 #include "app/interchange_commands.h"
@@ -36,33 +37,9 @@ using Answer = Prompter::Answer;
 
 namespace {
 
-class InterchangeCommandsTest : public ::testing::Test {
+class InterchangeCommandsTest : public test::MainWindowFixture {
   protected:
-    QTemporaryDir dir;
-    test::ScriptedPrompter prompter;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        SetLangIndex(1);
-        state.prevLangIndex = 1;
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
-    }
-    void TearDown() override { window.reset(); }
-
-    QAction* act(const char* name) {
-        return window->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     RadioData& data() { return state.workspace.CurData; }
-    template <class F> bool waitFor(F done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
     // Three channels; channel 7 carries the name of channel 1.
     void setChannels() {
         data().ChannelCount = 0;
