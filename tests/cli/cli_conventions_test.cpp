@@ -1,6 +1,7 @@
 // zelk7m-cli as scripts use it: exit statuses, usage, "-" for standard input
 // and output, FIFOs, full disks, file names as the system has them.
 #include "cli_runner.h"
+#include "support/file_helpers.h"
 #include "support/printers.h"
 
 #include "cli/progress.h"
@@ -25,15 +26,6 @@ using namespace zelk7m;
 using test::CliRun;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    return test::ReadWholeFile(path);
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A folder with a data file "a.dat" and an image "a.img" made by the CLI.
 class CliFiles : public ::testing::Test {
@@ -142,7 +134,7 @@ TEST_F(CliFiles, DashIsStandardInputAndOutput) {
     const CliRun made =
         test::RunCli({QStringLiteral("new"), QStringLiteral("-o"), QStringLiteral("-")});
     ASSERT_EQ(made.status, 0) << made.err.toStdString();
-    EXPECT_EQ(made.out, readAll(path("a.dat")));
+    EXPECT_EQ(made.out, test::ReadWholeFile(path("a.dat")));
 
     const CliRun shown = test::RunCli({QStringLiteral("show"), QStringLiteral("-")}, made.out);
     EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
@@ -154,7 +146,7 @@ TEST_F(CliFiles, DashIsStandardInputAndOutput) {
         {QStringLiteral("encode"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
         made.out);
     ASSERT_EQ(encoded.status, 0) << encoded.err.toStdString();
-    EXPECT_EQ(encoded.out, readAll(path("a.img")));
+    EXPECT_EQ(encoded.out, test::ReadWholeFile(path("a.img")));
     const CliRun decoded = test::RunCli(
         {QStringLiteral("decode"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
         encoded.out);
@@ -165,7 +157,7 @@ TEST_F(CliFiles, DashIsStandardInputAndOutput) {
 TEST_F(CliFiles, AFifoIsReadAndOneWithoutAWriterEndsWithAMessage) {
     const QString fifo = path("fifo.dat");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QByteArray data = readAll(path("a.dat"));
+    const QByteArray data = test::ReadWholeFile(path("a.dat"));
     std::thread writer([&] {
         QFile f(fifo);
         if (f.open(QIODevice::WriteOnly)) f.write(data);
@@ -195,7 +187,7 @@ TEST_F(CliFiles, AFullDiskAndAFileSizeLimitAreReportedInTheSystemsWords) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("No space left on device")) << r.err.toStdString();
 
-    ASSERT_TRUE(writeAll(path("keep.dat"), "previous"));
+    ASSERT_TRUE(test::WriteWholeFile(path("keep.dat"), "previous"));
     r = test::RunCli({QStringLiteral("new"), QStringLiteral("-o"), path("keep.dat")}, {},
                      [](QProcess& p) {
                          p.setChildProcessModifier([] {
@@ -206,7 +198,7 @@ TEST_F(CliFiles, AFullDiskAndAFileSizeLimitAreReportedInTheSystemsWords) {
                      });
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("File too large")) << r.err.toStdString();
-    EXPECT_EQ(readAll(path("keep.dat")), QByteArray("previous"));
+    EXPECT_EQ(test::ReadWholeFile(path("keep.dat")), QByteArray("previous"));
 }
 
 TEST_F(CliFiles, FileNamesThatAreNotUtf8AreKept) {
@@ -227,7 +219,7 @@ TEST_F(CliFiles, FileNamesThatAreNotUtf8AreKept) {
 }
 
 TEST_F(CliFiles, DecodeWarnsAboutAnImageWithoutAModelCode) {
-    ASSERT_TRUE(writeAll(path("blank.img"), QByteArray(RadioImage::Size, '\xFF')));
+    ASSERT_TRUE(test::WriteWholeFile(path("blank.img"), QByteArray(RadioImage::Size, '\xFF')));
     CliRun r = test::RunCli(
         {QStringLiteral("decode"), path("blank.img"), QStringLiteral("-o"), path("blank.dat")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -247,7 +239,8 @@ TEST_F(CliFiles, DecodeWarnsAboutAnImageWithoutAModelCode) {
 TEST_F(CliFiles, NewReportsATemplateOfTheWrongLength) {
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Init")));
-    ASSERT_TRUE(writeAll(home.filePath(QStringLiteral("Init/VM517_3.dat")), QByteArray(100, 0)));
+    ASSERT_TRUE(test::WriteWholeFile(home.filePath(QStringLiteral("Init/VM517_3.dat")),
+                                     QByteArray(100, 0)));
     const CliRun r =
         test::RunCli({QStringLiteral("new"), QStringLiteral("-o"), path("fromdefaults.dat")}, {},
                      [&](QProcess& p) {
@@ -259,7 +252,7 @@ TEST_F(CliFiles, NewReportsATemplateOfTheWrongLength) {
     EXPECT_TRUE(r.err.contains("Init/VM517_3.dat: file version error. (expected 11185 bytes, "
                                "found 100)"))
         << r.err.toStdString();
-    EXPECT_EQ(readAll(path("fromdefaults.dat")).size(), DataFileSize); // the defaults
+    EXPECT_EQ(test::ReadWholeFile(path("fromdefaults.dat")).size(), DataFileSize); // the defaults
 }
 
 TEST(CliProgress, OneLineOfConstantWidthWithBarPercentageAndTimeLeft) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/file_helpers.h"
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -41,11 +42,6 @@ inline CliRun RunProgram(const QString& program, const QStringList& args,
 inline CliRun RunCli(const QStringList& args, const QByteArray& input = {},
                      const std::function<void(QProcess&)>& setup = {}) {
     return RunProgram(BuiltProgram("zelk7m-cli"), args, input, setup);
-}
-
-inline QByteArray ReadWholeFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace zelk7m::test

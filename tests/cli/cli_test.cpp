@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "support/file_helpers.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
 
@@ -26,10 +27,6 @@ using test::CliRun;
 CliRun cli(const QStringList& args) {
     return test::RunCli(args);
 }
-QByteArray readAll(const QString& path) {
-    return test::ReadWholeFile(path);
-}
-
 class Cli : public ::testing::Test {
   protected:
     QTemporaryDir dir;
@@ -43,7 +40,7 @@ TEST_F(Cli, NewMakesTheBandsDataSetAndShowPrintsIt) {
                    QStringLiteral("-o"), path("n.dat")})
                   .status,
               0);
-    EXPECT_EQ(readAll(path("n.dat")).size(), DataFileSize);
+    EXPECT_EQ(test::ReadWholeFile(path("n.dat")).size(), DataFileSize);
     const CliRun shown = cli({QStringLiteral("show"), path("n.dat"), QStringLiteral("--json")});
     ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(shown.out).object();
@@ -65,7 +62,7 @@ TEST_F(Cli, EncodeAndDecodeAgreeWithTheImageMapForARichDataSet) {
     const CliRun encoded =
         cli({QStringLiteral("encode"), path("rich.dat"), QStringLiteral("-o"), path("rich.img")});
     ASSERT_EQ(encoded.status, 0) << encoded.err.toStdString();
-    const QByteArray bytes = readAll(path("rich.img"));
+    const QByteArray bytes = test::ReadWholeFile(path("rich.img"));
     ASSERT_EQ(bytes.size(), RadioImage::Size);
     const RadioImage image = RadioImage::fromByteArray(bytes);
 

@@ -1,3 +1,4 @@
+#include "support/file_helpers.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
 
@@ -16,18 +17,7 @@
 
 using namespace zelk7m;
 
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-} // namespace
+namespace {} // namespace
 
 namespace {
 struct OffsetCase {
@@ -109,12 +99,12 @@ TEST(DataFile, ArbitraryContentSurvivesSaveAndOpenByteForByte) {
     for (quint32 seed : {1u, 2u, 3u, 0xDEADBEEFu}) {
         const QByteArray original = test::ArbitraryBytes(DataFileSize, seed);
         const QString path = dir.filePath(QStringLiteral("a.dat"));
-        ASSERT_TRUE(writeAll(path, original));
+        ASSERT_TRUE(test::WriteWholeFile(path, original));
         RadioData d;
         ASSERT_TRUE(ReadDataFile(path, d).ok());
         const QString copy = dir.filePath(QStringLiteral("b.dat"));
         ASSERT_TRUE(WriteDataFile(copy, d).ok());
-        EXPECT_EQ(readAll(copy), original) << "seed " << seed;
+        EXPECT_EQ(test::ReadWholeFile(copy), original) << "seed " << seed;
     }
 }
 
@@ -142,7 +132,7 @@ TEST_P(DataFileLength, OnlyTheLengthIsChecked) {
     const LengthCase c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.dat"));
-    ASSERT_TRUE(writeAll(path, test::ArbitraryBytes(c.length, 7)));
+    ASSERT_TRUE(test::WriteWholeFile(path, test::ArbitraryBytes(c.length, 7)));
     RadioData d;
     d.ChannelCount = 42;
     const FileResult result = ReadDataFile(path, d, c.exact);
@@ -178,7 +168,7 @@ TEST(DataFile, AFailedSaveLeavesThePreviousFileIntact) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.dat"));
     const QByteArray previous = test::ArbitraryBytes(DataFileSize, 11);
-    ASSERT_TRUE(writeAll(path, previous));
+    ASSERT_TRUE(test::WriteWholeFile(path, previous));
     // A file size limit makes the write fail part way, as a full disk would.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -189,6 +179,6 @@ TEST(DataFile, AFailedSaveLeavesThePreviousFileIntact) {
     const FileResult result = WriteDataFile(path, test::RichData());
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(result.status, FileResult::Status::FileError);
-    EXPECT_TRUE(readAll(path) == previous);
+    EXPECT_TRUE(test::ReadWholeFile(path) == previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.dat")});
 }

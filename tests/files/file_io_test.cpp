@@ -1,5 +1,6 @@
 // Saving and reading files as the system has them: special files, links of
 // other users, FIFOs, names that are not UTF-8.
+#include "support/file_helpers.h"
 #include "support/printers.h"
 
 #include "files/data_file.h"
@@ -27,16 +28,6 @@ constexpr uid_t OtherUser = 12345;
 
 QByteArray raw(const QString& path) {
     return EncodeFileName(path);
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct stat lstatOf(const QString& path) {
@@ -74,10 +65,10 @@ bool makeDevice(const QString& dir, QString& path) { // the node of /dev/full
 bool makeFolder(const QString& dir, QString& path) {
     path = dir + QStringLiteral("/folder");
     return QDir(dir).mkdir(QStringLiteral("folder")) &&
-           writeAll(path + QStringLiteral("/inside"), "x");
+           test::WriteWholeFile(path + QStringLiteral("/inside"), "x");
 }
 bool makeTarget(const QString& dir) {
-    return writeAll(dir + QStringLiteral("/target"), "previous");
+    return test::WriteWholeFile(dir + QStringLiteral("/target"), "previous");
 }
 bool linkTo(const QString& target, const QString& dir, QString& path) {
     path = dir + QStringLiteral("/link");
@@ -135,7 +126,7 @@ TEST_P(SaveTargets, OnlyRegularFilesAndTheUsersOwnLinksAreReplaced) {
     const QStringList after = everythingIn(dir.path());
     if (c.replaced) {
         // Through a link the link's target is replaced and the link stays.
-        EXPECT_EQ(readAll(path), bytes);
+        EXPECT_EQ(test::ReadWholeFile(path), bytes);
         if (was.st_mode != 0) {
             EXPECT_EQ(lstatOf(path).st_mode & S_IFMT, was.st_mode & S_IFMT);
         }
@@ -149,7 +140,7 @@ TEST_P(SaveTargets, OnlyRegularFilesAndTheUsersOwnLinksAreReplaced) {
         EXPECT_EQ(lstatOf(path).st_mode, was.st_mode);
         const QString target = dir.filePath(QStringLiteral("target"));
         if (QFile::exists(target)) {
-            EXPECT_EQ(readAll(target), QByteArray("previous"));
+            EXPECT_EQ(test::ReadWholeFile(target), QByteArray("previous"));
         }
     }
 }
@@ -181,8 +172,8 @@ TEST(FileIo, FilesWrittenTogetherAreAllReplacedOrNone) {
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("radio.img"));
     const QString data = dir.filePath(QStringLiteral("radio.dat"));
-    ASSERT_TRUE(writeAll(image, "old image"));
-    ASSERT_TRUE(writeAll(data, "old data"));
+    ASSERT_TRUE(test::WriteWholeFile(image, "old image"));
+    ASSERT_TRUE(test::WriteWholeFile(data, "old data"));
 
     // The second file fails while being written (a size limit, as a full
     // disk would): the first, already written, is not put in place.
@@ -199,8 +190,8 @@ TEST(FileIo, FilesWrittenTogetherAreAllReplacedOrNone) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(r.detail.contains(QLatin1String("File too large"))) << r.detail.toStdString();
-    EXPECT_EQ(readAll(image), QByteArray("old image"));
-    EXPECT_EQ(readAll(data), QByteArray("old data"));
+    EXPECT_EQ(test::ReadWholeFile(image), QByteArray("old image"));
+    EXPECT_EQ(test::ReadWholeFile(data), QByteArray("old data"));
     EXPECT_EQ(everythingIn(dir.path()).size(), 2)
         << everythingIn(dir.path()).join(u' ').toStdString();
 
@@ -209,12 +200,12 @@ TEST(FileIo, FilesWrittenTogetherAreAllReplacedOrNone) {
                            &failed);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(failed, 1);
-    EXPECT_EQ(readAll(data), QByteArray("old data"));
+    EXPECT_EQ(test::ReadWholeFile(data), QByteArray("old data"));
 
     r = WriteFilesTogether({{image, "new image"}, {data, "new data"}}, &failed);
     ASSERT_TRUE(r.ok()) << r.detail.toStdString();
-    EXPECT_EQ(readAll(image), QByteArray("new image"));
-    EXPECT_EQ(readAll(data), QByteArray("new data"));
+    EXPECT_EQ(test::ReadWholeFile(image), QByteArray("new image"));
+    EXPECT_EQ(test::ReadWholeFile(data), QByteArray("new data"));
     EXPECT_EQ(everythingIn(dir.path()).size(), 2)
         << everythingIn(dir.path()).join(u' ').toStdString();
 }

@@ -1,4 +1,5 @@
 // mysetup.ini as a profile file written in place, and Habit.ini read as found.
+#include "support/file_helpers.h"
 #include "support/printers.h"
 
 #include "files/settings_files.h"
@@ -14,16 +15,6 @@
 using namespace zelk7m;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A file as found, the port settings a search stores, the file expected.
 struct SetupWriteCase {
@@ -45,12 +36,12 @@ TEST_P(SetupIniWrite, OnlyTheValuesChange) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mysetup.ini"));
     if (c.before) {
-        ASSERT_TRUE(writeAll(path, c.before));
+        ASSERT_TRUE(test::WriteWholeFile(path, c.before));
     }
 
     ASSERT_TRUE(WritePortSettings(path, QStringLiteral("/dev/ttyUSB1"), 2, 2));
 
-    EXPECT_EQ(readAll(path), QByteArray(c.after));
+    EXPECT_EQ(test::ReadWholeFile(path), QByteArray(c.after));
     const SetupIni read = ReadSetupIni(path);
     EXPECT_EQ(read.ComPort, QStringLiteral("/dev/ttyUSB1"));
     EXPECT_EQ(read.Handshaking, 2);
@@ -110,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Files, SetupIniWrite,
 TEST(SetupIni, ReadsTheFirstLanguageSectionWithoutCaseAndNamesWhatIsWrong) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mysetup.ini"));
-    ASSERT_TRUE(writeAll(path, "[language]\r\n"
-                               "isfirstrun = 1\r\n"
-                               "COMPORT=\"12\"\r\n"
-                               "Handshaking=x\r\n"
-                               "[Language]\r\n"
-                               "StopBit=2\r\n"));
+    ASSERT_TRUE(test::WriteWholeFile(path, "[language]\r\n"
+                                           "isfirstrun = 1\r\n"
+                                           "COMPORT=\"12\"\r\n"
+                                           "Handshaking=x\r\n"
+                                           "[Language]\r\n"
+                                           "StopBit=2\r\n"));
     QStringList problems;
     const SetupIni setup = ReadSetupIni(path, &problems);
     EXPECT_TRUE(setup.IsFirstRun);
@@ -130,7 +121,7 @@ TEST(SettingsFiles, AReadOnlyHabitFileIsRead) {
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString habit = dir.filePath(QStringLiteral("Habit.ini"));
-    ASSERT_TRUE(writeAll(habit, QByteArray(8, '\0') + QByteArray("\xFF\xFF", 2)));
+    ASSERT_TRUE(test::WriteWholeFile(habit, QByteArray(8, '\0') + QByteArray("\xFF\xFF", 2)));
     ASSERT_EQ(::chmod(QFile::encodeName(habit).constData(), 0444), 0);
     // Root may write anything: read as an ordinary user would.
     const bool root = ::geteuid() == 0;
@@ -142,5 +133,5 @@ TEST(SettingsFiles, AReadOnlyHabitFileIsRead) {
         ASSERT_EQ(::seteuid(0), 0);
     }
     EXPECT_EQ(flags, (std::array<qint16, 5>{0, 0, 0, 0, -1}));
-    EXPECT_EQ(readAll(habit).size(), 10);
+    EXPECT_EQ(test::ReadWholeFile(habit).size(), 10);
 }
