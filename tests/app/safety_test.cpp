@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/safety_windows.h"
+#include "editors/channels/channel_grid.h"
 #include "files/app_state.h"
 #include "files/backups.h"
 #include "files/program_folder.h"
@@ -205,6 +206,11 @@ TEST_P(VerifyAfterWrite, ReportsWhatTheRadioHolds) {
         EXPECT_EQ((QStringList{row->text(0), row->text(1)}), c.reportRow) << c.what;
         EXPECT_FALSE(row->text(2).isEmpty());
         EXPECT_NE(row->text(2), row->text(3));
+        // A double-click on the channel's line shows it in the channel grid.
+        emit report->list()->itemActivated(report->list()->topLevelItem(0), 0);
+        auto* grid = window->editor(QStringLiteral("frmCommChInfo"))->findChild<ChannelGridView*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->currentIndex().row(), 12);
     }
     // The verify read never replaces the working data or counts as a read:
     // the data is still what the write kept as its backup.
