@@ -190,6 +190,17 @@ enum class T {
     StopWriteQuestion,
     WriteNotCompleted,
     TedNotDataFile,
+    // Backups and verify after write
+    MenuBackups, MenuKeepBackups, MenuVerifyAfterWrite, BackupsTitle, BackupsFolder, BackupsNone,
+    ColDate, ColKind, ColBand, ColChannels, ColFirstNames, KindRead, KindWrite, BackupUnreadable,
+    BackupOpen, BackupWrite, BackupNotKept, VerifyCaption, VerifyPassed, VerifyNotDone,
+    VerifyFailed, VerifyReportTitle, VerifyReportSummary, ColWritten, ColReadBack,
+    VerifyFieldValues, VerifyValues, VerifyAutodialMemory, VerifyMessageLine,
+    VerifyIdentification, VerifyUnusedMemory, VerifyByte, VerifyYes, VerifyNo,
+    VfRxFrequency, VfOffset, VfDecode, VfEncode, VfSignalingRelation, VfWhisper, VfPttId,
+    VfDuplex, VfBusyLockout, VfTxPower, VfReverseTalkAround, VfSpacing, VfTxStop, VfOptSignal,
+    VfCompander, VfToneEncryption, VfAutodial, VfName, VfIdCode, VfInList, VfScanAdd,
+    VfUnusedBits, VfPreset, VfPowerOnText, VfPf1Long, VfPf1Short,
     Count_
 };
 

@@ -68,6 +68,20 @@ class RadioCommandLine {
         }
         refuse(o, QStringLiteral("at most %1 characters").arg(max));
     }
+    // A radio address, decimal or hexadecimal with "0x", from 0 to `max`.
+    void address(const QCommandLineOption& o, int max, int& target) {
+        if (!p.isSet(o)) return;
+        const QString value = p.value(o).trimmed();
+        bool ok = false;
+        const int n = value.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)
+                          ? value.mid(2).toInt(&ok, 16)
+                          : value.toInt(&ok, 10);
+        if (ok && n >= 0 && n <= max) {
+            target = n;
+            return;
+        }
+        refuse(o, QStringLiteral("an address from 0 to 0x%1").arg(max, 0, 16));
+    }
     void testData(const QCommandLineOption& o, std::array<quint8, 16>& target) {
         if (!p.isSet(o)) return;
         static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
@@ -144,6 +158,11 @@ int main(int argc, char** argv) {
         line.add("wrong-address-block", "Send block K for the wrong address (once).", "K", "-1");
     const auto trailing = line.add("trailing", "Append N bytes to every reply.", "N", "0");
     const auto neverAckEnd = line.add("never-ack-end", "Never acknowledge the End.");
+    const auto corruptWrite = line.add(
+        "corrupt-write",
+        "Store the byte written to this address (decimal, or hexadecimal with 0x) with its lowest "
+        "bit flipped, as a failing memory cell would.",
+        "ADDRESS");
     const auto pace = line.add("pace", "Send and receive at the real 9600-baud byte rate.");
     const auto onlyStop = line.add(
         "only-stop-bits", "Answer only while the port uses these stop bits (0: any).", "1|2", "0");
@@ -185,6 +204,7 @@ int main(int argc, char** argv) {
     line.number(trailing, 0, 1000, o.TrailingBytes);
     line.number(onlyStop, 0, 2, o.OnlyStopBits);
     line.number(onlyHandshake, -1, 3, o.OnlyHandshaking);
+    line.address(corruptWrite, sim::RadioProtocol::MemorySize - 1, o.CorruptWriteAddress);
     o.NeverAckEnd = p.isSet(neverAckEnd);
     if (!line.error.isEmpty()) {
         complain(line.error);

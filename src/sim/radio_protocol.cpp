@@ -102,6 +102,9 @@ QByteArray RadioProtocol::feed(QByteArrayView bytes) {
             if (!silent()) {
                 for (int i = 0; i < length && address + i < MemorySize; ++i)
                     Memory[address + i] = input_[4 + i];
+                const int bad = Options.CorruptWriteAddress;
+                if (bad >= address && bad < address + length && bad < MemorySize)
+                    Memory[bad] = char(Memory[bad] ^ 0x01);
                 ++BlocksWritten;
                 ++BlocksServed;
                 out += answer(QByteArray(1, '\x06'));

@@ -22,6 +22,9 @@ struct RadioOptions {
     int WrongAddressBlock = -1;  // the Kth block reply names the next address (once)
     int TrailingBytes = 0;       // extra bytes after every reply
     bool NeverAckEnd = false;
+    // A failing memory cell: the byte written to this address is stored with
+    // its lowest bit flipped (-1: none).
+    int CorruptWriteAddress = -1;
 
     // Answer only while the port is set so (the port search tests).
     int OnlyStopBits = 0;     // 0: any
