@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "editors.h"
+#include "group_write_window.h"
 #include "interchange_commands.h"
 #include "program_icon.h"
 #include "window_placement.h"
@@ -226,6 +227,8 @@ void MainWindow::buildMenus() {
         action("mnuReadFromRadio", T::MenuReadFromRadio, &MainWindow::readFromRadio));
     program->addAction(action("mnuWriteToRadio", T::MenuWriteToRadio, &MainWindow::writeToRadio));
     program->addAction(action("mnuGroupWrite", T::MenuGroupWrite, nullptr));
+    program->addAction(
+        action("mnuGroupWriteFleet", T::MenuGroupWriteFleet, &MainWindow::groupWrite));
     program->addAction(action("MnuProPassWord", T::MenuPassWord, &MainWindow::setPassword));
 
     menu("mnuTestMode", T::MenuTestMode);
@@ -613,6 +616,10 @@ void MainWindow::writeSecondStage() {
         prompter_.tell(this, Txt(T::WriteCompleted));
     else if (transferStopped_)
         prompter_.tell(this, Txt(T::WriteNotCompleted), Prompter::Icon::Exclamation);
+}
+
+void MainWindow::groupWrite() {
+    ShowGroupWriteWindow(*this, state_, prompter_);
 }
 
 void MainWindow::readRadioInformation() {
