@@ -34,8 +34,9 @@
 namespace zelk7m {
 
 namespace {
-constexpr T columns[] = {T::ColTime,   T::ColSerial, T::ColBand, T::ColVersion,
-                         T::ColResult, T::ColDetail, T::ColPort};
+// The detail comes last: it takes the room that is left.
+constexpr T columns[] = {T::ColTime,    T::ColPort,   T::ColSerial, T::ColBand,
+                         T::ColVersion, T::ColResult, T::ColDetail};
 
 QString plain(T id) {
     return RemoveText(Txt(id), QStringLiteral("&"));
@@ -152,7 +153,7 @@ QWidget* FrmGroupWrite::buildPortBox() {
     removePort_->setObjectName(QStringLiteral("CommandRemovePort"));
     ports_ = new QListWidget(box);
     ports_->setObjectName(QStringLiteral("ListPorts"));
-    ports_->setMaximumHeight(80);
+    ports_->setMaximumHeight(64);
     if (!state_.setup.ComPort.isEmpty()) ports_->addItem(state_.setup.ComPort);
     grid->addWidget(portLabel_, 0, 0);
     grid->addWidget(portCombo_, 0, 1);
@@ -353,16 +354,19 @@ void FrmGroupWrite::radioEnded(const FleetRadio& radio) {
         bar->setFormat(radio.port + QStringLiteral(": ") + OutcomeText(radio.outcome, LangIndex()));
     }
     const QStringList cells = {radio.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                               radio.port,
                                radio.serial,
                                FleetBandText(radio.band, LangIndex()),
                                radio.version,
                                OutcomeText(radio.outcome, LangIndex()),
-                               radio.detail,
-                               radio.port};
+                               radio.detail};
     const int row = table_->rowCount();
     table_->insertRow(row);
-    for (int c = 0; c < cells.size(); ++c)
-        table_->setItem(row, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setToolTip(cells[c]); // a long detail is read whole here
+        table_->setItem(row, c, item);
+    }
     table_->scrollToBottom();
     const FileResult logged = log_.append(LogRowOf(radio, writer_->data()));
     if (!logged.ok() && !logBroken_) {
@@ -382,7 +386,8 @@ void FrmGroupWrite::roundEnded() {
                                counts_[int(FleetOutcome::Written)])
                           .arg(counts_[int(FleetOutcome::Refused)])
                           .arg(counts_[int(FleetOutcome::Failed)]));
-    table_->resizeColumnsToContents();
+    for (int c = 0; c + 1 < table_->columnCount(); ++c)
+        table_->resizeColumnToContents(c);
     updateControls();
     writeNext_->setFocus();
 }

@@ -116,10 +116,10 @@ TEST_F(GroupWriteWindowTest, ThreeRadiosAndARepeatedSerialNumber) {
     sim::VirtualRadio& radio = addRadio("K7M-0001");
 
     writeNext();
-    EXPECT_EQ(cell(0, 1), QStringLiteral("K7M-0001"));
-    EXPECT_EQ(cell(0, 2), QStringLiteral("144 - 146 MHz"));
-    EXPECT_EQ(cell(0, 3), QStringLiteral("V300"));
-    EXPECT_EQ(cell(0, 4), QStringLiteral("written and verified"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("K7M-0001"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("144 - 146 MHz"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("V300"));
+    EXPECT_EQ(cell(0, 5), QStringLiteral("written and verified"));
     // The data and the log belong to the run from its first radio on.
     EXPECT_FALSE(frm->dataFileEdit()->isEnabled());
 
@@ -130,22 +130,22 @@ TEST_F(GroupWriteWindowTest, ThreeRadiosAndARepeatedSerialNumber) {
     const int written = radio.protocol().BlocksWritten;
     writeNext();
     EXPECT_TRUE(prompter.wasAsked(again));
-    EXPECT_EQ(cell(1, 4), QStringLiteral("refused"));
-    EXPECT_EQ(cell(1, 5), QStringLiteral("already written in this run; not written again"));
+    EXPECT_EQ(cell(1, 5), QStringLiteral("refused"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("already written in this run; not written again"));
     EXPECT_EQ(radio.protocol().BlocksWritten, written);
 
     command(radio, QStringLiteral("serial K7M-0002"));
     command(radio, QStringLiteral("band 2"));
     writeNext();
-    EXPECT_EQ(cell(2, 4), QStringLiteral("refused"));
-    EXPECT_EQ(cell(2, 5), QStringLiteral("band 400 - 480 MHz; the data is for 144 - 146 MHz"));
+    EXPECT_EQ(cell(2, 5), QStringLiteral("refused"));
+    EXPECT_EQ(cell(2, 6), QStringLiteral("band 400 - 480 MHz; the data is for 144 - 146 MHz"));
 
     command(radio, QStringLiteral("serial K7M-0003"));
     command(radio, QStringLiteral("band 3"));
     command(radio, QStringLiteral("corrupt-write %1").arg(SlotAddress(1) + 3));
     writeNext();
-    EXPECT_EQ(cell(3, 4), QStringLiteral("failed"));
-    EXPECT_TRUE(cell(3, 5).startsWith(QStringLiteral("verify found 1 difference(s): Channel 1")));
+    EXPECT_EQ(cell(3, 5), QStringLiteral("failed"));
+    EXPECT_TRUE(cell(3, 6).startsWith(QStringLiteral("verify found 1 difference(s): Channel 1")));
     EXPECT_EQ(frm->findChild<QLabel*>(QStringLiteral("LabelSummary"))->text(),
               QStringLiteral("4 radio(s): 1 written, 2 refused, 1 failed"));
 
@@ -171,7 +171,7 @@ TEST_F(GroupWriteWindowTest, TwoPortsInOneRoundEachWithItsProgress) {
             << bar->text().toStdString();
     }
     ASSERT_EQ(frm->logTable()->rowCount(), 2);
-    QStringList serials{cell(0, 1), cell(1, 1)};
+    QStringList serials{cell(0, 2), cell(1, 2)};
     serials.sort();
     EXPECT_EQ(serials, (QStringList{QStringLiteral("K7M-A"), QStringLiteral("K7M-B")}));
     EXPECT_EQ(logLines().size(), 3);
