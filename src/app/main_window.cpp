@@ -5,6 +5,7 @@
 #include "group_write_window.h"
 #include "interchange_commands.h"
 #include "program_icon.h"
+#include "safety_commands.h"
 #include "window_placement.h"
 
 #include "editors/channels/channel_editing.h"
@@ -150,6 +151,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
             [this] { actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false); });
     hideUnusedEntries();
     InstallInterchangeCommands(*this, state_, prompter_);
+    InstallSafetyCommands(*this, state_, prompter_);
     setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
     LoadNewDoc(false);
@@ -368,6 +370,7 @@ void MainWindow::Change_Language() {
                              actions_.value(item->data(0, Qt::UserRole + 1).toString())->text()));
     }
     RetranslateInterchangeCommands(*this);
+    RetranslateSafetyCommands(*this);
     updateCaption();
     updateStatus();
 }
@@ -585,6 +588,7 @@ void MainWindow::readFromRadio() {
     ShowEditor(QStringLiteral("frmCommChInfo"));
     mdi_->cascadeSubWindows();
     prompter_.tell(this, Txt(T::ReadCompleted));
+    KeepReadBackup(*this);
 }
 
 void MainWindow::writeToRadio() {
@@ -613,7 +617,7 @@ void MainWindow::writeSecondStage() {
     }
     PrepareWriteImage(state_.workspace, engine_);
     if (runTransfer(T::WriteCaption, CloneOp::Write))
-        prompter_.tell(this, Txt(T::WriteCompleted));
+        FinishWrite(*this); // backup, verify, "Write Data Completed."
     else if (transferStopped_)
         prompter_.tell(this, Txt(T::WriteNotCompleted), Prompter::Icon::Exclamation);
 }

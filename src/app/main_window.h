@@ -57,6 +57,10 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void setCom();
     void setLanguage();
     void about();
+    // Runs a prepared transfer under the modal progress window.
+    bool runTransfer(T caption, CloneOp op);
+    // Before the working data is replaced: offers to save changed data.
+    bool mayReplaceData();
 
     QMdiArea* mdiArea() const { return mdi_; }
     QTreeWidget* tree() const { return tree_; }
@@ -80,10 +84,8 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void updateStatus();
     bool saveTo(const QString& path);
     bool saveUnderChosenName();
-    bool mayReplaceData();
     void showFileResult(const FileResult& result);
     QString dataFileFilter() const;
-    bool runTransfer(T caption, CloneOp op);
     void stopTransfer();
     void writeSecondStage();
     void fitPaneToTree();

@@ -16,7 +16,8 @@ static void printUsage() {
     for (const Verb& verb : Verbs())
         out() << "  " << QString::fromLatin1(verb.name).leftJustified(13) << verb.summary << "\n";
     out() << "\nRun 'zelk7m-cli VERB --help' for the options of a verb. A file argument \"-\"\n"
-          << "is standard input or output. Exit status: 0 success, 1 failure, 2 usage error.\n";
+          << "is standard input or output. Exit status: 0 success, 1 failure, 2 usage error,\n"
+          << "3 a write that its verify found different in the radio.\n";
     out().flush();
 }
 

@@ -135,7 +135,10 @@ RadioSession::RadioSession()
       password_(QStringLiteral("password"),
                 QStringLiteral("Programming password of the radio; \"-\" reads it from the "
                                "terminal or standard input without showing it."),
-                QStringLiteral("PW")) {
+                QStringLiteral("PW")),
+      noBackup_(QStringLiteral("no-backup"),
+                QStringLiteral("Keep no backup of this transfer in the folder \"backups\" of the "
+                               "program folder.")) {
     link.setEngine(&engine);
 }
 
@@ -170,6 +173,18 @@ int RadioSession::configure(const QCommandLineParser& parser, const VerbLine& li
         prompts.PasswordGiven = true;
     }
     return -1;
+}
+
+void RadioSession::addBackupOption(QCommandLineParser& parser) {
+    parser.addOption(noBackup_);
+}
+
+void RadioSession::keepBackup(const QCommandLineParser& parser, BackupKind kind) {
+    if (parser.isSet(noBackup_) || !BackupsEnabled()) return;
+    const BackupWritten kept = KeepBackup(kind, workspace, engine.Image);
+    if (!kept.result.ok())
+        Warn(QStringLiteral("the backup could not be kept in %1: %2")
+                 .arg(BackupFolder(), kept.result.message()));
 }
 
 bool RadioSession::passwordFromStdin(const QCommandLineParser& parser) const {

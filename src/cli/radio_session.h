@@ -3,6 +3,7 @@
 #include "link/clone_engine.h"
 #include "link/serial_link.h"
 
+#include "files/backups.h"
 #include "files/workspace.h"
 #include "verb.h"
 
@@ -52,6 +53,13 @@ class RadioSession {
     // Prepares and runs one transfer to its end.
     bool run(CloneOp op, const std::function<void()>& beforeStart = {});
 
+    // --no-backup, for the verbs that read or write the radio's memory.
+    void addBackupOption(QCommandLineParser& parser);
+    // Keeps the backup of a read or a write (unless --no-backup or the
+    // desktop program's setting turned backups off); a backup that cannot be
+    // written is a warning, never a failure.
+    void keepBackup(const QCommandLineParser& parser, BackupKind kind);
+
     Workspace workspace;
     SerialLink link;
     TerminalPrompts prompts;
@@ -62,6 +70,7 @@ class RadioSession {
     void showRadioInfoProgress();
     QCommandLineOption port_;
     QCommandLineOption password_;
+    QCommandLineOption noBackup_;
 };
 
 // Reads a password from the terminal without showing it, or a line from stdin.

@@ -9,10 +9,12 @@
 namespace zelk7m::cli {
 
 int RunRead(const QStringList& args) {
-    VerbLine line("read", "[--port PORT] [--password PW] -o FILE.dat [--image IMAGE.img]",
+    VerbLine line("read",
+                  "[--port PORT] [--password PW] [--no-backup] -o FILE.dat [--image IMAGE.img]",
                   QStringLiteral("Read the radio's memory and save it as a data file."));
     RadioSession session;
     session.addOptions(line.parser);
+    session.addBackupOption(line.parser);
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The data file to write (- for standard "
                                                    "output)."),
@@ -44,6 +46,7 @@ int RunRead(const QStringList& args) {
     FeatureFlagArray flags = ReadFeatureFlags(flagsPath);
     AdoptReadImage(w, session.engine, flags);
     WriteFeatureFlags(flagsPath, flags);
+    session.keepBackup(line.parser, BackupKind::Read);
 
     // Both files or neither; standard output, which cannot be taken back,
     // gets its bytes after the files are in place.

@@ -12,8 +12,9 @@ class Workspace;
 
 namespace zelk7m::cli {
 
-// Exit statuses of every verb.
-enum Exit { Success = 0, Failure = 1, UsageError = 2 };
+// Exit statuses of every verb; 3 only for a write whose verify found the
+// radio different from what was written.
+enum Exit { Success = 0, Failure = 1, UsageError = 2, VerifyDifference = 3 };
 
 // One command of zelk7m-cli: its name, a one-line summary and its entry point,
 // which gets the arguments after the verb and returns the exit status.

@@ -16,6 +16,7 @@ int RunImport(const QStringList& args);
 int RunCheck(const QStringList& args);
 int RunDiff(const QStringList& args);
 int RunReport(const QStringList& args);
+int RunBackups(const QStringList& args);
 
 const QList<Verb>& Verbs() {
     static const QList<Verb> verbs = {
@@ -33,6 +34,7 @@ const QList<Verb>& Verbs() {
         {"check", "List the problems of a data file before a write.", RunCheck},
         {"diff", "Print what differs between two data files.", RunDiff},
         {"report", "Write the printable channel list (PDF or HTML).", RunReport},
+        {"backups", "List the backups of reads and writes, newest first.", RunBackups},
     };
     return verbs;
 }

@@ -1,16 +1,49 @@
-// zelk7m-cli write: a data file into the radio.
+// zelk7m-cli write: a data file into the radio, and with --verify the radio
+// read back and compared with what was written.
 #include "radio_session.h"
 #include "verb.h"
 
+#include "lang/texts.h"
 #include "link/transfer.h"
+#include "link/verify.h"
 
 namespace zelk7m::cli {
 
+namespace {
+// Reads the radio back on the port the write used and compares every byte
+// written. 0 when the radio holds what was written, 3 when it differs, 1
+// when it could not be read back (never counted as verified).
+int VerifyWrite(RadioSession& session) {
+    const WrittenData written = TakeWrittenData(session.engine);
+    session.engine.PortSearchAllowed = false; // the radio answered on this port just now
+    if (!session.run(CloneOp::Read)) {
+        FlushOutput();
+        return Fail(TxtIn(T::VerifyNotDone, 1));
+    }
+    const QList<WriteMismatch> mismatches = CompareReadBack(written, session.engine, 1);
+    if (mismatches.isEmpty()) {
+        out() << TxtIn(T::VerifyPassed, 1) << "\n";
+        return FlushOutput();
+    }
+    for (const WriteMismatch& m : mismatches)
+        out() << m.text() << "\n";
+    if (const int status = FlushOutput(); status != Success) return status;
+    Fail(TxtIn(T::VerifyFailed, 1).arg(mismatches.size()));
+    return VerifyDifference;
+}
+} // namespace
+
 int RunWrite(const QStringList& args) {
-    VerbLine line("write", "[--port PORT] [--password PW] FILE.dat",
+    VerbLine line("write", "[--port PORT] [--password PW] [--verify] [--no-backup] FILE.dat",
                   QStringLiteral("Write a data file into the radio."));
     RadioSession session;
     session.addOptions(line.parser);
+    session.addBackupOption(line.parser);
+    const QCommandLineOption verify(
+        QStringLiteral("verify"),
+        QStringLiteral("Read the radio back after the write and compare every byte written; "
+                       "exit status 3 when the radio differs."));
+    line.parser.addOption(verify);
     line.parser.addPositionalArgument(
         QStringLiteral("FILE.dat"),
         QStringLiteral("The data file to write (- for standard input)."));
@@ -29,6 +62,8 @@ int RunWrite(const QStringList& args) {
             QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
     if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); })) return Failure;
     out() << "Write Data Completed.\n";
+    session.keepBackup(line.parser, BackupKind::Write);
+    if (line.parser.isSet(verify)) return VerifyWrite(session);
     return FlushOutput();
 }
 

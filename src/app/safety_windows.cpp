@@ -1,0 +1,135 @@
+#include "safety_windows.h"
+
+#include "editors/channels/channel_editing.h"
+#include "lang/texts.h"
+#include "model/band.h"
+#include "model/text_codecs.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+constexpr int PathRole = Qt::UserRole;
+constexpr int ChannelRole = Qt::UserRole + 1;
+
+QTreeWidget* newList(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setAlternatingRowColors(true);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels(headers);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+void resizeColumns(QTreeWidget* list) {
+    for (int c = 0; c + 1 < list->columnCount(); ++c)
+        list->resizeColumnToContents(c);
+}
+
+QPushButton* newButton(QWidget* parent, const char* name, T text) {
+    auto* button = new QPushButton(Txt(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+} // namespace
+
+// ---- Backups -----------------------------------------------------------------------
+
+FrmBackups::FrmBackups(QString folder, QWidget* parent)
+    : QWidget(parent), folder_(std::move(folder)) {
+    setWindowTitle(Txt(T::BackupsTitle));
+    folderLabel_ = new QLabel(this);
+    folderLabel_->setObjectName(QStringLiteral("BackupsFolder"));
+    folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    list_ = newList(this, "BackupsList",
+                    {Txt(T::ColDate), Txt(T::ColKind), Txt(T::ColBand), Txt(T::ColChannels),
+                     Txt(T::ColFirstNames)});
+    list_->setAccessibleName(Txt(T::BackupsTitle));
+    list_->setMinimumSize(640, 260);
+    folderLabel_->setBuddy(list_);
+    open_ = newButton(this, "BackupOpen", T::BackupOpen);
+    write_ = newButton(this, "BackupWrite", T::BackupWrite);
+    connect(list_, &QTreeWidget::currentItemChanged, this, &FrmBackups::updateButtons);
+    connect(list_, &QTreeWidget::itemActivated, this, [this] {
+        if (open_->isEnabled()) emit openRequested(chosenPath());
+    });
+    connect(open_, &QPushButton::clicked, this, [this] { emit openRequested(chosenPath()); });
+    connect(write_, &QPushButton::clicked, this, [this] { emit writeRequested(chosenPath()); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(folderLabel_);
+    layout->addWidget(list_, 1);
+    layout->addLayout(CloseButtonRow(this, {open_, write_}));
+    refresh();
+}
+
+void FrmBackups::refresh() {
+    list_->clear();
+    const QList<BackupInfo> backups = ListBackups(folder_);
+    for (const BackupInfo& b : backups) {
+        auto* item = new QTreeWidgetItem(
+            list_,
+            {b.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             Txt(b.kind == BackupKind::Read ? T::KindRead : T::KindWrite), BandTextOf(b.band),
+             b.readable ? QString::number(b.channelCount) : Txt(T::BackupUnreadable),
+             b.firstNames.join(QStringLiteral(", "))});
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(0, QDir::toNativeSeparators(b.path));
+        if (b.readable) item->setData(0, PathRole, b.path);
+    }
+    folderLabel_->setText(backups.isEmpty()
+                              ? Txt(T::BackupsNone) + QLatin1Char('\n') +
+                                    Txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_))
+                              : Txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_)));
+    resizeColumns(list_);
+    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+    updateButtons();
+}
+
+QString FrmBackups::chosenPath() const {
+    const QTreeWidgetItem* item = list_->currentItem();
+    return item ? item->data(0, PathRole).toString() : QString();
+}
+
+void FrmBackups::updateButtons() {
+    const bool chosen = !chosenPath().isEmpty();
+    open_->setEnabled(chosen);
+    write_->setEnabled(chosen);
+}
+
+// ---- Verify Report ---------------------------------------------------------------------
+
+FrmVerifyReport::FrmVerifyReport(const QList<WriteMismatch>& mismatches, QWidget* parent)
+    : QWidget(parent) {
+    setWindowTitle(Txt(T::VerifyReportTitle));
+    auto* summary = new QLabel(Txt(T::VerifyReportSummary).arg(mismatches.size()), this);
+    summary->setObjectName(QStringLiteral("VerifySummary"));
+    summary->setWordWrap(true);
+    list_ = newList(this, "VerifyList",
+                    {Txt(T::ColWhere), Txt(T::ColField), Txt(T::ColWritten), Txt(T::ColReadBack)});
+    list_->setAccessibleName(Txt(T::VerifyReportTitle));
+    list_->setMinimumSize(600, 220);
+    summary->setBuddy(list_);
+    for (const WriteMismatch& m : mismatches) {
+        auto* item = new QTreeWidgetItem(list_, {m.where, m.field, m.written, m.readBack});
+        if (m.channel >= 0) item->setData(0, ChannelRole, m.channel);
+    }
+    connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        const QVariant channel = item->data(0, ChannelRole);
+        if (channel.isValid()) emit channelRequested(channel.toInt());
+    });
+    resizeColumns(list_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary);
+    layout->addWidget(list_, 1);
+    layout->addLayout(CloseButtonRow(this));
+}
+
+} // namespace zelk7m

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "file_io.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zelk7m {
+
+class RadioImage;
+class Workspace;
+
+// Every successful read from the radio and every write keeps the data as a
+// data file with the raw radio image beside it, in the folder "backups" of
+// the program folder: "2026-12-13_10-15-30_read_VM517_band3.dat" and ".img".
+// Only files named so are backups; anything else in the folder is left alone.
+enum class BackupKind { Read, Write };
+
+inline constexpr int KeptBackups = 200;
+
+QString BackupFolder();
+
+// "2026-12-13_10-15-30_write_VM517_band3" (no extension). A model code is
+// reduced to letters, digits and "-" ("radio" when nothing is left).
+QString BackupBaseName(const QDateTime& when, BackupKind kind, const QString& modelCode, int band);
+
+struct BackupWritten {
+    FileResult result;
+    QString path;             // the data file; empty when nothing was written
+    QStringList removedPaths; // older backups removed to keep the newest
+};
+
+// Writes the data file of the working data (as a save would write it) and
+// the image together into `folder`, made when missing. Two backups in the
+// same second get "_2", "_3"... Then only the newest `keep` backups stay.
+// The working data and its file state are not touched.
+BackupWritten KeepBackup(BackupKind kind, const Workspace& workspace, const RadioImage& image,
+                         const QString& folder = BackupFolder(),
+                         const QDateTime& when = QDateTime::currentDateTime(),
+                         int keep = KeptBackups);
+
+// What a backup holds, for the Backups window and "zelk7m-cli backups".
+struct BackupInfo {
+    QString path; // the data file
+    QString imagePath;
+    QDateTime when;
+    int sequence = 1; // the "_2" of a second backup in the same second
+    BackupKind kind = BackupKind::Read;
+    QString modelCode;
+    int band = 0;
+    bool readable = false; // the data file is there and of the right length
+    int channelCount = 0;
+    QStringList firstNames; // the first channel names, in channel order
+};
+
+inline constexpr int ListedNames = 3;
+
+// The backups in `folder`, newest first.
+QList<BackupInfo> ListBackups(const QString& folder = BackupFolder());
+
+// Removes all but the newest `keep` backups (data file and image); returns
+// the paths removed.
+QStringList PruneBackups(const QString& folder, int keep = KeptBackups);
+
+// Settings of the desktop program that the command line follows too: the
+// per-user settings file of the desktop program ("Safety/KeepBackups", on
+// unless turned off; "Safety/VerifyAfterWrite", off unless turned on).
+bool BackupsEnabled();
+void SetBackupsEnabled(bool on);
+bool VerifyAfterWriteEnabled();
+void SetVerifyAfterWriteEnabled(bool on);
+
+} // namespace zelk7m

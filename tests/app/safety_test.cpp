@@ -1,0 +1,237 @@
+// Backups and verify after write in the desktop program, against the
+// virtual radio on a pseudo-terminal.
+#include "scripted_prompter.h"
+#include "support/printers.h"
+
+#include "app/main_window.h"
+#include "app/safety_windows.h"
+#include "editors/channels/channel_grid.h"
+#include "files/app_state.h"
+#include "files/backups.h"
+#include "files/program_folder.h"
+#include "files/workspace.h"
+#include "lang/texts.h"
+#include "model/channel.h"
+#include "model/text_codecs.h"
+#include "sim/virtual_radio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zelk7m;
+using Answer = Prompter::Answer;
+
+namespace {
+
+const QString ReadDone = QStringLiteral("Read Data Completed.");
+const QString WriteDone = QStringLiteral("Write Data Completed.");
+
+class SafetyTest : public ::testing::Test {
+  protected:
+    test::ScriptedPrompter prompter;
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.prevLangIndex = 1;
+        QDir(BackupFolder()).removeRecursively();
+        QFile::remove(BackupFolder());
+        SetBackupsEnabled(true);
+        SetVerifyAfterWriteEnabled(false);
+        window = std::make_unique<MainWindow>(state, prompter);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        SetVerifyAfterWriteEnabled(false);
+    }
+
+    QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
+    template <class F> bool waitFor(F done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    bool askedStarting(const QString& start) const {
+        for (const QString& text : prompter.Asked)
+            if (text.startsWith(start)) return true;
+        return false;
+    }
+    std::unique_ptr<sim::VirtualRadio> radioOnPort(sim::RadioOptions options = {}) {
+        auto radio = std::make_unique<sim::VirtualRadio>(std::move(options));
+        EXPECT_TRUE(radio->start());
+        const QByteArray demo = sim::DemoRadioMemory(radio->protocol().Options.Band);
+        radio->protocol().Memory.replace(0, 0x1A4C, demo.left(0x1A4C));
+        radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
+        state.setup.ComPort = radio->portPath();
+        return radio;
+    }
+    void write() {
+        act("mnuWriteToRadio")->trigger();
+        ASSERT_TRUE(waitFor([&] { return askedStarting(WriteDone); }));
+    }
+    FrmBackups* backupsWindow() {
+        act("mnuBackups")->trigger();
+        auto* backups = window->findChild<FrmBackups*>();
+        EXPECT_NE(backups, nullptr);
+        return backups;
+    }
+};
+
+} // namespace
+
+// A read and a write leave their backups; the Backups window lists them
+// newest first, opens one as the working data and writes one back.
+TEST_F(SafetyTest, ReadAndWriteLeaveBackupsThatOpenAndWriteBack) {
+    auto radio = radioOnPort();
+    act("mnuReadFromRadio")->trigger();
+    ASSERT_TRUE(prompter.wasAsked(ReadDone));
+    const RadioData read = state.workspace.CurData;
+    state.workspace.CurData.Channels[0].ChName.assign("NEW");
+    ASSERT_NO_FATAL_FAILURE(write());
+
+    FrmBackups* backups = backupsWindow();
+    ASSERT_NE(backups, nullptr);
+    QTreeWidget* list = backups->list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Write"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Read"));
+    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("144 - 146 MHz"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("128"));
+    EXPECT_TRUE(list->topLevelItem(0)->text(4).startsWith(QStringLiteral("NEW, ")));
+    EXPECT_FALSE(list->topLevelItem(1)->text(4).startsWith(QStringLiteral("NEW")));
+
+    // Open the read: the working data is the data read, as new data.
+    list->setCurrentItem(list->topLevelItem(1));
+    prompter.Answers = {Answer::No}; // do not save the changed data first
+    backups->openButton()->click();
+    ASSERT_TRUE(waitFor([&] { return state.workspace.CurData == read; }));
+    EXPECT_EQ(state.workspace.CurFileName, QStringLiteral("new.dat"));
+
+    // Write it back: the usual question, then the radio holds it again.
+    backups = backupsWindow();
+    ASSERT_NE(backups, nullptr);
+    backups->list()->setCurrentItem(backups->list()->topLevelItem(1));
+    prompter.Asked.clear();
+    prompter.Answers.clear();
+    backups->writeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return prompter.wasAsked(WriteDone); }))
+        << prompter.Asked.join(u'|').toStdString();
+    EXPECT_TRUE(prompter.wasAsked(Txt(T::WriteQuestion)));
+    const QByteArray name = TrimAtNul(read.Channels[0].ChName.view());
+    EXPECT_EQ(radio->protocol().Memory.mid(0x0C10, name.size()), name);
+    EXPECT_EQ(ListBackups().size(), 3);
+}
+
+// A backup that cannot be kept says so and the read still completes.
+TEST_F(SafetyTest, ABackupThatCannotBeKeptNeverStopsTheRead) {
+    auto radio = radioOnPort();
+    QFile blocker(BackupFolder()); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    act("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(prompter.wasAsked(ReadDone));
+    EXPECT_TRUE(askedStarting(QStringLiteral("The backup could not be kept:")));
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 128);
+
+    // Turned off, nothing is tried.
+    QFile::remove(BackupFolder());
+    act("mnuKeepBackups")->setChecked(false);
+    EXPECT_FALSE(BackupsEnabled());
+    act("mnuReadFromRadio")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(BackupFolder()));
+    act("mnuKeepBackups")->setChecked(true);
+}
+
+struct VerifyCase {
+    const char* what;
+    sim::RadioOptions radio;
+    const char* message;   // after "Write Data Completed.\n"
+    QStringList reportRow; // where, field; empty: no report
+};
+
+sim::RadioOptions Corrupt(int address) {
+    sim::RadioOptions o;
+    o.CorruptWriteAddress = address;
+    return o;
+}
+
+sim::RadioOptions SilentAfterTheWrite() {
+    sim::RadioOptions o;
+    o.SilentAfterBlocks = 417; // the password block and the write's 415 blocks
+    return o;
+}
+
+class VerifyAfterWrite : public SafetyTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(VerifyAfterWrite, ReportsWhatTheRadioHolds) {
+    const VerifyCase c = GetParam();
+    act("mnuVerifyAfterWrite")->setChecked(true);
+    {
+        // The check mark is remembered for the next start.
+        test::ScriptedPrompter otherPrompter;
+        AppState other;
+        MainWindow next(other, otherPrompter);
+        EXPECT_TRUE(next.findChild<QAction*>(QStringLiteral("mnuVerifyAfterWrite"))->isChecked());
+    }
+    sim::RadioOptions options = c.radio;
+    options.SilentAfterBlocks = -1;
+    auto radio = radioOnPort(options);
+    act("mnuReadFromRadio")->trigger();
+    ASSERT_TRUE(prompter.wasAsked(ReadDone));
+    if (c.radio.SilentAfterBlocks >= 0) // counted from the write on
+        radio->protocol().Options.SilentAfterBlocks =
+            radio->protocol().BlocksServed + c.radio.SilentAfterBlocks;
+    prompter.AnswerTo[Txt(T::CheckConnection)] = Answer::Cancel;
+    ASSERT_NO_FATAL_FAILURE(write());
+    EXPECT_TRUE(prompter.wasAsked(WriteDone + u'\n' + QString::fromUtf8(c.message)))
+        << c.what << ": " << prompter.Asked.join(u'|').toStdString();
+
+    auto* report = window->findChild<FrmVerifyReport*>();
+    EXPECT_EQ(report != nullptr, !c.reportRow.isEmpty()) << c.what;
+    if (report) {
+        ASSERT_EQ(report->list()->topLevelItemCount(), 1) << c.what;
+        const QTreeWidgetItem* row = report->list()->topLevelItem(0);
+        EXPECT_EQ((QStringList{row->text(0), row->text(1)}), c.reportRow) << c.what;
+        EXPECT_FALSE(row->text(2).isEmpty());
+        EXPECT_NE(row->text(2), row->text(3));
+        // A double-click on the channel's line shows it in the channel grid.
+        emit report->list()->itemActivated(report->list()->topLevelItem(0), 0);
+        auto* grid = window->editor(QStringLiteral("frmCommChInfo"))->findChild<ChannelGridView*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->currentIndex().row(), 12);
+    }
+    // The verify read never replaces the working data or counts as a read:
+    // the data is still what the write kept as its backup.
+    const QList<BackupInfo> kept = ListBackups();
+    ASSERT_EQ(kept.size(), 2) << c.what;
+    Workspace written;
+    ASSERT_TRUE(written.OpenDataFile(kept[0].path).ok());
+    written.CurData.Model = state.workspace.CurData.Model;
+    EXPECT_EQ(state.workspace.CurData, written.CurData) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radios, VerifyAfterWrite,
+    ::testing::Values(
+        VerifyCase{"sound", {}, "Verified: the radio holds what was written.", {}},
+        VerifyCase{"one byte of channel 12 stored wrongly",
+                   Corrupt(SlotAddress(12) + 3),
+                   "Verify found 1 difference(s) between what was written and what the radio "
+                   "holds. Write the radio again.",
+                   {QStringLiteral("Channel 12"), QStringLiteral("RX frequency")}},
+        VerifyCase{"silent after the write",
+                   SilentAfterTheWrite(),
+                   "Not verified: the radio could not be read back.",
+                   {}}));
