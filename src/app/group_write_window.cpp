@@ -137,6 +137,7 @@ QWidget* FrmGroupWrite::buildDataBox() {
 
 QWidget* FrmGroupWrite::buildPortBox() {
     auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("FramePorts"));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     portLabel_ = new QLabel(box);

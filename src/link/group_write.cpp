@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace zelk7m {
 
@@ -79,7 +80,11 @@ class FleetPort : private LinkPrompts {
     QString port() const { return port_; }
     bool running() const { return stage_ != FleetStage::Done && stage_ != FleetStage::Waiting; }
 
+    // The round has this port; it starts from the event loop.
+    void queue() { queued_ = true; }
+
     void start() {
+        if (!std::exchange(queued_, false)) return; // stopped before it started
         radio_ = FleetRadio{};
         radio_.port = port_;
         stopped_ = false;
@@ -94,6 +99,11 @@ class FleetPort : private LinkPrompts {
     }
 
     void stop() {
+        if (std::exchange(queued_, false)) {
+            radio_ = FleetRadio{};
+            radio_.port = port_;
+            return finish(FleetOutcome::Failed, TxtIn(T::GwStopped, lang()));
+        }
         if (!running()) return;
         stopped_ = true;
         if (engine_.isRunning())
@@ -243,6 +253,7 @@ class FleetPort : private LinkPrompts {
     WrittenData written_;
     QStringList reasons_;
     bool stopped_ = false;
+    bool queued_ = false;
 };
 
 // ---- The writer ------------------------------------------------------------
@@ -281,8 +292,10 @@ void GroupWriter::startRound() {
     running_ = int(ports_.size());
     // Every port starts from the event loop, so the round is running when
     // this returns, even when a port fails at once.
-    for (const auto& p : ports_)
+    for (const auto& p : ports_) {
+        p->queue();
         QTimer::singleShot(0, this, [port = p.get()] { port->start(); });
+    }
 }
 
 void GroupWriter::stop() {

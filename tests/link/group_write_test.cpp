@@ -238,3 +238,20 @@ TEST_F(GroupWriteTest, StoppingARoundEndsEveryRadioAsFailed) {
     EXPECT_EQ(ended[0].outcome, FleetOutcome::Failed);
     EXPECT_EQ(ended[0].detail, QStringLiteral("stopped by the user"));
 }
+
+// Stopped in the moment between the click and the first byte, no port
+// starts afterwards.
+TEST_F(GroupWriteTest, ARoundStoppedBeforeItsFirstByteNeverStarts) {
+    sim::VirtualRadio& radio = addRadio("K7M-0001");
+    QList<FleetRadio> ended;
+    writer->radioEnded = [&](const FleetRadio& r) { ended << r; };
+    writer->startRound();
+    writer->stop();
+    EXPECT_FALSE(writer->running());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended[0].detail, QStringLiteral("stopped by the user"));
+    EXPECT_EQ(radio.protocol().OpenAttempts, 0);
+    EXPECT_FALSE(writer->running());
+}
