@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "editors.h"
+#include "group_write_window.h"
 #include "interchange_commands.h"
 #include "program_icon.h"
 #include "safety_commands.h"
@@ -228,6 +229,8 @@ void MainWindow::buildMenus() {
         action("mnuReadFromRadio", T::MenuReadFromRadio, &MainWindow::readFromRadio));
     program->addAction(action("mnuWriteToRadio", T::MenuWriteToRadio, &MainWindow::writeToRadio));
     program->addAction(action("mnuGroupWrite", T::MenuGroupWrite, nullptr));
+    program->addAction(
+        action("mnuGroupWriteFleet", T::MenuGroupWriteFleet, &MainWindow::groupWrite));
     program->addAction(action("MnuProPassWord", T::MenuPassWord, &MainWindow::setPassword));
 
     menu("mnuTestMode", T::MenuTestMode);
@@ -617,6 +620,10 @@ void MainWindow::writeSecondStage() {
         FinishWrite(*this); // backup, verify, "Write Data Completed."
     else if (transferStopped_)
         prompter_.tell(this, Txt(T::WriteNotCompleted), Prompter::Icon::Exclamation);
+}
+
+void MainWindow::groupWrite() {
+    ShowGroupWriteWindow(*this, state_, prompter_);
 }
 
 void MainWindow::readRadioInformation() {

@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void saveAs();
     void readFromRadio();
     void writeToRadio();
+    void groupWrite();
     void readRadioInformation();
     void setPassword();
     void setCom();

@@ -14,7 +14,7 @@ static void printUsage() {
           << "       zelk7m-cli --version\n\n"
           << "Programs the ZEL-K7M radio and converts its data files.\n\nVerbs:\n";
     for (const Verb& verb : Verbs())
-        out() << "  " << QString::fromLatin1(verb.name).leftJustified(10) << verb.summary << "\n";
+        out() << "  " << QString::fromLatin1(verb.name).leftJustified(13) << verb.summary << "\n";
     out() << "\nRun 'zelk7m-cli VERB --help' for the options of a verb. A file argument \"-\"\n"
           << "is standard input or output. Exit status: 0 success, 1 failure, 2 usage error,\n"
           << "3 a write that its verify found different in the radio.\n";

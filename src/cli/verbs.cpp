@@ -8,6 +8,7 @@ int RunEncode(const QStringList& args);
 int RunDecode(const QStringList& args);
 int RunRead(const QStringList& args);
 int RunWrite(const QStringList& args);
+int RunGroupWrite(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunPorts(const QStringList& args);
 int RunExport(const QStringList& args);
@@ -25,6 +26,7 @@ const QList<Verb>& Verbs() {
         {"decode", "Convert a 7168-byte radio image into a data file.", RunDecode},
         {"read", "Read the radio into a data file.", RunRead},
         {"write", "Write a data file into the radio.", RunWrite},
+        {"group-write", "Write a data file into radio after radio, with a log.", RunGroupWrite},
         {"info", "Print the radio information (serial number, dates, dealer).", RunInfo},
         {"ports", "List the serial ports.", RunPorts},
         {"export", "Write the channels as CSV, or every field as JSON.", RunExport},

@@ -201,6 +201,13 @@ enum class T {
     VfDuplex, VfBusyLockout, VfTxPower, VfReverseTalkAround, VfSpacing, VfTxStop, VfOptSignal,
     VfCompander, VfToneEncryption, VfAutodial, VfName, VfIdCode, VfInList, VfScanAdd,
     VfUnusedBits, VfPreset, VfPowerOnText, VfPf1Long, VfPf1Short,
+    // Group write: one data set into many radios, with a log
+    MenuGroupWriteFleet, GwTitle, GwData, GwWorkingData, GwDataFile, GwBrowse, GwVerify, GwPorts,
+    GwAddPort, GwRemovePort, GwWriteNext, GwLogFile, GwChangeLog, GwLogFilter, ColTime, ColSerial,
+    ColVersion, ColResult, ColDetail, ColPort, GwWrittenVerified, GwWritten, GwRefused, GwFailed,
+    GwOtherModel, GwOtherBand, GwOtherVersion, GwNoAnswer, GwWriteStopped, GwVerifyDiffers,
+    GwNotVerified, GwRewriteDeclined, GwAlreadyWritten, GwStopped, GwStageWaiting, GwStageInfo,
+    GwStageWrite, GwStageVerify, GwLogFailed, GwNoPort, GwSummary, GwBandCode,
     Count_
 };
 

@@ -1,5 +1,6 @@
 // zelk7m-virtual-radio: a ZEL-K7M radio on a pseudo-terminal, for tests,
 // demonstrations and users without a radio at hand.
+#include "radio_control.h"
 #include "virtual_radio.h"
 
 #include "files/file_io.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,6 +131,72 @@ void removeLink(const QString& path, const QString& terminal) {
         ::unlink(name.constData());
 }
 
+// Lines written to the control FIFO change the radio between transfers (the
+// next radio of a bench). Each applied line is echoed on standard output as
+// "applied: LINE", so a script knows when the radio has taken it.
+class ControlFifo {
+  public:
+    ControlFifo(QString path, sim::RadioProtocol& radio) : path_(std::move(path)), radio_(radio) {}
+    ~ControlFifo() {
+        notifier_.reset();
+        if (fd_ >= 0) ::close(fd_);
+        if (made_) ::unlink(EncodeFileName(path_).constData());
+    }
+
+    // Makes the FIFO when nothing is at the path; an existing FIFO is used,
+    // anything else is refused.
+    bool open() {
+        const QByteArray name = EncodeFileName(path_);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0) {
+            if (::mkfifo(name.constData(), 0600) != 0) return fail();
+            made_ = true;
+        } else if (!S_ISFIFO(st.st_mode)) {
+            complain(QStringLiteral("%1 exists and is not a FIFO").arg(path_));
+            return false;
+        }
+        // Read and write: the FIFO never reports an end when a writer closes.
+        fd_ = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) return fail();
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readLines(); });
+        return true;
+    }
+
+  private:
+    bool fail() {
+        complain(QStringLiteral("cannot use the control FIFO %1: %2")
+                     .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    void readLines() {
+        char buffer[1024];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+            pending_.append(buffer, int(n));
+        qsizetype end;
+        while ((end = pending_.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending_.left(end)).trimmed();
+            pending_.remove(0, end + 1);
+            if (line.isEmpty()) continue;
+            QString error;
+            if (sim::ApplyRadioCommand(radio_, line, &error)) {
+                std::printf("applied: %s\n", line.toUtf8().constData());
+                std::fflush(stdout);
+            } else {
+                complain(error);
+            }
+        }
+    }
+
+    QString path_;
+    sim::RadioProtocol& radio_;
+    int fd_ = -1;
+    bool made_ = false;
+    QByteArray pending_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +240,13 @@ int main(int argc, char** argv) {
     const auto link = line.add(
         "link", "Also make a symbolic link to the terminal at this path (only a link is replaced).",
         "PATH");
+    const QString controlHelp =
+        QStringLiteral("Read commands that turn the radio into the next radio of a bench from "
+                       "this FIFO (made when missing), one a line: ") +
+        sim::RadioCommandHelp() + QStringLiteral(".");
+    const QCommandLineOption control(QStringLiteral("control"), controlHelp,
+                                     QStringLiteral("PATH"));
+    p.addOption(control);
 
     // The arguments as the system gives them: a file name that is not UTF-8
     // keeps its bytes.
@@ -233,6 +308,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (p.isSet(link) && !makeLink(p.value(link), radio.portPath())) return 1;
+    std::unique_ptr<ControlFifo> fifo;
+    if (p.isSet(control)) {
+        fifo = std::make_unique<ControlFifo>(p.value(control), radio.protocol());
+        if (!fifo->open()) return 1;
+    }
     std::printf("%s\n", qPrintable(radio.portPath()));
     std::fflush(stdout);
 

@@ -96,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"info", "extra"}, 2, "Usage: zelk7m-cli info"},
         StatusCase{{"info", "--port", ""}, 2, "--port needs a port name"},
         StatusCase{{"ports", "extra"}, 2, "Usage: zelk7m-cli ports"},
+        StatusCase{{"group-write", "@a.dat"}, 2, "--log LOG.csv is required"},
+        StatusCase{
+            {"group-write", "-", "--log", "@g.csv"}, 2, "standard input answers the prompts"},
+        StatusCase{
+            {"group-write", "@a.dat", "--log", "@g.csv", "--port", "/dev/x", "--port", "/dev/x"},
+            2,
+            "a port is given twice"},
         StatusCase{{"frobnicate"}, 2, "unknown verb"},
         // Failures: 1.
         StatusCase{{"show", "@missing.dat"}, 1, "file error. (No such file or directory)"},
@@ -116,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"new", "--band", "0", "-o", "@n.dat"}, 0, ""}));
 
 TEST_F(CliFiles, HelpNamesTheVerbAndVersionComesFromTheBuild) {
-    for (const char* verb : {"new", "show", "encode", "decode", "read", "write", "info", "ports"}) {
+    for (const char* verb :
+         {"new", "show", "encode", "decode", "read", "write", "group-write", "info", "ports"}) {
         const CliRun r = test::RunCli({QString::fromLatin1(verb), QStringLiteral("--help")});
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.startsWith("Usage: zelk7m-cli " + QByteArray(verb) + " [options]"))

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "file_io.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace zelk7m {
+
+// One row of a group write log: one radio of a fleet.
+struct FleetLogRow {
+    QDateTime time;
+    QString serial;
+    QString model;
+    QString band;
+    QString version;
+    QString result;
+    QString detail;
+    QByteArray dataSha256; // hexadecimal, of the data file bytes written
+};
+
+inline constexpr char FleetLogHeader[] = "time,serial,model,band,version,result,detail,data_sha256";
+
+// Beside the data file: "<name>-group-<yyyy-MM-dd>.csv".
+QString DefaultFleetLogPath(const QString& dataFile, const QDate& day);
+
+// One CSV line (CRLF). Fields are quoted when they hold a comma, a quote, a
+// line break or blanks at an end; a field that a spreadsheet would run as a
+// formula (first character "=", "+", "-", "@", a tab or a carriage return)
+// starts with an apostrophe instead; control characters become U+FFFD.
+QByteArray FleetLogLine(const FleetLogRow& row);
+
+// The log of a group write, UTF-8 CSV. Every row is appended and synced to
+// the disk at once, so a run that is cut off keeps every radio it finished.
+class FleetLog {
+  public:
+    FleetLog() = default;
+    FleetLog(const FleetLog&) = delete;
+    FleetLog& operator=(const FleetLog&) = delete;
+    ~FleetLog();
+
+    // Opens a log for appending: a new or empty file gets the header; an
+    // existing log must start with it (another CSV file is never appended
+    // to). Refuses what is not a regular file.
+    FileResult open(const QString& path);
+    FileResult append(const FleetLogRow& row);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    QString path() const { return path_; }
+
+  private:
+    FileResult writeAll(const QByteArray& bytes);
+    int fd_ = -1;
+    QString path_;
+};
+
+} // namespace zelk7m
