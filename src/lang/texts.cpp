@@ -443,6 +443,14 @@ constexpr Pair table[] = {
      "对讲机没有被完整写入，请重新写入。"},
     {T::TedNotDataFile, "Test data is saved in a .ted file, not in a data file (.dat).",
      "测试数据保存在 .ted 文件中，不能保存到数据文件 (.dat)。"},
+    {T::MenuUndo, "&Undo", "撤销(&U)"},
+    {T::MenuRedo, "R&edo", "重做(&E)"},
+    {T::UndoStep, "&Undo %1", "撤销 %1(&U)"},
+    {T::RedoStep, "R&edo %1", "重做 %1(&E)"},
+    {T::StepChannel, "Channel %1 %2", "信道 %1 %2"},
+    {T::StepVfo, "VFO %1", "VFO %1"},
+    {T::StepField, "%1: %2", "%1：%2"},
+    {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {
