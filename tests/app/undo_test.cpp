@@ -1,0 +1,236 @@
+// Undo and redo of the working data through the main window, and the save
+// question before changed data is replaced or the program ends.
+#include "editors/function_test_keys.h"
+#include "scripted_prompter.h"
+#include "support/printers.h"
+#include "support/rich_data.h"
+
+#include "app/main_window.h"
+#include "editors/channels/batch_window.h"
+#include "editors/channels/channel_edit_dialog.h"
+#include "editors/channels/channel_editing.h"
+#include "editors/channels/channel_grid.h"
+#include "editors/channels/radio_window.h"
+#include "editors/channels/scan_window.h"
+#include "editors/data_history.h"
+#include "editors/functions/dtmf_window.h"
+#include "editors/functions/embedded_message_window.h"
+#include "editors/functions/key_assignment_window.h"
+#include "editors/functions/option_features_window.h"
+#include "files/app_state.h"
+#include "files/data_file.h"
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+#include "sim/virtual_radio.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zelk7m;
+using Answer = Prompter::Answer;
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral("File has been modify,save it now?");
+
+class Undo : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        SetLangIndex(1);
+        state.prevLangIndex = 1;
+        window = std::make_unique<MainWindow>(state, prompter);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+    void TearDown() override {
+        window.reset();
+        SetLangIndex(1);
+    }
+    QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    template <class W = QWidget> W* content(const QString& name) {
+        QMdiSubWindow* sub = window->editor(name);
+        return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
+    }
+    // Opens a rich data file of the 144 - 146 MHz band with five channels.
+    void openRichFile(const std::function<void(RadioData&)>& change = {}) {
+        RadioData d = test::RichData();
+        d.ChannelCount = 5;
+        d.Model.ModelCodeText.assign("VM517");
+        d.Model.BandCode = 3;
+        if (change) change(d);
+        ASSERT_TRUE(WriteDataFile(path(QStringLiteral("rich.dat")), d).ok());
+        ASSERT_TRUE(window->openPath(path(QStringLiteral("rich.dat"))));
+    }
+    // Saves under a new name (Save As) and gives the file's bytes.
+    QByteArray saveAs(const QString& name) {
+        prompter.SaveNames = {path(name)};
+        act("mnuFileSaveAs")->trigger();
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+    // The VFO's RX frequency typed into the grid: a recorded edit.
+    void editVfo() {
+        window->ShowEditor(QStringLiteral("frmCommChInfo"));
+        QAbstractItemModel* model =
+            content<FrmCommChInfo>(QStringLiteral("frmCommChInfo"))->grid()->model();
+        ASSERT_TRUE(model->setData(model->index(0, 1), QStringLiteral("145.12500")));
+        ASSERT_TRUE(window->history().canUndo());
+    }
+    QByteArray vfoRx() const { return TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()); }
+    template <class F> bool waitFor(F done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+};
+
+// One step away from the current entry, as one Down key does.
+void ChooseNext(QComboBox* list) {
+    list->setFocus();
+    const int before = list->currentIndex();
+    QTest::keyClick(list, before + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_NE(list->currentIndex(), before);
+}
+
+void TypeAndEnter(QLineEdit* box, const QString& text) {
+    test::TypeOver(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QAbstractItemModel* GridModel(QWidget* w) {
+    return static_cast<FrmCommChInfo*>(w)->grid()->model();
+}
+
+struct EditCase {
+    const char* what;
+    const char* window;
+    std::function<void(QWidget*)> edit;
+    std::function<QString(QWidget*)> shown; // what the window shows of the edited value, if any
+    const char* step;                       // the Undo entry's name of the step
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class UndoAnEdit : public Undo, public ::testing::WithParamInterface<EditCase> {};
+
+// Saving after an edit and its undo gives the file saved before the edit,
+// byte for byte; the window shows the value it had; redo gives the edit back.
+TEST_P(UndoAnEdit, RestoresTheDataExactlyAndRedoGivesItBack) {
+    const EditCase& c = GetParam();
+    openRichFile();
+    const QString name = QString::fromLatin1(c.window);
+    window->ShowEditor(name);
+    QWidget* editor = content(name);
+    ASSERT_NE(editor, nullptr);
+    window->history().clear(); // the window's own opening corrections are not this test's
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    const auto shown = [&] { return c.shown ? c.shown(editor) : QString(); };
+    const QString shownBefore = shown();
+
+    c.edit(editor);
+    QApplication::processEvents();
+    const QByteArray edited = saveAs(QStringLiteral("edited.dat"));
+    ASSERT_FALSE(edited == before) << "the edit changed nothing";
+    EXPECT_EQ(window->history().steps(), 1); // one edit, one step
+    const QString shownEdited = shown();
+    if (c.shown) {
+        EXPECT_NE(shownEdited, shownBefore);
+    }
+    EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo ") + QLatin1String(c.step));
+    EXPECT_FALSE(act("mnuRedo")->isEnabled());
+
+    act("mnuUndo")->trigger();
+    EXPECT_EQ(saveAs(QStringLiteral("undone.dat")).toHex(), before.toHex());
+    EXPECT_EQ(shown(), shownBefore);
+    EXPECT_FALSE(act("mnuUndo")->isEnabled());
+    EXPECT_EQ(act("mnuRedo")->text(), QStringLiteral("R&edo ") + QLatin1String(c.step));
+
+    act("mnuRedo")->trigger();
+    EXPECT_EQ(saveAs(QStringLiteral("redone.dat")).toHex(), edited.toHex());
+    EXPECT_EQ(shown(), shownEdited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEditorKind, UndoAnEdit,
+    ::testing::Values(
+        EditCase{"grid cell", "frmCommChInfo",
+                 [](QWidget* w) {
+                     QAbstractItemModel* m = GridModel(w);
+                     ASSERT_TRUE(m->setData(m->index(2, 1), QStringLiteral("145.55")));
+                 },
+                 [](QWidget* w) { return GridModel(w)->index(2, 1).data().toString(); },
+                 "Channel 2 RX Frequency"},
+        EditCase{"grid cell that adds a channel", "frmCommChInfo",
+                 [](QWidget* w) {
+                     QAbstractItemModel* m = GridModel(w);
+                     ASSERT_TRUE(m->setData(m->index(40, 1), QStringLiteral("144.5")));
+                 },
+                 [](QWidget* w) { return GridModel(w)->index(40, 1).data().toString(); },
+                 "Channel 40 RX Frequency"},
+        EditCase{"edit dialog field", "FrmCHInfoEdit",
+                 [](QWidget* w) {
+                     TypeAndEnter(static_cast<FrmCHInfoEdit*>(w)->text(0), QStringLiteral("145.3"));
+                 },
+                 [](QWidget* w) { return static_cast<FrmCHInfoEdit*>(w)->text(0)->text(); },
+                 "VFO RX Frequency"},
+        EditCase{"scan window", "FrmScanInfo",
+                 [](QWidget* w) { ChooseNext(static_cast<FrmScanInfo*>(w)->list(5)); },
+                 [](QWidget* w) { return static_cast<FrmScanInfo*>(w)->list(5)->currentText(); },
+                 "Scan Information: Dropout Delay Time[s]"},
+        EditCase{"function setup", "FrmOptFeatures",
+                 [](QWidget* w) { ChooseNext(static_cast<FrmOptFeatures*>(w)->list(0)); },
+                 [](QWidget* w) { return static_cast<FrmOptFeatures*>(w)->list(0)->currentText(); },
+                 "Function Setup: Squelch Level"},
+        EditCase{"key setting", "FrmKeyAssignm",
+                 [](QWidget* w) { ChooseNext(static_cast<FrmKeyAssignm*>(w)->pf2()); },
+                 [](QWidget* w) { return static_cast<FrmKeyAssignm*>(w)->pf2()->currentText(); },
+                 "Key Setting: PF2 Key"},
+        // Every character stores the code; the typing is one step.
+        EditCase{"DTMF code typed", "FrmDTMF",
+                 [](QWidget* w) {
+                     test::TypeOver(static_cast<FrmDTMF*>(w)->codeBox(0), QStringLiteral("159"));
+                 },
+                 [](QWidget* w) { return static_cast<FrmDTMF*>(w)->codeBox(0)->text(); },
+                 "DTMF: PTT ID Starting(BOT)"},
+        EditCase{"embedded message", "FrmEmbMsg",
+                 [](QWidget* w) {
+                     TypeAndEnter(static_cast<FrmEmbMsg*>(w)->line(0), QStringLiteral("Howdy"));
+                 },
+                 [](QWidget* w) { return static_cast<FrmEmbMsg*>(w)->line(0)->text(); },
+                 "Embedded Message: Message 1"},
+        EditCase{"radio setting", "FrmRadio",
+                 [](QWidget* w) { ChooseNext(static_cast<FrmRadio*>(w)->list(0)); },
+                 [](QWidget* w) { return static_cast<FrmRadio*>(w)->list(0)->currentText(); },
+                 "Radio Setting: Mode"},
+        // Many channels at once: one step.
+        EditCase{"batch apply", "FrmBatch",
+                 [](QWidget* w) {
+                     auto* batch = static_cast<FrmCHBatch*>(w);
+                     test::TypeOver(batch->valueBox(0), QStringLiteral("145.5"));
+                     test::TypeOver(batch->valueBox(1), QStringLiteral("25"));
+                     batch->findChild<QPushButton*>(QStringLiteral("CommandApply"))->click();
+                 },
+                 nullptr, "Batch ChannelEdit"}),
+    [](const auto& p) { return test::CaseName(p.param.what); });
+
+} // namespace
