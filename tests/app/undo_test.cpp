@@ -43,11 +43,12 @@ namespace {
 const QString SaveQuestion = QStringLiteral("File has been modify,save it now?");
 
 class Undo : public ::testing::Test {
-  protected:
+  public:
     QTemporaryDir dir;
     test::ScriptedPrompter prompter;
     AppState state;
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<sim::VirtualRadio> radio;
 
     void SetUp() override {
         SetLangIndex(1);
@@ -234,3 +235,154 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return test::CaseName(p.param.what); });
 
 } // namespace
+
+// What an editor corrects when it opens (a key function outside its list) is
+// one step of its own; its undo gives back the file's value.
+TEST_F(Undo, AnEditorsOpeningCorrectionsAreOneStep) {
+    openRichFile([](RadioData& d) { d.Keys.Pf2Key = 99; });
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    window->ShowEditor(QStringLiteral("FrmKeyAssignm"));
+    EXPECT_NE(state.workspace.CurData.Keys.Pf2Key, 99);
+    EXPECT_EQ(window->history().steps(), 1);
+    EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Key Setting opening corrections"));
+    act("mnuUndo")->trigger();
+    EXPECT_EQ(state.workspace.CurData.Keys.Pf2Key, 99);
+    EXPECT_EQ(saveAs(QStringLiteral("undone.dat")).toHex(), before.toHex());
+}
+
+// The entries name the step in the current language, take the usual keys
+// and are disabled when there is nothing to undo or redo.
+TEST_F(Undo, TheEditMenuEntriesNameTheStepInBothLanguages) {
+    EXPECT_FALSE(act("mnuUndo")->isEnabled());
+    EXPECT_FALSE(act("mnuRedo")->isEnabled());
+    EXPECT_EQ(act("mnuUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(act("mnuRedo")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                   QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    editVfo();
+    EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo VFO RX Frequency"));
+    SetLangIndex(2);
+    window->Change_Language();
+    EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("撤销 VFO 接收频率(&U)"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(vfoRx(), QByteArray("145.00000"));
+    EXPECT_EQ(act("mnuRedo")->text(), QStringLiteral("重做 VFO 接收频率(&E)"));
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(vfoRx(), QByteArray("145.12500"));
+}
+
+struct Command {
+    const char* name;
+    std::function<void(Undo&)> run;
+    std::function<bool(Undo&)> done; // whether the command went on
+};
+
+void PrintTo(const Command& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Command Exit{"Exit", [](Undo& t) { t.window->close(); },
+                   [](Undo& t) { return !t.window->isVisible(); }};
+const Command ToolbarNew{"toolbar New", [](Undo& t) { t.act("新建")->trigger(); },
+                         [](Undo& t) { return t.vfoRx() == "145.00000"; }};
+const Command MenuNew{"menu New", [](Undo& t) { t.act("mnuFileNew")->trigger(); },
+                      [](Undo& t) {
+                          return t.prompter.wasAsked(QStringLiteral("All data will be cleared.")) &&
+                                 t.vfoRx() == "145.00000";
+                      }};
+const Command Open{"Open",
+                   [](Undo& t) {
+                       RadioData d = test::RichData();
+                       d.Model.ModelCodeText.assign("VM517");
+                       d.Model.BandCode = 3;
+                       ASSERT_TRUE(WriteDataFile(t.path(QStringLiteral("other.dat")), d).ok());
+                       t.prompter.OpenNames = {t.path(QStringLiteral("other.dat"))};
+                       t.act("mnuFileOpen")->trigger();
+                   },
+                   [](Undo& t) { return t.window->windowTitle().contains(u"other.dat"); }};
+const Command Read{
+    "Read",
+    [](Undo& t) {
+        t.radio = std::make_unique<sim::VirtualRadio>();
+        ASSERT_TRUE(t.radio->start());
+        t.radio->protocol().Memory.replace(
+            0, 0x1A00, sim::DemoRadioMemory(t.radio->protocol().Options.Band).left(0x1A00));
+        t.state.setup.ComPort = t.radio->portPath();
+        t.act("mnuReadFromRadio")->trigger();
+    },
+    [](Undo& t) { return t.prompter.wasAsked(QStringLiteral("Read Data Completed.")); }};
+
+class ClearedBy : public Undo, public ::testing::WithParamInterface<Command> {};
+
+// New data, an opened file and read data start without steps: nothing of the
+// data they replaced can come back.
+TEST_P(ClearedBy, NothingIsLeftToUndo) {
+    editVfo();
+    prompter.AnswerTo[SaveQuestion] = Answer::No;
+    GetParam().run(*this);
+    ASSERT_TRUE(GetParam().done(*this));
+    EXPECT_FALSE(window->history().canUndo());
+    EXPECT_FALSE(act("mnuUndo")->isEnabled());
+    EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ClearedBy, ::testing::Values(ToolbarNew, MenuNew, Open, Read),
+                         [](const auto& p) { return test::CaseName(p.param.name); });
+
+struct SaveAnswer {
+    const char* what;
+    Answer answer;
+    const char* saveName; // Save As: nullptr cancels
+    bool goesOn;
+};
+
+class AskToSave : public Undo,
+                  public ::testing::WithParamInterface<std::tuple<Command, SaveAnswer>> {};
+
+// Changed data ("*" in the caption) is offered for saving before a command
+// replaces it or the program ends; Cancel or a cancelled Save As keeps it.
+TEST_P(AskToSave, BeforeChangedDataIsReplaced) {
+    const auto& [command, a] = GetParam();
+    editVfo();
+    ASSERT_TRUE(window->windowTitle().endsWith(QStringLiteral("new.dat*]")));
+    prompter.AnswerTo[SaveQuestion] = a.answer;
+    prompter.SaveNames = {a.saveName ? path(QLatin1String(a.saveName)) : QString()};
+    command.run(*this);
+    EXPECT_TRUE(prompter.wasAsked(SaveQuestion));
+    EXPECT_EQ(command.done(*this), a.goesOn);
+    EXPECT_EQ(prompter.SaveDialogs, a.answer == Answer::Yes ? 1 : 0);
+    if (a.saveName) {
+        RadioData saved;
+        ASSERT_TRUE(ReadDataFile(path(QLatin1String(a.saveName)), saved).ok());
+        EXPECT_EQ(TrimAtNul(saved.Vfo.RxFreq.view()), QByteArray("145.12500"));
+    }
+    if (!a.goesOn) {
+        EXPECT_EQ(vfoRx(), QByteArray("145.12500"));
+        EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("new.dat*]")));
+        EXPECT_TRUE(window->history().canUndo());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AskToSave,
+    ::testing::Combine(::testing::Values(Exit, ToolbarNew, MenuNew, Read),
+                       ::testing::Values(SaveAnswer{"Yes", Answer::Yes, "kept.dat", true},
+                                         SaveAnswer{"Yes but no name", Answer::Yes, nullptr, false},
+                                         SaveAnswer{"No", Answer::No, nullptr, true},
+                                         SaveAnswer{"Cancel", Answer::Cancel, nullptr, false})),
+    [](const auto& p) {
+        return test::CaseName(std::get<0>(p.param).name) + "_" +
+               test::CaseName(std::get<1>(p.param).what);
+    });
+
+// Unchanged data is replaced without a question.
+TEST_F(Undo, UnchangedDataIsReplacedWithoutAQuestion) {
+    openRichFile();
+    EXPECT_FALSE(window->windowTitle().contains(u'*'));
+    editVfo();
+    act("mnuUndo")->trigger(); // an edit and its undo leave the data unchanged
+    EXPECT_FALSE(window->windowTitle().contains(u'*'));
+    act("新建")->trigger();
+    EXPECT_FALSE(prompter.wasAsked(SaveQuestion));
+    EXPECT_EQ(vfoRx(), QByteArray("145.00000"));
+}
