@@ -10,6 +10,7 @@
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
+#include "editors/channels/model_info_window.h"
 #include "editors/channels/radio_window.h"
 #include "editors/channels/scan_window.h"
 #include "editors/data_history.h"
@@ -312,6 +313,22 @@ const Command Read{
     },
     [](Undo& t) { return t.prompter.wasAsked(QStringLiteral("Read Data Completed.")); }};
 
+// Another band starts new data: no value checked against the old band can
+// come back.
+const Command BandChange{
+    "band change",
+    [](Undo& t) {
+        t.window->ShowEditor(QStringLiteral("FrmModelInfo"));
+        auto* dialog = t.content<FrmModelInfo>(QStringLiteral("FrmModelInfo"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->bandList()->setCurrentIndex(0);
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        t.waitFor([&t] { return t.vfoRx() == "155.00000"; }); // new data comes queued
+    },
+    [](Undo& t) {
+        return t.state.workspace.Identity.BandHighMHz == 174 && t.vfoRx() == "155.00000";
+    }};
+
 class ClearedBy : public Undo, public ::testing::WithParamInterface<Command> {};
 
 // New data, an opened file and read data start without steps: nothing of the
@@ -326,7 +343,8 @@ TEST_P(ClearedBy, NothingIsLeftToUndo) {
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, ClearedBy, ::testing::Values(ToolbarNew, MenuNew, Open, Read),
+INSTANTIATE_TEST_SUITE_P(Commands, ClearedBy,
+                         ::testing::Values(ToolbarNew, MenuNew, Open, Read, BandChange),
                          [](const auto& p) { return test::CaseName(p.param.name); });
 
 struct SaveAnswer {
@@ -385,4 +403,42 @@ TEST_F(Undo, UnchangedDataIsReplacedWithoutAQuestion) {
     act("新建")->trigger();
     EXPECT_FALSE(prompter.wasAsked(SaveQuestion));
     EXPECT_EQ(vfoRx(), QByteArray("145.00000"));
+}
+// Undo is linear: a choice that depends on a channel goes before the channel
+// does. An undo that changes the channel list shows in the grid, the edit
+// dialog and the scan window's priority channel list.
+TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
+    openRichFile();
+    window->ShowEditor(QStringLiteral("FrmCHInfoEdit"));
+    window->ShowEditor(QStringLiteral("FrmScanInfo"));
+    window->ShowEditor(QStringLiteral("frmCommChInfo"));
+    window->history().clear();
+    auto* grid = content<FrmCommChInfo>(QStringLiteral("frmCommChInfo"))->grid();
+    auto* dialog = content<FrmCHInfoEdit>(QStringLiteral("FrmCHInfoEdit"));
+    auto* scan = content<FrmScanInfo>(QStringLiteral("FrmScanInfo"));
+    QAbstractItemModel* model = grid->model();
+    grid->setCurrentIndex(model->index(40, 1)); // the dialog follows channel 40
+    ASSERT_TRUE(model->setData(model->index(40, 1), QStringLiteral("144.5")));
+    ASSERT_GE(scan->list(7)->findText(QStringLiteral("40")), 0);
+    scan->list(7)->setCurrentIndex(scan->list(7)->findText(QStringLiteral("40")));
+    emit scan->list(7)->activated(scan->list(7)->currentIndex());
+    ASSERT_EQ(state.workspace.CurData.Scan.PriorityChannel, 40);
+    const auto shown = [&] {
+        return QStringList{model->index(40, 1).data().toString(), dialog->text(0)->text(),
+                           scan->list(7)->findText(QStringLiteral("40")) >= 0
+                               ? QStringLiteral("listed")
+                               : QStringLiteral("not listed")};
+    };
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("144.50000"), QStringLiteral("144.50000"),
+                                    QStringLiteral("listed")}));
+
+    act("mnuUndo")->trigger(); // the priority channel
+    EXPECT_NE(state.workspace.CurData.Scan.PriorityChannel, 40);
+    act("mnuUndo")->trigger(); // channel 40
+    EXPECT_EQ(shown(), (QStringList{QString(), QString(), QStringLiteral("not listed")}));
+    act("mnuRedo")->trigger();
+    act("mnuRedo")->trigger();
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("144.50000"), QStringLiteral("144.50000"),
+                                    QStringLiteral("listed")}));
+    EXPECT_EQ(scan->list(7)->currentText(), QStringLiteral("40"));
 }
