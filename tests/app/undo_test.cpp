@@ -6,6 +6,7 @@
 #include "support/rich_data.h"
 
 #include "app/main_window.h"
+#include "app/test_data_window.h"
 #include "editors/channels/batch_window.h"
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
@@ -441,4 +442,22 @@ TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("144.50000"), QStringLiteral("144.50000"),
                                     QStringLiteral("listed")}));
     EXPECT_EQ(scan->list(7)->currentText(), QStringLiteral("40"));
+}
+
+// The factory test bytes are working data too: OK in their window is a step.
+TEST_F(Undo, TheTestBytesOfTheirWindowAreOneStep) {
+    const TestBytes before = state.workspace.TestData;
+    window->ShowEditor(QStringLiteral("FrmTestData"));
+    auto* bytes = content<FrmTestData>(QStringLiteral("FrmTestData"));
+    ASSERT_NE(bytes, nullptr);
+    test::TypeOver(bytes->field(0), QStringLiteral("77"));
+    bytes->findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
+    ASSERT_EQ(state.workspace.TestData[0], 77);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("*]")));
+    EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Test Data"));
+    act("mnuUndo")->trigger();
+    EXPECT_EQ(state.workspace.TestData, before);
+    EXPECT_FALSE(window->windowTitle().contains(u'*'));
+    act("mnuRedo")->trigger();
+    EXPECT_EQ(state.workspace.TestData[0], 77);
 }
