@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -460,4 +461,28 @@ TEST_F(Undo, TheTestBytesOfTheirWindowAreOneStep) {
     EXPECT_FALSE(window->windowTitle().contains(u'*'));
     act("mnuRedo")->trigger();
     EXPECT_EQ(state.workspace.TestData[0], 77);
+}
+
+// An undo while an autodial memory is being typed closes its box without
+// storing: the grid shows the restored memory, also once the user moves on.
+TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
+    openRichFile();
+    window->ShowEditor(QStringLiteral("FrmDTMF"));
+    auto* dtmf = content<FrmDTMF>(QStringLiteral("FrmDTMF"));
+    window->history().clear();
+    QTableWidget* grid = dtmf->autodialGrid();
+    const QString before = grid->item(2, 1)->text();
+    dtmf->tabs()->setCurrentIndex(2);
+    grid->setCurrentCell(2, 1);
+    grid->editItem(grid->item(2, 1)); // the memory's box
+    auto* box = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(2, 1)));
+    ASSERT_NE(box, nullptr);
+    test::TypeOver(box, QStringLiteral("55"));
+    ASSERT_EQ(window->history().steps(), 1);
+    act("mnuUndo")->trigger();
+    grid->setCurrentCell(5, 1); // moves on
+    QApplication::processEvents();
+    EXPECT_EQ(grid->item(2, 1)->text(), before);
+    EXPECT_EQ(TrimAtNul(state.workspace.CurData.Dtmf.Autodial[2].Code.view()), before.toLatin1());
+    EXPECT_FALSE(window->history().canUndo());
 }

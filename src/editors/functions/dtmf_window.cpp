@@ -254,7 +254,8 @@ void FrmDTMF::record(T field, const QString& typingKey) {
 }
 
 void FrmDTMF::reloadData() {
-    // A memory being typed shows anew.
+    // The box of a memory being typed (always the current cell) closes
+    // without storing, so the memory shows as the data now has it.
     static_cast<QAbstractItemView*>(grid_)->closePersistentEditor(grid_->currentIndex());
     onlyShowing_ = true;
     showValues();
