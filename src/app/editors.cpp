@@ -6,6 +6,7 @@
 
 #include "editors/channels/batch_window.h"
 #include "editors/channels/channel_edit_dialog.h"
+#include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/model_info_window.h"
 #include "editors/channels/radio_window.h"
@@ -46,8 +47,9 @@ QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& chan
     if (name == QLatin1String("frmCommChInfo")) return new FrmCommChInfo(channels);
     if (name == QLatin1String("FrmScanInfo")) return new FrmScanInfo(channels);
     if (name == QLatin1String("FrmCHInfoEdit")) return new FrmCHInfoEdit(channels);
-    if (name == QLatin1String("FrmTestData")) return new FrmTestData(state, prompter);
-    if (name == QLatin1String("FrmRadio")) return new FrmRadio(state.workspace.CurData.Fm);
+    DataHistory* history = channels.history();
+    if (name == QLatin1String("FrmTestData")) return new FrmTestData(state, prompter, history);
+    if (name == QLatin1String("FrmRadio")) return new FrmRadio(state.workspace.CurData.Fm, history);
     if (name == QLatin1String("FrmModelInfo"))
         return new FrmModelInfo(state, [&prompter](QWidget* over, const QString& text) {
             return prompter.ask(over, text, Prompter::Buttons::OkCancel,
@@ -61,9 +63,10 @@ QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& chan
     if (name == QLatin1String("FrmOptFeatures"))
         return new FrmOptFeatures(channels, state.featureFlags);
     if (name == QLatin1String("FrmKeyAssignm"))
-        return new FrmKeyAssignm(state.workspace.CurData.Keys);
+        return new FrmKeyAssignm(state.workspace.CurData.Keys, history);
     if (name == QLatin1String("FrmDTMF")) return new FrmDTMF(channels);
-    if (name == QLatin1String("FrmEmbMsg")) return new FrmEmbMsg(state.workspace.CurData.Messages);
+    if (name == QLatin1String("FrmEmbMsg"))
+        return new FrmEmbMsg(state.workspace.CurData.Messages, history);
     return comingLater();
 }
 

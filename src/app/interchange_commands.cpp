@@ -6,6 +6,7 @@
 
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/channel_table_model.h"
+#include "editors/data_history.h"
 #include "interchange/csv_channels.h"
 #include "interchange/data_checks.h"
 #include "interchange/data_diff.h"
@@ -137,9 +138,12 @@ void InterchangeCommands::importChannels() {
     replaceWorkingData(dialog.result().data);
 }
 
+// The editors close first, so what they still store goes into the data the
+// import replaces; the import is one step of the undo history.
 void InterchangeCommands::replaceWorkingData(const RadioData& data) {
-    state_.workspace.CurData = data;
     window_.CloseCurAllWindows();
+    state_.workspace.CurData = data;
+    window_.history().record(NamedStep(T::MenuImportChannels));
     window_.ShowEditor(QStringLiteral("frmCommChInfo"));
     window_.mdiArea()->cascadeSubWindows();
 }

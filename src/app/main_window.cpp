@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "editors.h"
 #include "group_write_window.h"
+#include "history_commands.h"
 #include "interchange_commands.h"
 #include "program_icon.h"
 #include "safety_commands.h"
@@ -11,6 +12,7 @@
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/model_info_window.h"
+#include "editors/data_history.h"
 
 #include "files/program_folder.h"
 #include "lang/language_dialog.h"
@@ -101,6 +103,9 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
         state_,
         [this](const QString& text) { prompter_.tell(this, text, Prompter::Icon::Exclamation); },
         this);
+    history_ = new DataHistory(state_.workspace, this);
+    channels_->setHistory(history_);
+    connect(history_, &DataHistory::changed, this, &MainWindow::updateCaption);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
@@ -152,6 +157,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     hideUnusedEntries();
     InstallInterchangeCommands(*this, state_, prompter_);
     InstallSafetyCommands(*this, state_, prompter_);
+    InstallHistoryCommands(*this, *history_);
     setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
     LoadNewDoc(false);
@@ -299,9 +305,11 @@ void MainWindow::buildToolbar() {
             QLatin1String(k.key) == QLatin1String("WriteRadio"))
             toolbar_->addSeparator();
     }
-    // The toolbar's New replaces the data without asking.
-    connect(actions_.value(QStringLiteral("新建")), &QAction::triggered, this,
-            [this] { LoadNewDoc(true); });
+    // The toolbar's New replaces the data without asking whether to clear it
+    // (changed data is still offered for saving).
+    connect(actions_.value(QStringLiteral("新建")), &QAction::triggered, this, [this] {
+        if (mayDiscardData()) LoadNewDoc(true);
+    });
     connect(actions_.value(QStringLiteral("mnuViewToolbar")), &QAction::toggled, toolbar_,
             &QWidget::setVisible);
 }
@@ -371,12 +379,14 @@ void MainWindow::Change_Language() {
     }
     RetranslateInterchangeCommands(*this);
     RetranslateSafetyCommands(*this);
+    RetranslateHistoryCommands(*this);
     updateCaption();
     updateStatus();
 }
 
+// Changed data shows "*" after the file name.
 void MainWindow::updateCaption() {
-    setWindowTitle(state_.workspace.Caption(Txt(T::FileName)));
+    setWindowTitle(state_.workspace.Caption(Txt(T::FileName), state_.workspace.DataDiffers()));
 }
 
 void MainWindow::updateStatus() {
@@ -393,9 +403,15 @@ QMdiSubWindow* MainWindow::editor(const QString& name) const {
 
 QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     QString caption;
+    T text = T::Count_;
     for (const EditorEntry& e : editorTable)
-        if (name == QLatin1String(e.window)) caption = withoutAmpersand(Txt(e.text));
-    QWidget* content = CreateEditor(name, state_, *channels_, prompter_);
+        if (name == QLatin1String(e.window)) caption = withoutAmpersand(Txt(text = e.text));
+    QWidget* content = nullptr;
+    {
+        // What an editor corrects when it opens is one step of its own.
+        const DataHistory::Group opening(history_, OpeningStep(text));
+        content = CreateEditor(name, state_, *channels_, prompter_);
+    }
     content->setObjectName(name);
     content->setAccessibleName(caption);
     auto* sub = new EditorSubWindow;
@@ -435,6 +451,12 @@ void MainWindow::CloseCurAllWindows() {
     editors_.clear();
 }
 
+void MainWindow::commitPendingInput() {
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* pending = dynamic_cast<CommitsPendingInput*>(sub->widget()))
+            pending->commitPendingInput();
+}
+
 void MainWindow::LoadNewDoc(bool freshVfo) {
     CloseCurAllWindows();
     Change_Language();
@@ -446,6 +468,11 @@ void MainWindow::LoadNewDoc(bool freshVfo) {
         prompter_.tell(this, Txt(T::FileVersionError) + QLatin1Char('\n') + templatePath,
                        Prompter::Icon::Exclamation);
     if (freshVfo) state_.workspace.ResetVfo();
+    // New data counts as unchanged until it is edited; nothing before it can
+    // be undone.
+    state_.workspace.FileData = state_.workspace.CurData;
+    state_.workspace.FileTestData = state_.workspace.TestData;
+    history_->clear();
     ShowEditor(QStringLiteral("frmCommChInfo"));
     updateCaption();
     updateStatus();
@@ -467,15 +494,18 @@ void MainWindow::showFileResult(const FileResult& result) {
 }
 
 void MainWindow::newWithQuestion() {
+    if (!mayDiscardData()) return;
     if (prompter_.ask(this, Txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Exclamation) == Prompter::Answer::Ok)
         LoadNewDoc(true);
 }
 
-// Before data is replaced by a file (Open, a drop): changed data is offered
-// for saving first. The command goes on after No, or after Yes when the save
-// succeeded; Cancel, a cancelled file dialog or a failed save stop it.
-bool MainWindow::mayReplaceData() {
+// Before the working data is replaced (New, Open, a drop, a read) or the
+// program ends: changed data is offered for saving first. The command goes
+// on after No, or after Yes when the save succeeded; Cancel, a cancelled file
+// dialog or a failed save stop it. What is still typed counts as changed.
+bool MainWindow::mayDiscardData() {
+    commitPendingInput();
     if (!state_.workspace.DataDiffers()) return true;
     switch (prompter_.ask(this, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
                           Prompter::Icon::Exclamation)) {
@@ -490,16 +520,24 @@ bool MainWindow::mayReplaceData() {
 }
 
 void MainWindow::openFile() {
-    if (!mayReplaceData()) return;
+    if (!mayDiscardData()) return;
     const QString path = prompter_.openFileName(this, dataFileFilter());
     if (!path.isEmpty()) openPath(path);
 }
 
+// The editors close before the file's data arrives, so nothing they still
+// store lands in it; a file that cannot be read leaves them open.
 bool MainWindow::openPath(const QString& path) {
-    const FileResult result = state_.workspace.OpenDataFile(path);
+    RadioData probe;
+    FileResult result = ReadDataFile(path, probe);
+    if (result.ok()) {
+        CloseCurAllWindows();
+        result = state_.workspace.OpenDataFile(path);
+        if (!result.ok()) ShowEditor(QStringLiteral("frmCommChInfo"));
+    }
     showFileResult(result);
     if (!result.ok()) return false;
-    CloseCurAllWindows();
+    history_->clear();
     Change_Language();
     ShowEditor(QStringLiteral("frmCommChInfo"));
     mdi_->cascadeSubWindows();
@@ -508,6 +546,7 @@ bool MainWindow::openPath(const QString& path) {
 
 bool MainWindow::saveTo(const QString& path) {
     const FileResult result = state_.workspace.SaveDataFile(path);
+    history_->settle(); // the model block the save puts into the data
     showFileResult(result);
     updateCaption();
     return result.ok();
@@ -576,6 +615,10 @@ void MainWindow::readFromRadio() {
     engine_.TestModeOn = state_.workspace.TestModeOn;
     if (!engine_.PrepareCloneTransfer(CloneOp::Read)) return;
     link_.closePort();
+    if (!mayDiscardData()) {
+        engine_.Abandon();
+        return;
+    }
     if (prompter_.ask(this, Txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok) {
         engine_.Abandon();
@@ -584,6 +627,7 @@ void MainWindow::readFromRadio() {
     engine_.Image.clear();
     if (!runTransfer(T::ReadCaption, CloneOp::Read)) return;
     AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
+    history_->clear();
     Change_Language();
     ShowEditor(QStringLiteral("frmCommChInfo"));
     mdi_->cascadeSubWindows();
@@ -593,9 +637,7 @@ void MainWindow::readFromRadio() {
 
 void MainWindow::writeToRadio() {
     // Editors store what is still typed in their controls before the write.
-    for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (auto* pending = dynamic_cast<CommitsPendingInput*>(sub->widget()))
-            pending->commitPendingInput();
+    commitPendingInput();
     waitSaveDataTimer_->start();
 }
 
@@ -616,6 +658,7 @@ void MainWindow::writeSecondStage() {
         return;
     }
     PrepareWriteImage(state_.workspace, engine_);
+    history_->settle(); // the forms the image takes back into the data
     if (runTransfer(T::WriteCaption, CloneOp::Write))
         FinishWrite(*this); // backup, verify, "Write Data Completed."
     else if (transferStopped_)
@@ -759,6 +802,10 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayDiscardData()) {
+        event->ignore();
+        return;
+    }
     saveGeometryToSettings();
     WriteFeatureFlags(state_.settingIniPath(), state_.featureFlags);
     event->accept();
@@ -779,7 +826,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
             event->acceptProposedAction();
             const QString path = url.toLocalFile();
             QTimer::singleShot(0, this, [this, path] {
-                if (mayReplaceData()) openPath(path);
+                if (mayDiscardData()) openPath(path);
             });
             break;
         }

@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 namespace zelk7m {
 
 class ChannelEditing;
+class DataHistory;
 class FrmProgress;
 
 // The main window: menus, toolbar, the tree of editors, the child windows
@@ -40,6 +41,8 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void LoadNewDoc(bool freshVfo);
     void ShowEditor(const QString& name);
     QMdiSubWindow* editor(const QString& name) const;
+    // Every open editor stores what is still typed in its controls.
+    void commitPendingInput();
     // Room for the channel grid window beside the tree.
     QSize sizeHint() const override;
 
@@ -60,12 +63,13 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     // Runs a prepared transfer under the modal progress window.
     bool runTransfer(T caption, CloneOp op);
     // Before the working data is replaced: offers to save changed data.
-    bool mayReplaceData();
+    bool mayDiscardData();
 
     QMdiArea* mdiArea() const { return mdi_; }
     QTreeWidget* tree() const { return tree_; }
     CloneEngine& engine() { return engine_; }
     ChannelEditing& channels() { return *channels_; }
+    DataHistory& history() { return *history_; }
     SerialLink& link() { return link_; }
 
   protected:
@@ -108,6 +112,7 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     SerialLink link_;
     CloneEngine engine_;
     ChannelEditing* channels_;
+    DataHistory* history_;
     QPointer<FrmProgress> progress_;
     bool transferEndedFlag_ = false;
     bool transferSucceeded_ = false;

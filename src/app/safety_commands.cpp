@@ -101,7 +101,7 @@ void SafetyCommands::showBackups() {
 }
 
 bool SafetyCommands::openBackup(const QString& path) {
-    if (path.isEmpty() || !window_.mayReplaceData()) return false;
+    if (path.isEmpty() || !window_.mayDiscardData()) return false;
     if (!window_.openPath(path)) return false;
     state_.workspace.CurFileName = QStringLiteral("new.dat");
     state_.workspace.DataModified = true;

@@ -17,8 +17,9 @@
 
 namespace zelk7m {
 
-FrmTestData::FrmTestData(AppState& state, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), state_(state), prompter_(prompter), buffer_(state.workspace.TestData) {
+FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* history, QWidget* parent)
+    : QWidget(parent), state_(state), prompter_(prompter), history_(history),
+      buffer_(state.workspace.TestData) {
     setWindowTitle(Txt(T::TestData));
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 16; ++i) {
@@ -57,9 +58,15 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, [this] {
         storeFields();
         state_.workspace.TestData = buffer_;
+        if (history_) history_->record(NamedStep(T::TestData));
         parentWidget()->close();
     });
     connect(cancel, &QPushButton::clicked, this, [this] { parentWidget()->close(); });
+}
+
+void FrmTestData::reloadData() {
+    buffer_ = state_.workspace.TestData;
+    showBytes(buffer_);
 }
 
 int FrmTestData::byteOf(const QString& text) {

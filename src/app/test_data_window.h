@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/data_history.h"
+#include "editors/shows_working_data.h"
 #include "files/ted_file.h"
 
 #include <QWidget>
@@ -14,10 +16,14 @@ class Prompter;
 // "Test Data": the 16 factory test bytes, each in its own field, with loading
 // and saving of ".ted" files. OK hands the bytes to the program; Cancel
 // forgets the changes.
-class FrmTestData : public QWidget {
+class FrmTestData : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
-    FrmTestData(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+    // OK is recorded as a step in `history` when there is one.
+    FrmTestData(AppState& state, Prompter& prompter, DataHistory* history = nullptr,
+                QWidget* parent = nullptr);
+    // Shows the program's test bytes again (after an undo or redo).
+    void reloadData() override;
     QLineEdit* field(int i) const { return boxes_[i]; }
 
     // A field's byte: 0 to 255; larger values count as 255, anything else as 0.
@@ -34,6 +40,7 @@ class FrmTestData : public QWidget {
 
     AppState& state_;
     Prompter& prompter_;
+    DataHistory* history_;
     TestBytes buffer_;
     QLineEdit* boxes_[16] = {};
 };

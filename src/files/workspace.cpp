@@ -138,9 +138,10 @@ bool Workspace::DataDiffers() const {
     return !(comparable(CurData) == comparable(FileData)) || TestData != FileTestData;
 }
 
-QString Workspace::Caption(const QString& fileNameWord) const {
-    return QStringLiteral("ZEL_K7M[%1:%2][%3:%4]")
-        .arg(Identity.ProductName, Identity.BandText, fileNameWord, FileTitleOf(CurFileName));
+QString Workspace::Caption(const QString& fileNameWord, bool changed) const {
+    return QStringLiteral("ZEL_K7M[%1:%2][%3:%4%5]")
+        .arg(Identity.ProductName, Identity.BandText, fileNameWord, FileTitleOf(CurFileName),
+             changed ? QStringLiteral("*") : QString());
 }
 
 } // namespace zelk7m

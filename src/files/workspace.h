@@ -44,8 +44,9 @@ class Workspace {
     bool DataDiffers() const;
 
     // "ZEL_K7M[ZEL-K7M:144 - 146 MHz][File Name:new.dat]"; the word for
-    // "File Name" comes from the current language.
-    QString Caption(const QString& fileNameWord) const;
+    // "File Name" comes from the current language. Changed data is marked
+    // with "*" after the file name ("[File Name:new.dat*]").
+    QString Caption(const QString& fileNameWord, bool changed = false) const;
 
     // Path of the model template for the current model and band.
     QString TemplatePath(const QString& templateFolder) const;

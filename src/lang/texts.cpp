@@ -560,6 +560,14 @@ constexpr Pair table[] = {
     {T::GwSummary, "%1 radio(s): %2 written, %3 refused, %4 failed",
      "共 %1 台对讲机：%2 台已写入，%3 台拒绝写入，%4 台失败"},
     {T::GwBandCode, "band code %1", "频段代码 %1"},
+    {T::MenuUndo, "&Undo", "撤销(&U)"},
+    {T::MenuRedo, "R&edo", "重做(&E)"},
+    {T::UndoStep, "&Undo %1", "撤销 %1(&U)"},
+    {T::RedoStep, "R&edo %1", "重做 %1(&E)"},
+    {T::StepChannel, "Channel %1 %2", "信道 %1 %2"},
+    {T::StepVfo, "VFO %1", "VFO %1"},
+    {T::StepField, "%1: %2", "%1：%2"},
+    {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

@@ -39,8 +39,10 @@ class ChannelWindows : public test::MainWindowFixture {
         QMdiSubWindow* sub = window->editor(QString::fromLatin1(name));
         return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
     }
-    QString caption(const char* band) const {
-        return QStringLiteral("ZEL_K7M[ZEL-K7M:%1][File Name:new.dat]").arg(QLatin1String(band));
+    // "*" marks changed data.
+    QString caption(const char* band, bool changed = false) const {
+        return QStringLiteral("ZEL_K7M[ZEL-K7M:%1][File Name:new.dat%2]")
+            .arg(QLatin1String(band), changed ? QStringLiteral("*") : QString());
     }
 };
 
@@ -76,11 +78,11 @@ TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
     EXPECT_EQ(prompter.wasAsked(QStringLiteral("Frequency data will be cleared.")), c.asked);
     ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->windowTitle(), caption(c.caption));
+    const bool renewed = c.asked && c.answer == Answer::Ok;
+    EXPECT_EQ(window->windowTitle(), caption(c.caption, !renewed)); // the edit is kept or gone
     EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray(c.vfo));
     EXPECT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
     // New data closes every other window; otherwise they stay.
-    const bool renewed = c.asked && c.answer == Answer::Ok;
     EXPECT_EQ(window->editor(QStringLiteral("FrmDTMF")) == nullptr, renewed);
     if (renewed) {
         EXPECT_EQ(state.workspace.Identity.BandHighMHz, 174);

@@ -276,15 +276,18 @@ TEST(FileDialogs, RememberTheLastFolder) {
     QSettings().remove(QStringLiteral("Settings/LastFolder"));
 }
 
+// Both offer changed data for saving first (answered No here).
 TEST_F(MainWindowTest, TheToolbarsNewDoesNotAskButTheMenusDoes) {
     state.workspace.CurData.Vfo.RxFreq.assign("145.12500");
-    prompter.Answers = {Answer::Cancel};
+    prompter.Answers = {Answer::No, Answer::Cancel};
     act("mnuFileNew")->trigger();
-    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("All data will be cleared.")));
+    EXPECT_EQ(prompter.Asked, (QStringList{QStringLiteral("File has been modify,save it now?"),
+                                           QStringLiteral("All data will be cleared.")}));
     EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.12500"));
     prompter.Asked.clear();
+    prompter.Answers = {Answer::No};
     act("新建")->trigger();
-    EXPECT_TRUE(prompter.Asked.isEmpty());
+    EXPECT_EQ(prompter.Asked, (QStringList{QStringLiteral("File has been modify,save it now?")}));
     EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.00000"));
 }
 
@@ -371,8 +374,9 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
     EXPECT_EQ(window->editor(QStringLiteral("frmCommChInfo"))->windowTitle(),
               QStringLiteral("信道信息[信道 - VFO]"));
     EXPECT_EQ(act("mnuFileOpen")->text(), QStringLiteral("打开(&O)"));
+    // The DTMF window put its list values into the data when it opened: "*".
     EXPECT_EQ(window->windowTitle(),
-              QStringLiteral("ZEL_K7M[ZEL-K7M:144 - 146 MHz][文件名:new.dat]"));
+              QStringLiteral("ZEL_K7M[ZEL-K7M:144 - 146 MHz][文件名:new.dat*]"));
     // Qt's own buttons speak Chinese too.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
 
@@ -401,7 +405,8 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
         prompter.wasAsked(QStringLiteral("Read data from radio.\r\nDo you wish continue?")));
     EXPECT_EQ(prompter.PasswordDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
-    EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "new.dat"));
+    // The radio's data is in no file yet: it counts as changed.
+    EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "new.dat*"));
     EXPECT_EQ(state.workspace.CurData.ChannelCount, 128);
     EXPECT_TRUE(state.workspace.DataModified);
 
@@ -581,7 +586,8 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     prompter.Asked.clear();
     act("mnuReadFromRadio")->trigger();
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
-    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "new.dat"));
+    // The radio's data is in no file yet: it counts as changed.
+    EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "new.dat*"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, StopATransfer,
@@ -687,7 +693,9 @@ TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
         if (!c.saveName) QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively();
     }
     state.workspace.CurData.Vfo.RxFreq.assign("145.50000");
+    window->history().record(ChannelStep(0, 1, false));
     const QString title = window->windowTitle();
+    ASSERT_TRUE(title.endsWith(QStringLiteral("*]")));
     prompter.Answers = {c.answer};
     prompter.SaveNames = {c.newData && c.saveName ? path(c.saveName) : QString()};
     prompter.OpenNames = {path("other.dat")};

@@ -9,6 +9,7 @@
 #include "app/interchange_windows.h"
 #include "app/main_window.h"
 #include "editors/channels/channel_grid.h"
+#include "editors/data_history.h"
 #include "files/app_state.h"
 #include "interchange/csv_channels.h"
 #include "lang/texts.h"
@@ -146,6 +147,29 @@ TEST_F(InterchangeCommandsTest, ImportShowsTheReportAndReplacesTheChannelsOnlyWh
     ASSERT_NE(grid(), nullptr); // the grid shows the new list
     EXPECT_EQ(gridText(1, 1), QStringLiteral("145.50000"));
     EXPECT_EQ(gridText(2, 1), QStringLiteral("145.30000"));
+    EXPECT_EQ(gridText(7, 1), QString());
+}
+
+// An accepted import is one step: its undo gives back the channel list the
+// import replaced, and the grid shows it.
+TEST_F(InterchangeCommandsTest, AnImportIsOneStepToUndo) {
+    setChannels();
+    window->history().clear(); // these channels are the start
+    const RadioData before = data();
+    writeFile("list.csv", "Location,Name,Frequency\n3,THREE,145.3\n");
+    prompter.OpenNames = {path("list.csv")};
+    onModal<FrmImportChannels>([](FrmImportChannels* dialog) { dialog->replaceButton()->click(); });
+    act("mnuImportChannels")->trigger();
+    ASSERT_EQ(data().ChannelCount, 1);
+    EXPECT_EQ(window->history().steps(), 1);
+    EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Import Channels"));
+    act("mnuUndo")->trigger();
+    EXPECT_EQ(data(), before);
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(gridText(7, 1), QStringLiteral("145.70000"));
+    EXPECT_EQ(gridText(3, 1), QString());
+    act("mnuRedo")->trigger();
+    EXPECT_EQ(gridText(3, 1), QStringLiteral("145.30000"));
     EXPECT_EQ(gridText(7, 1), QString());
 }
 

@@ -532,12 +532,23 @@ void FrmCHBatch::InitShowList() {
     lists_[5]->addItems(listTexts(ListLow + 8, 2));  // Narrow, Wide
     lists_[6]->addItems(listTexts(ListLow + 10, 3)); // Off, Carrier, Repeater
     lists_[7]->addItems(listTexts(ListLow + 13, 2)); // And, Or
-    // "Off", then the DTMF autodial memories that hold a code.
+    fillAutodialList();
+}
+
+// "Off", then the DTMF autodial memories that hold a code.
+void FrmCHBatch::fillAutodialList() {
+    lists_[8]->clear();
     lists_[8]->addItem(L(ListAutodialOff), 0);
     const DtmfSettings& dtmf = editing_.data().Dtmf;
     for (int k = 1; k <= AutodialCount; ++k)
         if (!TrimAtNul(dtmf.Autodial[k - 1].Code.view()).isEmpty())
             lists_[8]->addItem(QString::number(k), k);
+}
+
+void FrmCHBatch::reloadData() {
+    const int chosen = lists_[8]->currentData().toInt();
+    fillAutodialList();
+    lists_[8]->setCurrentIndex(std::max(0, lists_[8]->findData(chosen)));
 }
 
 // The values a new channel would get, and a start at the band's lower limit.
@@ -676,6 +687,7 @@ BatchSettings FrmCHBatch::settings() const {
 }
 
 BatchResult FrmCHBatch::apply() {
+    const DataHistory::Group step(editing_.history(), NamedStep(T::MenuBatch));
     const AppState& state = editing_.state();
     const BatchResult result =
         ApplyBatch(editing_.data(),

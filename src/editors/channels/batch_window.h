@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/shows_working_data.h"
 #include "model/batch_edit.h"
 
 #include <QWidget>
@@ -26,7 +27,7 @@ class ChannelEditing;
 // the function panel (kept in BatchFun.ini); Apply creates, changes or
 // removes the channels and every channel window shows the result. The
 // window's texts come from the language file by number.
-class FrmCHBatch : public QWidget {
+class FrmCHBatch : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
     // Shows a message over a window.
@@ -36,7 +37,10 @@ class FrmCHBatch : public QWidget {
 
     // The settings the controls hold, as Apply uses them.
     BatchSettings settings() const;
+    // Apply is one step of the undo history.
     BatchResult apply();
+    // Rebuilds the list of autodial memories that hold a code.
+    void reloadData() override;
 
     // Controls by their names in the window (Text2(0) is valueBox(0), ...).
     QLineEdit* valueBox(int index) const { return values_[index]; }
@@ -55,6 +59,7 @@ class FrmCHBatch : public QWidget {
 
   private:
     void InitShowList();
+    void fillAutodialList();
     void SetShowData();
     void ShowBatchFun();
     void buildRange();

@@ -263,6 +263,8 @@ void FrmCHInfoEdit::storeList(int i, int index) {
 
 void FrmCHInfoEdit::storeCheck(int i, bool on) {
     if (showing_) return;
+    const DataHistory::Group step(editing_.history(),
+                                  ChannelStep(row() - 1, checkCodes[i], editing_.displayOffset()));
     // Reverse and Talk Around exclude each other.
     if (on && (i == 1 || i == 2))
         editing_.storeCell(row(), checkCodes[i == 1 ? 2 : 1], QStringLiteral("0"));

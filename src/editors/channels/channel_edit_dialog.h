@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/commits_pending_input.h"
+#include "editors/shows_working_data.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class ChannelEditing;
 
 // "Channel Edit": every setting of one channel, following the grid's current
 // channel; stores through the same path as the grid.
-class FrmCHInfoEdit : public QWidget, public CommitsPendingInput {
+class FrmCHInfoEdit : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
     explicit FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent = nullptr);
@@ -23,6 +24,7 @@ class FrmCHInfoEdit : public QWidget, public CommitsPendingInput {
     // Shows a channel: the grid's current one (followGrid) or the selector's.
     void SetGridEditData(bool followGrid);
     void commitPendingInput() override;
+    void reloadData() override { SetGridEditData(false); }
 
     QComboBox* selector() const { return selector_; }
     QLineEdit* text(int i) const { return texts_[i]; }   // 0 RX, 1 TX/offset, 2 ID code, 3 name

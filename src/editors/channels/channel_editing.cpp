@@ -49,6 +49,8 @@ void ChannelEditing::storeCell(int row, int col, const QString& value) {
         warn_(Txt(T::FrequencyOutOfRange));
     emit rowChanged(row);
     if (result.listChanged) emit listChanged();
+    // One step with whatever the other windows changed in answer.
+    record(ChannelStep(row - 1, col, displayOffset()));
 }
 
 void ChannelEditing::AfterManyChannelsChanged() {

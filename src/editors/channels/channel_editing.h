@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/data_history.h"
 #include "files/app_state.h"
 #include "model/channel_store.h"
 
@@ -40,6 +41,15 @@ class ChannelEditing : public QObject {
     // Many channels changed at once (the batch editor): every window redraws.
     void AfterManyChannelsChanged();
 
+    // Where the editors record their changes for undo; none in windows
+    // shown on their own.
+    void setHistory(DataHistory* history) { history_ = history; }
+    DataHistory* history() const { return history_; }
+    // A step named so, when the working data changed since the last one.
+    void record(const DataHistory::StepName& name, const QString& typingKey = {}) {
+        if (history_) history_->record(name, typingKey);
+    }
+
     int currentRow() const { return currentRow_; }
     void setCurrentRow(int row);
 
@@ -53,6 +63,7 @@ class ChannelEditing : public QObject {
   private:
     AppState& state_;
     std::function<void(const QString&)> warn_;
+    DataHistory* history_ = nullptr;
     int currentRow_ = 1;
 };
 

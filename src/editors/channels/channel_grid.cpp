@@ -190,6 +190,13 @@ void ChannelGridView::commitPendingInput() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+// An editor still open shows the cell as it was: it closes without storing.
+void ChannelGridView::dropPendingInput() {
+    QWidget* editor = delegate_->openEditor();
+    if (!editor || state() != QAbstractItemView::EditingState) return;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void ChannelGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (!current.isValid()) return QTableView::currentChanged(current, previous);
     editing_.setCurrentRow(current.row() + 1);
@@ -288,6 +295,11 @@ QSize FrmCommChInfo::sizeHint() const {
     return {width, view_->horizontalHeader()->height() +
                        15 * view_->verticalHeader()->defaultSectionSize() + frame + buttons +
                        margins.top() + margins.bottom()};
+}
+
+void FrmCommChInfo::reloadData() {
+    view_->dropPendingInput();
+    view_->channelModel()->refreshAll();
 }
 
 void FrmCommChInfo::updateCaption(int row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/commits_pending_input.h"
+#include "editors/shows_working_data.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -44,6 +45,7 @@ class ChannelGridView : public QTableView {
   public:
     explicit ChannelGridView(ChannelEditing& editing, QWidget* parent = nullptr);
     void commitPendingInput();
+    void dropPendingInput();
     ChannelDelegate* delegate() const { return delegate_; }
     ChannelTableModel* channelModel() const { return model_; }
     void applyColumnWidths();
@@ -68,11 +70,12 @@ class ChannelGridView : public QTableView {
 };
 
 // "Channel Information": the channel grid window.
-class FrmCommChInfo : public QWidget, public CommitsPendingInput {
+class FrmCommChInfo : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
     explicit FrmCommChInfo(ChannelEditing& editing, QWidget* parent = nullptr);
     void commitPendingInput() override { view_->commitPendingInput(); }
+    void reloadData() override;
     ChannelGridView* grid() const { return view_; }
     QSize sizeHint() const override;
 

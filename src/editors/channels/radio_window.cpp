@@ -91,7 +91,8 @@ bool FmPresetDelegate::eventFilter(QObject* object, QEvent* event) {
 
 // ---- Window ----------------------------------------------------------------
 
-FrmRadio::FrmRadio(FmRadio& fm, QWidget* parent) : QWidget(parent), fm_(fm) {
+FrmRadio::FrmRadio(FmRadio& fm, DataHistory* history, QWidget* parent)
+    : QWidget(parent), fm_(fm), history_(history) {
     setWindowTitle(Txt(T::RadioSetting));
     grid_ = new QTableWidget(FmPresetCount, 2, this);
     grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -170,13 +171,22 @@ FrmRadio::FrmRadio(FmRadio& fm, QWidget* parent) : QWidget(parent), fm_(fm) {
 
     connect(delegate_, &FmPresetDelegate::presetTyped, this, &FrmRadio::storePreset);
     connect(delegate_, &FmPresetDelegate::enterPressed, this, &FrmRadio::editNextPreset);
-    connect(lists_[0], &QComboBox::activated, this,
-            [this](int index) { fm_.FmMode = qint16(index); });
-    connect(lists_[1], &QComboBox::activated, this,
-            [this](int index) { StoreFmWorkChannel(fm_, lists_[1]->itemText(index).toInt()); });
-    connect(lists_[2], &QComboBox::activated, this,
-            [this](int index) { StoreFmWorkChannel2(fm_, lists_[2]->itemText(index).toInt()); });
-    connect(useRadio_, &QCheckBox::clicked, this, [this](bool on) { fm_.FmUseRadio = on ? 1 : 0; });
+    connect(lists_[0], &QComboBox::activated, this, [this](int index) {
+        fm_.FmMode = qint16(index);
+        record(T::FmMode);
+    });
+    connect(lists_[1], &QComboBox::activated, this, [this](int index) {
+        StoreFmWorkChannel(fm_, lists_[1]->itemText(index).toInt());
+        record(T::FmWorkChannel);
+    });
+    connect(lists_[2], &QComboBox::activated, this, [this](int index) {
+        StoreFmWorkChannel2(fm_, lists_[2]->itemText(index).toInt());
+        record(T::FmWorkChannel2);
+    });
+    connect(useRadio_, &QCheckBox::clicked, this, [this](bool on) {
+        fm_.FmUseRadio = on ? 1 : 0;
+        record(T::FmUseRadio);
+    });
     connect(scanFreq_, &QLineEdit::editingFinished, this, &FrmRadio::storeScanFrequency);
     showData();
 }
@@ -205,10 +215,25 @@ void FrmRadio::ReSetRadioCH() {
 void FrmRadio::storePreset(int row, const QString& text) {
     grid_->item(row, 1)->setText(StoreFmPreset(fm_, row + 1, text));
     ReSetRadioCH();
+    record(T::Channel, row + 1);
 }
 
 void FrmRadio::storeScanFrequency() {
     scanFreq_->setText(StoreFmScanFreq(fm_, scanFreq_->text()));
+    record(T::FmScanFrequency);
+}
+
+void FrmRadio::record(T field, int number) {
+    if (history_)
+        history_->record(number ? FieldStep(T::RadioSetting, field, number)
+                                : FieldStep(T::RadioSetting, field));
+}
+
+// A preset still being typed is left as the data now has it.
+void FrmRadio::reloadData() {
+    if (QWidget* editor = delegate_->openEditor())
+        emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    showData();
 }
 
 void FrmRadio::editNextPreset(int row) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editors/commits_pending_input.h"
+#include "editors/data_history.h"
+#include "editors/shows_working_data.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -43,12 +45,14 @@ class FmPresetDelegate : public QStyledItemDelegate {
 
 // "Radio Setting": the 20 broadcast presets, the receiver mode, the work
 // channels, the scan frequency and "Use Radio". Every change is stored at once.
-class FrmRadio : public QWidget, public CommitsPendingInput {
+class FrmRadio : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
-    explicit FrmRadio(FmRadio& fm, QWidget* parent = nullptr);
+    // Changes are recorded as steps in `history` when there is one.
+    explicit FrmRadio(FmRadio& fm, DataHistory* history = nullptr, QWidget* parent = nullptr);
     ~FrmRadio() override;
     void commitPendingInput() override;
+    void reloadData() override;
 
     QTableWidget* grid() const { return grid_; }
     QComboBox* list(int index) const { return lists_[index]; }
@@ -66,8 +70,10 @@ class FrmRadio : public QWidget, public CommitsPendingInput {
     void storePreset(int row, const QString& text);
     void storeScanFrequency();
     void editNextPreset(int row);
+    void record(T field, int number = 0);
 
     FmRadio& fm_;
+    DataHistory* history_;
     QTableWidget* grid_;
     FmPresetDelegate* delegate_;
     QComboBox* lists_[3] = {};

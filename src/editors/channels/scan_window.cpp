@@ -57,28 +57,37 @@ FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(CloseButtonRow(this));
 
-    ScanSettings& scan = editing_.data().Scan;
-    connect(lists_[0], &QComboBox::activated, this, [this, &scan](int index) {
-        scan.ScanPriority = qint16(index);
+    connect(lists_[0], &QComboBox::activated, this, [this](int index) {
+        editing_.data().Scan.ScanPriority = qint16(index);
         rebuildRevert(true);
         applyEnabling();
     });
-    connect(lists_[2], &QComboBox::activated, this,
-            [this, &scan] { storeTime(lists_[2], scan.LookBackTimeA); });
-    connect(lists_[3], &QComboBox::activated, this,
-            [this, &scan] { storeTime(lists_[3], scan.LookBackTimeB); });
-    connect(lists_[5], &QComboBox::activated, this,
-            [this, &scan] { storeTime(lists_[5], scan.DropoutDelayTime); });
-    connect(lists_[6], &QComboBox::activated, this,
-            [this, &scan] { storeTime(lists_[6], scan.TxDwellTime); });
-    connect(lists_[4], &QComboBox::activated, this, [this, &scan](int index) {
-        scan.RevertChannel = qint16(lists_[4]->itemData(index).toInt());
+    const std::pair<int, qint16 ScanSettings::*> times[] = {{2, &ScanSettings::LookBackTimeA},
+                                                            {3, &ScanSettings::LookBackTimeB},
+                                                            {5, &ScanSettings::DropoutDelayTime},
+                                                            {6, &ScanSettings::TxDwellTime}};
+    for (const auto& [i, field] : times)
+        connect(lists_[i], &QComboBox::activated, this,
+                [this, i, field] { storeTime(lists_[i], editing_.data().Scan.*field); });
+    connect(lists_[4], &QComboBox::activated, this, [this](int index) {
+        editing_.data().Scan.RevertChannel = qint16(lists_[4]->itemData(index).toInt());
     });
-    connect(lists_[7], &QComboBox::activated, this, [this, &scan](int index) {
-        scan.PriorityChannel = qint16(lists_[7]->itemText(index).toInt());
+    connect(lists_[7], &QComboBox::activated, this, [this](int index) {
+        editing_.data().Scan.PriorityChannel = qint16(lists_[7]->itemText(index).toInt());
     });
+    // Connected after the stores: each choice is one step.
+    for (int i : {0, 2, 3, 4, 5, 6, 7})
+        connect(lists_[i], &QComboBox::activated, this, [this, i] { record(i); });
     connect(&editing_, &ChannelEditing::listChanged, this, &FrmScanInfo::ReshowByCh);
     showValues();
+}
+
+void FrmScanInfo::record(int index) {
+    const std::pair<int, T> captions[] = {
+        {0, T::Priority},      {7, T::PriorityChannel}, {2, T::LookBackA}, {3, T::LookBackB},
+        {4, T::RevertChannel}, {5, T::DropoutDelay},    {6, T::TxDwell}};
+    for (const auto& [i, caption] : captions)
+        if (i == index) editing_.record(FieldStep(T::ScanInformation, caption));
 }
 
 void FrmScanInfo::showTime(QComboBox* list, int tenths) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/shows_working_data.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -10,12 +12,13 @@ class ChannelEditing;
 
 // "Scan Information": the priority mode and channel, look-back, revert,
 // dropout and dwell settings. Every choice is stored at once.
-class FrmScanInfo : public QWidget {
+class FrmScanInfo : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
     explicit FrmScanInfo(ChannelEditing& editing, QWidget* parent = nullptr);
     // Refills the priority channel list from the channel list.
     void ReshowByCh();
+    void reloadData() override { showValues(); }
     QComboBox* list(int index) const { return lists_[index]; }
 
   private:
@@ -24,6 +27,7 @@ class FrmScanInfo : public QWidget {
     void applyEnabling();
     void showTime(QComboBox* list, int tenths);
     void storeTime(QComboBox* list, qint16& field);
+    void record(int index);
 
     ChannelEditing& editing_;
     QComboBox* lists_[8] = {};

@@ -217,20 +217,49 @@ QWidget* FrmDTMF::buildAutodialTab() {
 }
 
 void FrmDTMF::connectStores() {
+    const T encodeCaptions[5] = {T::DtmfSpeed, T::FirstDigitTime, T::FirstDigitDelay,
+                                 T::StarHashTone, T::DCodeAssignment};
     for (int i = 0; i < 5; ++i)
-        connect(encode_[i], &QComboBox::activated, this, [this, i] { storeEncode(i); });
-    connect(sideTone_, &QCheckBox::clicked, this,
-            [this](bool on) { dtmf().SideTone = on ? 1 : 0; });
+        connect(encode_[i], &QComboBox::activated, this, [this, i, caption = encodeCaptions[i]] {
+            storeEncode(i);
+            record(caption);
+        });
+    connect(sideTone_, &QCheckBox::clicked, this, [this](bool on) {
+        dtmf().SideTone = on ? 1 : 0;
+        record(T::SideTone);
+    });
+    const T decodeCaptions[6] = {T::DecodeType,        T::DecodingResponse, T::AutoAnswer,
+                                 T::IntervalCharacter, T::GroupCode,        T::AutoResetTimer};
     for (int i = 0; i < 6; ++i)
-        connect(decode_[i], &QComboBox::activated, this, [this, i] {
+        connect(decode_[i], &QComboBox::activated, this, [this, i, caption = decodeCaptions[i]] {
             storeDecode(i);
             if (i == 0) applyDecodeType(true);
             if (i == 1) applyDecodingResponse();
+            record(caption);
         });
+    // A code is stored at every character; the characters typed one after
+    // another into a box are one step.
     DtmfCode* fields[4] = {&dtmf().Bot, &dtmf().Eot, &dtmf().Stun, &dtmf().Kill};
+    const T codeCaptions[4] = {T::BotCode, T::EotCode, T::RemotelyStun, T::RemotelyKill};
     for (int i = 0; i < 4; ++i)
         connect(codes_[i], &QLineEdit::textEdited, this,
-                [field = fields[i]](const QString& text) { StoreDtmfCode(*field, text); });
+                [this, i, field = fields[i], caption = codeCaptions[i]](const QString& text) {
+                    StoreDtmfCode(*field, text);
+                    record(caption, QStringLiteral("DTMF code %1").arg(i));
+                });
+}
+
+void FrmDTMF::record(T field, const QString& typingKey) {
+    editing_.record(FieldStep(T::Dtmf, field), typingKey);
+}
+
+void FrmDTMF::reloadData() {
+    // The box of a memory being typed (always the current cell) closes
+    // without storing, so the memory shows as the data now has it.
+    static_cast<QAbstractItemView*>(grid_)->closePersistentEditor(grid_->currentIndex());
+    onlyShowing_ = true;
+    showValues();
+    onlyShowing_ = false;
 }
 
 // Shows every value and stores the entry shown, so a value outside its list
@@ -245,7 +274,7 @@ void FrmDTMF::showValues() {
     for (int i = 0; i < 5; ++i)
         storeEncode(i);
     sideTone_->setChecked(d.SideTone != 0);
-    dtmf().SideTone = sideTone_->isChecked() ? 1 : 0;
+    if (!onlyShowing_) dtmf().SideTone = sideTone_->isChecked() ? 1 : 0;
 
     const qint16 values[6] = {
         d.DecodeType, d.DecodingResponse, d.AutoAnswer, d.IntervalCharacter, 0, d.AutoResetTimer};
@@ -267,6 +296,7 @@ void FrmDTMF::showValues() {
 }
 
 void FrmDTMF::storeEncode(int i) {
+    if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
     const int number = ComboNumber(encode_[i], 0);
     switch (i) {
@@ -289,6 +319,7 @@ void FrmDTMF::storeEncode(int i) {
 }
 
 void FrmDTMF::storeDecode(int i) {
+    if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
     const int index = decode_[i]->currentIndex();
     switch (i) {
@@ -335,6 +366,8 @@ void FrmDTMF::storeAutodial(int row, const QString& text) {
     StoreDtmfCode(dtmf().Autodial[row], text);
     CheckAutodialNumbers(editing_.data());
     emit editing_.autodialChanged();
+    editing_.record(FieldStep(T::Dtmf, T::AutodialMemory, row + 1),
+                    QStringLiteral("autodial %1").arg(row));
 }
 
 // After Enter in a memory the next memory is edited; Tab (and Enter in the

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editors/shows_working_data.h"
+#include "lang/texts.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -19,10 +22,12 @@ struct DtmfSettings;
 // decode type sets the channels' ID-code limit; editing an autodial memory
 // checks the channels' memory numbers and refreshes the windows that list
 // the memories.
-class FrmDTMF : public QWidget {
+class FrmDTMF : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
     explicit FrmDTMF(ChannelEditing& editing, QWidget* parent = nullptr);
+    // Shows the data after an undo or redo, storing nothing.
+    void reloadData() override;
 
     QTabWidget* tabs() const { return tabs_; }                // SSTab1
     QComboBox* encodeList(int i) const { return encode_[i]; } // Combo1(0..4)
@@ -44,6 +49,7 @@ class FrmDTMF : public QWidget {
     void applyDecodingResponse();
     void storeAutodial(int row, const QString& text);
     void moveFromGrid(int row);
+    void record(T field, const QString& typingKey = {});
     DtmfSettings& dtmf() const;
 
     ChannelEditing& editing_;
@@ -53,6 +59,7 @@ class FrmDTMF : public QWidget {
     QCheckBox* sideTone_ = nullptr;
     QLineEdit* codes_[4] = {};
     QTableWidget* grid_ = nullptr;
+    bool onlyShowing_ = false; // the stores change nothing
 };
 
 } // namespace zelk7m

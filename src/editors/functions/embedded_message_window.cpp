@@ -43,8 +43,8 @@ FixedText<32>& messageOf(EmbeddedMessages& m, int i) {
 }
 } // namespace
 
-FrmEmbMsg::FrmEmbMsg(EmbeddedMessages& messages, QWidget* parent)
-    : QWidget(parent), messages_(messages) {
+FrmEmbMsg::FrmEmbMsg(EmbeddedMessages& messages, DataHistory* history, QWidget* parent)
+    : QWidget(parent), messages_(messages), history_(history) {
     setWindowTitle(Txt(T::EmbeddedMessage));
     QFormLayout* form = NewForm();
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
@@ -55,15 +55,13 @@ FrmEmbMsg::FrmEmbMsg(EmbeddedMessages& messages, QWidget* parent)
         box->setValidator(new MessageValidator(box));
         box->setMinimumWidth(
             box->fontMetrics().horizontalAdvance(QString(MessageLength + 2, QLatin1Char('W'))));
-        box->setText(AnsiCodec::toUnicode(TrimmedView(messageOf(messages_, i).view())));
-        box->setCursorPosition(0);
-        shown_[i] = box->text();
         auto* label = new QLabel(Txt(captions[i]));
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setBuddy(box);
         form->addRow(label, box);
         connect(box, &QLineEdit::editingFinished, this, [this, i] { store(i); });
         lines_[i] = box;
+        showLine(i);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -81,6 +79,19 @@ void FrmEmbMsg::store(int i) {
     if (bytes.size() < MessageLength) bytes += '\0';
     messageOf(messages_, i).assign(bytes);
     shown_[i] = text;
+    if (history_)
+        history_->record(FieldStep(T::EmbeddedMessage, i == 0 ? T::Message1 : T::Message2));
+}
+
+void FrmEmbMsg::showLine(int i) {
+    lines_[i]->setText(AnsiCodec::toUnicode(TrimmedView(messageOf(messages_, i).view())));
+    lines_[i]->setCursorPosition(0);
+    shown_[i] = lines_[i]->text();
+}
+
+void FrmEmbMsg::reloadData() {
+    for (int i = 0; i < 2; ++i)
+        showLine(i);
 }
 
 FrmEmbMsg::~FrmEmbMsg() {

@@ -12,7 +12,8 @@
 
 namespace zelk7m {
 
-FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, QWidget* parent) : QWidget(parent), keys_(keys) {
+FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, DataHistory* history, QWidget* parent)
+    : QWidget(parent), keys_(keys), history_(history) {
     setWindowTitle(Txt(T::KeySetting));
     QFormLayout* form = NewForm();
     pf2_ = AddList(form, QStringLiteral("Combo1_1"), Txt(T::Pf2Key),
@@ -25,7 +26,14 @@ FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, QWidget* parent) : QWidget(paren
     // Room for the caption beside the window buttons.
     setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 120);
     SetShowData();
-    connect(pf2_, &QComboBox::activated, this, [this](int index) { keys_.Pf2Key = qint16(index); });
+    connect(pf2_, &QComboBox::activated, this, [this](int index) {
+        keys_.Pf2Key = qint16(index);
+        if (history_) history_->record(FieldStep(T::KeySetting, T::Pf2Key));
+    });
+}
+
+void FrmKeyAssignm::reloadData() {
+    ShowPosition(pf2_, keys_.Pf2Key);
 }
 
 void FrmKeyAssignm::SetShowData() {

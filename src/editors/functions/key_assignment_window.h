@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editors/data_history.h"
+#include "editors/shows_working_data.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -11,16 +14,21 @@ struct KeySettings;
 // "Key Setting": the function of the PF2 side key. The PF1 long and short
 // press keep what the data holds. A choice is stored at once; opening the
 // window stores what it shows, so a value outside the list becomes 0.
-class FrmKeyAssignm : public QWidget {
+class FrmKeyAssignm : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
-    explicit FrmKeyAssignm(KeySettings& keys, QWidget* parent = nullptr);
+    // Choices are recorded as steps in `history` when there is one.
+    explicit FrmKeyAssignm(KeySettings& keys, DataHistory* history = nullptr,
+                           QWidget* parent = nullptr);
     // Shows the stored PF2 function (and stores the entry shown).
     void SetShowData();
+    // Shows the stored function after an undo or redo, storing nothing.
+    void reloadData() override;
     QComboBox* pf2() const { return pf2_; } // Combo1(1)
 
   private:
     KeySettings& keys_;
+    DataHistory* history_;
     QComboBox* pf2_;
 };
 

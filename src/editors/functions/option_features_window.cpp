@@ -107,6 +107,20 @@ T captionOf(int index) {
     }
 }
 
+// The caption of a control by its identifier in the store.
+T captionOfControl(int id) {
+    constexpr T checkCaptions[9] = {T::BatterySave,   T::Beep,        T::Count_,
+                                    T::AlertUnlocked, T::KeyLocked,   T::BandExtension,
+                                    T::Count_,        T::SquelchTail, T::ResetAllowed};
+    if (id >= CheckId && id < CheckId + 9) return checkCaptions[id - CheckId];
+    if (id == VoxCheckId + 1) return T::VoxCancelOperation;
+    if (id == VoxCheckId + 2) return T::VoxProceedTone;
+    if (id == VoxListId) return T::VoxLevel;
+    if (id == VoxListId + 1) return T::VoxDelay;
+    if (id == CallResponseId) return T::CallResponse;
+    return captionOf(id);
+}
+
 QStringList entriesOf(int index) {
     switch (index) {
     case 0:
@@ -231,15 +245,30 @@ void FrmOptFeatures::buildChecks(QVBoxLayout* column) {
 
 void FrmOptFeatures::connectStores() {
     for (int i : shownLists)
-        connect(lists_[i], &QComboBox::activated, this, [this, i] { store(i); });
-    connect(callResponse_, &QComboBox::activated, this, [this] { store(CallResponseId); });
+        connect(lists_[i], &QComboBox::activated, this, [this, i] { storeAndRecord(i); });
+    connect(callResponse_, &QComboBox::activated, this, [this] { storeAndRecord(CallResponseId); });
     for (int i : {0, 1})
-        connect(voxLists_[i], &QComboBox::activated, this, [this, i] { store(VoxListId + i); });
+        connect(voxLists_[i], &QComboBox::activated, this,
+                [this, i] { storeAndRecord(VoxListId + i); });
     for (int i : {1, 2})
-        connect(voxChecks_[i], &QCheckBox::clicked, this, [this, i] { store(VoxCheckId + i); });
+        connect(voxChecks_[i], &QCheckBox::clicked, this,
+                [this, i] { storeAndRecord(VoxCheckId + i); });
     for (int i = 0; i < 9; ++i)
         if (checks_[i])
-            connect(checks_[i], &QCheckBox::clicked, this, [this, i] { store(CheckId + i); });
+            connect(checks_[i], &QCheckBox::clicked, this,
+                    [this, i] { storeAndRecord(CheckId + i); });
+}
+
+// A choice in the window: one step named by the control's caption.
+void FrmOptFeatures::storeAndRecord(int id) {
+    store(id);
+    editing_.record(FieldStep(T::FunctionSetup, captionOfControl(id)));
+}
+
+void FrmOptFeatures::reloadData() {
+    onlyShowing_ = true;
+    showValues();
+    onlyShowing_ = false;
 }
 
 // Shows every value and stores it back, as a choice made in the window would.
@@ -289,6 +318,7 @@ void FrmOptFeatures::ReShowDTMFID() {
 }
 
 void FrmOptFeatures::store(int id) {
+    if (onlyShowing_) return;
     OptionFeatures& o = options();
     if (id >= CheckId && id < CheckId + 9) {
         o.*checkFields[id - CheckId] = checks_[id - CheckId]->isChecked() ? 1 : 0;

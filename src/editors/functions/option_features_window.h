@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/shows_working_data.h"
 #include "files/settings_files.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ struct OptionFeatures;
 // time-out timer, VOX, locks and the other option features. Every choice is
 // stored into the working data at once; opening the window stores what it
 // shows, so a value outside its list becomes the value of the entry shown.
-class FrmOptFeatures : public QWidget {
+class FrmOptFeatures : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
     FrmOptFeatures(ChannelEditing& editing, const FeatureFlagArray& featureFlags,
@@ -25,6 +26,8 @@ class FrmOptFeatures : public QWidget {
 
     // Refills the autodial memory list and reselects the stored memory.
     void ReShowDTMFID();
+    // Shows the data after an undo or redo, storing nothing.
+    void reloadData() override;
 
     // Combo1(index); nullptr for the lists this radio does not offer.
     QComboBox* list(int index) const { return index >= 0 && index < 20 ? lists_[index] : nullptr; }
@@ -41,6 +44,7 @@ class FrmOptFeatures : public QWidget {
     void showValues();
     void showChannelList(int index);
     void store(int id);
+    void storeAndRecord(int id);
     OptionFeatures& options() const;
 
     ChannelEditing& editing_;
@@ -49,6 +53,7 @@ class FrmOptFeatures : public QWidget {
     QComboBox* voxLists_[2] = {};
     QCheckBox* checks_[9] = {};
     QCheckBox* voxChecks_[3] = {};
+    bool onlyShowing_ = false; // store() changes nothing
 };
 
 } // namespace zelk7m

@@ -1,0 +1,86 @@
+#include "history_commands.h"
+
+#include "main_window.h"
+
+#include "editors/data_history.h"
+#include "editors/shows_working_data.h"
+#include "lang/texts.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace zelk7m {
+
+namespace {
+// The entry's text and its plain form (tool tip, status bar); a step's own
+// "&" stays a character in the menu.
+void name(QAction* action, T withName, T without, const QString& step) {
+    if (step.isEmpty()) {
+        action->setText(Txt(without));
+        action->setToolTip(WithoutKeyMark(Txt(without)));
+    } else {
+        QString escaped = step;
+        escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        action->setText(Txt(withName).arg(escaped));
+        action->setToolTip(WithoutKeyMark(Txt(withName)).arg(step));
+    }
+    action->setStatusTip(action->toolTip());
+}
+} // namespace
+
+HistoryCommands::HistoryCommands(MainWindow& window, DataHistory& history)
+    : QObject(&window), window_(window), history_(history) {
+    setObjectName(QStringLiteral("HistoryCommands"));
+    undo_ = new QAction(&window_);
+    undo_->setObjectName(QStringLiteral("mnuUndo"));
+    undo_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z"), QKeySequence::PortableText));
+    redo_ = new QAction(&window_);
+    redo_->setObjectName(QStringLiteral("mnuRedo"));
+    redo_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z"), QKeySequence::PortableText),
+                         QKeySequence(QStringLiteral("Ctrl+Y"), QKeySequence::PortableText)});
+    if (auto* edit = window_.findChild<QMenu*>(QStringLiteral("mnuEdit"))) {
+        QAction* first = edit->actions().value(0);
+        edit->insertAction(first, undo_);
+        edit->insertAction(first, redo_);
+        edit->insertSeparator(first);
+    }
+    connect(undo_, &QAction::triggered, this, &HistoryCommands::undo);
+    connect(redo_, &QAction::triggered, this, &HistoryCommands::redo);
+    connect(&history_, &DataHistory::changed, this, &HistoryCommands::retranslate);
+    connect(&history_, &DataHistory::restored, this, &HistoryCommands::showDataAgain);
+    retranslate();
+}
+
+void HistoryCommands::undo() {
+    window_.commitPendingInput();
+    history_.undo();
+}
+
+void HistoryCommands::redo() {
+    window_.commitPendingInput();
+    history_.redo();
+}
+
+void HistoryCommands::retranslate() {
+    name(undo_, T::UndoStep, T::MenuUndo, history_.undoName());
+    name(redo_, T::RedoStep, T::MenuRedo, history_.redoName());
+    undo_->setEnabled(history_.canUndo());
+    redo_->setEnabled(history_.canRedo());
+}
+
+void HistoryCommands::showDataAgain() {
+    for (QMdiSubWindow* sub : window_.mdiArea()->subWindowList())
+        if (auto* editor = dynamic_cast<ShowsWorkingData*>(sub->widget())) editor->reloadData();
+}
+
+void InstallHistoryCommands(MainWindow& window, DataHistory& history) {
+    new HistoryCommands(window, history);
+}
+
+void RetranslateHistoryCommands(MainWindow& window) {
+    if (auto* commands = window.findChild<HistoryCommands*>()) commands->retranslate();
+}
+
+} // namespace zelk7m

@@ -1,0 +1,240 @@
+#include "data_history.h"
+
+#include "files/workspace.h"
+
+#include <QRegularExpression>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+namespace zelk7m {
+
+// One change of the working data: the whole data before and after it.
+class DataStep : public QUndoCommand {
+  public:
+    DataStep(DataHistory& history, std::shared_ptr<const DataSnapshot> before,
+             std::shared_ptr<const DataSnapshot> after, DataHistory::StepName name,
+             QString typingKey, bool mayGrow)
+        : history_(history), before_(std::move(before)), after_(std::move(after)),
+          name_(std::move(name)), typingKey_(std::move(typingKey)), mayGrow_(mayGrow) {
+        setText(name_());
+    }
+
+    // The data is already changed when the step is pushed.
+    void redo() override {
+        if (pushed_) history_.assign(after_);
+        pushed_ = true;
+    }
+    void undo() override { history_.assign(before_); }
+    int id() const override { return typingKey_.isEmpty() ? -1 : 1; }
+    // The next character typed into the same box makes this step longer; a
+    // box typed back to what it was leaves no step.
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const DataStep*>(other);
+        if (!next->mayGrow_ || next->typingKey_ != typingKey_) return false;
+        after_ = next->after_;
+        setObsolete(*after_ == *before_);
+        return true;
+    }
+    QString name() const { return name_(); }
+
+  private:
+    DataHistory& history_;
+    std::shared_ptr<const DataSnapshot> before_;
+    std::shared_ptr<const DataSnapshot> after_;
+    DataHistory::StepName name_;
+    QString typingKey_;
+    bool mayGrow_;
+    bool pushed_ = false;
+};
+
+DataHistory::DataHistory(Workspace& workspace, QObject* parent)
+    : QObject(parent), workspace_(workspace), stack_(new QUndoStack(this)) {
+    stack_->setUndoLimit(StepLimit);
+    current_ = takeSnapshot();
+}
+
+DataHistory::~DataHistory() = default;
+
+std::shared_ptr<const DataSnapshot> DataHistory::takeSnapshot() const {
+    return std::make_shared<const DataSnapshot>(
+        DataSnapshot{workspace_.CurData, workspace_.TestData});
+}
+
+void DataHistory::record(const StepName& name, const QString& typingKey) {
+    if (groupDepth_ > 0 || restoring_) return;
+    if (current_->data == workspace_.CurData && current_->test == workspace_.TestData) return;
+    std::shared_ptr<const DataSnapshot> after = takeSnapshot();
+    const bool mayGrow = !typingKey.isEmpty() && typingKey == typingKey_;
+    const int index = stack_->index();
+    stack_->push(new DataStep(*this, current_, after, name, typingKey, mayGrow));
+    current_ = std::move(after);
+    // A step typed back to nothing is gone: the next one starts afresh.
+    typingKey_ = stack_->index() >= index ? typingKey : QString();
+    emit changed();
+}
+
+void DataHistory::clear() {
+    stack_->clear();
+    current_ = takeSnapshot();
+    typingKey_.clear();
+    emit changed();
+}
+
+void DataHistory::settle() {
+    current_ = takeSnapshot();
+    typingKey_.clear();
+}
+
+bool DataHistory::canUndo() const {
+    return stack_->canUndo();
+}
+bool DataHistory::canRedo() const {
+    return stack_->canRedo();
+}
+int DataHistory::steps() const {
+    return stack_->count();
+}
+
+QString DataHistory::undoName() const {
+    const int index = stack_->index();
+    return index > 0 ? static_cast<const DataStep*>(stack_->command(index - 1))->name() : QString();
+}
+
+QString DataHistory::redoName() const {
+    const int index = stack_->index();
+    return index < stack_->count() ? static_cast<const DataStep*>(stack_->command(index))->name()
+                                   : QString();
+}
+
+void DataHistory::undo() {
+    if (!canUndo() || groupDepth_ > 0) return;
+    typingKey_.clear();
+    stack_->undo();
+    emit changed();
+}
+
+void DataHistory::redo() {
+    if (!canRedo() || groupDepth_ > 0) return;
+    typingKey_.clear();
+    stack_->redo();
+    emit changed();
+}
+
+// Puts a state back and lets every window show it. The windows only show
+// what they find; should one of them store while it shows, the state is put
+// back once more, so the data is always exactly the step's.
+void DataHistory::assign(const std::shared_ptr<const DataSnapshot>& snapshot) {
+    restoring_ = true;
+    workspace_.CurData = snapshot->data;
+    workspace_.TestData = snapshot->test;
+    current_ = snapshot;
+    emit restored();
+    if (!(workspace_.CurData == snapshot->data) || workspace_.TestData != snapshot->test) {
+        qWarning("A window stored data while showing an undone or redone step");
+        workspace_.CurData = snapshot->data;
+        workspace_.TestData = snapshot->test;
+    }
+    restoring_ = false;
+}
+
+DataHistory::Group::Group(DataHistory* history, StepName name)
+    : history_(history), name_(std::move(name)) {
+    if (history_) ++history_->groupDepth_;
+}
+
+DataHistory::Group::~Group() {
+    if (!history_) return;
+    if (--history_->groupDepth_ == 0) history_->record(name_);
+}
+
+// ---- Step names ---------------------------------------------------------------
+
+QString WithoutKeyMark(const QString& text) {
+    static const QRegularExpression chineseMark(QStringLiteral("\\(&.\\)"));
+    QString plain = text;
+    plain.remove(chineseMark);
+    plain.remove(QLatin1Char('&'));
+    return plain;
+}
+
+namespace {
+T fieldOfCode(int code, bool displayOffset) {
+    switch (code) {
+    case 1:
+        return T::ColRxFrequency;
+    case 2:
+        return T::ColDuplex;
+    case 3:
+        return displayOffset ? T::ColOffsetFrequency : T::ColTxFrequency;
+    case 4:
+        return T::ColDecode;
+    case 5:
+        return T::ColEncode;
+    case 6:
+        return T::ColTxPower;
+    case 7:
+        return T::ColScanAdd;
+    case 8:
+        return T::ColOptSignal;
+    case 9:
+        return T::ColPttId;
+    case 10:
+        return T::ColSpacing;
+    case 101:
+        return T::SignalingRelation;
+    case 102:
+        return T::BusyLockout;
+    case 103:
+        return T::AutodialMemory;
+    case 201:
+        return T::Reverse;
+    case 202:
+        return T::TalkAround;
+    case 203:
+        return T::TxStop;
+    case 204:
+        return T::Whisper;
+    case 205:
+        return T::ToneEncryption;
+    case 206:
+        return T::Compander;
+    case 301:
+        return T::IdCode;
+    default:
+        return T::ChannelName;
+    }
+}
+} // namespace
+
+DataHistory::StepName ChannelStep(int channel, int code, bool displayOffset) {
+    const T field = fieldOfCode(code, displayOffset);
+    return [channel, field] {
+        const QString name = WithoutKeyMark(Txt(field));
+        return channel == 0 ? Txt(T::StepVfo).arg(name)
+                            : Txt(T::StepChannel).arg(QString::number(channel), name);
+    };
+}
+
+DataHistory::StepName FieldStep(T window, T field) {
+    return [window, field] {
+        return Txt(T::StepField).arg(WithoutKeyMark(Txt(window)), WithoutKeyMark(Txt(field)));
+    };
+}
+
+DataHistory::StepName FieldStep(T window, T field, int number) {
+    return [window, field, number] {
+        return Txt(T::StepField)
+            .arg(WithoutKeyMark(Txt(window)),
+                 WithoutKeyMark(Txt(field)) + QLatin1Char(' ') + QString::number(number));
+    };
+}
+
+DataHistory::StepName NamedStep(T what) {
+    return [what] { return WithoutKeyMark(Txt(what)).remove(QStringLiteral("...")); };
+}
+
+DataHistory::StepName OpeningStep(T window) {
+    return [window] { return Txt(T::StepOpening).arg(WithoutKeyMark(Txt(window))); };
+}
+
+} // namespace zelk7m
