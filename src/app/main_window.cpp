@@ -2,11 +2,13 @@
 
 #include "dialogs.h"
 #include "editors.h"
+#include "file_commands.h"
 #include "group_write_window.h"
 #include "history_commands.h"
 #include "interchange_commands.h"
 #include "program_icon.h"
 #include "safety_commands.h"
+#include "transfer_commands.h"
 #include "window_placement.h"
 
 #include "editors/channels/channel_editing.h"
@@ -18,7 +20,6 @@
 #include "lang/language_dialog.h"
 #include "lang/texts.h"
 #include "lang/toolkit_texts.h"
-#include "link/transfer.h"
 #include "model/text_codecs.h"
 
 #include <QAction>
@@ -93,11 +94,9 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
 } // namespace
 
 MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), state_(state), prompter_(prompter),
-      engine_(link_, *this, state.workspace.Identity) {
+    : QMainWindow(parent), state_(state), prompter_(prompter) {
     setObjectName(QStringLiteral("frmMain"));
     setAcceptDrops(true);
-    link_.setEngine(&engine_);
     state_.prevLangIndex = LangIndex();
     channels_ = new ChannelEditing(
         state_,
@@ -106,6 +105,8 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     history_ = new DataHistory(state_.workspace, this);
     channels_->setHistory(history_);
     connect(history_, &DataHistory::changed, this, &MainWindow::updateCaption);
+    files_ = new FileCommands(*this, state_, prompter_, *history_);
+    transfers_ = new TransferCommands(*this, state_, prompter_, *history_);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
@@ -142,12 +143,6 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     // Permanent, so a menu's status tip never hides them.
     statusBar()->addPermanentWidget(statusPort_);
     statusBar()->addPermanentWidget(statusModel_);
-
-    waitSaveDataTimer_ = new QTimer(this);
-    waitSaveDataTimer_->setObjectName(QStringLiteral("WaitSaveDataTimer"));
-    waitSaveDataTimer_->setSingleShot(true);
-    waitSaveDataTimer_->setInterval(100);
-    connect(waitSaveDataTimer_, &QTimer::timeout, this, &MainWindow::writeSecondStage);
 
     buildMenus();
     buildToolbar();
@@ -479,278 +474,17 @@ void MainWindow::LoadNewDoc(bool freshVfo) {
     mdi_->cascadeSubWindows();
 }
 
-// ---- File commands ---------------------------------------------------------
-
-QString MainWindow::dataFileFilter() const {
-    return Txt(T::DataFile) + QStringLiteral(" (*.dat)");
-}
-
-void MainWindow::showFileResult(const FileResult& result) {
-    if (result.ok()) return;
-    prompter_.tell(
-        this,
-        Txt(result.status == FileResult::Status::VersionError ? T::FileVersionError : T::FileError),
-        Prompter::Icon::Exclamation);
-}
-
-void MainWindow::newWithQuestion() {
-    if (!mayDiscardData()) return;
-    if (prompter_.ask(this, Txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
-                      Prompter::Icon::Exclamation) == Prompter::Answer::Ok)
-        LoadNewDoc(true);
-}
-
-// Before the working data is replaced (New, Open, a drop, a read) or the
-// program ends: changed data is offered for saving first. The command goes
-// on after No, or after Yes when the save succeeded; Cancel, a cancelled file
-// dialog or a failed save stop it. What is still typed counts as changed.
-bool MainWindow::mayDiscardData() {
-    commitPendingInput();
-    if (!state_.workspace.DataDiffers()) return true;
-    switch (prompter_.ask(this, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
-                          Prompter::Icon::Exclamation)) {
-    case Prompter::Answer::Yes:
-        return state_.workspace.DataModified ? saveUnderChosenName()
-                                             : saveTo(state_.workspace.CurFileName);
-    case Prompter::Answer::No:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void MainWindow::openFile() {
-    if (!mayDiscardData()) return;
-    const QString path = prompter_.openFileName(this, dataFileFilter());
-    if (!path.isEmpty()) openPath(path);
-}
-
-// The editors close before the file's data arrives, so nothing they still
-// store lands in it; a file that cannot be read leaves them open.
-bool MainWindow::openPath(const QString& path) {
-    RadioData probe;
-    FileResult result = ReadDataFile(path, probe);
-    if (result.ok()) {
-        CloseCurAllWindows();
-        result = state_.workspace.OpenDataFile(path);
-        if (!result.ok()) ShowEditor(QStringLiteral("frmCommChInfo"));
-    }
-    showFileResult(result);
-    if (!result.ok()) return false;
+// The data of a file or of the radio replaces the working data: nothing
+// before it can be undone, and the channel grid shows it.
+void MainWindow::showNewData() {
     history_->clear();
     Change_Language();
     ShowEditor(QStringLiteral("frmCommChInfo"));
     mdi_->cascadeSubWindows();
-    return true;
-}
-
-bool MainWindow::saveTo(const QString& path) {
-    const FileResult result = state_.workspace.SaveDataFile(path);
-    history_->settle(); // the model block the save puts into the data
-    showFileResult(result);
-    updateCaption();
-    return result.ok();
-}
-
-void MainWindow::save() {
-    if (state_.workspace.DataModified) return saveAs();
-    const QString question = QLatin1Char('"') + FileTitleOf(state_.workspace.CurFileName) +
-                             QLatin1Char('"') + Txt(T::FileOverwrite);
-    if (prompter_.ask(this, question, Prompter::Buttons::OkCancel, Prompter::Icon::Question) ==
-        Prompter::Answer::Ok)
-        saveTo(state_.workspace.CurFileName);
-}
-
-void MainWindow::saveAs() {
-    saveUnderChosenName();
-}
-
-// False when the dialog was cancelled or the save failed.
-bool MainWindow::saveUnderChosenName() {
-    const QString path =
-        prompter_.saveFileName(this, state_.workspace.CurFileName, dataFileFilter());
-    return !path.isEmpty() && saveTo(path);
-}
-
-// ---- Radio commands --------------------------------------------------------
-
-// Runs the prepared transfer under the modal progress window, which closes
-// only when the transfer has ended.
-bool MainWindow::runTransfer(T caption, CloneOp op) {
-    transferEndedFlag_ = false;
-    transferSucceeded_ = false;
-    transferStopped_ = false;
-    runningOp_ = op;
-    FrmProgress dialog(Txt(caption), this);
-    progress_ = &dialog;
-    connect(&dialog, &FrmProgress::stopRequested, this, &MainWindow::stopTransfer);
-    QTimer::singleShot(0, &dialog, [this] { engine_.StartCloneTransfer(); });
-    dialog.exec();
-    progress_ = nullptr;
-    runningOp_ = CloneOp::None;
-    state_.enteredPassword = engine_.EnteredPassword;
-    return transferSucceeded_;
-}
-
-// Cancel or Escape on the progress window. A read stops at once; a write
-// first asks, since the radio keeps what it got so far.
-void MainWindow::stopTransfer() {
-    if (!engine_.isRunning()) {
-        if (progress_) progress_->done(QDialog::Rejected);
-        return;
-    }
-    if (runningOp_ == CloneOp::Write &&
-        prompter_.ask(progress_, Txt(T::StopWriteQuestion), Prompter::Buttons::OkCancel,
-                      Prompter::Icon::Question) != Prompter::Answer::Ok)
-        return;
-    if (!engine_.isRunning()) return; // it ended while the question was open
-    transferStopped_ = true;
-    engine_.Stop();
-}
-
-void MainWindow::readFromRadio() {
-    CloseCurAllWindows();
-    engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
-    engine_.EnteredPassword = state_.enteredPassword;
-    engine_.TestModeOn = state_.workspace.TestModeOn;
-    if (!engine_.PrepareCloneTransfer(CloneOp::Read)) return;
-    link_.closePort();
-    if (!mayDiscardData()) {
-        engine_.Abandon();
-        return;
-    }
-    if (prompter_.ask(this, Txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
-                      Prompter::Icon::Question) != Prompter::Answer::Ok) {
-        engine_.Abandon();
-        return;
-    }
-    engine_.Image.clear();
-    if (!runTransfer(T::ReadCaption, CloneOp::Read)) return;
-    AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
-    history_->clear();
-    Change_Language();
-    ShowEditor(QStringLiteral("frmCommChInfo"));
-    mdi_->cascadeSubWindows();
-    prompter_.tell(this, Txt(T::ReadCompleted));
-    KeepReadBackup(*this);
-}
-
-void MainWindow::writeToRadio() {
-    // Editors store what is still typed in their controls before the write.
-    commitPendingInput();
-    waitSaveDataTimer_->start();
-}
-
-void MainWindow::writeSecondStage() {
-    if (!HasChannelToWrite(state_.workspace)) {
-        prompter_.tell(this, Txt(T::NeedOneChannel));
-        return;
-    }
-    if (!ConfirmWriteDespiteProblems(*this)) return;
-    engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
-    engine_.EnteredPassword = state_.enteredPassword;
-    engine_.TestModeOn = state_.workspace.TestModeOn;
-    if (!engine_.PrepareCloneTransfer(CloneOp::Write)) return;
-    link_.closePort();
-    if (prompter_.ask(this, Txt(T::WriteQuestion), Prompter::Buttons::OkCancel,
-                      Prompter::Icon::Question) != Prompter::Answer::Ok) {
-        engine_.Abandon();
-        return;
-    }
-    PrepareWriteImage(state_.workspace, engine_);
-    history_->settle(); // the forms the image takes back into the data
-    if (runTransfer(T::WriteCaption, CloneOp::Write))
-        FinishWrite(*this); // backup, verify, "Write Data Completed."
-    else if (transferStopped_)
-        prompter_.tell(this, Txt(T::WriteNotCompleted), Prompter::Icon::Exclamation);
 }
 
 void MainWindow::groupWrite() {
     ShowGroupWriteWindow(*this, state_, prompter_);
-}
-
-void MainWindow::readRadioInformation() {
-    engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
-    engine_.EnteredPassword = state_.enteredPassword;
-    if (!engine_.PrepareCloneTransfer(CloneOp::RadioInfo)) return;
-    engine_.Image.clear();
-    transferEndedFlag_ = false;
-    transferSucceeded_ = false;
-    RunTransfer(engine_, transferEndedFlag_);
-    state_.enteredPassword = engine_.EnteredPassword;
-    if (!transferSucceeded_) return;
-    state_.workspace.Info = DecodeRadioInfo(engine_.Image, engine_.RadioFirmwareVersion);
-    CompleteFeatureFlags(state_.featureFlags, engine_.Image);
-    ShowRadioInformation(state_, this);
-}
-
-// LinkPrompts --------------------------------------------------------------
-
-bool MainWindow::askRetry() {
-    return prompter_.ask(progress_ ? static_cast<QWidget*>(progress_.data()) : this,
-                         Txt(T::CheckConnection), Prompter::Buttons::OkCancel,
-                         Prompter::Icon::Question) == Prompter::Answer::Ok;
-}
-
-std::optional<QString> MainWindow::askPassword(const QString& current) {
-    return prompter_.password(progress_ ? static_cast<QWidget*>(progress_.data()) : this, current);
-}
-
-void MainWindow::notify(const LinkNotice& notice) {
-    QString text;
-    Prompter::Icon icon = Prompter::Icon::Exclamation;
-    switch (notice.kind) {
-    case LinkNotice::CannotOpenPort:
-        text = Txt(T::CannotOpenPort) +
-               (notice.detail.isEmpty() ? QString() : QStringLiteral("\n") + notice.detail);
-        icon = Prompter::Icon::Critical;
-        break;
-    case LinkNotice::ModelTypeWrong:
-        text = Txt(T::ModelTypeWrong) + QStringLiteral("\r\n") + Txt(T::PcIs) + notice.pc +
-               QStringLiteral("\r\n") + Txt(T::RadioIs) + notice.radio;
-        break;
-    case LinkNotice::VersionWrong:
-        text = Txt(T::PcVersionIs) + notice.pc + QStringLiteral("\r\n") + Txt(T::RadioVersionIs) +
-               notice.radio;
-        break;
-    case LinkNotice::BandDifferent:
-        text = Txt(T::BandDifferent);
-        break;
-    case LinkNotice::PasswordFailure:
-        text = Txt(T::PassWordFailure);
-        break;
-    case LinkNotice::CheckConnection:
-        text = Txt(T::CheckConnection);
-        break;
-    }
-    prompter_.tell(progress_ ? static_cast<QWidget*>(progress_.data()) : this, text, icon);
-}
-
-void MainWindow::progress(int percent) {
-    if (progress_) progress_->SetProgressValue(percent);
-}
-
-void MainWindow::searching(bool on) {
-    if (progress_) progress_->setSearching(on);
-}
-
-void MainWindow::searchTrying(const PortSettings& settings) {
-    if (progress_) progress_->setSearchTrying(settings);
-}
-
-void MainWindow::portSettingsFound(const PortSettings& settings) {
-    state_.setup.ComPort = settings.Port;
-    state_.setup.Handshaking = settings.Handshaking;
-    state_.setup.StopBits = settings.StopBits;
-    WritePortSettings(state_.setupIniPath(), settings.Port, settings.Handshaking,
-                      settings.StopBits);
-    updateStatus();
-}
-
-void MainWindow::transferEnded(CloneOp, bool success) {
-    transferEndedFlag_ = true;
-    transferSucceeded_ = success;
-    if (progress_) progress_->done(success ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // ---- Settings dialogs ------------------------------------------------------

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "files/app_state.h"
+#include "file_commands.h"
 #include "prompter.h"
+#include "transfer_commands.h"
+
+#include "files/app_state.h"
 
 #include "lang/texts.h"
 #include "link/clone_engine.h"
@@ -23,11 +26,10 @@ namespace zelk7m {
 
 class ChannelEditing;
 class DataHistory;
-class FrmProgress;
 
-// The main window: menus, toolbar, the tree of editors, the child windows
-// and every command.
-class MainWindow : public QMainWindow, private LinkPrompts {
+// The main window: menus, toolbar, the tree of editors and the child
+// windows; it routes each command to the object that carries it out.
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     MainWindow(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
@@ -46,31 +48,37 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     // Room for the channel grid window beside the tree.
     QSize sizeHint() const override;
 
-    // Commands.
-    void newWithQuestion();
-    void openFile();
-    bool openPath(const QString& path);
-    void save();
-    void saveAs();
-    void readFromRadio();
-    void writeToRadio();
+    // The working data was replaced by a file's or the radio's: no steps to
+    // undo, and the channel grid shows it.
+    void showNewData();
+    void updateCaption();
+    void updateStatus();
+
+    // Commands: the file and radio commands live in their own objects.
+    void newWithQuestion() { files_->newWithQuestion(); }
+    void openFile() { files_->openFile(); }
+    bool openPath(const QString& path) { return files_->openPath(path); }
+    void save() { files_->save(); }
+    void saveAs() { files_->saveAs(); }
+    // Before the working data is replaced: offers to save changed data.
+    bool mayDiscardData() { return files_->mayDiscardData(); }
+    void readFromRadio() { transfers_->readFromRadio(); }
+    void writeToRadio() { transfers_->writeToRadio(); }
+    void readRadioInformation() { transfers_->readRadioInformation(); }
+    // Runs a prepared transfer under the modal progress window.
+    bool runTransfer(T caption, CloneOp op) { return transfers_->runTransfer(caption, op); }
     void groupWrite();
-    void readRadioInformation();
     void setPassword();
     void setCom();
     void setLanguage();
     void about();
-    // Runs a prepared transfer under the modal progress window.
-    bool runTransfer(T caption, CloneOp op);
-    // Before the working data is replaced: offers to save changed data.
-    bool mayDiscardData();
 
     QMdiArea* mdiArea() const { return mdi_; }
     QTreeWidget* tree() const { return tree_; }
-    CloneEngine& engine() { return engine_; }
+    CloneEngine& engine() { return transfers_->engine(); }
     ChannelEditing& channels() { return *channels_; }
     DataHistory& history() { return *history_; }
-    SerialLink& link() { return link_; }
+    SerialLink& link() { return transfers_->link(); }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -84,41 +92,17 @@ class MainWindow : public QMainWindow, private LinkPrompts {
     void buildToolbar();
     void buildTree();
     void hideUnusedEntries();
-    void updateCaption();
-    void updateStatus();
-    bool saveTo(const QString& path);
-    bool saveUnderChosenName();
-    void showFileResult(const FileResult& result);
-    QString dataFileFilter() const;
-    void stopTransfer();
-    void writeSecondStage();
     void fitPaneToTree();
     void restoreGeometryFromSettings();
     void saveGeometryToSettings();
     QMdiSubWindow* makeEditor(const QString& name);
 
-    // LinkPrompts: the clone transfer's questions and messages.
-    bool askRetry() override;
-    std::optional<QString> askPassword(const QString& current) override;
-    void notify(const LinkNotice& notice) override;
-    void progress(int percent) override;
-    void searching(bool on) override;
-    void searchTrying(const PortSettings& settings) override;
-    void portSettingsFound(const PortSettings& settings) override;
-    void transferEnded(CloneOp op, bool success) override;
-
     AppState& state_;
     Prompter& prompter_;
-    SerialLink link_;
-    CloneEngine engine_;
     ChannelEditing* channels_;
     DataHistory* history_;
-    QPointer<FrmProgress> progress_;
-    bool transferEndedFlag_ = false;
-    bool transferSucceeded_ = false;
-    bool transferStopped_ = false; // the user stopped it from the progress window
-    CloneOp runningOp_ = CloneOp::None;
-    QTimer* waitSaveDataTimer_;
+    FileCommands* files_;
+    TransferCommands* transfers_;
 
     QMdiArea* mdi_;
     QSplitter* splitter_;

@@ -1,0 +1,103 @@
+#include "file_commands.h"
+
+#include "main_window.h"
+
+#include "editors/data_history.h"
+#include "files/app_state.h"
+#include "files/data_file.h"
+#include "lang/texts.h"
+#include "model/text_codecs.h"
+
+namespace zelk7m {
+
+FileCommands::FileCommands(MainWindow& window, AppState& state, Prompter& prompter,
+                           DataHistory& history)
+    : QObject(&window), window_(window), state_(state), prompter_(prompter), history_(history) {}
+
+QString FileCommands::dataFileFilter() const {
+    return Txt(T::DataFile) + QStringLiteral(" (*.dat)");
+}
+
+void FileCommands::showFileResult(const FileResult& result) {
+    if (result.ok()) return;
+    prompter_.tell(
+        &window_,
+        Txt(result.status == FileResult::Status::VersionError ? T::FileVersionError : T::FileError),
+        Prompter::Icon::Exclamation);
+}
+
+void FileCommands::newWithQuestion() {
+    if (!mayDiscardData()) return;
+    if (prompter_.ask(&window_, Txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
+                      Prompter::Icon::Exclamation) == Prompter::Answer::Ok)
+        window_.LoadNewDoc(true);
+}
+
+// The command goes on after No, or after Yes when the save succeeded; Cancel,
+// a cancelled file dialog or a failed save stop it. What is still typed
+// counts as changed.
+bool FileCommands::mayDiscardData() {
+    window_.commitPendingInput();
+    if (!state_.workspace.DataDiffers()) return true;
+    switch (prompter_.ask(&window_, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
+                          Prompter::Icon::Exclamation)) {
+    case Prompter::Answer::Yes:
+        return state_.workspace.DataModified ? saveUnderChosenName()
+                                             : saveTo(state_.workspace.CurFileName);
+    case Prompter::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FileCommands::openFile() {
+    if (!mayDiscardData()) return;
+    const QString path = prompter_.openFileName(&window_, dataFileFilter());
+    if (!path.isEmpty()) openPath(path);
+}
+
+// The editors close before the file's data arrives, so nothing they still
+// store lands in it; a file that cannot be read leaves them open.
+bool FileCommands::openPath(const QString& path) {
+    RadioData probe;
+    FileResult result = ReadDataFile(path, probe);
+    if (result.ok()) {
+        window_.CloseCurAllWindows();
+        result = state_.workspace.OpenDataFile(path);
+        if (!result.ok()) window_.ShowEditor(QStringLiteral("frmCommChInfo"));
+    }
+    showFileResult(result);
+    if (!result.ok()) return false;
+    window_.showNewData();
+    return true;
+}
+
+bool FileCommands::saveTo(const QString& path) {
+    const FileResult result = state_.workspace.SaveDataFile(path);
+    history_.settle(); // the model block the save puts into the data
+    showFileResult(result);
+    window_.updateCaption();
+    return result.ok();
+}
+
+void FileCommands::save() {
+    if (state_.workspace.DataModified) return saveAs();
+    const QString question = QLatin1Char('"') + FileTitleOf(state_.workspace.CurFileName) +
+                             QLatin1Char('"') + Txt(T::FileOverwrite);
+    if (prompter_.ask(&window_, question, Prompter::Buttons::OkCancel, Prompter::Icon::Question) ==
+        Prompter::Answer::Ok)
+        saveTo(state_.workspace.CurFileName);
+}
+
+void FileCommands::saveAs() {
+    saveUnderChosenName();
+}
+
+bool FileCommands::saveUnderChosenName() {
+    const QString path =
+        prompter_.saveFileName(&window_, state_.workspace.CurFileName, dataFileFilter());
+    return !path.isEmpty() && saveTo(path);
+}
+
+} // namespace zelk7m
