@@ -1,5 +1,6 @@
 #include "interchange_commands.h"
 
+#include "child_windows.h"
 #include "interchange_windows.h"
 #include "main_window.h"
 #include "program_icon.h"
@@ -89,12 +90,7 @@ void InterchangeCommands::placeActions() {
 
 void InterchangeCommands::retranslate() {
     for (const Entry& e : entries) {
-        auto* a = window_.findChild<QAction*>(QString::fromLatin1(e.name));
-        a->setText(Txt(e.text));
-        QString plain = RemoveText(a->text(), QStringLiteral("&"));
-        a->setToolTip(plain);
-        a->setStatusTip(plain);
-        a->setIconText(plain);
+        SetActionText(window_.findChild<QAction*>(QString::fromLatin1(e.name)), e.text);
     }
 }
 
@@ -163,7 +159,7 @@ void InterchangeCommands::compareWith() {
     }
     auto* compare = new FrmCompare(DiffData(state_.workspace.CurData, other), FileTitleOf(path));
     connect(compare, &FrmCompare::channelRequested, this, &InterchangeCommands::showChannel);
-    showWindow(compare, QStringLiteral("FrmCompare"));
+    ShowChildWindow(window_, compare, QStringLiteral("FrmCompare"));
 }
 
 void InterchangeCommands::checkData() {
@@ -175,20 +171,7 @@ void InterchangeCommands::checkData() {
     auto* check = new FrmCheckData(
         [this] { return CheckData(state_.workspace.CurData, state_.workspace.Identity); });
     connect(check, &FrmCheckData::channelRequested, this, &InterchangeCommands::showChannel);
-    checkWindow_ = showWindow(check, QStringLiteral("FrmCheckData"));
-}
-
-QMdiSubWindow* InterchangeCommands::showWindow(QWidget* content, const QString& name) {
-    content->setObjectName(name);
-    QMdiSubWindow* sub = window_.mdiArea()->addSubWindow(content);
-    sub->setObjectName(name + QStringLiteral("Window"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(ProgramIcon());
-    sub->setWindowTitle(content->windowTitle());
-    sub->show();
-    sub->resize(sub->sizeHint());
-    window_.mdiArea()->setActiveSubWindow(sub);
-    return sub;
+    checkWindow_ = ShowChildWindow(window_, check, QStringLiteral("FrmCheckData"));
 }
 
 void InterchangeCommands::showChannel(int channel) {

@@ -50,7 +50,6 @@ class InterchangeCommands : public QObject {
   private:
     QAction* add(const char* name);
     void placeActions();
-    QMdiSubWindow* showWindow(QWidget* content, const QString& name);
     QString savePath(const QString& suffix, const QString& filter);
 
     MainWindow& window_;

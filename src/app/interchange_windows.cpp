@@ -1,5 +1,7 @@
 #include "interchange_windows.h"
 
+#include "child_windows.h"
+
 #include "editors/channels/channel_editing.h"
 #include "lang/texts.h"
 #include "model/text_codecs.h"
@@ -20,22 +22,6 @@ namespace zelk7m {
 
 namespace {
 constexpr int ChannelRole = Qt::UserRole;
-
-QTreeWidget* newList(QWidget* parent, const char* name, const QStringList& headers) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setRootIsDecorated(false);
-    list->setAlternatingRowColors(true);
-    list->setUniformRowHeights(true);
-    list->setHeaderLabels(headers);
-    list->header()->setStretchLastSection(true);
-    return list;
-}
-
-void resizeColumns(QTreeWidget* list) {
-    for (int c = 0; c + 1 < list->columnCount(); ++c)
-        list->resizeColumnToContents(c);
-}
 
 // Double-clicking a row of a channel asks for that channel.
 template <class Window> void jumpOnDoubleClick(Window* window, QTreeWidget* list) {
@@ -108,7 +94,7 @@ void FrmImportChannels::refresh() {
 FrmCheckData::FrmCheckData(std::function<QList<Problem>()> check, QWidget* parent)
     : QWidget(parent), check_(std::move(check)) {
     setWindowTitle(Txt(T::CheckTitle));
-    list_ = newList(this, "CheckList", {Txt(T::ColCH), Txt(T::ColProblem)});
+    list_ = NewResultList(this, "CheckList", {Txt(T::ColCH), Txt(T::ColProblem)});
     list_->setAccessibleName(Txt(T::CheckTitle));
     list_->setMinimumSize(520, 240);
     jumpOnDoubleClick(this, list_);
@@ -132,7 +118,7 @@ void FrmCheckData::refresh() {
         if (p.channel >= 0) item->setData(0, ChannelRole, p.channel);
     }
     if (problems.isEmpty()) new QTreeWidgetItem(list_, {QString(), Txt(T::CheckNoProblems)});
-    resizeColumns(list_);
+    FitResultColumns(list_);
 }
 
 // ---- Compare With ------------------------------------------------------------------
@@ -141,8 +127,8 @@ FrmCompare::FrmCompare(const QList<Difference>& differences, const QString& othe
                        QWidget* parent)
     : QWidget(parent) {
     setWindowTitle(FillPlaceholders(Txt(T::CompareTitle), {otherName}));
-    list_ = newList(this, "CompareList",
-                    {Txt(T::ColWhere), Txt(T::ColField), Txt(T::WorkingData), otherName});
+    list_ = NewResultList(this, "CompareList",
+                          {Txt(T::ColWhere), Txt(T::ColField), Txt(T::WorkingData), otherName});
     list_->setAccessibleName(windowTitle());
     list_->setMinimumSize(600, 260);
     jumpOnDoubleClick(this, list_);
@@ -155,7 +141,7 @@ FrmCompare::FrmCompare(const QList<Difference>& differences, const QString& othe
         if (d.channel >= 0) item->setData(0, ChannelRole, d.channel);
     }
     if (differences.isEmpty()) new QTreeWidgetItem(list_, {Txt(T::DiffEqual)});
-    resizeColumns(list_);
+    FitResultColumns(list_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(CloseButtonRow(this));

@@ -1,5 +1,6 @@
 #include "safety_commands.h"
 
+#include "child_windows.h"
 #include "interchange_commands.h"
 #include "main_window.h"
 #include "program_icon.h"
@@ -58,26 +59,8 @@ QAction* SafetyCommands::add(const char* name, bool checkable) {
 
 void SafetyCommands::retranslate() {
     for (const Entry& e : entries) {
-        auto* a = window_.findChild<QAction*>(QString::fromLatin1(e.name));
-        a->setText(Txt(e.text));
-        const QString plain = RemoveText(a->text(), QStringLiteral("&"));
-        a->setToolTip(plain);
-        a->setStatusTip(plain);
-        a->setIconText(plain);
+        SetActionText(window_.findChild<QAction*>(QString::fromLatin1(e.name)), e.text);
     }
-}
-
-QMdiSubWindow* SafetyCommands::showWindow(QWidget* content, const QString& name) {
-    content->setObjectName(name);
-    QMdiSubWindow* sub = window_.mdiArea()->addSubWindow(content);
-    sub->setObjectName(name + QStringLiteral("Window"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(ProgramIcon());
-    sub->setWindowTitle(content->windowTitle());
-    sub->show();
-    sub->resize(sub->sizeHint());
-    window_.mdiArea()->setActiveSubWindow(sub);
-    return sub;
 }
 
 // ---- Backups window ----------------------------------------------------------------
@@ -97,7 +80,7 @@ void SafetyCommands::showBackups() {
     connect(
         backups, &FrmBackups::writeRequested, this,
         [this](const QString& path) { writeBackup(path); }, Qt::QueuedConnection);
-    backupsWindow_ = showWindow(backups, QStringLiteral("FrmBackups"));
+    backupsWindow_ = ShowChildWindow(window_, backups, QStringLiteral("FrmBackups"));
 }
 
 bool SafetyCommands::openBackup(const QString& path) {
@@ -163,7 +146,7 @@ void SafetyCommands::verifyWrite() {
     if (auto* commands = window_.findChild<InterchangeCommands*>())
         connect(report, &FrmVerifyReport::channelRequested, commands,
                 &InterchangeCommands::showChannel);
-    showWindow(report, QStringLiteral("FrmVerifyReport"));
+    ShowChildWindow(window_, report, QStringLiteral("FrmVerifyReport"));
     prompter_.tell(&window_, completed + Txt(T::VerifyFailed).arg(mismatches.size()),
                    Prompter::Icon::Exclamation);
 }

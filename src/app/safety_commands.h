@@ -40,7 +40,6 @@ class SafetyCommands : public QObject {
 
   private:
     QAction* add(const char* name, bool checkable);
-    QMdiSubWindow* showWindow(QWidget* content, const QString& name);
     void verifyWrite();
 
     MainWindow& window_;

@@ -1,5 +1,7 @@
 #include "safety_windows.h"
 
+#include "child_windows.h"
+
 #include "editors/channels/channel_editing.h"
 #include "lang/texts.h"
 #include "model/band.h"
@@ -18,22 +20,6 @@ namespace {
 constexpr int PathRole = Qt::UserRole;
 constexpr int ChannelRole = Qt::UserRole + 1;
 
-QTreeWidget* newList(QWidget* parent, const char* name, const QStringList& headers) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setRootIsDecorated(false);
-    list->setAlternatingRowColors(true);
-    list->setUniformRowHeights(true);
-    list->setHeaderLabels(headers);
-    list->header()->setStretchLastSection(true);
-    return list;
-}
-
-void resizeColumns(QTreeWidget* list) {
-    for (int c = 0; c + 1 < list->columnCount(); ++c)
-        list->resizeColumnToContents(c);
-}
-
 QPushButton* newButton(QWidget* parent, const char* name, T text) {
     auto* button = new QPushButton(Txt(text), parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -49,9 +35,9 @@ FrmBackups::FrmBackups(QString folder, QWidget* parent)
     folderLabel_ = new QLabel(this);
     folderLabel_->setObjectName(QStringLiteral("BackupsFolder"));
     folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    list_ = newList(this, "BackupsList",
-                    {Txt(T::ColDate), Txt(T::ColKind), Txt(T::ColBand), Txt(T::ColChannels),
-                     Txt(T::ColFirstNames)});
+    list_ = NewResultList(this, "BackupsList",
+                          {Txt(T::ColDate), Txt(T::ColKind), Txt(T::ColBand), Txt(T::ColChannels),
+                           Txt(T::ColFirstNames)});
     list_->setAccessibleName(Txt(T::BackupsTitle));
     list_->setMinimumSize(640, 260);
     folderLabel_->setBuddy(list_);
@@ -88,7 +74,7 @@ void FrmBackups::refresh() {
                               ? Txt(T::BackupsNone) + QLatin1Char('\n') +
                                     Txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_))
                               : Txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_)));
-    resizeColumns(list_);
+    FitResultColumns(list_);
     if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
     updateButtons();
 }
@@ -112,8 +98,9 @@ FrmVerifyReport::FrmVerifyReport(const QList<WriteMismatch>& mismatches, QWidget
     auto* summary = new QLabel(Txt(T::VerifyReportSummary).arg(mismatches.size()), this);
     summary->setObjectName(QStringLiteral("VerifySummary"));
     summary->setWordWrap(true);
-    list_ = newList(this, "VerifyList",
-                    {Txt(T::ColWhere), Txt(T::ColField), Txt(T::ColWritten), Txt(T::ColReadBack)});
+    list_ = NewResultList(
+        this, "VerifyList",
+        {Txt(T::ColWhere), Txt(T::ColField), Txt(T::ColWritten), Txt(T::ColReadBack)});
     list_->setAccessibleName(Txt(T::VerifyReportTitle));
     list_->setMinimumSize(600, 220);
     summary->setBuddy(list_);
@@ -125,7 +112,7 @@ FrmVerifyReport::FrmVerifyReport(const QList<WriteMismatch>& mismatches, QWidget
         const QVariant channel = item->data(0, ChannelRole);
         if (channel.isValid()) emit channelRequested(channel.toInt());
     });
-    resizeColumns(list_);
+    FitResultColumns(list_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
     layout->addWidget(list_, 1);

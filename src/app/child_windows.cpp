@@ -1,0 +1,53 @@
+#include "child_windows.h"
+
+#include "main_window.h"
+#include "program_icon.h"
+
+#include "model/text_codecs.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+namespace zelk7m {
+
+QMdiSubWindow* ShowChildWindow(MainWindow& window, QWidget* content, const QString& name) {
+    content->setObjectName(name);
+    QMdiSubWindow* sub = window.mdiArea()->addSubWindow(content);
+    sub->setObjectName(name + QStringLiteral("Window"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(ProgramIcon());
+    sub->setWindowTitle(content->windowTitle());
+    sub->show();
+    sub->resize(sub->sizeHint());
+    window.mdiArea()->setActiveSubWindow(sub);
+    return sub;
+}
+
+QTreeWidget* NewResultList(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setAlternatingRowColors(true);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels(headers);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+void FitResultColumns(QTreeWidget* list) {
+    for (int c = 0; c + 1 < list->columnCount(); ++c)
+        list->resizeColumnToContents(c);
+}
+
+void SetActionText(QAction* action, T text) {
+    action->setText(Txt(text));
+    const QString plain = RemoveText(action->text(), QStringLiteral("&"));
+    action->setToolTip(plain);
+    action->setStatusTip(plain);
+    action->setIconText(plain);
+}
+
+} // namespace zelk7m

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "lang/texts.h"
+
+#include <QStringList>
+
+class QAction;
+class QMdiSubWindow;
+class QTreeWidget;
+class QWidget;
+
+namespace zelk7m {
+
+class MainWindow;
+
+// Shows `content` as a new child window of the main window, named `name`
+// (its frame `name` + "Window"), closed for good when the user closes it.
+QMdiSubWindow* ShowChildWindow(MainWindow& window, QWidget* content, const QString& name);
+
+// A read-only list of rows under column captions, as the result windows
+// (checks, comparison, backups, verify report) show them.
+QTreeWidget* NewResultList(QWidget* parent, const char* name, const QStringList& headers);
+// Every column but the last as wide as its contents; the last takes the rest.
+void FitResultColumns(QTreeWidget* list);
+
+// A menu entry's text in the current language, with its tip and icon text.
+void SetActionText(QAction* action, T text);
+
+} // namespace zelk7m
