@@ -1,6 +1,7 @@
 // Program > Group Write... in the main window, with virtual radios on real
 // pseudo-terminals turned into the next radio between clicks.
 #include "scripted_prompter.h"
+#include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
 
@@ -38,27 +39,18 @@ using namespace zelk7m;
 
 namespace {
 
-class GroupWriteWindowTest : public ::testing::Test {
+class GroupWriteWindowTest : public test::MainWindowFixture {
   protected:
-    QTemporaryDir dir;
-    test::ScriptedPrompter prompter;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
     std::vector<std::unique_ptr<sim::VirtualRadio>> radios;
     FrmGroupWrite* frm = nullptr;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.prevLangIndex = 1;
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
+        MainWindowFixture::SetUp();
         RadioData d = test::RichData();
         d.Model.ModelCodeText.assign("VM517");
         d.Model.BandCode = 3;
         ASSERT_TRUE(WriteDataFile(path("fleet.dat"), d).ok());
     }
-    void TearDown() override { window.reset(); }
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     void openWindow() {
         window->findChild<QAction*>(QStringLiteral("mnuGroupWriteFleet"))->trigger();

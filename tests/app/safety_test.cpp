@@ -1,6 +1,7 @@
 // Backups and verify after write in the desktop program, against the
 // virtual radio on a pseudo-terminal.
 #include "scripted_prompter.h"
+#include "support/main_window_fixture.h"
 #include "support/printers.h"
 
 #include "app/main_window.h"
@@ -34,35 +35,19 @@ namespace {
 const QString ReadDone = QStringLiteral("Read Data Completed.");
 const QString WriteDone = QStringLiteral("Write Data Completed.");
 
-class SafetyTest : public ::testing::Test {
+class SafetyTest : public test::MainWindowFixture {
   protected:
-    test::ScriptedPrompter prompter;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        SetLangIndex(1);
-        state.prevLangIndex = 1;
+    void prepareState() override {
         QDir(BackupFolder()).removeRecursively();
         QFile::remove(BackupFolder());
         SetBackupsEnabled(true);
         SetVerifyAfterWriteEnabled(false);
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
     }
     void TearDown() override {
-        window.reset();
+        MainWindowFixture::TearDown();
         SetVerifyAfterWriteEnabled(false);
     }
 
-    QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
-    template <class F> bool waitFor(F done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
     bool askedStarting(const QString& start) const {
         for (const QString& text : prompter.Asked)
             if (text.startsWith(start)) return true;

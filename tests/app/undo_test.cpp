@@ -2,6 +2,7 @@
 // question before changed data is replaced or the program ends.
 #include "editors/function_test_keys.h"
 #include "scripted_prompter.h"
+#include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
 
@@ -45,26 +46,14 @@ namespace {
 
 const QString SaveQuestion = QStringLiteral("File has been modify,save it now?");
 
-class Undo : public ::testing::Test {
+class Undo : public test::MainWindowFixture {
   public:
-    QTemporaryDir dir;
-    test::ScriptedPrompter prompter;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
     std::unique_ptr<sim::VirtualRadio> radio;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.prevLangIndex = 1;
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
+        MainWindowFixture::SetUp();
         QApplication::setActiveWindow(window.get());
     }
-    void TearDown() override {
-        window.reset();
-        SetLangIndex(1);
-    }
-    QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
     QString path(const QString& name) const { return dir.filePath(name); }
     template <class W = QWidget> W* content(const QString& name) {
         QMdiSubWindow* sub = window->editor(name);
@@ -97,13 +86,6 @@ class Undo : public ::testing::Test {
         ASSERT_TRUE(window->history().canUndo());
     }
     QByteArray vfoRx() const { return TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()); }
-    template <class F> bool waitFor(F done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
 };
 
 // One step away from the current entry, as one Down key does.

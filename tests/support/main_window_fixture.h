@@ -22,7 +22,7 @@
 namespace zelk7m::test {
 
 class MainWindowFixture : public ::testing::Test {
-  protected:
+  public:
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     AppState state;
