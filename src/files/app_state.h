@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/radio_info.h"
 #include "settings_files.h"
 #include "workspace.h"
-#include "model/radio_info.h"
 
 #include <QString>
 
