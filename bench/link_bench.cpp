@@ -3,6 +3,8 @@
 // direction; the figure that matters is elapsed time over the wire time of
 // the bytes exchanged (the program's own share). Unpaced, the figure is the
 // program's speed alone.
+#include "quiet_prompts.h"
+
 #include "files/workspace.h"
 #include "link/serial_link.h"
 #include "link/transfer.h"
@@ -17,20 +19,7 @@ using namespace zelk7m;
 
 namespace {
 
-class QuietPrompts : public LinkPrompts {
-  public:
-    bool Ended = false;
-    bool Succeeded = false;
-    bool askRetry() override { return false; }
-    std::optional<QString> askPassword(const QString&) override { return std::nullopt; }
-    void notify(const LinkNotice& n) override {
-        std::fprintf(stderr, "%s\n", qPrintable(EnglishText(n)));
-    }
-    void progress(int) override {}
-    void searching(bool) override {}
-    void portSettingsFound(const PortSettings&) override {}
-    void transferEnded(CloneOp, bool success) override { Ended = true, Succeeded = success; }
-};
+using bench::QuietPrompts;
 
 struct Figures {
     double elapsedMs = 0;

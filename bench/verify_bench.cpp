@@ -1,6 +1,8 @@
 // A write and its verify (the radio read back and compared) against the
 // paced virtual radio: the elapsed time over the wire time of both
 // transfers. The verify should cost no more than the read-back's own bytes.
+#include "quiet_prompts.h"
+
 #include "files/workspace.h"
 #include "link/serial_link.h"
 #include "link/transfer.h"
@@ -16,20 +18,7 @@ using namespace zelk7m;
 
 namespace {
 
-class QuietPrompts : public LinkPrompts {
-  public:
-    bool Ended = false;
-    bool Succeeded = false;
-    bool askRetry() override { return false; }
-    std::optional<QString> askPassword(const QString&) override { return std::nullopt; }
-    void notify(const LinkNotice& n) override {
-        std::fprintf(stderr, "%s\n", qPrintable(EnglishText(n)));
-    }
-    void progress(int) override {}
-    void searching(bool) override {}
-    void portSettingsFound(const PortSettings&) override {}
-    void transferEnded(CloneOp, bool success) override { Ended = true, Succeeded = success; }
-};
+using bench::QuietPrompts;
 
 double wireMs(const SerialLink& link) {
     return double(link.bytesSent + link.bytesReceived) * double(sim::VirtualRadio::ByteNs) / 1e6;
