@@ -260,8 +260,11 @@ class MemoryMap {
                                            {0x0B80, T::EotCode},
                                            {0x0B90, T::RemotelyStun},
                                            {0x0BA0, T::RemotelyKill}};
-        for (const auto& [a, label] : codes)
-            add(-1, where, t(label), run(a, 16), [a](const RadioImage& m) { return dtmf(m, a); });
+        for (const auto& code : codes) {
+            const int a = code.first; // a lambda may not capture a structured binding in clang 14
+            add(-1, where, t(code.second), run(a, 16),
+                [a](const RadioImage& m) { return dtmf(m, a); });
+        }
     }
 
     int lang_;
