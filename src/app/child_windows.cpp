@@ -11,9 +11,12 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace zelk7m {
 
-QMdiSubWindow* ShowChildWindow(MainWindow& window, QWidget* content, const QString& name) {
+QMdiSubWindow* ShowChildWindow(MainWindow& window, QWidget* content, const QString& name,
+                               QSize minimum) {
     content->setObjectName(name);
     QMdiSubWindow* sub = window.mdiArea()->addSubWindow(content);
     sub->setObjectName(name + QStringLiteral("Window"));
@@ -21,7 +24,10 @@ QMdiSubWindow* ShowChildWindow(MainWindow& window, QWidget* content, const QStri
     sub->setWindowIcon(ProgramIcon());
     sub->setWindowTitle(content->windowTitle());
     sub->show();
-    sub->resize(sub->sizeHint());
+    const QRect area = window.mdiArea()->viewport()->rect();
+    sub->resize(sub->sizeHint().expandedTo(minimum).boundedTo(area.size()));
+    sub->move(std::clamp(sub->x(), 0, std::max(0, area.width() - sub->width())),
+              std::clamp(sub->y(), 0, std::max(0, area.height() - sub->height())));
     window.mdiArea()->setActiveSubWindow(sub);
     return sub;
 }

@@ -1,10 +1,10 @@
 #include "group_write_window.h"
 
+#include "child_windows.h"
+
 #include "main_window.h"
-#include "program_icon.h"
 #include "prompter.h"
 
-#include "editors/commits_pending_input.h"
 #include "files/app_state.h"
 #include "lang/texts.h"
 #include "link/serial_link.h"
@@ -406,19 +406,8 @@ void ShowGroupWriteWindow(MainWindow& window, AppState& state, Prompter& prompte
         mdi->setActiveSubWindow(open);
         return;
     }
-    auto* content = new FrmGroupWrite(state, prompter, [mdi] {
-        for (QMdiSubWindow* sub : mdi->subWindowList())
-            if (auto* pending = dynamic_cast<CommitsPendingInput*>(sub->widget()))
-                pending->commitPendingInput();
-    });
-    QMdiSubWindow* sub = mdi->addSubWindow(content);
-    sub->setObjectName(QStringLiteral("FrmGroupWriteWindow"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(ProgramIcon());
-    sub->setWindowTitle(content->windowTitle());
-    sub->show();
-    sub->resize(sub->sizeHint().expandedTo(QSize(720, 520)));
-    mdi->setActiveSubWindow(sub);
+    auto* content = new FrmGroupWrite(state, prompter, [&window] { window.commitPendingInput(); });
+    ShowChildWindow(window, content, QStringLiteral("FrmGroupWrite"), QSize(720, 520));
 }
 
 } // namespace zelk7m
