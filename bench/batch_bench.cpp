@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch Apply over all 128 channels with every function switched on (goal:
 // under 5 ms): creating them in an empty data set, changing a full one, and
 // the Apply button with the grid, the edit dialog and the scan window open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Redrawing the channel grid after a read: all 129 rows repainted with a full
 // 128-channel data set (goal: under 20 ms), and opening the grid window.
 #include "support/rich_data.h"

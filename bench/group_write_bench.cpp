@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Group writes against paced virtual radios (every byte takes its 9600-baud
 // time in both directions): one radio written and verified, three radios in
 // turn on one cable, and one round on three cables at once. The goals: three

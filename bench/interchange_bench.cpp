@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channel lists in and out, checks and comparison of a full data set
 // (128 channels): run build/bench/interchange_bench. The goal is under 5 ms
 // for an export or an import of 128 channels.

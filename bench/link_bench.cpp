@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full read and a full write against the virtual radio on a pseudo-terminal.
 // Paced, the radio takes the real 9600-baud time for every byte in either
 // direction; the figure that matters is elapsed time over the wire time of

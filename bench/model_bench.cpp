@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both image passes and data file load/save for a full 128-channel data set.
 // Each should stay well under 50 microseconds.
 #include "support/rich_data.h"

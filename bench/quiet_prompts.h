@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer's side of a benchmark: no questions, notices on stderr, and
 // whether the transfer has ended and how.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the desktop program against Debian's qdmr (a Qt radio
 # programming tool), side by side under one Xvfb: milliseconds from launch
 # until the main window is mapped, and resident memory at that moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write and its verify (the radio read back and compared) against the
 // paced virtual radio: the elapsed time over the wire time of both
 // transfers. The verify should cost no more than the read-back's own bytes.

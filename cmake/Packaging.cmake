@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from the install rules: scripts/package.
 # Its version is the project's version in CMakeLists.txt, whatever the state of
 # the working tree.

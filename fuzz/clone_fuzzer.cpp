@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clone protocol's receive handler and reply timer fed arbitrary radio
 // bytes, for reads, writes and radio-information reads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file reader on arbitrary bytes, and a save round trip: a file that
 // opens is saved back byte for byte (an unchanged data set never changes its
 // file), and what was saved opens to the same data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image-to-records pass on arbitrary 7168-byte radio images (shorter
 // inputs are padded with zeros), then the records-to-image pass. A read that
 // is written back unchanged and read again gives the same data: after one

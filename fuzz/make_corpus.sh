@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the seed corpus in fuzz/corpus/ from a build (build/bin): the model
 # templates, a realistic data set read from the virtual radio, their radio
 # images, the settings files as the program writes them, and complete

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small files of the program folder on arbitrary contents: the first byte
 // picks the file, the rest is its content. Setting.ini, Habit.ini,
 // BatchFun.ini, language/mysetup.ini, a .ted file and dec.tbl.

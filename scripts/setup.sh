@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs (Debian), configures and builds.
 # Called by scripts/run and scripts/test; safe to run again.
 #   ZELK7M_BUILD_DIR   the build folder (default: build)
@@ -26,6 +27,11 @@ build_type=${ZELK7M_BUILD_TYPE:-RelWithDebInfo}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 read -r -a extra <<<"${ZELK7M_CMAKE_ARGS:-}"
+# A compiler cache, when the machine has one, makes rebuilds in other build
+# folders and checkouts cheap; the build is the same without it.
+if command -v ccache >/dev/null 2>&1; then
+    extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DZELK7M_WERROR="$werror" \
       "${extra[@]}" >/dev/null
 cmake --build "$build_dir" --parallel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli backups: the backups of reads and writes, newest first.
 #include "verb.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli check: the problems a write to the radio would carry along.
 #include "interchange_io.h"
 

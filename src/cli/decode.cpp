@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli decode: a data file from a radio image, as a read would make it.
 #include "verb.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli diff: what differs between two data files.
 #include "interchange_io.h"
 

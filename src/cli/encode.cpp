@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli encode: the bytes a write would send, from a data file.
 #include "verb.h"
 

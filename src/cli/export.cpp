@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli export: a data file's channels as CSV, or every field as JSON.
 #include "interchange_io.h"
 

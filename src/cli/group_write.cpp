@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli group-write: one data file into radio after radio, with a log.
 #include "radio_session.h"
 #include "verb.h"

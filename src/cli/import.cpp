@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli import: a data file from a CSV channel list or from JSON.
 #include "interchange_io.h"
 

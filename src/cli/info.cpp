@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli info: the radio's factory and dealer information.
 #include "radio_session.h"
 #include "verb.h"

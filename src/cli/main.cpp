@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli: reads, writes and converts ZEL-K7M radio data from scripts.
 #include "application.h"
 #include "verb.h"

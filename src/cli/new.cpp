@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli new: a new data set, as the program's New makes it, saved to a file.
 #include "verb.h"
 

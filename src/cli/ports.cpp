@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli ports: the serial ports the system lists.
 #include "verb.h"
 

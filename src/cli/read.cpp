@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli read: the radio's memory into a data file.
 #include "radio_session.h"
 #include "verb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli report: the printable channel list as PDF or HTML.
 #include "interchange_io.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli show: the channels and settings of a data file, as a table or JSON.
 #include "verb.h"
 

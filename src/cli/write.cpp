@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli write: a data file into the radio, and with --verify the radio
 // read back and compared with what was written.
 #include "radio_session.h"

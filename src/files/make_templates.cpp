@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the model templates Init/VM517_0.dat ... VM517_3.dat: for each band a
 // new data set of default values with the VFO in the middle of the band.
 #include "files/data_file.h"

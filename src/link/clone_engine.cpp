@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "clone_engine.h"
 
 #include "model/radio_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-virtual-radio: a ZEL-K7M radio on a pseudo-terminal, for tests,
 // demonstrations and users without a radio at hand.
 #include "radio_control.h"

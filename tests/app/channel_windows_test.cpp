@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Model information and the batch editor inside the main window: a band
 // change starts new data, and a batch Apply reaches the radio's memory.
 #include "scripted_prompter.h"

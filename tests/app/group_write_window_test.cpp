@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program > Group Write... in the main window, with virtual radios on real
 // pseudo-terminals turned into the next radio between clicks.
 #include "scripted_prompter.h"

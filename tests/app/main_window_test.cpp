@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups and verify after write in the desktop program, against the
 // virtual radio on a pseudo-terminal.
 #include "scripted_prompter.h"

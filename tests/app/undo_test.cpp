@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of the working data through the main window, and the save
 // question before changed data is replaced or the program ends.
 #include "editors/function_test_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli as scripts use it: exit statuses, usage, "-" for standard input
 // and output, FIFOs, full disks, file names as the system has them.
 #include "cli_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli against zelk7m-virtual-radio, both as the user runs them.
 #include "radio_fixture.h"
 #include "support/printers.h"

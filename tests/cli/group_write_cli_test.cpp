@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli group-write at a dealer's bench: a virtual radio turned into the
 // next radio through its control FIFO between rounds, the program answered
 // on its standard input as a user at the keyboard answers it.

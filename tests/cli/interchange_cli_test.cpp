@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli export, import, check, diff and report, run as a user runs them.
 #include "cli_runner.h"
 #include "support/printers.h"

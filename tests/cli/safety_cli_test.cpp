@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups and verify after write, with zelk7m-cli and zelk7m-virtual-radio as
 // the user runs them. Each run gets the test's own program folder and
 // settings, so backups and the backup setting are the test's alone.

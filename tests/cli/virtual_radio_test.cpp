@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-virtual-radio keeps what it is given: its memory file, its
 // password, the files at its link's path; it refuses option values it
 // cannot use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch channel editor as a user meets it: its switches and
 // BatchFun.ini, the range boxes, Apply, and the channel windows afterwards.
 #include "support/printers.h"

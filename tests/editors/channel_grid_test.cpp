@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel grid driven as a user drives it: clicks, typing and Enter.
 #include "support/printers.h"
 #include "support/rich_data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "function_test_keys.h"
 #include "support/printers.h"
 

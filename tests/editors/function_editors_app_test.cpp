@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The function editors inside the main window: opening from the menu and the
 // tree, one instance each, and writes to the virtual radio.
 #include "app/scripted_prompter.h"

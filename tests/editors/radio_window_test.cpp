@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Radio Setting window driven with keys: presets, work channel lists,
 // the scan frequency and the switches.
 #include "support/printers.h"

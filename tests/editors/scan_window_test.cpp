@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/printers.h"
 
 #include "editors/channels/channel_editing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backups of reads and writes: their names, the newest kept, what a
 // listing shows and that a backup opens to the data it was made from.
 #include "support/printers.h"

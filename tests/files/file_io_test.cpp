@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and reading files as the system has them: special files, links of
 // other users, FIFOs, names that are not UTF-8.
 #include "support/file_helpers.h"

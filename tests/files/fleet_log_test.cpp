@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group write log: what a spreadsheet or a script reads back from it,
 // and the files it refuses to append to.
 #include "support/printers.h"

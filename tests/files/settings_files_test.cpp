@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mysetup.ini as a profile file written in place, and Habit.ini read as found.
 #include "support/file_helpers.h"
 #include "support/printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs the build into a temporary prefix, as a package or `cmake
 // --install` would, and runs the installed programs from there with an empty
 // home folder: they must find their own files under share/zelk7m.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File and Program menu commands of channel lists, checks, comparison and
 // the report, driven through the real main window.
 #include "app/scripted_prompter.h"

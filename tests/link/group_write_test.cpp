@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Group writes through real pseudo-terminals: virtual radios turned into the
 // next radio of the bench between rounds, the way a dealer swaps radios on
 // the cable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clone protocol over a real serial device: a pseudo-terminal with the
 // virtual radio on its other side, in the same event loop.
 #include "fake_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison of what a write sent with the radio read back: every byte
 // a write sends is named by what it affects.
 #include "support/printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch channel edit as data: ranges, stepped frequencies and tones,
 // running names, and the channel rules every batch value passes.
 #include "support/printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broadcast radio rules: what a typed preset stores and which presets the
 // work channel lists offer.
 #include "support/printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the window tests: a headless QApplication, English, numbers
 // under a German locale (so no window depends on the machine's: the program
 // always shows and reads "."), and a temporary program folder holding the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main window on an application state of its own, its
 // questions answered by a script: the fixture of the tests that drive the
 // program through its menus, its tree and its child windows.

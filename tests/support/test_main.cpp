@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point: a Qt application object, "." numbers under a German
 // locale (so no test depends on the machine's locale) and a temporary
 // program folder holding the built model templates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channel_edit_dialog.h"
 
 #include "channel_editing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "function_lists.h"
 
 #include "model/radio_data.h"
