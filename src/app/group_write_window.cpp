@@ -7,6 +7,7 @@
 #include "prompter.h"
 
 #include "files/app_state.h"
+#include "files/same_file.h"
 #include "lang/texts.h"
 #include "link/serial_link.h"
 #include "link/transfer.h"
@@ -252,6 +253,11 @@ void FrmGroupWrite::updateDefaultLogPath() {
 // message) when either cannot be had; nothing is written then.
 bool FrmGroupWrite::startRun() {
     FleetData fleet;
+    // The log is appended to: named as the data file, it would destroy it.
+    if (dataFile_->isChecked() && SameFile(dataFileEdit_->text(), logEdit_->text())) {
+        prompter_.tell(this, Txt(T::GwLogIsDataFile), Prompter::Icon::Exclamation);
+        return false;
+    }
     if (dataFile_->isChecked()) {
         const FileResult loaded = LoadFleetData(dataFileEdit_->text(), fleet);
         if (!loaded.ok()) {

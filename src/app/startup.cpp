@@ -97,17 +97,16 @@ QString StartupPort(const QString& configured, const QStringList& listed) {
 int RunProgram(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
-    QCoreApplication::setApplicationName(QStringLiteral("ZEL_K7M"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));
-    // Desktops find the menu entry, and with it the icon, by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelk7m.zelk7m"));
+    const auto nameProgram = [] {
+        QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
+        QCoreApplication::setApplicationName(QStringLiteral("ZEL_K7M"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));
+    };
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programs the ZEL-K7M two-way radio."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption noSplash(QStringLiteral("no-splash"),
                                       QStringLiteral("Start without the splash window."));
     const QCommandLineOption virtualRadio(
@@ -121,6 +120,25 @@ int RunProgram(int argc, char** argv) {
     parser.addOptions({noSplash, virtualRadio, reportStart});
     parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                  QStringLiteral("A data file to open."));
+    // --help and --version are answered before the window system is
+    // reached, so that they work without a display (over ssh, in a build).
+    // Other options wait for the window system, which takes its own
+    // ("-platform offscreen") out of the arguments first.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    if (parser.isSet(help) || parser.isSet(version)) {
+        QCoreApplication core(argc, argv);
+        nameProgram();
+        parser.process(core); // prints and ends the program
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    nameProgram();
+    // Desktops find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelk7m.zelk7m"));
     parser.process(app);
 
     // Language and identity; texts become bytes in the code page of the locale.

@@ -25,8 +25,11 @@ int RunDecode(const QStringList& args) {
     if (!line.parser.isSet(output))
         return line.usageError(QStringLiteral("give the output file with -o FILE.dat"));
     const QString target = line.parser.value(output);
-
     const QString input = line.positional(0);
+    if (const int status = line.refuseSameFiles({{QStringLiteral("-o"), target}},
+                                                {{QStringLiteral("input"), input}});
+        status >= 0)
+        return status;
     QByteArray bytes;
     qint64 size = 0;
     FileResult read = ReadFileBytes(InputPath(input), RadioImage::Size + 1, bytes, size);

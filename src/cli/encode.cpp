@@ -22,9 +22,13 @@ int RunEncode(const QStringList& args) {
     if (!line.parser.isSet(output))
         return line.usageError(QStringLiteral("give the output file with -o IMAGE.img"));
     const QString target = line.parser.value(output);
+    const QString input = line.positional(0);
+    if (const int status = line.refuseSameFiles({{QStringLiteral("-o"), target}},
+                                                {{QStringLiteral("input"), input}});
+        status >= 0)
+        return status;
 
     Workspace workspace;
-    const QString input = line.positional(0);
     const FileResult loaded = workspace.OpenDataFile(InputPath(input));
     if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli group-write: one data file into radio after radio, with a log.
+#include "interruption.h"
 #include "radio_session.h"
+#include "terminal_text.h"
 #include "verb.h"
 
 #include "files/fleet_log.h"
@@ -39,11 +41,13 @@ Answer askNextRadio(int ports) {
 }
 
 // "K7M-0001: written and verified", "K7M-0002: refused: band ..."; with
-// several ports the port follows.
+// several ports the port follows. The serial number and the detail's model
+// code and version came from the radio: they are shown, never obeyed.
 QString resultLine(const FleetRadio& radio, bool showPort) {
-    QString line = (radio.serial.isEmpty() ? QStringLiteral("(no serial number)") : radio.serial) +
+    QString line = (radio.serial.isEmpty() ? QStringLiteral("(no serial number)")
+                                           : printableText(radio.serial)) +
                    QStringLiteral(": ") + OutcomeText(radio.outcome, 1);
-    if (!radio.detail.isEmpty()) line += QStringLiteral(": ") + radio.detail;
+    if (!radio.detail.isEmpty()) line += QStringLiteral(": ") + printableText(radio.detail);
     if (showPort) line += QStringLiteral(" [") + radio.port + QLatin1Char(']');
     return line;
 }
@@ -119,6 +123,10 @@ int RunGroupWrite(const QStringList& args) {
             QStringLiteral("standard input answers the prompts; give the data file by its name"));
     if (!line.parser.isSet(log) || line.parser.value(log).isEmpty())
         return line.usageError(QStringLiteral("--log LOG.csv is required"));
+    if (const int status = line.refuseSameFiles({{QStringLiteral("--log"), line.parser.value(log)}},
+                                                {{QStringLiteral("input"), input}});
+        status >= 0)
+        return status;
     QStringList ports = line.parser.values(port);
     if (ports.contains(QString()))
         return line.usageError(QStringLiteral("--port needs a port name"));
@@ -144,6 +152,10 @@ int RunGroupWrite(const QStringList& args) {
         return Fail(logPath + QStringLiteral(": ") + opened.message());
 
     GroupWriter writer(data);
+    // Ctrl-C or SIGTERM stops the radios being written (each is logged as
+    // failed) and ends the run; the log keeps every row.
+    Interruption interruption;
+    interruption.stop = [&writer] { writer.stop(); };
     writer.Verify = !line.parser.isSet(noVerify);
     if (line.parser.isSet(password)) {
         QString pw = line.parser.value(password);
@@ -153,7 +165,8 @@ int RunGroupWrite(const QStringList& args) {
     }
     writer.setPorts(ports);
     writer.confirmRewrite = [](const FleetRadio& radio) {
-        Warn(radio.serial + QStringLiteral(" was already written in this run; writing it again."));
+        Warn(printableText(radio.serial) +
+             QStringLiteral(" was already written in this run; writing it again."));
         return true;
     };
     StatusLine status(ports);
@@ -169,11 +182,16 @@ int RunGroupWrite(const QStringList& args) {
         out().flush();
         if (logged.ok()) logged = fleetLog.append(LogRowOf(radio, writer.data()));
     };
-    while (logged.ok() && askNextRadio(int(ports.size())) == Answer::Program)
+    while (logged.ok() && !interruption.interrupted() &&
+           askNextRadio(int(ports.size())) == Answer::Program)
         writer.runRound();
     status.clear();
     if (!logged.ok()) return Fail(logPath + QStringLiteral(": ") + logged.message());
     const int flushed = FlushOutput();
+    if (interruption.interrupted()) {
+        Fail(QStringLiteral("interrupted"));
+        return interruption.exitStatus();
+    }
     return flushed != Success ? flushed : allWritten ? Success : Failure;
 }
 

@@ -5,22 +5,63 @@
 
 #include "files/program_folder.h"
 #include "files/settings_files.h"
+#include "lang/texts.h"
 #include "model/band.h"
 #include "model/radio_info.h"
 #include "model/text_codecs.h"
+#include "terminal_text.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace zelk7m::cli {
 
+namespace {
+
+// One field of the radio information: its label as the radio's program
+// shows it, its JSON key and its value.
+struct InfoField {
+    T label;
+    const char* key;
+    QString value;
+};
+
+QList<InfoField> infoFields(const RadioInfo& info, const QString& productName) {
+    const int band = info.BandIndex >= 0 && info.BandIndex < BandCount ? info.BandIndex : 0;
+    const auto text = [](const QByteArray& raw) { return AnsiCodec::toUnicode(raw); };
+    return {
+        {T::RadioType, "radioType", productName},
+        {T::Frequency, "band", BandTextOf(band)},
+        {T::AreaCode, "areaCode", text(info.AreaCode)},
+        {T::SerialNumber, "serialNumber", text(info.SerialNumber)},
+        {T::ProductedDate, "productionDate", text(info.ProductionDate)},
+        {T::MaintainedDate, "maintenanceDate", text(info.MaintenanceDate)},
+        {T::Maintained, "maintenanceReason", text(info.MaintenanceReason)},
+        {T::Version, "version", text(info.InfoFirmwareVersion)},
+        {T::ManufactureCode, "manufactureCode", text(info.ManufactureCode)},
+        {T::UserCode, "userCode", text(info.UserCode)},
+        {T::DealerCode, "dealerCode", text(info.DealerCode)},
+        {T::StockDate, "stockDate", text(info.StockDate)},
+        {T::SellDate, "sellDate", text(info.SellDate)},
+        {T::Seller, "seller", text(info.Seller)},
+    };
+}
+
+} // namespace
+
 int RunInfo(const QStringList& args) {
-    VerbLine line("info", "[--port PORT] [--password PW]",
+    VerbLine line("info", "[--port PORT] [--password PW] [--json]",
                   QStringLiteral("Read and print the radio information (serial number, dates, "
                                  "dealer)."));
     RadioSession session;
     session.addOptions(line.parser);
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Print one JSON object for scripts."));
+    line.parser.addOption(json);
     if (const int status = line.parse(args, 0, 0); status >= 0) return status;
     if (const int status = session.configure(line.parser, line); status >= 0) return status;
     session.engine.PortSearchAllowed = false;
-    if (!session.run(CloneOp::RadioInfo)) return Failure;
+    if (!session.run(CloneOp::RadioInfo)) return session.failed();
 
     const RadioInfo info =
         DecodeRadioInfo(session.engine.Image, session.engine.RadioFirmwareVersion);
@@ -29,25 +70,20 @@ int RunInfo(const QStringList& args) {
     CompleteFeatureFlags(flags, session.engine.Image);
     WriteFeatureFlags(flagsPath, flags);
 
-    const int band = info.BandIndex >= 0 && info.BandIndex < BandCount ? info.BandIndex : 0;
-    const QList<std::pair<const char*, QString>> rows = {
-        {"Radio Type", session.workspace.Identity.ProductName},
-        {"Frequency", BandTextOf(band)},
-        {"Area Code", AnsiCodec::toUnicode(info.AreaCode)},
-        {"Serial Number", AnsiCodec::toUnicode(info.SerialNumber)},
-        {"Producted Date", AnsiCodec::toUnicode(info.ProductionDate)},
-        {"Maintained Date", AnsiCodec::toUnicode(info.MaintenanceDate)},
-        {"Maintained", AnsiCodec::toUnicode(info.MaintenanceReason)},
-        {"Version", AnsiCodec::toUnicode(info.InfoFirmwareVersion)},
-        {"Manufacture Code", AnsiCodec::toUnicode(info.ManufactureCode)},
-        {"User Code", AnsiCodec::toUnicode(info.UserCode)},
-        {"Dealer Code", AnsiCodec::toUnicode(info.DealerCode)},
-        {"Stock Date", AnsiCodec::toUnicode(info.StockDate)},
-        {"Sell Date", AnsiCodec::toUnicode(info.SellDate)},
-        {"Seller", AnsiCodec::toUnicode(info.Seller)},
-    };
-    for (const auto& [label, value] : rows)
-        out() << QString::fromLatin1(label).leftJustified(18) << value << "\n";
+    const QList<InfoField> fields = infoFields(info, session.workspace.Identity.ProductName);
+    if (line.parser.isSet(json)) {
+        QJsonObject o;
+        for (const InfoField& f : fields)
+            o.insert(QString::fromLatin1(f.key), f.value);
+        o.insert(QStringLiteral("bandIndex"), info.BandIndex);
+        o.insert(QStringLiteral("model"), TrimAtNul(session.engine.RadioModelCode));
+        out() << terminalJson(QJsonDocument(o));
+        return FlushOutput();
+    }
+    // What the radio holds is shown, never obeyed: a text with an escape
+    // sequence cannot reach the terminal.
+    for (const InfoField& f : fields)
+        out() << TxtIn(f.label, 1).trimmed().leftJustified(18) << printableText(f.value) << "\n";
     return FlushOutput();
 }
 

@@ -8,18 +8,29 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
+
 using namespace zelk7m::cli;
 
-static void printUsage() {
-    out() << "Usage: zelk7m-cli VERB [OPTIONS]\n"
-          << "       zelk7m-cli --version\n\n"
-          << "Programs the ZEL-K7M radio and converts its data files.\n\nVerbs:\n";
+static void printUsage(QTextStream& s) {
+    s << "Usage: zelk7m-cli VERB [OPTIONS]\n"
+      << "       zelk7m-cli --version\n\n"
+      << "Programs the ZEL-K7M radio and converts its data files.\n\nVerbs:\n";
     for (const Verb& verb : Verbs())
-        out() << "  " << QString::fromLatin1(verb.name).leftJustified(13) << verb.summary << "\n";
-    out() << "\nRun 'zelk7m-cli VERB --help' for the options of a verb. A file argument \"-\"\n"
-          << "is standard input or output. Exit status: 0 success, 1 failure, 2 usage error,\n"
-          << "3 a write that its verify found different in the radio.\n";
-    out().flush();
+        s << "  " << QString::fromLatin1(verb.name).leftJustified(13) << verb.summary << "\n";
+    s << "\nRun 'zelk7m-cli VERB --help' for the options of a verb. A file argument \"-\"\n"
+      << "is standard input or output. Exit status: 0 success, 1 failure, 2 usage error,\n"
+      << "3 a write that its verify found different in the radio, 130 (143) a transfer\n"
+      << "stopped by Ctrl-C (SIGTERM).\n";
+}
+
+// A usage error of the whole command line: the message, then the usage, on
+// standard error.
+static int usageError(const QString& message) {
+    err() << "zelk7m-cli: " << message << "\n\n";
+    printUsage(err());
+    err().flush();
+    return UsageError;
 }
 
 int main(int argc, char** argv) {
@@ -28,16 +39,21 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));
     zelk7m::AnsiCodec::setPage(zelk7m::AnsiCodec::pageForSystemLocale());
+    // The tool speaks English: the system's own error texts (strerror, the
+    // serial port's) are English too, so no message mixes two languages.
+    // Texts in files keep the code page of the system's locale.
+    std::setlocale(LC_MESSAGES, "C");
 
     // The arguments as the system gives them: a file name that is not UTF-8
     // keeps its bytes (Qt's own list would replace them).
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << zelk7m::DecodeFileName(argv[i]);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
-        args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
-        printUsage();
-        return args.isEmpty() ? UsageError : Success;
+    if (args.isEmpty()) return usageError(QStringLiteral("missing verb"));
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
+        args.first() == QLatin1String("help")) {
+        printUsage(out());
+        return FlushOutput();
     }
     if (args.first() == QLatin1String("--version")) {
         out() << "zelk7m-cli " << QCoreApplication::applicationVersion() << "\n";
@@ -45,8 +61,8 @@ int main(int argc, char** argv) {
     }
     const QString name = args.takeFirst();
     for (const Verb& verb : Verbs())
-        if (name == QLatin1String(verb.name)) return verb.run(args);
-    err() << "zelk7m-cli: unknown verb '" << name << "'. Run 'zelk7m-cli --help'.\n";
-    err().flush();
-    return UsageError;
+        if (name == QLatin1String(verb.name)) return FinishRun(verb.run(args));
+    return usageError((name.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option '%1'")
+                                                         : QStringLiteral("unknown verb '%1'"))
+                          .arg(name));
 }

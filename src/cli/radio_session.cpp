@@ -5,9 +5,11 @@
 
 #include "files/program_folder.h"
 #include "files/settings_files.h"
+#include "lang/texts.h"
 #include "link/transfer.h"
 #include "model/radio_info.h"
 #include "progress.h"
+#include "terminal_text.h"
 
 #include <cstdio>
 #include <iostream>
@@ -59,9 +61,14 @@ void TerminalPrompts::endProgressLine() {
     progressShown_ = false;
 }
 
+void TerminalPrompts::noteCutOff() {
+    if (engine_ && engine_->op() == CloneOp::Write && engine_->WriteStep == 4) partlyWritten = true;
+}
+
 bool TerminalPrompts::askRetry() {
+    noteCutOff();
     endProgressLine();
-    err() << "Check Connection. Retry or Cancel?";
+    err() << "zelk7m-cli: Check Connection. Retry or Cancel?";
     if (!interactive()) {
         err() << " Cancel\n";
         err().flush();
@@ -79,7 +86,8 @@ std::optional<QString> TerminalPrompts::askPassword(const QString&) {
         // A password given with --password that the radio refuses ends with
         // "PassWord Failure!" alone.
         if (!PasswordGiven) {
-            err() << "The radio asks for its programming password (give it with --password).\n";
+            err() << "zelk7m-cli: The radio asks for its programming password (give it with "
+                     "--password).\n";
             err().flush();
         }
         return std::nullopt;
@@ -91,7 +99,14 @@ std::optional<QString> TerminalPrompts::askPassword(const QString&) {
 
 void TerminalPrompts::notify(const LinkNotice& notice) {
     endProgressLine();
-    err() << EnglishText(notice) << "\n";
+    // The model codes and versions in a notice come from the radio and the
+    // data file.
+    LinkNotice shown = notice;
+    shown.pc = printableText(notice.pc);
+    shown.radio = printableText(notice.radio);
+    // A message of several lines names the program on each.
+    for (const QString& line : EnglishText(shown).split(QLatin1Char('\n')))
+        err() << "zelk7m-cli: " << line << "\n";
     err().flush();
 }
 
@@ -120,7 +135,16 @@ void TerminalPrompts::portSettingsFound(const PortSettings& settings) {
 }
 
 void TerminalPrompts::transferEnded(CloneOp, bool success) {
-    endProgressLine();
+    if (progressShown_) {
+        // The line shows where the transfer ended: done, or gone for the
+        // message that says why it stopped.
+        if (success)
+            err() << ProgressLine(100, started_.elapsed()) << "\n";
+        else
+            err() << "\r\033[K";
+        err().flush();
+        progressShown_ = false;
+    }
     Ended = true;
     Succeeded = success;
 }
@@ -141,6 +165,11 @@ RadioSession::RadioSession()
                 QStringLiteral("Keep no backup of this transfer in the folder \"backups\" of the "
                                "program folder.")) {
     link.setEngine(&engine);
+    prompts.watch(engine);
+    interruption_.stop = [this] {
+        prompts.noteCutOff();
+        engine.Stop();
+    };
 }
 
 void RadioSession::addOptions(QCommandLineParser& parser) {
@@ -168,6 +197,7 @@ int RadioSession::configure(const QCommandLineParser& parser, const VerbLine& li
         if (pw == QLatin1String("-")) {
             const std::optional<QString> typed =
                 ReadSecretLine(QStringLiteral("Program PassWord: "));
+            if (interrupted()) return failed();
             pw = typed.value_or(QString());
         }
         engine.EnteredPassword = PasswordEntry(pw);
@@ -193,7 +223,8 @@ bool RadioSession::passwordFromStdin(const QCommandLineParser& parser) const {
 }
 
 bool RadioSession::run(CloneOp op, const std::function<void()>& beforeStart) {
-    if (!engine.PrepareCloneTransfer(op)) return false;
+    prompts.partlyWritten = false;
+    if (interrupted() || !engine.PrepareCloneTransfer(op)) return false;
     if (op != CloneOp::RadioInfo) link.closePort();
     engine.Image.clear();
     if (beforeStart) beforeStart();
@@ -201,6 +232,12 @@ bool RadioSession::run(CloneOp op, const std::function<void()>& beforeStart) {
     prompts.Ended = false;
     RunTransfer(engine, prompts.Ended);
     return prompts.Succeeded;
+}
+
+int RadioSession::failed() {
+    if (interrupted()) Fail(QStringLiteral("interrupted"));
+    if (prompts.partlyWritten) Fail(TxtIn(T::WriteNotCompleted, 1));
+    return interrupted() ? interruption_.exitStatus() : Failure;
 }
 
 // The engine reports the progress of reads and writes; that of the 16 blocks

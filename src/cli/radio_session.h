@@ -6,6 +6,7 @@
 
 #include "files/backups.h"
 #include "files/workspace.h"
+#include "interruption.h"
 #include "verb.h"
 
 #include <QElapsedTimer>
@@ -16,7 +17,8 @@
 namespace zelk7m::cli {
 
 // The terminal's side of a transfer: a progress line on stderr when it is a
-// terminal, the messages as the radio's program words them, and the
+// terminal (ended at 100 % when the transfer succeeds, cleared when it
+// does not), the messages as the radio's program words them, and the
 // questions asked on the terminal. Without a terminal the retry question is
 // answered Cancel and the password dialog counts as cancelled.
 class TerminalPrompts : public LinkPrompts {
@@ -34,8 +36,16 @@ class TerminalPrompts : public LinkPrompts {
     bool Succeeded = false;
     bool PasswordGiven = false; // with --password
 
+    // The engine whose write is watched for blocks sent.
+    void watch(const CloneEngine& engine) { engine_ = &engine; }
+    // Called when a write is cut off (the radio went silent, a signal): the
+    // radio is partly written when blocks had been sent.
+    void noteCutOff();
+    bool partlyWritten = false;
+
   private:
     void endProgressLine();
+    const CloneEngine* engine_ = nullptr;
     QString setupIni_;
     bool progressShown_ = false;
     QElapsedTimer started_;
@@ -51,8 +61,15 @@ class RadioSession {
     int configure(const QCommandLineParser& parser, const VerbLine& line);
     // Whether the password is to be read from standard input.
     bool passwordFromStdin(const QCommandLineParser& parser) const;
-    // Prepares and runs one transfer to its end.
+    // Prepares and runs one transfer to its end; false when it failed or
+    // was interrupted (or a signal came before it started).
     bool run(CloneOp op, const std::function<void()>& beforeStart = {});
+    // Whether Ctrl-C, SIGTERM or SIGHUP arrived during the verb.
+    bool interrupted() const { return interruption_.interrupted(); }
+    // The end of a verb whose transfer failed: "interrupted" after a signal,
+    // and for a write cut off mid-way that the radio must be written again.
+    // Returns the exit status: 128 + the signal's number, otherwise 1.
+    int failed();
 
     // --no-backup, for the verbs that read or write the radio's memory.
     void addBackupOption(QCommandLineParser& parser);
@@ -69,6 +86,7 @@ class RadioSession {
 
   private:
     void showRadioInfoProgress();
+    Interruption interruption_;
     QCommandLineOption port_;
     QCommandLineOption password_;
     QCommandLineOption noBackup_;

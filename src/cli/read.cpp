@@ -33,6 +33,11 @@ int RunRead(const QStringList& args) {
     if (line.parser.isSet(image)) targets << line.parser.value(image);
     if (targets.count(QStringLiteral("-")) > 1)
         return line.usageError(QStringLiteral("only one output can be standard output"));
+    if (targets.size() > 1) {
+        const int status = line.refuseSameFiles(
+            {{QStringLiteral("-o"), targets[0]}, {QStringLiteral("--image"), targets[1]}});
+        if (status >= 0) return status;
+    }
     // Both outputs are checked before the radio is read, not after.
     for (const QString& target : targets)
         if (const FileResult r = CheckOutput(target); !r.ok())
@@ -41,7 +46,7 @@ int RunRead(const QStringList& args) {
 
     Workspace& w = session.workspace;
     w.NewData(ProgramPath(QStringLiteral("Init")));
-    if (!session.run(CloneOp::Read)) return Failure;
+    if (!session.run(CloneOp::Read)) return session.failed();
 
     const QString flagsPath = ProgramPath(QStringLiteral("Setting.ini"));
     FeatureFlagArray flags = ReadFeatureFlags(flagsPath);
@@ -49,6 +54,8 @@ int RunRead(const QStringList& args) {
     WriteFeatureFlags(flagsPath, flags);
     session.keepBackup(line.parser, BackupKind::Read);
 
+    // Ctrl-C after the last block still leaves every output as it was.
+    if (session.interrupted()) return session.failed();
     // Both files or neither; standard output, which cannot be taken back,
     // gets its bytes after the files are in place.
     const QList<QByteArray> contents{DataFileBytes(w), session.engine.Image.toByteArray()};

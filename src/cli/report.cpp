@@ -51,8 +51,12 @@ int RunReport(const QStringList& args) {
     if (size != QLatin1String("a4") && size != QLatin1String("letter"))
         return line.usageError(QStringLiteral("the page size must be A4 or Letter"));
 
-    Workspace workspace;
     const QString input = parser.positionalArguments().first();
+    if (const int status = line.refuseSameFiles({{QStringLiteral("-o"), parser.value(output)}},
+                                                {{QStringLiteral("input"), input}});
+        status >= 0)
+        return status;
+    Workspace workspace;
     if (!LoadDataFile(input, workspace)) return 1;
     const ReportSource source{&workspace.CurData, workspace.Identity, FileTitleOf(input),
                               langIndex};

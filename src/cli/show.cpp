@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli show: the channels and settings of a data file, as a table or JSON.
+#include "terminal_text.h"
 #include "verb.h"
 
 #include "files/workspace.h"
@@ -20,13 +21,24 @@ namespace {
 QString text(QByteArrayView raw) {
     return AnsiCodec::toUnicode(TrimAtNul(raw));
 }
-QString latin(QByteArrayView raw) {
-    return QString::fromLatin1(TrimAtNul(raw));
-}
 
 QString pick(int value, std::initializer_list<const char*> names) {
     if (value >= 0 && value < int(names.size())) return QString::fromLatin1(names.begin()[value]);
     return QString::number(value);
+}
+
+// How a value is printed: JSON for scripts holds numbers as numbers; the
+// table shows the texts as the data file stores them.
+enum class Form { Json, Table };
+
+// A frequency text in MHz: a number in JSON (null when the field holds no
+// number, as an empty preset does), the text itself in the table.
+QJsonValue frequency(QByteArrayView raw, Form form) {
+    const QByteArray textForm = TrimAtNul(raw).trimmed();
+    if (form == Form::Table) return QString::fromLatin1(textForm);
+    bool ok = false;
+    const double mhz = textForm.toDouble(&ok);
+    return ok ? QJsonValue(mhz) : QJsonValue();
 }
 
 QString toneName(int code) {
@@ -34,14 +46,15 @@ QString toneName(int code) {
     return t.isEmpty() ? QString::number(code) : t;
 }
 
-QJsonObject channelJson(const ChannelRecord& ch) {
+QJsonObject channelJson(const ChannelRecord& ch, Form form) {
     return QJsonObject{
-        {QStringLiteral("channel"), ChannelTextOf(ch.ChNo)},
-        {QStringLiteral("rx"), latin(ch.RxFreq.view())},
+        {QStringLiteral("channel"),
+         form == Form::Json ? QJsonValue(ch.ChNo) : QJsonValue(ChannelTextOf(ch.ChNo))},
+        {QStringLiteral("rx"), frequency(ch.RxFreq.view(), form)},
         {QStringLiteral("tx"),
-         QString::fromLatin1(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex))},
+         frequency(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex), form)},
         {QStringLiteral("duplex"), pick(ch.Duplex, {"Off", "-", "+"})},
-        {QStringLiteral("offset"), QString::fromLatin1(NormalizeFreqText(ch.OffsetFreq.view()))},
+        {QStringLiteral("offset"), frequency(NormalizeFreqText(ch.OffsetFreq.view()), form)},
         {QStringLiteral("rxTone"), toneName(ch.RxTone)},
         {QStringLiteral("txTone"), toneName(ch.TxTone)},
         {QStringLiteral("power"), pick(ch.TxPower, {"Low", "High"})},
@@ -72,7 +85,7 @@ QJsonObject fieldsJson(const Block& block,
     return o;
 }
 
-QJsonObject settingsJson(const RadioData& d) {
+QJsonObject settingsJson(const RadioData& d, Form form) {
     using O = OptionFeatures;
     QJsonObject options =
         fieldsJson<O>(d.Options, {{"RxStep", &O::RxStep},
@@ -150,35 +163,39 @@ QJsonObject settingsJson(const RadioData& d) {
 
     QJsonArray presets;
     for (const auto& p : d.Fm.FmPreset)
-        presets.append(latin(p.view()));
+        presets.append(frequency(p.view(), form));
     const QJsonObject fm{{QStringLiteral("FmPreset"), presets},
                          {QStringLiteral("FmMode"), d.Fm.FmMode},
                          {QStringLiteral("FmUseRadio"), d.Fm.FmUseRadio},
                          {QStringLiteral("FmWorkChannel"), d.Fm.FmWorkChannel},
                          {QStringLiteral("FmWorkChannel2"), d.Fm.FmWorkChannel2},
-                         {QStringLiteral("FmScanFreq"), latin(d.Fm.FmScanFreq.view())}};
+                         {QStringLiteral("FmScanFreq"), frequency(d.Fm.FmScanFreq.view(), form)}};
     const QJsonArray messages{text(d.Messages.Message1.view()), text(d.Messages.Message2.view())};
     return QJsonObject{{QStringLiteral("options"), options},   {QStringLiteral("keys"), keys},
                        {QStringLiteral("scan"), scan},         {QStringLiteral("dtmf"), dtmf},
                        {QStringLiteral("messages"), messages}, {QStringLiteral("fmRadio"), fm}};
 }
 
-QJsonObject dataJson(const Workspace& w) {
+// The VFO is a key of its own, so that "channels" holds the channel list
+// alone and "channelCount" is its length.
+QJsonObject dataJson(const Workspace& w, Form form) {
     QJsonArray channels;
-    channels.append(channelJson(w.CurData.Vfo));
     for (int i = 0; i < w.CurData.usedChannels(); ++i)
-        channels.append(channelJson(w.CurData.Channels[i]));
-    QJsonObject o = settingsJson(w.CurData);
+        channels.append(channelJson(w.CurData.Channels[i], form));
+    QJsonObject o = settingsJson(w.CurData, form);
     o.insert(QStringLiteral("model"), w.Identity.ModelCode);
     o.insert(QStringLiteral("band"), w.Identity.BandText);
-    o.insert(QStringLiteral("channelCount"), w.CurData.ChannelCount);
+    o.insert(QStringLiteral("vfo"), channelJson(w.CurData.Vfo, form));
+    o.insert(QStringLiteral("channelCount"), channels.size());
     o.insert(QStringLiteral("channels"), channels);
     return o;
 }
 
+// Every text of the table came from the file: it is shown, never obeyed
+// by the terminal.
 void printTable(const QJsonObject& o) {
     QTextStream& s = out();
-    s << "Model " << o.value(QStringLiteral("model")).toString() << ", band "
+    s << "Model " << printableText(o.value(QStringLiteral("model")).toString()) << ", band "
       << o.value(QStringLiteral("band")).toString() << ", "
       << o.value(QStringLiteral("channelCount")).toInt() << " channels\n\n";
     const QStringList columns = {
@@ -191,10 +208,14 @@ void printTable(const QJsonObject& o) {
     for (int i = 0; i < columns.size(); ++i)
         s << columns[i].leftJustified(widths[i]);
     s << "\n";
-    for (const QJsonValue& v : o.value(QStringLiteral("channels")).toArray()) {
+    QJsonArray rows{o.value(QStringLiteral("vfo"))};
+    for (const QJsonValue& v : o.value(QStringLiteral("channels")).toArray())
+        rows.append(v);
+    for (const QJsonValue& v : rows) {
         const QJsonObject ch = v.toObject();
         for (int i = 0; i < columns.size(); ++i)
-            s << ch.value(columns[i]).toVariant().toString().leftJustified(widths[i]);
+            s << printableText(ch.value(columns[i]).toVariant().toString())
+                     .leftJustified(widths[i]);
         s << "\n";
     }
     for (const char* block : {"options", "keys", "scan", "dtmf", "fmRadio"}) {
@@ -205,12 +226,12 @@ void printTable(const QJsonObject& o) {
                 it.value().isArray()
                     ? QStringList(it.value().toVariant().toStringList()).join(QStringLiteral(", "))
                     : it.value().toVariant().toString();
-            s << "  " << it.key() << " = " << value << "\n";
+            s << "  " << it.key() << " = " << printableText(value) << "\n";
         }
     }
     s << "\n[messages]\n";
     for (const QJsonValue& line : o.value(QStringLiteral("messages")).toArray())
-        s << "  " << line.toString() << "\n";
+        s << "  " << printableText(line.toString()) << "\n";
 }
 
 } // namespace
@@ -228,11 +249,10 @@ int RunShow(const QStringList& args) {
     const QString input = line.positional(0);
     const FileResult loaded = workspace.OpenDataFile(InputPath(input));
     if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
-    const QJsonObject data = dataJson(workspace);
     if (line.parser.isSet(json))
-        out() << QJsonDocument(data).toJson(QJsonDocument::Indented);
+        out() << terminalJson(QJsonDocument(dataJson(workspace, Form::Json)));
     else
-        printTable(data);
+        printTable(dataJson(workspace, Form::Table));
     return FlushOutput();
 }
 

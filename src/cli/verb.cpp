@@ -2,6 +2,7 @@
 #include "verb.h"
 
 #include "files/data_file.h"
+#include "files/same_file.h"
 #include "files/workspace.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace zelk7m::cli {
 
@@ -40,8 +42,7 @@ int VerbLine::parse(const QStringList& args, int minPositional, int maxPositiona
         const QString program = QCoreApplication::arguments().constFirst();
         text.replace(text.indexOf(program), program.size(), QStringLiteral("zelk7m-cli ") + verb_);
         out() << text;
-        out().flush();
-        return Success;
+        return FlushOutput();
     }
     const qsizetype given = parser.positionalArguments().size();
     if (given > maxPositional)
@@ -52,17 +53,39 @@ int VerbLine::parse(const QStringList& args, int minPositional, int maxPositiona
 }
 
 int VerbLine::usageError(const QString& message) const {
-    err() << "zelk7m-cli " << verb_ << ": " << message << "\n"
+    err() << "zelk7m-cli: " << verb_ << ": " << message << "\n"
           << "Usage: zelk7m-cli " << verb_ << (synopsis_.isEmpty() ? "" : " ") << synopsis_ << "\n"
           << "Try 'zelk7m-cli " << verb_ << " --help'.\n";
     err().flush();
     return UsageError;
 }
 
+int VerbLine::refuseSameFiles(const QList<FileArgument>& outputs,
+                              const QList<FileArgument>& inputs) const {
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        const FileArgument& output = outputs[i];
+        if (IsStdio(output.path)) continue;
+        for (qsizetype j = 0; j < i + inputs.size(); ++j) {
+            const FileArgument& other = j < i ? outputs[j] : inputs[j - i];
+            if (!IsStdio(other.path) && SameFile(output.path, other.path))
+                return usageError(QStringLiteral("%1 '%2' and %3 '%4' are the same file")
+                                      .arg(other.option, other.path, output.option, output.path));
+        }
+    }
+    return -1;
+}
+
 int FlushOutput() {
+    static bool reported = false;
     out().flush();
     if (out().status() == QTextStream::Ok) return Success;
+    if (std::exchange(reported, true)) return Failure;
     return Fail(QStringLiteral("standard output: ") + out().device()->errorString());
+}
+
+int FinishRun(int status) {
+    const int flushed = FlushOutput();
+    return status == Success ? flushed : status;
 }
 
 int Fail(const QString& message) {

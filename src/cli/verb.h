@@ -41,8 +41,20 @@ class VerbLine {
     // the exit status: 0 after printing the help, 2 after a usage error
     // (unknown option, or fewer or more positional arguments than allowed).
     int parse(const QStringList& args, int minPositional, int maxPositional);
-    // Prints "zelk7m-cli VERB: message" and the usage line; returns 2.
+    // Prints "zelk7m-cli: VERB: message" and the usage line; returns 2.
     int usageError(const QString& message) const;
+    // Refuses (as a usage error) two outputs, or an output and an input,
+    // that are the same file: the second would destroy the first ("read -o
+    // x.dat --image x.dat", "encode x.dat -o x.dat"). Each file is named by
+    // its option ("-o", "--image"), an input argument by "input"; "-" is
+    // never the same file.
+    // Returns -1 to go on.
+    struct FileArgument {
+        QString option;
+        QString path;
+    };
+    int refuseSameFiles(const QList<FileArgument>& outputs,
+                        const QList<FileArgument>& inputs = {}) const;
     QString positional(int i) const { return parser.positionalArguments().value(i); }
 
   private:
@@ -53,6 +65,10 @@ class VerbLine {
 // Flushes what the verb printed on standard output: Success, or Failure
 // with the system's reason ("No space left on device") on stderr.
 int FlushOutput();
+// The exit status of a verb that returned `status`, once standard output is
+// flushed: a write to it that failed is reported (once, also when the verb
+// did not look) and turns success into failure.
+int FinishRun(int status);
 // Prints "zelk7m-cli: <message>" on stderr and returns 1.
 int Fail(const QString& message);
 // Prints "zelk7m-cli: warning: <message>" on stderr.

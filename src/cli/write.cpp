@@ -19,6 +19,7 @@ int VerifyWrite(RadioSession& session) {
     session.engine.PortSearchAllowed = false; // the radio answered on this port just now
     if (!session.run(CloneOp::Read)) {
         FlushOutput();
+        if (session.interrupted()) return session.failed();
         return Fail(TxtIn(T::VerifyNotDone, 1));
     }
     const QList<WriteMismatch> mismatches = CompareReadBack(written, session.engine, 1);
@@ -61,7 +62,8 @@ int RunWrite(const QStringList& args) {
     if (!HasChannelToWrite(w))
         return Fail(
             QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
-    if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); })) return Failure;
+    if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); }))
+        return session.failed();
     out() << "Write Data Completed.\n";
     session.keepBackup(line.parser, BackupKind::Write);
     if (line.parser.isSet(verify)) return VerifyWrite(session);

@@ -569,6 +569,10 @@ constexpr Pair table[] = {
     {T::StepVfo, "VFO %1", "VFO %1"},
     {T::StepField, "%1: %2", "%1：%2"},
     {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
+    {T::GwStoppedMidWrite, "stopped by the user at %1% of the write; it is partly written",
+     "写入到 %1% 时被用户停止，只写入了一部分"},
+    {T::GwLogIsDataFile, "The log file is the data file to write. Choose another log file.",
+     "记录文件与要写入的数据文件是同一个文件，请选择其他记录文件。"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

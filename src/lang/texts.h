@@ -506,6 +506,9 @@ enum class T {
     StepVfo,
     StepField,
     StepOpening,
+    // Group write: a stop in the middle of a write, a log that is the data file
+    GwStoppedMidWrite,
+    GwLogIsDataFile,
     Count_
 };
 

@@ -107,6 +107,10 @@ class FleetPort : private LinkPrompts {
         }
         if (!running()) return;
         stopped_ = true;
+        stopDetail_ = TxtIn(T::GwStopped, lang());
+        // Blocks already sent: the radio holds part of the new data.
+        if (stage_ == FleetStage::Writing && engine_.WriteStep == 4)
+            stopDetail_ = TxtIn(T::GwStoppedMidWrite, lang()).arg(writePercent());
         if (engine_.isRunning())
             engine_.Stop();
         else
@@ -124,7 +128,7 @@ class FleetPort : private LinkPrompts {
     // The next step runs once the engine has left its event handler.
     void transferEnded(CloneOp, bool success) override {
         writer_.EnteredPassword = engine_.EnteredPassword;
-        if (stopped_) return finish(FleetOutcome::Failed, TxtIn(T::GwStopped, lang()));
+        if (stopped_) return finish(FleetOutcome::Failed, stopDetail_);
         QTimer::singleShot(0, &link_, [this, success] { afterTransfer(success); });
     }
 
@@ -186,6 +190,10 @@ class FleetPort : private LinkPrompts {
                                          .arg(texts.join(QStringLiteral("; "))));
     }
 
+    int writePercent() const {
+        return int(std::lround(engine_.CloneAddr * 100.0 / engine_.CloneEndAddr));
+    }
+
     // Why the last transfer failed, from what the engine reported.
     QString reason() const {
         return reasons_.isEmpty() ? TxtIn(T::GwNoAnswer, lang())
@@ -205,9 +213,7 @@ class FleetPort : private LinkPrompts {
     // logged and the next one comes.
     bool askRetry() override {
         if (stage_ == FleetStage::Writing && engine_.WriteStep == 4)
-            reasons_ << TxtIn(T::GwWriteStopped, lang())
-                            .arg(
-                                int(std::lround(engine_.CloneAddr * 100.0 / engine_.CloneEndAddr)));
+            reasons_ << TxtIn(T::GwWriteStopped, lang()).arg(writePercent());
         else
             reasons_ << TxtIn(T::GwNoAnswer, lang());
         return false;
@@ -254,6 +260,7 @@ class FleetPort : private LinkPrompts {
     WrittenData written_;
     QStringList reasons_;
     bool stopped_ = false;
+    QString stopDetail_;
     bool queued_ = false;
 };
 

@@ -206,5 +206,26 @@ TEST_F(GroupWriteWindowTest, ClosingMidWriteLogsTheRadio) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[1].contains(",failed,stopped by the user,")) << lines[1].data();
+    EXPECT_TRUE(lines[1].contains(",failed,stopped by the user")) << lines[1].data();
+}
+
+// A log named as the data file to write would be appended to it: the run is
+// refused before the first radio, with a message that says why.
+TEST_F(GroupWriteWindowTest, ALogThatIsTheDataFileIsRefused) {
+    openWindow();
+    sim::VirtualRadio& radio = addRadio("K7M-0001");
+    QFile data(path("fleet.dat"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray before = data.readAll();
+    data.close();
+    prompter.SaveNames = {path("fleet.dat")};
+    frm->findChild<QPushButton*>(QStringLiteral("CommandChangeLog"))->click();
+    writeNext();
+    ASSERT_FALSE(prompter.Asked.isEmpty());
+    EXPECT_EQ(prompter.Asked.last(),
+              QStringLiteral("The log file is the data file to write. Choose another log file."));
+    EXPECT_EQ(frm->logTable()->rowCount(), 0);
+    EXPECT_EQ(radio.protocol().OpenAttempts, 0);
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.readAll(), before);
 }

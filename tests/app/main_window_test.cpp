@@ -1048,3 +1048,27 @@ TEST(Startup, LanguageFollowsTheLocaleOfTheProcess) {
             << lang << ": " << out.toStdString() << p.readAllStandardError().toStdString();
     }
 }
+
+// --help and --version answer without a display (over ssh, in a package
+// build); a start without one still needs the window system.
+TEST(Startup, HelpAndVersionNeedNoDisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    struct Case {
+        const char* option;
+        const char* shows;
+    };
+    for (const Case c : {Case{"--help", "--virtual-radio"}, Case{"-h", "--no-splash"},
+                         Case{"--version", ZELK7M_VERSION}}) {
+        SCOPED_TRACE(c.option);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m"),
+                {QString::fromLatin1(c.option)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().contains(c.shows));
+    }
+}

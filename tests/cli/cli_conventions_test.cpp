@@ -4,19 +4,25 @@
 #include "cli_runner.h"
 #include "support/file_helpers.h"
 #include "support/printers.h"
+#include "support/rich_data.h"
 
 #include "cli/progress.h"
+#include "cli/terminal_text.h"
 #include "files/data_file.h"
 #include "files/file_io.h"
 #include "files/workspace.h"
 #include "model/image.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -72,6 +78,15 @@ TEST_P(CliStatus, EveryVerbEndsWithZeroOneOrTwo) {
     const CliRun r = test::RunCli(arguments(c.args));
     EXPECT_EQ(r.status, c.status) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+    // Every error names the program first; a usage error shows the usage
+    // on standard error, never on standard output.
+    if (c.status != 0) {
+        EXPECT_TRUE(r.err.startsWith("zelk7m-cli: ")) << r.err.toStdString();
+    }
+    if (c.status == 2) {
+        EXPECT_TRUE(r.err.contains("Usage: zelk7m-cli ")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"group-write", "@a.dat", "--log", "@g.csv", "--port", "/dev/x", "--port", "/dev/x"},
             2,
             "a port is given twice"},
-        StatusCase{{"frobnicate"}, 2, "unknown verb"},
+        StatusCase{{"frobnicate"}, 2, "unknown verb 'frobnicate'"},
+        StatusCase{{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        StatusCase{{}, 2, "Usage: zelk7m-cli VERB [OPTIONS]"},
         // Failures: 1.
         StatusCase{{"show", "@missing.dat"}, 1, "file error. (No such file or directory)"},
         StatusCase{{"show", "@a.img"}, 1, "file version error. (expected 11185 bytes, found 7168)"},
@@ -286,5 +303,162 @@ TEST(CliProgress, OneLineOfConstantWidthWithBarPercentageAndTimeLeft) {
         EXPECT_EQ(line.size(), width); // each line covers the one before
         EXPECT_EQ(line.count(QLatin1Char('#')), c.bar);
         EXPECT_TRUE(line.trimmed().endsWith(QString::fromLatin1(c.tail).trimmed()));
+    }
+}
+
+// An output that is another output or an input of the same run would destroy
+// it ("read -o x.dat --image x.dat" left the image where the data file was):
+// the run is refused before anything is read or written, however the two
+// names reach the file.
+TEST_F(CliFiles, AnOutputThatIsAnotherArgumentsFileIsRefused) {
+    QTemporaryDir here;
+    const auto at = [&](const char* name) { return here.filePath(QString::fromLatin1(name)); };
+    const QByteArray data = test::ReadWholeFile(path("a.dat"));
+    ASSERT_TRUE(test::WriteWholeFile(at("x.dat"), data));
+    ASSERT_TRUE(QFile::copy(path("a.img"), at("x.img")));
+    ASSERT_TRUE(QDir(here.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(at("x.dat"), at("link.dat")));
+    ASSERT_EQ(::link(QFile::encodeName(at("x.dat")).constData(),
+                     QFile::encodeName(at("hard.dat")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(at("sub"), at("sublink")));
+    const QString noPort = QStringLiteral("/dev/zelk7m-no-such-port");
+    const QString read = QStringLiteral("read"), o = QStringLiteral("-o"),
+                  image = QStringLiteral("--image");
+    const QStringList port{QStringLiteral("--port"), noPort};
+    const QList<QStringList> refused = {
+        QStringList{read, o, at("x.dat"), image, at("x.dat")} + port,
+        QStringList{read, o, at("x.dat"), image, at("link.dat")} + port,
+        QStringList{read, o, at("hard.dat"), image, at("x.dat")} + port,
+        QStringList{read, o, at("sub/new.dat"), image, at("sublink/new.dat")} + port, // both new
+        QStringList{read, o, at("sub/new.dat"), image, at("sub/../sub/new.dat")} + port,
+        {QStringLiteral("encode"), at("x.dat"), o, at("link.dat")},
+        {QStringLiteral("decode"), at("x.img"), o, at("x.img")},
+        {QStringLiteral("report"), at("x.dat"), o, at("hard.dat"), QStringLiteral("--format"),
+         QStringLiteral("html")},
+        QStringList{QStringLiteral("group-write"), at("x.dat"), QStringLiteral("--log"),
+                    at("link.dat")} +
+            port,
+    };
+    for (const QStringList& args : refused) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun r = test::RunCli(args);
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("are the same file")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(test::ReadWholeFile(at("x.dat")), data);
+    EXPECT_EQ(test::ReadWholeFile(at("x.img")), test::ReadWholeFile(path("a.img")));
+    EXPECT_FALSE(QFile::exists(at("sub/new.dat")));
+
+    // Two different files in one folder are two files.
+    const CliRun r = test::RunCli(
+        {read, QStringLiteral("--port"), noPort, o, at("sub/r.dat"), image, at("sublink/r.img")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("Cannot Open Communication Port.")) << r.err.toStdString();
+}
+
+// The tool speaks English; under a Chinese locale the system's own error
+// texts (a missing file, a missing serial port) are English too. The locale
+// is the C locale under the name zh_CN.UTF-8, enough for the C library to
+// take its Chinese message catalogue.
+TEST_F(CliFiles, SystemErrorTextsAreInTheLanguageOfTheMessage) {
+    const QString catalogue = QStringLiteral("/usr/share/locale/zh_CN/LC_MESSAGES/libc.mo");
+    const QString cLocale = QStringLiteral("/usr/lib/locale/C.utf8");
+    if (!QFileInfo::exists(catalogue) || !QFileInfo::exists(cLocale))
+        GTEST_SKIP() << "no Chinese C library messages on this system";
+    QTemporaryDir locales;
+    ASSERT_TRUE(QFile::link(cLocale, locales.filePath(QStringLiteral("zh_CN.UTF-8"))));
+    const auto chinese = [&](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LOCPATH"), locales.path());
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        p.setProcessEnvironment(env);
+    };
+    // The locale is taken: another program says it in Chinese.
+    const CliRun ls =
+        test::RunProgram(QStringLiteral("/bin/ls"), {path("missing.dat")}, {}, chinese);
+    if (!ls.err.contains("\xE6\xB2\xA1\xE6\x9C\x89")) // "没有"
+        GTEST_SKIP() << "the C library does not take the locale: " << ls.err.toStdString();
+
+    const QList<QStringList> runs = {
+        {QStringLiteral("show"), path("missing.dat")},
+        {QStringLiteral("info"), QStringLiteral("--port"),
+         QStringLiteral("/dev/zelk7m-no-such-port")},
+        {QStringLiteral("new"), QStringLiteral("-o"), path("no/such/folder/n.dat")},
+    };
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun r = test::RunCli(args, {}, chinese);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.startsWith("zelk7m-cli: ")) << r.err.toStdString();
+        const bool english =
+            std::all_of(r.err.cbegin(), r.err.cend(), [](char c) { return (c & 0x80) == 0; });
+        EXPECT_TRUE(english) << r.err.toStdString();
+    }
+}
+
+// Standard output on a full disk: every verb says so and fails, whatever it
+// prints (the help, a table, JSON, a file written to "-").
+TEST_F(CliFiles, EveryVerbReportsAFailedWriteToStandardOutput) {
+    QTemporaryDir home;
+    RadioData rich = test::RichData();
+    rich.Model.ModelCodeText.assign("VM517");
+    rich.Model.BandCode = 2;
+    ASSERT_TRUE(WriteDataFile(path("rich.dat"), rich).ok());
+    const auto toFullDisk = [&](QProcess& p) {
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELK7M_HOME"), home.path());
+        p.setProcessEnvironment(env);
+    };
+    const std::vector<std::vector<const char*>> runs = {
+        {"--help"},
+        {"--version"},
+        {"show", "--help"},
+        {"show", "@a.dat", "--json"},
+        {"new", "-o", "-"},
+        {"decode", "@a.img", "-o", "-"},
+        {"ports"},
+        {"backups", "--json"},
+        {"export", "@a.dat", "-o", "-"},
+        {"report", "@a.dat", "-o", "-", "--format", "html"},
+        {"diff", "@a.dat", "@rich.dat"},
+        {"group-write", "@rich.dat", "--log", "@full.csv", "--port", "/dev/zelk7m-no-such-port"},
+    };
+    for (const auto& args : runs) {
+        const CliRun r = test::RunCli(arguments(args), {}, toFullDisk);
+        SCOPED_TRACE(arguments(args).join(u' ').toStdString());
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.status, -1);
+        EXPECT_TRUE(r.err.contains("No space left on device")) << r.err.toStdString();
+    }
+}
+
+TEST(CliTerminalText, ControlCharactersAreShownNeverSent) {
+    struct Case {
+        QString raw;
+        QString shown;
+    };
+    const QString mark(QChar::ReplacementCharacter);
+    const Case cases[] = {
+        {QStringLiteral("K7M-0001"), QStringLiteral("K7M-0001")},
+        {QStringLiteral("CH\x1b[2J"), QStringLiteral("CH") + mark + QStringLiteral("[2J")},
+        {QStringLiteral("a\tb\nc\rd\x7f"), QStringLiteral("a") + mark + QStringLiteral("b") + mark +
+                                               QStringLiteral("c") + mark + QStringLiteral("d") +
+                                               mark},
+        {QString(QChar(0x9B)) + QStringLiteral("31m"), mark + QStringLiteral("31m")},
+        {QString(QChar(0x202E)) + QStringLiteral("txt.exe"), mark + QStringLiteral("txt.exe")},
+        {QStringLiteral("中文 é ›"), QStringLiteral("中文 é ›")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw.toStdString());
+        EXPECT_EQ(cli::printableText(c.raw), c.shown);
+        // JSON keeps the text exactly, and no control character raw.
+        const QByteArray json = cli::terminalJson(QJsonDocument(QJsonArray{c.raw}));
+        EXPECT_EQ(QJsonDocument::fromJson(json).array().at(0).toString(), c.raw);
+        const QString text = QString::fromUtf8(json).remove(u'\n');
+        EXPECT_EQ(cli::printableText(text), text);
     }
 }

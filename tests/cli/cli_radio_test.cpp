@@ -2,6 +2,8 @@
 // zelk7m-cli against zelk7m-virtual-radio, both as the user runs them.
 #include "radio_fixture.h"
 #include "support/printers.h"
+#include "support/rich_data.h"
+#include "terminal_run.h"
 
 #include "files/data_file.h"
 
@@ -160,10 +162,10 @@ TEST_F(CliRadio, ProgressOnATerminalIsOneUpdatingLine) {
     struct Case {
         const char* verb;
         const char* file; // what follows the port
-        const char* last; // the last update: a read ends at 99 % (its last block)
+        const char* last; // the last update: every transfer ends at 100 %
         const char* done;
     };
-    for (const Case c : {Case{"read", "-o", " 99%  0:00 left", "Read Data Completed."},
+    for (const Case c : {Case{"read", "-o", "100%  0:00 left", "Read Data Completed."},
                          Case{"write", "", "100%  0:00 left", "Write Data Completed."},
                          Case{"info", nullptr, "100%  0:00 left", "Radio Type"}}) {
         QString command = QStringLiteral("'%1' %2 --port %3")
@@ -230,3 +232,103 @@ INSTANTIATE_TEST_SUITE_P(Entry, CliPassword,
                                            PasswordCase{"12", " 12", 1, false},
                                            PasswordCase{"1234", "4321", 1, false},
                                            PasswordCase{"12", nullptr, 1, true}));
+
+namespace {
+
+// A data file the virtual radio takes (band 3, channels to write).
+void WriteRadioData(const QString& path) {
+    zelk7m::RadioData d = RichData();
+    d.Model.ModelCodeText.assign("VM517");
+    d.Model.BandCode = 3;
+    ASSERT_TRUE(zelk7m::WriteDataFile(path, d).ok());
+}
+
+struct CutCase {
+    std::vector<const char*> radio; // the virtual radio's options
+    const char* says;
+    bool partlyWritten;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    for (const char* a : c.radio)
+        *os << a << ' ';
+}
+
+class CliWriteCut : public CliRadio, public ::testing::WithParamInterface<CutCase> {};
+
+} // namespace
+
+// A write that ends before its last block tells the user that the radio
+// holds part of the new data; one refused before the first block does not.
+TEST_P(CliWriteCut, SaysWhetherTheRadioMustBeWrittenAgain) {
+    const CutCase c = GetParam();
+    WriteRadioData(path("w.dat"));
+    QStringList radioArgs;
+    for (const char* a : c.radio)
+        radioArgs << QString::fromLatin1(a);
+    startRadio(radioArgs);
+    const Result r = cli({QStringLiteral("write"), QStringLiteral("--port"), port, path("w.dat")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains("zelk7m-cli: The radio was not completely written. Write it again."),
+              c.partlyWritten)
+        << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, CliWriteCut,
+    ::testing::Values(CutCase{{"--silent-after", "40"},
+                              "zelk7m-cli: Check Connection. Retry or Cancel? Cancel",
+                              true},
+                      CutCase{{"--password", "4321"}, "zelk7m-cli: PassWord Failure!", false},
+                      CutCase{{"--band", "0"}, "zelk7m-cli: Frequency band is different!", false}));
+
+namespace {
+
+struct InterruptCase {
+    const char* verb;
+    int signal;
+    int status;
+    bool partlyWritten;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+    *os << c.verb << ", signal " << c.signal;
+}
+
+class CliInterrupt : public CliRadio, public ::testing::WithParamInterface<InterruptCase> {};
+
+} // namespace
+
+// Ctrl-C or SIGTERM in the middle of a transfer (the radio at the real byte
+// rate, the signal after the first progress update): the transfer stops,
+// the port is closed so that the next program opens it at once, nothing is
+// saved, and the exit status names the signal.
+TEST_P(CliInterrupt, StopsTheTransferAndFreesThePort) {
+    const InterruptCase c = GetParam();
+    WriteRadioData(path("w.dat"));
+    startRadio({QStringLiteral("--pace")});
+    QStringList args{QString::fromLatin1(c.verb), QStringLiteral("--port"), port,
+                     QStringLiteral("--no-backup")};
+    args << (QLatin1String(c.verb) == QLatin1String("read")
+                 ? QStringList{QStringLiteral("-o"), path("out.dat"), QStringLiteral("--image"),
+                               path("out.img")}
+                 : QStringList{path("w.dat")});
+    TerminalRun run;
+    ASSERT_TRUE(run.start(args));
+    ASSERT_TRUE(run.waitFor("%  ")) << run.shown.toStdString();
+    run.signal(c.signal);
+    EXPECT_EQ(run.finish(), c.status) << run.shown.toStdString();
+    EXPECT_TRUE(run.shown.contains("zelk7m-cli: interrupted")) << run.shown.toStdString();
+    EXPECT_EQ(run.shown.contains("The radio was not completely written. Write it again."),
+              c.partlyWritten)
+        << run.shown.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.dat")));
+    EXPECT_FALSE(QFile::exists(path("out.img")));
+    QSerialPort again(port);
+    EXPECT_TRUE(again.open(QIODevice::ReadWrite)) << again.errorString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, CliInterrupt,
+                         ::testing::Values(InterruptCase{"read", SIGINT, 130, false},
+                                           InterruptCase{"write", SIGTERM, 143, true}));

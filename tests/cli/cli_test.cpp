@@ -46,12 +46,57 @@ TEST_F(Cli, NewMakesTheBandsDataSetAndShowPrintsIt) {
     ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(shown.out).object();
     EXPECT_EQ(o.value(QStringLiteral("band")).toString(), QStringLiteral("200 - 260 MHz"));
-    const QJsonObject vfo = o.value(QStringLiteral("channels")).toArray().first().toObject();
-    EXPECT_EQ(vfo.value(QStringLiteral("channel")).toString(), QStringLiteral("VFO"));
-    EXPECT_EQ(vfo.value(QStringLiteral("rx")).toString(), QStringLiteral("230.00000"));
+    const QJsonObject vfo = o.value(QStringLiteral("vfo")).toObject();
+    EXPECT_EQ(vfo.value(QStringLiteral("channel")), QJsonValue(0));
+    EXPECT_EQ(vfo.value(QStringLiteral("rx")), QJsonValue(230.0));
+    EXPECT_EQ(o.value(QStringLiteral("channelCount")), QJsonValue(0));
+    EXPECT_TRUE(o.value(QStringLiteral("channels")).toArray().isEmpty());
     const CliRun table = cli({QStringLiteral("show"), path("n.dat")});
     EXPECT_TRUE(table.out.contains("200 - 260 MHz"));
     EXPECT_TRUE(table.out.contains("[dtmf]"));
+}
+
+// For scripts every number is a JSON number, and the VFO is a key of its
+// own: "channels" holds the channel list alone and "channelCount" is its
+// length. The table keeps the texts as the file stores them.
+TEST_F(Cli, ShowJsonHoldsNumbersAndCountsTheChannelsItHolds) {
+    RadioData d = test::RichData();
+    d.Model.ModelCodeText.assign("VM517");
+    d.Model.BandCode = 2;
+    d.ChannelCount = 3;
+    d.Channels[2].RxFreq.assign("abc"); // no number: null
+    ASSERT_TRUE(WriteDataFile(path("three.dat"), d).ok());
+    const CliRun shown = cli({QStringLiteral("show"), path("three.dat"), QStringLiteral("--json")});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    QJsonParseError error{};
+    const QJsonObject o = QJsonDocument::fromJson(shown.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << shown.out.toStdString();
+
+    const QJsonArray channels = o.value(QStringLiteral("channels")).toArray();
+    EXPECT_EQ(o.value(QStringLiteral("channelCount")), QJsonValue(3));
+    ASSERT_EQ(channels.size(), 3);
+    const QJsonObject first = channels[0].toObject(); // channel 128: 464 MHz, duplex +, 1.2 MHz
+    EXPECT_EQ(first.value(QStringLiteral("channel")), QJsonValue(128));
+    EXPECT_EQ(first.value(QStringLiteral("rx")), QJsonValue(464.0));
+    EXPECT_EQ(first.value(QStringLiteral("tx")), QJsonValue(465.2));
+    EXPECT_EQ(first.value(QStringLiteral("offset")), QJsonValue(1.2));
+    EXPECT_EQ(first.value(QStringLiteral("busyLockout")), QJsonValue(0));
+    EXPECT_TRUE(channels[2].toObject().value(QStringLiteral("rx")).isNull());
+    const QJsonObject vfo = o.value(QStringLiteral("vfo")).toObject();
+    EXPECT_EQ(vfo.value(QStringLiteral("channel")), QJsonValue(0));
+    EXPECT_EQ(vfo.value(QStringLiteral("name")), QJsonValue(QStringLiteral("VFO")));
+    const QJsonArray presets =
+        o.value(QStringLiteral("fmRadio")).toObject().value(QStringLiteral("FmPreset")).toArray();
+    ASSERT_EQ(presets.size(), 20);
+    EXPECT_EQ(presets[1], QJsonValue(108.0));
+    for (const QJsonValue& p : presets)
+        EXPECT_TRUE(p.isDouble() || p.isNull());
+
+    const CliRun table = cli({QStringLiteral("show"), path("three.dat")});
+    EXPECT_TRUE(table.out.contains("Model VM517, band 400 - 480 MHz, 3 channels"))
+        << table.out.toStdString();
+    EXPECT_TRUE(table.out.contains("464.00000 465.20000")) << table.out.toStdString();
+    EXPECT_TRUE(table.out.contains("108.00")) << table.out.toStdString();
 }
 
 TEST_F(Cli, EncodeAndDecodeAgreeWithTheImageMapForARichDataSet) {

@@ -5,6 +5,7 @@
 #include "radio_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
+#include "terminal_run.h"
 
 #include "files/data_file.h"
 #include "files/fleet_log.h"
@@ -12,6 +13,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSerialPort>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -98,6 +102,7 @@ class GroupWriteCli : public CliRadio {
     void TearDown() override {
         program.kill();
         program.waitForFinished(5000);
+        CliRadio::TearDown();
     }
 
     void startProgram(QStringList ports, QStringList extra = {}) {
@@ -258,4 +263,58 @@ TEST_F(GroupWriteCli, TwoPortsAreProgrammedInOneRound) {
         << lines.data();
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(logRows().size(), 3);
+}
+
+// A radio's serial number holding escape sequences (clear the screen, ring
+// the bell) is shown with a mark for each control character by info and
+// group-write; the JSON of info keeps it exactly, escaped.
+TEST_F(GroupWriteCli, ControlCharactersFromTheRadioNeverReachTheTerminal) {
+    const QByteArray serial = "K7M\x1b[2J\x07-01";
+    bench.control({("serial " + serial).constData()});
+    const QByteArray shownSerial = "K7M\xEF\xBF\xBD[2J\xEF\xBF\xBD-01";
+    CliRun r = RunCli({QStringLiteral("info"), QStringLiteral("--port"), bench.port});
+    ASSERT_EQ(r.status, 0) << r.err.data();
+    EXPECT_TRUE(r.out.contains("Serial Number     " + shownSerial)) << r.out.data();
+    EXPECT_FALSE(r.out.contains('\x1b') || r.out.contains('\x07'));
+
+    r = RunCli(
+        {QStringLiteral("info"), QStringLiteral("--port"), bench.port, QStringLiteral("--json")});
+    ASSERT_EQ(r.status, 0) << r.err.data();
+    EXPECT_FALSE(r.out.contains('\x1b') || r.out.contains('\x07'));
+    const QJsonObject info = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(info.value(QStringLiteral("serialNumber")).toString(), QString::fromLatin1(serial));
+    EXPECT_EQ(info.value(QStringLiteral("band")).toString(), QStringLiteral("144 - 146 MHz"));
+    EXPECT_EQ(info.value(QStringLiteral("model")).toString(), QStringLiteral("VM517"));
+
+    startProgram({bench.port});
+    waitFor(QByteArray(OnePortPrompt) + '\n');
+    EXPECT_EQ(nextRadio(), shownSerial + ": written and verified\n");
+    EXPECT_EQ(finish(), 0);
+}
+
+// Ctrl-C while a radio is being written (at the real byte rate): the radio
+// is stopped and logged as failed and partly written, the log keeps its
+// rows, the port is free again and the status is 130.
+TEST_F(GroupWriteCli, CtrlCInTheMiddleOfAWriteLogsTheRadioAsFailed) {
+    startRadio({QStringLiteral("--pace"), QStringLiteral("--memory"), path("paced.img")});
+    TerminalRun run;
+    ASSERT_TRUE(
+        run.start({QStringLiteral("group-write"), path("fleet.dat"), QStringLiteral("--log"),
+                   path("fleet.csv"), QStringLiteral("--port"), port}));
+    run.type("\n");
+    ASSERT_TRUE(run.waitFor(": writing 2")) << run.shown.toStdString();
+    run.signal(SIGINT);
+    EXPECT_EQ(run.finish(), 130) << run.shown.toStdString();
+    EXPECT_TRUE(run.shown.contains("zelk7m-cli: interrupted")) << run.shown.toStdString();
+    const QByteArray out = run.process.readAllStandardOutput();
+    EXPECT_TRUE(out.contains(": failed: stopped by the user at ")) << out.data();
+    EXPECT_TRUE(out.contains("% of the write; it is partly written\n")) << out.data();
+
+    const QList<QStringList> rows = logRows();
+    ASSERT_EQ(rows.size(), 2) << readAll(path("fleet.csv")).data();
+    EXPECT_EQ(rows[1][5], QStringLiteral("failed"));
+    EXPECT_TRUE(rows[1][6].startsWith(QStringLiteral("stopped by the user at ")))
+        << rows[1][6].toStdString();
+    QSerialPort again(port);
+    EXPECT_TRUE(again.open(QIODevice::ReadWrite)) << again.errorString().toStdString();
 }

@@ -5,8 +5,12 @@
 #include "radio_fixture.h"
 #include "support/printers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 
 using namespace zelk7m::test;
@@ -81,6 +85,27 @@ TEST_F(CliSafety, AReadAndAWriteLeaveBackupsThatOpenToTheSameData) {
     r = run({QStringLiteral("show"), older[0]});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("CH001"));
+
+    // For scripts: one JSON document with the same backups.
+    r = run({QStringLiteral("backups"), QStringLiteral("--json")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QJsonParseError error{};
+    const QJsonObject listed = QJsonDocument::fromJson(r.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    EXPECT_EQ(listed.value(QStringLiteral("folder")).toString(), backupFolder());
+    const QJsonArray backups = listed.value(QStringLiteral("backups")).toArray();
+    ASSERT_EQ(backups.size(), 2);
+    const QJsonObject read = backups[1].toObject();
+    EXPECT_EQ(read.value(QStringLiteral("path")).toString(), older[0]);
+    EXPECT_EQ(read.value(QStringLiteral("kind")).toString(), QStringLiteral("read"));
+    EXPECT_EQ(read.value(QStringLiteral("band")), QJsonValue(3));
+    EXPECT_EQ(read.value(QStringLiteral("channelCount")), QJsonValue(128));
+    EXPECT_EQ(read.value(QStringLiteral("firstNames")).toArray().first().toString(),
+              QStringLiteral("CH001"));
+    EXPECT_TRUE(QDateTime::fromString(read.value(QStringLiteral("time")).toString(), Qt::ISODate)
+                    .isValid());
+    EXPECT_EQ(backups[0].toObject().value(QStringLiteral("kind")).toString(),
+              QStringLiteral("write"));
 }
 
 struct VerifyCase {

@@ -237,7 +237,9 @@ TEST_F(GroupWriteTest, StoppingARoundEndsEveryRadioAsFailed) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_EQ(ended.size(), 1);
     EXPECT_EQ(ended[0].outcome, FleetOutcome::Failed);
-    EXPECT_EQ(ended[0].detail, QStringLiteral("stopped by the user"));
+    // Stopped after blocks were sent: the radio holds part of the data.
+    EXPECT_EQ(ended[0].detail,
+              QStringLiteral("stopped by the user at 10% of the write; it is partly written"));
 }
 
 // Stopped in the moment between the click and the first byte, no port
