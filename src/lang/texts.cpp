@@ -569,6 +569,13 @@ constexpr Pair table[] = {
     {T::StepVfo, "VFO %1", "VFO %1"},
     {T::StepField, "%1: %2", "%1：%2"},
     {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
+    {T::DiffValues, "%1: %2 → %3", "%1：%2 → %3"},
+    {T::DiffNotListed, "Not listed: %1 difference(s) in reserved or derived values.",
+     "未列出：%1 处保留值或派生值的不同。"},
+    {T::CompareAll, "&Show reserved and derived values", "显示保留值和派生值(&S)"},
+    {T::RowToneDiffers, "TSQL with rToneFreq %1 and cToneFreq %2; the tone %3 is used.",
+     "TSQL 的 rToneFreq %1 与 cToneFreq %2 不同；使用亚音 %3。"},
+    {T::ImportOutsideList, "Outside the channel list: %1", "信道列表以外：%1"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

@@ -506,6 +506,12 @@ enum class T {
     StepVfo,
     StepField,
     StepOpening,
+    // Channel lists, checks and comparison: values listed on request, import reports
+    DiffValues,
+    DiffNotListed,
+    CompareAll,
+    RowToneDiffers,
+    ImportOutsideList,
     Count_
 };
 
