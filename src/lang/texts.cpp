@@ -398,7 +398,7 @@ constexpr Pair table[] = {
      "数据有 %1 个问题：\n%2\n仍然写入电台吗？"},
     {T::DiffChannel, "Channel %1", "信道 %1"},
     {T::DiffVfo, "VFO", "VFO"},
-    {T::DiffField, "%1: %2: %3 -> %4", "%1：%2：%3 -> %4"},
+    {T::DiffField, "%1: %2: %3 → %4", "%1：%2：%3 → %4"},
     {T::DiffOnlyIn, "%1: only in %2 (%3)", "%1：只在 %2 中（%3）"},
     {T::DiffEqual, "The data are equal.", "数据相同。"},
     {T::ImportTitle, "Import Channels", "导入信道"},
