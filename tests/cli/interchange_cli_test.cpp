@@ -390,6 +390,21 @@ TEST_F(CliInterchange, DiffPrintsWhatDiffersAndExitsOneWhenItDoes) {
     EXPECT_TRUE(missing.out.isEmpty());
 }
 
+// Output that cannot be written is trouble, never silence.
+TEST_F(CliInterchange, CheckAndDiffExitTwoWhenTheOutputCannotBeWritten) {
+    writeData("a.dat", rich());
+    const QList<QStringList> cases = {
+        {QStringLiteral("check"), path("a.dat")},
+        {QStringLiteral("diff"), path("a.dat"), path("a.dat"), QStringLiteral("--json")},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun run = test::RunCli(
+            args, {}, [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); });
+        EXPECT_EQ(run.status, 2) << args.first().toStdString();
+        EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.toStdString();
+    }
+}
+
 // Texts from a data file reach the terminal with their control characters
 // shown, never raw.
 TEST_F(CliInterchange, CheckAndDiffShowControlCharactersOfTheData) {
