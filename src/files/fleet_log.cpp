@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fleet_log.h"
 
+#include "csv_cells.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +28,7 @@ QString csvCell(QString value) {
             c = QChar(0xFFFD);
         else if (c.unicode() == 0x7F)
             c = QChar(0xFFFD);
-    static const QString formulaStart = QStringLiteral("=+-@\t\r");
-    if (!value.isEmpty() && formulaStart.contains(value.front())) value.prepend(QLatin1Char('\''));
+    value = GuardFormulaCell(value);
     const bool quote = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
                        value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) ||
                        value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));

@@ -29,8 +29,8 @@ QString DefaultFleetLogPath(const QString& dataFile, const QDate& day);
 
 // One CSV line (CRLF). Fields are quoted when they hold a comma, a quote, a
 // line break or blanks at an end; a field that a spreadsheet would run as a
-// formula (first character "=", "+", "-", "@", a tab or a carriage return)
-// starts with an apostrophe instead; control characters become U+FFFD.
+// formula starts with an apostrophe (GuardFormulaCell); control characters
+// become U+FFFD.
 QByteArray FleetLogLine(const FleetLogRow& row);
 
 // The log of a group write, UTF-8 CSV. Every row is appended and synced to

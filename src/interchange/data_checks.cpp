@@ -12,6 +12,33 @@
 
 namespace zelk7m {
 
+namespace {
+// The kinds of problems by their texts; `zelk7m-cli check --json` names them.
+struct Kind {
+    T text;
+    const char* kind;
+};
+constexpr Kind kProblemKinds[] = {
+    {T::CheckRxOutside, "rxOutsideBand"},
+    {T::CheckTxOutside, "txOutsideBand"},
+    {T::CheckSameRx, "sameRxAndTones"},
+    {T::CheckZeroOffset, "repeaterWithoutOffset"},
+    {T::CheckAutodialEmpty, "autodialMemoryEmpty"},
+    {T::CheckSameName, "sameName"},
+    {T::CheckScanEmpty, "scanListEmpty"},
+    {T::CheckPriorityUnset, "scanPriorityChannelUnset"},
+    {T::CheckPriorityMissing, "scanPriorityChannelMissing"},
+    {T::CheckOptPriorityMissing, "priorityChannelMissing"},
+    {T::CheckWorkMissing, "workChannelMissing"},
+};
+} // namespace
+
+QString Problem::kind() const {
+    for (const Kind& k : kProblemKinds)
+        if (k.text == text.text) return QString::fromLatin1(k.kind);
+    return QStringLiteral("other");
+}
+
 QString Problem::render(int langIndex) const {
     const QString what = text.render(langIndex);
     if (channel < 0) return what;

@@ -18,6 +18,9 @@ struct Problem {
 
     // "Channel 7: ...", "VFO: ..." or the text alone.
     QString render(int langIndex) const;
+    // What kind of problem it is, the same in every language, for scripts:
+    // "rxOutsideBand", "sameName", ... ("other" for a text without a kind).
+    QString kind() const;
     bool operator==(const Problem&) const = default;
 };
 

@@ -18,6 +18,11 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
+// A text from a file as a report line shows it: a line break, carriage
+// return or tab as \n, \r, \t, any other control character as \xNN, so
+// that one report line stays one line and nothing reaches a terminal raw.
+QString ShowControlCharacters(const QString& text);
+
 // Replaces %1 to %9 in one pass, so a value that itself holds "%1" stays as
 // it is.
 QString FillPlaceholders(const QString& pattern, const QStringList& args);

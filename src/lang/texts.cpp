@@ -398,7 +398,7 @@ constexpr Pair table[] = {
      "数据有 %1 个问题：\n%2\n仍然写入电台吗？"},
     {T::DiffChannel, "Channel %1", "信道 %1"},
     {T::DiffVfo, "VFO", "VFO"},
-    {T::DiffField, "%1: %2: %3 -> %4", "%1：%2：%3 -> %4"},
+    {T::DiffField, "%1: %2: %3 → %4", "%1：%2：%3 → %4"},
     {T::DiffOnlyIn, "%1: only in %2 (%3)", "%1：只在 %2 中（%3）"},
     {T::DiffEqual, "The data are equal.", "数据相同。"},
     {T::ImportTitle, "Import Channels", "导入信道"},
@@ -573,6 +573,13 @@ constexpr Pair table[] = {
      "写入到 %1% 时被用户停止，只写入了一部分"},
     {T::GwLogIsDataFile, "The log file is the data file to write. Choose another log file.",
      "记录文件与要写入的数据文件是同一个文件，请选择其他记录文件。"},
+    {T::DiffValues, "%1: %2 → %3", "%1：%2 → %3"},
+    {T::DiffNotListed, "Not listed: %1 difference(s) in reserved or derived values.",
+     "未列出：%1 处保留值或派生值的不同。"},
+    {T::CompareAll, "&Show reserved and derived values", "显示保留值和派生值(&S)"},
+    {T::RowToneDiffers, "TSQL with rToneFreq %1 and cToneFreq %2; the tone %3 is used.",
+     "TSQL 的 rToneFreq %1 与 cToneFreq %2 不同；使用亚音 %3。"},
+    {T::ImportOutsideList, "Outside the channel list: %1", "信道列表以外：%1"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

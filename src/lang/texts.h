@@ -509,6 +509,12 @@ enum class T {
     // Group write: a stop in the middle of a write, a log that is the data file
     GwStoppedMidWrite,
     GwLogIsDataFile,
+    // Channel lists, checks and comparison: values listed on request, import reports
+    DiffValues,
+    DiffNotListed,
+    CompareAll,
+    RowToneDiffers,
+    ImportOutsideList,
     Count_
 };
 

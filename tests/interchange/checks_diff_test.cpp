@@ -165,17 +165,18 @@ TEST(DataChecks, UseTheExtendedUpperLimitOfTheUhfBand) {
 
 // ---- Comparison ---------------------------------------------------------------------
 
-QStringList diffed(const RadioData& a, const RadioData& b) {
+QStringList diffed(const RadioData& a, const RadioData& b, bool reserved = false, int lang = 1) {
     QStringList lines;
-    for (const Difference& d : DiffData(a, b))
-        lines << d.render(1, QStringLiteral("A.dat"), QStringLiteral("B.dat"));
+    for (const Difference& d : DiffData(a, b, lang))
+        if (d.reserved == reserved)
+            lines << d.render(lang, QStringLiteral("A.dat"), QStringLiteral("B.dat"));
     return lines;
 }
 
 TEST(DataDiff, FindsNothingBetweenEqualData) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
-    EXPECT_EQ(diffed(a, a), QStringList());
+    EXPECT_TRUE(DiffData(a, a, 1).isEmpty());
 }
 
 TEST(DataDiff, ComparesWhatTheRadioHoldsNotHowItIsStored) {
@@ -187,29 +188,115 @@ TEST(DataDiff, ComparesWhatTheRadioHoldsNotHowItIsStored) {
     b.Vfo.ChName.assign(QByteArrayView("\0xy", 3));          // empty either way
     b.Messages.Message1.assign(QByteArrayView("\0junk", 5)); // empty either way
     b.Channels[5].RxFreq.assign("999.00000");                // past the channel count
-    EXPECT_EQ(diffed(a, b), QStringList());
+    EXPECT_TRUE(DiffData(a, b, 1).isEmpty());
 }
 
-TEST(DataDiff, ListsChannelsAndSettingsThatDiffer) {
+TEST(DataDiff, NamesWhatDiffersAsTheVerifyAfterAWriteDoes) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
     RadioData b = a;
     b.Channels[0].RxFreq.assign("145.52500");
     b.Channels[0].RxTone = qint16(Tone("D023I"));
     b.Channels[1].ChNo = 4; // channel 2 is gone, channel 4 is new
+    b.Channels[1].ChName.assign("RPT2");
     b.Vfo.ChName.assign("V");
     b.Options.SquelchLevel = 7;
     b.Dtmf.Autodial[2].Code.assign("12EF");
     b.Messages.Message2.assign("HELLO");
     EXPECT_EQ(diffed(a, b),
-              QStringList({QStringLiteral("VFO: ChName: \"\" -> V"),
-                           QStringLiteral("Channel 1: RxFreq: 145.50000 -> 145.52500"),
-                           QStringLiteral("Channel 1: RxTone: OFF -> D023I"),
-                           QStringLiteral("Channel 2: only in A.dat (145.60000)"),
-                           QStringLiteral("Channel 4: only in B.dat (145.60000)"),
-                           QStringLiteral("options: SquelchLevel: 4 -> 7"),
-                           QStringLiteral("dtmf: Autodial3Code: 123 -> 12*#"),
-                           QStringLiteral("messages: Message2: \"\" -> HELLO")}));
+              QStringList({QStringLiteral("VFO: name: \"\" → \"V\""),
+                           QStringLiteral("Channel 1: RX frequency: 145.500000 → 145.525000"),
+                           QStringLiteral("Channel 1: CTCSS/DCS decode: None → D023I"),
+                           QStringLiteral("Channel 2: only in A.dat (145.600000)"),
+                           QStringLiteral("Channel 4: only in B.dat (145.600000 RPT2)"),
+                           QStringLiteral("Function Setup: Squelch Level: 4 → 7"),
+                           QStringLiteral("Embedded message line 2: \"\" → \"HELLO\""),
+                           QStringLiteral("DTMF autodial memory 3: \"123\" → \"12*#\"")}));
+    EXPECT_EQ(diffed(a, b, false, 2).first(), QStringLiteral("VFO：名称：\"\" → \"V\""));
+}
+
+// The settings show as their windows show them, in the user's language.
+struct ShownCase {
+    const char* what;
+    void (*change)(RadioData&);
+    const char* english;
+    const char* chinese;
+};
+
+TEST(DataDiff, ShowsSettingsAsTheirWindowsShowThem) {
+    const ShownCase cases[] = {
+        {"work mode, stored inverted", [](RadioData& d) { d.Options.WorkMode = 0; },
+         "Function Setup: Work Mode: Channel → Frequency", "功能设置：工作模式：信道 → 频率"},
+        {"time-out timer", [](RadioData& d) { d.Options.Tot = 4; },
+         "Function Setup: Time Out Timer(TOT)[s]: Off → 60", "功能设置：发射限时[秒]：关 → 60"},
+        {"check box", [](RadioData& d) { d.Options.BatterySave = 1; },
+         "Function Setup: Battery Save: Off → On", "功能设置：省电：关 → 开"},
+        {"priority channel from 1", [](RadioData& d) { d.Options.OptPriorityChannel = 1; },
+         "Function Setup: Priority Channel: 1 → 2", "功能设置：优先信道：1 → 2"},
+        {"PF2 key", [](RadioData& d) { d.Keys.Pf2Key = 1; },
+         "Key Setting: PF2 Key: Transient Squelch Off → Squelch Off",
+         "按键设置：PF2 键：瞬时静噪关闭 → 静噪关闭"},
+        {"decode type", [](RadioData& d) { d.Dtmf.DecodeType = 1; },
+         "DTMF: DTMF Decode Type: Code Squelch → Selective Call",
+         "DTMF：DTMF 解码类型：编码静噪 → 选择呼叫"},
+        {"digit time in ms", [](RadioData& d) { d.Dtmf.FirstDigitTime = 40; },
+         "DTMF: First Digit Time[ms]: Off → 200", "DTMF：首位码时间[毫秒]：关 → 200"},
+        {"group code", [](RadioData& d) { d.Dtmf.GroupCode = 14; }, "DTMF: Group Code: Off → *",
+         "DTMF：组呼码：关 → *"},
+        {"busy lock-out", [](RadioData& d) { d.Channels[0].ChBusyLockout = 1; },
+         "Channel 1: busy channel lock-out: Off → Carrier", "信道 1：遇忙锁定：关 → 载波"},
+        {"a value outside the list", [](RadioData& d) { d.Options.BacklightColor = 9; },
+         "Function Setup: Backlight Color: Green → 9", "功能设置：背光颜色：绿色 → 9"},
+        {"scan settings, kept in data files only", [](RadioData& d) { d.Scan.PriorityChannel = 1; },
+         "Scan Information: Priority Channel: 2 → 1", "扫描信息：优先信道：2 → 1"},
+        {"scan times", [](RadioData& d) { d.Scan.DropoutDelayTime = 45; },
+         "Scan Information: Dropout Delay Time[s]: 3.0 → 4.5",
+         "扫描信息：扫描接收恢复延迟时间[秒]：3.0 → 4.5"},
+        {"the band", [](RadioData& d) { d.Model.BandCode = 2; },
+         "Model Information: Band: 144 - 146 MHz → 400 - 480 MHz",
+         "机型信息：频段：144 - 146 MHz → 400 - 480 MHz"},
+        {"second broadcast work channel", [](RadioData& d) { d.Fm.FmWorkChannel2 = 2; },
+         "Radio Setting: Second Work Channel: 1 → 3", "收音机设置：第二工作信道：1 → 3"},
+    };
+    RadioIdentity identity;
+    const RadioData a = cleanData(identity);
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioData b = a;
+        c.change(b);
+        EXPECT_EQ(diffed(a, b), QStringList{QString::fromUtf8(c.english)});
+        EXPECT_EQ(diffed(a, b, false, 2), QStringList{QString::fromUtf8(c.chinese)});
+    }
+}
+
+TEST(DataDiff, MarksReservedAndDerivedValues) {
+    RadioIdentity identity;
+    const RadioData a = cleanData(identity);
+    RadioData b = a;
+    b.Channels[0].ChTextMaxLen = 3; // follows from the DTMF decode type
+    b.Channels[1].ChReserveA = 7;   // reserved
+    b.Vfo.ScanAdd = 1;              // no part of the radio's memory
+    b.Dtmf.Bot.Length = 4;          // follows from the code
+    b.FleetSync.OwnFleet = 12;      // no window shows it
+    EXPECT_EQ(diffed(a, b), QStringList());
+    EXPECT_EQ(diffed(a, b, true), QStringList({QStringLiteral("VFO: ScanAdd: 0 → 1"),
+                                               QStringLiteral("Channel 1: ChTextMaxLen: 10 → 3"),
+                                               QStringLiteral("Channel 2: ChReserveA: 0 → 7"),
+                                               QStringLiteral("dtmf: BotLength: 0 → 4"),
+                                               QStringLiteral("fleetSync: OwnFleet: 255 → 12")}));
+}
+
+TEST(DataDiff, ListsOnlySettingsAsTheChangesOutsideTheChannelList) {
+    RadioIdentity identity;
+    const RadioData a = cleanData(identity);
+    RadioData b = a;
+    b.Channels[0].RxFreq.assign("145.52500");
+    b.Vfo.RxFreq.assign("145.00000");
+    b.Scan.PriorityChannel = 128;
+    QStringList lines;
+    for (const Difference& d : SettingsDifferences(a, b, 1))
+        lines << d.render(1, {}, {});
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Scan Information: Priority Channel: 2 → 128")});
 }
 
 } // namespace
