@@ -23,7 +23,7 @@ bool prepareBase(const QCommandLineParser& parser, const QCommandLineOption& bas
         index = parser.value(band).toInt();
     } else if (const std::optional<int> likely = BandHoldingMostRows(csv)) {
         index = *likely;
-        err() << "zelk7m-cli import: band " << index << " (" << BandTextOf(index)
+        err() << "zelk7m-cli: import: band " << index << " (" << BandTextOf(index)
               << ") holds most of the frequencies; give --band or --base to choose another\n";
     }
     workspace.Identity.setBandIndex(index);
@@ -132,6 +132,13 @@ int RunImport(const QStringList& args) {
     if (parser.isSet(band) && (!bandOk || bandIndex < 0 || bandIndex > 3))
         return line.usageError(QStringLiteral("the band must be 0, 1, 2 or 3"));
 
+    // --base names the data the list goes into: writing the result over it
+    // is an update in place (the save is atomic), so only the list itself
+    // must not be the output.
+    if (const int status = line.refuseSameFiles({{QStringLiteral("-o"), parser.value(output)}},
+                                                {{QStringLiteral("input"), inputs.first()}});
+        status >= 0)
+        return status;
     QString kind = FormatOf(parser.value(format), inputs.first());
     if (!kind.isEmpty() && kind != QLatin1String("csv") && kind != QLatin1String("json") &&
         parser.isSet(format))

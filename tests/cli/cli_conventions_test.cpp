@@ -334,6 +334,10 @@ TEST_F(CliFiles, AnOutputThatIsAnotherArgumentsFileIsRefused) {
         QStringList{read, o, at("sub/new.dat"), image, at("sub/../sub/new.dat")} + port,
         {QStringLiteral("encode"), at("x.dat"), o, at("link.dat")},
         {QStringLiteral("decode"), at("x.img"), o, at("x.img")},
+        {QStringLiteral("export"), at("x.dat"), o, at("link.dat"), QStringLiteral("--format"),
+         QStringLiteral("csv")},
+        {QStringLiteral("import"), at("x.dat"), o, at("hard.dat"), QStringLiteral("--format"),
+         QStringLiteral("csv")},
         {QStringLiteral("report"), at("x.dat"), o, at("hard.dat"), QStringLiteral("--format"),
          QStringLiteral("html")},
         QStringList{QStringLiteral("group-write"), at("x.dat"), QStringLiteral("--log"),
@@ -356,6 +360,12 @@ TEST_F(CliFiles, AnOutputThatIsAnotherArgumentsFileIsRefused) {
         {read, QStringLiteral("--port"), noPort, o, at("sub/r.dat"), image, at("sublink/r.img")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("Cannot Open Communication Port.")) << r.err.toStdString();
+
+    // An import into its own base data file is an update in place.
+    ASSERT_EQ(test::RunCli({QStringLiteral("export"), at("x.dat"), o, at("x.csv")}).status, 0);
+    const CliRun inPlace = test::RunCli({QStringLiteral("import"), at("x.csv"), o, at("x.dat"),
+                                         QStringLiteral("--base"), at("x.dat")});
+    EXPECT_EQ(inPlace.status, 0) << inPlace.err.toStdString();
 }
 
 // The tool speaks English; under a Chinese locale the system's own error
