@@ -469,3 +469,29 @@ TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
     EXPECT_EQ(TrimAtNul(state.workspace.CurData.Dtmf.Autodial[2].Code.view()), before.toLatin1());
     EXPECT_FALSE(window->history().canUndo());
 }
+
+// Enter through empty presets that a read left holding a NUL shows nothing
+// new: no byte changes and no step is recorded.
+TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
+    openRichFile([](RadioData& d) {
+        for (int i = 5; i < FmPresetCount; ++i)
+            d.Fm.FmPreset[i].assign(QByteArrayView("\0", 1));
+    });
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    window->ShowEditor(QStringLiteral("FrmRadio"));
+    auto* broadcast = content<FrmRadio>(QStringLiteral("FrmRadio"));
+    ASSERT_NE(broadcast, nullptr);
+    QTableWidget* presets = broadcast->grid();
+    presets->setFocus();
+    presets->setCurrentCell(5, 1); // the cell's box opens
+    for (int k = 0; k < 8; ++k) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << k;
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(presets->currentRow(), 13);
+    EXPECT_EQ(window->history().steps(), 0);
+    EXPECT_FALSE(window->windowTitle().contains(u'*'));
+    EXPECT_TRUE(saveAs(QStringLiteral("after.dat")) == before) << "a byte changed";
+}
