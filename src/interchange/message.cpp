@@ -23,7 +23,10 @@ QString FillPlaceholders(const QString& pattern, const QStringList& args) {
 
 QString Message::render(int langIndex) const {
     if (text == T::Count_) return {}; // no message
-    return FillPlaceholders(TxtIn(text, langIndex), args);
+    QStringList values;
+    for (T name : names)
+        values << TxtIn(name, langIndex);
+    return FillPlaceholders(TxtIn(text, langIndex), values + args);
 }
 
 } // namespace zelk7m

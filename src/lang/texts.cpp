@@ -569,6 +569,17 @@ constexpr Pair table[] = {
     {T::StepVfo, "VFO %1", "VFO %1"},
     {T::StepField, "%1: %2", "%1：%2"},
     {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
+    // Editors: settings outside their lists
+    {T::CheckSettingOutside, "%1, %2: the value %3 is not in its list.",
+     "%1，%2：值 %3 不在其列表中。"},
+    {T::Pf1LongKey, "PF1 Long Key", "PF1 长按键"},
+    {T::Pf1ShortKey, "PF1 Short Key", "PF1 短按键"},
+    {T::VoicePrompt, "Voice Prompt", "语音提示"},
+    {T::StartingDisplay, "Starting Display", "开机显示"},
+    {T::TailEliminator, "Tail Eliminator Type", "尾音消除类型"},
+    {T::InhibitInitialize, "Inhibit Initialize Operation", "禁止初始化操作"},
+    {T::ChannelLocked, "Channel Locked", "信道锁定"},
+    {T::VoxFunction, "VOX Function", "声控功能"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

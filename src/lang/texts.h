@@ -506,6 +506,16 @@ enum class T {
     StepVfo,
     StepField,
     StepOpening,
+    // Editors: settings outside their lists
+    CheckSettingOutside,
+    Pf1LongKey,
+    Pf1ShortKey,
+    VoicePrompt,
+    StartingDisplay,
+    TailEliminator,
+    InhibitInitialize,
+    ChannelLocked,
+    VoxFunction,
     Count_
 };
 
