@@ -569,7 +569,12 @@ constexpr Pair table[] = {
     {T::StepVfo, "VFO %1", "VFO %1"},
     {T::StepField, "%1: %2", "%1：%2"},
     {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
-    // Editors: settings outside their lists
+    // Editors: batch questions and name limits, settings outside their lists
+    {T::BatchDeleteChannels, "Delete %1 channel(s)?", "删除 %1 个信道？"},
+    {T::BatchNameLimitTip,
+     "At most %1 characters: the %2-digit running number fills the name's 6 characters.",
+     "最多 %1 个字符：%2 位流水号补足名称的 6 个字符。"},
+    {T::BatchNameTip, "At most 6 characters.", "最多 6 个字符。"},
     {T::CheckSettingOutside, "%1, %2: the value %3 is not in its list.",
      "%1，%2：值 %3 不在其列表中。"},
     {T::Pf1LongKey, "PF1 Long Key", "PF1 长按键"},

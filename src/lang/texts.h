@@ -506,7 +506,10 @@ enum class T {
     StepVfo,
     StepField,
     StepOpening,
-    // Editors: settings outside their lists
+    // Editors: batch questions and name limits, settings outside their lists
+    BatchDeleteChannels,
+    BatchNameLimitTip,
+    BatchNameTip,
     CheckSettingOutside,
     Pf1LongKey,
     Pf1ShortKey,

@@ -495,3 +495,27 @@ TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
     EXPECT_FALSE(window->windowTitle().contains(u'*'));
     EXPECT_TRUE(saveAs(QStringLiteral("after.dat")) == before) << "a byte changed";
 }
+
+// A batch Apply that removes channels asks first; Cancel changes nothing and
+// OK is one step.
+TEST_F(Undo, ABatchRemovalAsksFirstAndIsOneStep) {
+    openRichFile();
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    window->ShowEditor(QStringLiteral("FrmBatch"));
+    auto* batch = content<FrmCHBatch>(QStringLiteral("FrmBatch"));
+    ASSERT_NE(batch, nullptr);
+    test::TypeOver(batch->valueBox(0), QString()); // an empty RX start removes
+    QPushButton* apply = batch->findChild<QPushButton*>(QStringLiteral("CommandApply"));
+    prompter.Answers = {Answer::Cancel};
+    apply->click();
+    EXPECT_EQ(prompter.Asked, QStringList{QStringLiteral("Delete 5 channel(s)?")});
+    EXPECT_EQ(window->history().steps(), 0);
+    EXPECT_EQ(saveAs(QStringLiteral("cancelled.dat")).toHex(), before.toHex());
+
+    prompter.Answers = {Answer::Ok};
+    apply->click();
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 0);
+    EXPECT_EQ(window->history().steps(), 1);
+    act("mnuUndo")->trigger();
+    EXPECT_EQ(saveAs(QStringLiteral("undone.dat")).toHex(), before.toHex());
+}
