@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -48,9 +49,11 @@ FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent)
     for (const auto& [index, label] : rows) {
         auto* list = new QComboBox(this);
         list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
-        list->setAccessibleName(Txt(label));
         lists_[index] = list;
-        form->addRow(Txt(label), list);
+        auto* caption = new QLabel(Txt(label), this);
+        caption->setObjectName(QStringLiteral("Label1_%1").arg(index));
+        caption->setBuddy(list); // a screen reader names the list by it
+        form->addRow(caption, list);
     }
     const T priorities[] = {T::None, T::Fixd, T::Selected};
     for (int position = 0; position < kScanPriorityList.size(); ++position)

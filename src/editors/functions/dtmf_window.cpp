@@ -65,6 +65,7 @@ class AutodialDelegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("Text3"));
+        edit->setAccessibleName(Txt(T::AutodialMemory)); // a cell has no label beside it
         edit->setAlignment(Qt::AlignCenter);
         edit->setValidator(new DtmfCodeValidator(false, edit));
         edit->setContextMenuPolicy(Qt::NoContextMenu);
