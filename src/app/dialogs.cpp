@@ -24,11 +24,9 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(Txt(T::Ok));
     ok->setObjectName(QStringLiteral("CommandOK"));
-    ok->setAccessibleName(QStringLiteral("OK"));
     QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
     cancel->setText(Txt(T::Cancel));
     cancel->setObjectName(QStringLiteral("CommandCancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -40,7 +38,6 @@ FrmPassWord::FrmPassWord(const QString& current, QWidget* parent) : QDialog(pare
     setWindowTitle(Txt(T::ProgramPassWord));
     edit_ = new QLineEdit(current, this);
     edit_->setObjectName(QStringLiteral("Text1"));
-    edit_->setAccessibleName(Txt(T::PassWord));
     edit_->setMaxLength(4);
     edit_->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout(this);
@@ -110,7 +107,6 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     bar_->setTextVisible(false);
     percent_ = new QLabel(QStringLiteral("0%"), this);
     percent_->setObjectName(QStringLiteral("Label2"));
-    percent_->setAccessibleName(QStringLiteral("percent"));
     auto* fixed = new QLabel(Txt(T::CompletionPercentage), this);
     fixed->setObjectName(QStringLiteral("Label1"));
     auto* row = new QHBoxLayout;
@@ -119,7 +115,6 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     row->addStretch();
     cancel_ = new QPushButton(Txt(T::Cancel), this);
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
-    cancel_->setAccessibleName(QStringLiteral("Cancel"));
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &FrmProgress::reject);
     auto* buttons = new QHBoxLayout;

@@ -26,7 +26,6 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* histo
     for (int i = 0; i < 16; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        box->setAccessibleName(QStringLiteral("Test byte %1").arg(i + 1));
         // Digits only; a value above 255 shows as 255.
         box->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));

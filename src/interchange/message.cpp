@@ -42,7 +42,10 @@ QString ShowControlCharacters(const QString& text) {
 
 QString Message::render(int langIndex) const {
     if (text == T::Count_) return {}; // no message
-    return FillPlaceholders(TxtIn(text, langIndex), args);
+    QStringList values;
+    for (T name : names)
+        values << TxtIn(name, langIndex);
+    return FillPlaceholders(TxtIn(text, langIndex), values + args);
 }
 
 } // namespace zelk7m

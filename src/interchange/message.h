@@ -12,7 +12,8 @@ namespace zelk7m {
 // the window, the command line and the report each word them in theirs.
 struct Message {
     T text = T::Count_;
-    QStringList args; // replace %1, %2, ... of the text
+    QStringList args;    // replace %1, %2, ... of the text (after the names)
+    QList<T> names = {}; // names of windows and fields, in the language shown: %1, %2, ...
 
     QString render(int langIndex) const; // empty for no message
     bool operator==(const Message&) const = default;

@@ -580,6 +580,22 @@ constexpr Pair table[] = {
     {T::RowToneDiffers, "TSQL with rToneFreq %1 and cToneFreq %2; the tone %3 is used.",
      "TSQL 的 rToneFreq %1 与 cToneFreq %2 不同；使用亚音 %3。"},
     {T::ImportOutsideList, "Outside the channel list: %1", "信道列表以外：%1"},
+    // Editors: batch questions and name limits, settings outside their lists
+    {T::BatchDeleteChannels, "Delete %1 channel(s)?", "删除 %1 个信道？"},
+    {T::BatchNameLimitTip,
+     "At most %1 characters: the %2-digit running number fills the name's 6 characters.",
+     "最多 %1 个字符：%2 位流水号补足名称的 6 个字符。"},
+    {T::BatchNameTip, "At most 6 characters.", "最多 6 个字符。"},
+    {T::CheckSettingOutside, "%1, %2: the value %3 is not in its list.",
+     "%1，%2：值 %3 不在其列表中。"},
+    {T::Pf1LongKey, "PF1 Long Key", "PF1 长按键"},
+    {T::Pf1ShortKey, "PF1 Short Key", "PF1 短按键"},
+    {T::VoicePrompt, "Voice Prompt", "语音提示"},
+    {T::StartingDisplay, "Starting Display", "开机显示"},
+    {T::TailEliminator, "Tail Eliminator Type", "尾音消除类型"},
+    {T::InhibitInitialize, "Inhibit Initialize Operation", "禁止初始化操作"},
+    {T::ChannelLocked, "Channel Locked", "信道锁定"},
+    {T::VoxFunction, "VOX Function", "声控功能"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

@@ -515,6 +515,19 @@ enum class T {
     CompareAll,
     RowToneDiffers,
     ImportOutsideList,
+    // Editors: batch questions and name limits, settings outside their lists
+    BatchDeleteChannels,
+    BatchNameLimitTip,
+    BatchNameTip,
+    CheckSettingOutside,
+    Pf1LongKey,
+    Pf1ShortKey,
+    VoicePrompt,
+    StartingDisplay,
+    TailEliminator,
+    InhibitInitialize,
+    ChannelLocked,
+    VoxFunction,
     Count_
 };
 

@@ -469,3 +469,53 @@ TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
     EXPECT_EQ(TrimAtNul(state.workspace.CurData.Dtmf.Autodial[2].Code.view()), before.toLatin1());
     EXPECT_FALSE(window->history().canUndo());
 }
+
+// Enter through empty presets that a read left holding a NUL shows nothing
+// new: no byte changes and no step is recorded.
+TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
+    openRichFile([](RadioData& d) {
+        for (int i = 5; i < FmPresetCount; ++i)
+            d.Fm.FmPreset[i].assign(QByteArrayView("\0", 1));
+    });
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    window->ShowEditor(QStringLiteral("FrmRadio"));
+    auto* broadcast = content<FrmRadio>(QStringLiteral("FrmRadio"));
+    ASSERT_NE(broadcast, nullptr);
+    QTableWidget* presets = broadcast->grid();
+    presets->setFocus();
+    presets->setCurrentCell(5, 1); // the cell's box opens
+    for (int k = 0; k < 8; ++k) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << k;
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(presets->currentRow(), 13);
+    EXPECT_EQ(window->history().steps(), 0);
+    EXPECT_FALSE(window->windowTitle().contains(u'*'));
+    EXPECT_TRUE(saveAs(QStringLiteral("after.dat")) == before) << "a byte changed";
+}
+
+// A batch Apply that removes channels asks first; Cancel changes nothing and
+// OK is one step.
+TEST_F(Undo, ABatchRemovalAsksFirstAndIsOneStep) {
+    openRichFile();
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    window->ShowEditor(QStringLiteral("FrmBatch"));
+    auto* batch = content<FrmCHBatch>(QStringLiteral("FrmBatch"));
+    ASSERT_NE(batch, nullptr);
+    test::TypeOver(batch->valueBox(0), QString()); // an empty RX start removes
+    QPushButton* apply = batch->findChild<QPushButton*>(QStringLiteral("CommandApply"));
+    prompter.Answers = {Answer::Cancel};
+    apply->click();
+    EXPECT_EQ(prompter.Asked, QStringList{QStringLiteral("Delete 5 channel(s)?")});
+    EXPECT_EQ(window->history().steps(), 0);
+    EXPECT_EQ(saveAs(QStringLiteral("cancelled.dat")).toHex(), before.toHex());
+
+    prompter.Answers = {Answer::Ok};
+    apply->click();
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 0);
+    EXPECT_EQ(window->history().steps(), 1);
+    act("mnuUndo")->trigger();
+    EXPECT_EQ(saveAs(QStringLiteral("undone.dat")).toHex(), before.toHex());
+}

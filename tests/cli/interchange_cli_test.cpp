@@ -296,12 +296,15 @@ TEST_F(CliInterchange, CheckListsProblemsAndExitsOneWhenThereAreAny) {
     d.Channels[0].OptSignal = d.Channels[1].OptSignal = 0;
     d.Channels[0].Duplex = d.Channels[1].Duplex = 0;
     d.Channels[0].ScanAdd = 1;
+    d.Keys.Pf1LongKey = 9; // a key function the radio does not have
     writeData("two.dat", d);
     const CliRun problems = cli({QStringLiteral("check"), path("two.dat")});
     EXPECT_EQ(problems.status, 1);
-    EXPECT_EQ(problems.out, "Channel 128: the name \"SAME\" is also on channel 127.\n");
+    EXPECT_EQ(problems.out, "Channel 128: the name \"SAME\" is also on channel 127.\n"
+                            "Key Setting, PF1 Long Key: the value 9 is not in its list.\n");
 
     d.Channels[0].ChName.assign("OTHER");
+    d.Keys.Pf1LongKey = 1;
     writeData("clean.dat", d);
     const CliRun clean = cli({QStringLiteral("check"), path("clean.dat")});
     EXPECT_EQ(clean.status, 0);

@@ -163,6 +163,82 @@ TEST(DataChecks, UseTheExtendedUpperLimitOfTheUhfBand) {
                                         "400 - 480 MHz.")});
 }
 
+struct SettingCase {
+    const char* what;
+    void (*spoil)(RadioData&);
+    const char* expected; // "" for none
+};
+
+// Every settings field whose value its list does not offer is reported with
+// its window, its caption and the value; the values a new data set holds (a
+// VOX delay of 30, a DTMF speed of 20) are the radio's own and pass.
+TEST(DataChecks, ReportEverySettingOutsideItsList) {
+    const SettingCase cases[] = {
+        {"PF1 long key", [](RadioData& d) { d.Keys.Pf1LongKey = 9; },
+         "Key Setting, PF1 Long Key: the value 9 is not in its list."},
+        {"PF1 short key", [](RadioData& d) { d.Keys.Pf1ShortKey = 5; },
+         "Key Setting, PF1 Short Key: the value 5 is not in its list."},
+        {"PF2 key", [](RadioData& d) { d.Keys.Pf2Key = -1; },
+         "Key Setting, PF2 Key: the value -1 is not in its list."},
+        {"PF1 keys in their list", [](RadioData& d) { d.Keys.Pf1LongKey = d.Keys.Pf1ShortKey = 4; },
+         ""},
+        {"time-out timer", [](RadioData& d) { d.Options.Tot = 41; },
+         "Function Setup, Time Out Timer(TOT)[s]: the value 41 is not in its list."},
+        {"VOX delay", [](RadioData& d) { d.Options.VoxDelay = 0; },
+         "Function Setup, VOX Delay Time[s]: the value 0 is not in its list."},
+        {"VOX delay in its list", [](RadioData& d) { d.Options.VoxDelay = 10; }, ""},
+        {"hidden voice prompt", [](RadioData& d) { d.Options.VoicePrompt = 3; },
+         "Function Setup, Voice Prompt: the value 3 is not in its list."},
+        {"check box", [](RadioData& d) { d.Options.Beep = 2; },
+         "Function Setup, Beep: the value 2 is not in its list."},
+        {"autodial memory", [](RadioData& d) { d.Options.AutodialMemory = 0; },
+         "Function Setup, Autodial Memory: the value 0 is not in its list."},
+        {"DTMF speed", [](RadioData& d) { d.Dtmf.DtmfSpeed = 11; },
+         "DTMF, DTMF Speed[ms]: the value 11 is not in its list."},
+        {"first digit time between steps", [](RadioData& d) { d.Dtmf.FirstDigitTime = 25; },
+         "DTMF, First Digit Time[ms]: the value 25 is not in its list."},
+        {"first digit time off", [](RadioData& d) { d.Dtmf.FirstDigitTime = 0; }, ""},
+        {"group code", [](RadioData& d) { d.Dtmf.GroupCode = 5; },
+         "DTMF, Group Code: the value 5 is not in its list."},
+        {"group code #", [](RadioData& d) { d.Dtmf.GroupCode = 15; }, ""},
+        {"scan look back time", [](RadioData& d) { d.Scan.LookBackTimeA = 12; },
+         "Scan Information, Look Back Time A[s]: the value 12 is not in its list."},
+        {"revert channel of another priority mode",
+         [](RadioData& d) {
+             d.Scan.ScanPriority = 0;
+             d.Scan.RevertChannel = 2;
+         },
+         "Scan Information, Revert Channel: the value 2 is not in its list."},
+        {"broadcast mode", [](RadioData& d) { d.Fm.FmMode = 2; },
+         "Radio Setting, Mode: the value 2 is not in its list."},
+        {"broadcast work channel", [](RadioData& d) { d.Fm.FmWorkChannel = 20; },
+         "Radio Setting, Work Channel: the value 20 is not in its list."},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioIdentity identity;
+        RadioData d = cleanData(identity);
+        c.spoil(d);
+        const QStringList expected =
+            *c.expected ? QStringList{QString::fromUtf8(c.expected)} : QStringList();
+        EXPECT_EQ(checked(d, identity), expected);
+    }
+}
+
+TEST(DataChecks, NameSettingsInTheLanguageShownAfterTheOtherProblems) {
+    RadioIdentity identity;
+    RadioData d = cleanData(identity);
+    d.Keys.Pf1LongKey = 7;
+    d.Options.WorkChannel = 50;
+    const QList<Problem> problems = CheckData(d, identity);
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].render(1), QStringLiteral("The work channel 51 does not exist."));
+    EXPECT_EQ(problems[1].render(2), QStringLiteral("按键设置，PF1 长按键：值 7 不在其列表中。"));
+    // Scripts tell the problems apart by their kind, whatever the language.
+    EXPECT_EQ(problems[0].kind(), QStringLiteral("workChannelMissing"));
+    EXPECT_EQ(problems[1].kind(), QStringLiteral("settingOutsideList"));
+}
+
 // ---- Comparison ---------------------------------------------------------------------
 
 QStringList diffed(const RadioData& a, const RadioData& b, bool reserved = false, int lang = 1) {

@@ -77,7 +77,6 @@ EditorSubWindow::~EditorSubWindow() {
 QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before) {
     auto* close = new QPushButton(Txt(T::ButtonClose), window);
     close->setObjectName(QStringLiteral("CommandClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
     QObject::connect(close, &QPushButton::clicked, window, [window] {
         if (window->parentWidget()) window->parentWidget()->close();
     });

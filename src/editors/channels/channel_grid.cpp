@@ -270,7 +270,6 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
     view_ = new ChannelGridView(editing, this);
     auto* edit = new QPushButton(Txt(T::ChannelEdit), this);
     edit->setObjectName(QStringLiteral("CommandCHInfoEdit"));
-    edit->setAccessibleName(Txt(T::ChannelEdit));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
     layout->addLayout(CloseButtonRow(this, {edit}));
