@@ -224,7 +224,8 @@ class Checker {
             if (!inBand(NumberOrZero(tx)))
                 add(ch.ChNo, T::CheckTxOutside, {latin(tx), limits_.BandText});
         }
-        if (ch.OptSignal == 1) {
+        // Autodial "Off" (0) is a choice of the channel, not a missing memory.
+        if (ch.OptSignal == 1 && ch.ChAutodialNo != 0) {
             const int memory = ch.ChAutodialNo;
             const bool empty = memory < 1 || memory > AutodialCount ||
                                TrimmedView(data_.Dtmf.Autodial[memory - 1].Code.view()).isEmpty();

@@ -113,6 +113,7 @@ TEST(DataChecks, ReportEachProblemWithItsChannel) {
         {"autodial memory out of range",
          [](RadioData& d) { d.Channels[1].ChAutodialNo = 17; },
          {QStringLiteral("Channel 2: DTMF signalling with autodial memory 17, which is empty.")}},
+        {"autodial Off", [](RadioData& d) { d.Channels[1].ChAutodialNo = 0; }, {}},
         {"repeated name",
          [](RadioData& d) { test::AddTestChannel(d, 5, "144.1").ChName.assign("SIMPLX"); },
          {QStringLiteral("Channel 5: the name \"SIMPLX\" is also on channel 1.")}},
