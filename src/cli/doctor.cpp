@@ -16,7 +16,7 @@ constexpr int kEnglish = 1;
 
 // "/dev/ttyUSB0 — CH340 USB serial (1a86:7523)" above the port's findings.
 QString portHeading(const QString& port) {
-    return PortWithAdapter(port, DescribePort(port, kEnglish));
+    return portWithAdapter(port, describePort(port, kEnglish));
 }
 
 void printFindings(const QList<Finding>& findings) {
@@ -29,12 +29,12 @@ void printFindings(const QList<Finding>& findings) {
             first = false;
         }
         const QString indent = f.port.isEmpty() ? QString() : QStringLiteral("  ");
-        out() << indent << VerdictName(f.verdict).leftJustified(9)
-              << CheckName(f.check).leftJustified(15) << f.textIn(kEnglish) << "\n";
+        out() << indent << verdictName(f.verdict).leftJustified(9)
+              << checkName(f.check).leftJustified(15) << f.textIn(kEnglish) << "\n";
         if (f.fix) out() << indent << QString(24, u' ') << "fix: " << f.fixIn(kEnglish) << "\n";
     }
-    const int problems = CountVerdict(findings, Verdict::Problem);
-    const int warnings = CountVerdict(findings, Verdict::Warning);
+    const int problems = countVerdict(findings, Verdict::Problem);
+    const int warnings = countVerdict(findings, Verdict::Warning);
     out() << "\n";
     if (problems > 0)
         out() << TxtIn(T::CcSummaryProblems, kEnglish).arg(problems) << "\n";
@@ -73,17 +73,17 @@ int RunDoctor(const QStringList& args) {
     for (const QString& p : ports)
         if (p.isEmpty()) return line.usageError(QStringLiteral("--port needs a port name"));
 
-    const std::unique_ptr<SystemView> system = CurrentSystem();
-    const QList<Finding> findings = ExamineCable(
-        *system, ports, line.parser.isSet(probe) ? RadioProber(ProbeWithSearchSettings) : nullptr);
+    const std::unique_ptr<SystemView> system = currentSystem();
+    const QList<Finding> findings = examineCable(
+        *system, ports, line.parser.isSet(probe) ? RadioProber(probeWithSearchSettings) : nullptr);
     if (line.parser.isSet(json))
         out()
-            << QJsonDocument(FindingsJson(findings, SystemRoot())).toJson(QJsonDocument::Indented);
+            << QJsonDocument(findingsJson(findings, systemRoot())).toJson(QJsonDocument::Indented);
     else
         printFindings(findings);
     const int status = FlushOutput();
     if (status != Success) return status;
-    return WorstVerdict(findings) == Verdict::Problem ? Failure : Success;
+    return worstVerdict(findings) == Verdict::Problem ? Failure : Success;
 }
 
 } // namespace zelk7m::cli

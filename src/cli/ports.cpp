@@ -17,10 +17,10 @@ int RunPorts(const QStringList& args) {
     if (const int status = line.parse(args, 0, 0); status >= 0) return status;
     const QString configured =
         ReadSetupIni(ProgramPath(QStringLiteral("language/mysetup.ini"))).ComPort;
-    const QList<SerialPortEntry> ports = ListSerialPortEntries();
+    const QList<SerialPortEntry> ports = listSerialPortEntries();
     for (const SerialPortEntry& entry : ports)
         out() << (entry.port == configured ? "* " : "  ")
-              << PortWithAdapter(entry.port, AdapterDescription(entry.adapter, 1)) << "\n";
+              << portWithAdapter(entry.port, adapterDescription(entry.adapter, 1)) << "\n";
     if (ports.isEmpty()) out() << "No serial port found.\n";
     return FlushOutput();
 }

@@ -120,11 +120,11 @@ QList<Finding> cablesWithoutPort(const SystemFacts& facts) {
     const QString bus = QStringLiteral("/sys/bus/usb/devices");
     for (const QString& name : facts.system.folderEntries(bus)) {
         const QString device = bus + u'/' + name;
-        const QString vendor = UsbIdOf(
+        const QString vendor = usbIdOf(
             facts.system.readLine(device + QStringLiteral("/idVendor")).value_or(QString()));
-        const QString product = UsbIdOf(
+        const QString product = usbIdOf(
             facts.system.readLine(device + QStringLiteral("/idProduct")).value_or(QString()));
-        const QString chip = CableChipOf(vendor, product, {});
+        const QString chip = cableChipOf(vendor, product, {});
         if (vendor.isEmpty() || chip.isEmpty() || usbDeviceHasPort(facts.system, device)) continue;
         Says fix;
         if (facts.processes.runs(QStringLiteral("brltty")))
@@ -159,7 +159,7 @@ Finding adapterFinding(const QString& port, const PortAdapter& a) {
     const QString driver = a.driver.isEmpty() ? QStringLiteral("?") : a.driver;
     const auto described = [a, driver](T id) -> Says {
         return [a, driver, id](int lang) {
-            return fillIn(TxtIn(id, lang), {AdapterDescription(a, lang), driver});
+            return fillIn(TxtIn(id, lang), {adapterDescription(a, lang), driver});
         };
     };
     switch (a.kind) {
@@ -208,7 +208,7 @@ Finding permissionFinding(const SystemFacts& facts, const QString& port) {
     if (!file)
         return finding(port, CableCheck::Permission, Verdict::Unknown,
                        saysWith(T::DrPermissionUnknown, T::DrReasonNoStatus));
-    const QString group = GroupNameOf(facts.groups, file->gid);
+    const QString group = groupNameOf(facts.groups, file->gid);
     QVariantMap details{{QStringLiteral("mode"), octal(file->mode)},
                         {QStringLiteral("group"), group},
                         {QStringLiteral("gid"), file->gid}};
@@ -224,7 +224,7 @@ Finding permissionFinding(const SystemFacts& facts, const QString& port) {
         return finding(port, CableCheck::Permission, Verdict::Problem,
                        says(T::DrOnlyRoot, {octal(file->mode)}), says(T::DrFixUdevGroup), details);
     const bool inLogin = facts.user && facts.user->loginGroups.contains(file->gid);
-    const bool inDatabase = facts.user && DatabaseGroupsUser(facts.groups, *facts.user, file->gid);
+    const bool inDatabase = facts.user && databaseGroupsUser(facts.groups, *facts.user, file->gid);
     details.insert(QStringLiteral("userInGroup"), inDatabase || inLogin);
     details.insert(QStringLiteral("groupInThisLogin"), inLogin);
     if (inLogin)
@@ -251,7 +251,7 @@ Finding holderFinding(const SystemFacts& facts, const QString& port, const PortA
     QList<const RunningProcess*> holders;
     for (const RunningProcess& p : facts.processes.processes)
         if (p.devices.contains(port) || p.devices.contains(device)) holders << &p;
-    if (const std::optional<int> pid = LockFileHolder(facts.system, adapter.name))
+    if (const std::optional<int> pid = lockFileHolder(facts.system, adapter.name))
         if (const RunningProcess* p = facts.processes.find(*pid); p && !holders.contains(p))
             holders << p;
     // The program serving a pseudo-terminal holds its other end (the
@@ -286,7 +286,7 @@ Finding holderFinding(const SystemFacts& facts, const QString& port, const PortA
 
 Finding brailleFinding(const SystemFacts& facts, const QString& port, const PortAdapter& a) {
     const std::optional<QString> rule =
-        a.idsKnown() ? BrailleRuleClaiming(facts.system, facts.rules, a.vendorId, a.productId)
+        a.idsKnown() ? brailleRuleClaiming(facts.system, facts.rules, a.vendorId, a.productId)
                      : std::nullopt;
     const bool runs = facts.processes.runs(QStringLiteral("brltty"));
     QVariantMap details{{QStringLiteral("running"), runs}};
@@ -320,7 +320,7 @@ Finding modemFinding(const SystemFacts& facts, const QString& port, const PortAd
         return finding(port, CableCheck::ModemManager, Verdict::Ok, says(T::DrModemNone), {},
                        details);
     const bool ignores =
-        ModemManagerIgnores(facts.system, facts.rules, a.deviceNumbers, a.vendorId, a.productId);
+        modemManagerIgnores(facts.system, facts.rules, a.deviceNumbers, a.vendorId, a.productId);
     details.insert(QStringLiteral("ignoresThisAdapter"), ignores);
     if (ignores)
         return finding(port, CableCheck::ModemManager, Verdict::Ok, says(T::DrModemIgnores), {},
@@ -436,7 +436,7 @@ QList<Finding> examinePort(const SystemFacts& facts, const QString& port,
     }
     found << finding(port, CableCheck::Device, Verdict::Ok, says(T::DrDevicePresent, {port}), {},
                      {{QStringLiteral("device"), *device}});
-    const PortAdapter adapter = AdapterOf(system, port);
+    const PortAdapter adapter = adapterOf(system, port);
     found << adapterFinding(port, adapter);
     found << permissionFinding(facts, port);
     found << holderFinding(facts, port, adapter);
@@ -470,19 +470,19 @@ QList<Finding> examinePort(const SystemFacts& facts, const QString& port,
 
 } // namespace
 
-RadioProbe ProbeWithSearchSettings(const QString& port) {
-    return ProbeRadio(SearchSettingsFor(port));
+RadioProbe probeWithSearchSettings(const QString& port) {
+    return probeRadio(searchSettingsFor(port));
 }
 
-QList<Finding> ExamineCable(const SystemView& system, const QStringList& ports,
+QList<Finding> examineCable(const SystemView& system, const QStringList& ports,
                             const RadioProber& prober) {
-    const std::optional<UserIdentity> user = ReadUserIdentity(system);
-    SystemFacts facts{system, ReadProcessTable(system, user), user, ReadGroups(system),
-                      ReadUdevRuleFiles(system)};
+    const std::optional<UserIdentity> user = readUserIdentity(system);
+    SystemFacts facts{system, readProcessTable(system, user), user, readGroups(system),
+                      readUdevRuleFiles(system)};
     QList<Finding> found;
     QStringList examined = ports;
     if (ports.isEmpty()) {
-        const QList<SerialPortEntry> listed = SerialPortsIn(system);
+        const QList<SerialPortEntry> listed = serialPortsIn(system);
         found << portsFinding(system, listed);
         for (const SerialPortEntry& e : listed)
             examined << e.port;
@@ -493,7 +493,7 @@ QList<Finding> ExamineCable(const SystemView& system, const QStringList& ports,
     return found;
 }
 
-Verdict WorstVerdict(const QList<Finding>& findings) {
+Verdict worstVerdict(const QList<Finding>& findings) {
     const auto weight = [](Verdict v) {
         switch (v) {
         case Verdict::Problem:
@@ -513,12 +513,12 @@ Verdict WorstVerdict(const QList<Finding>& findings) {
     return worst;
 }
 
-int CountVerdict(const QList<Finding>& findings, Verdict verdict) {
+int countVerdict(const QList<Finding>& findings, Verdict verdict) {
     return int(std::count_if(findings.cbegin(), findings.cend(),
                              [verdict](const Finding& f) { return f.verdict == verdict; }));
 }
 
-QString VerdictName(Verdict verdict) {
+QString verdictName(Verdict verdict) {
     switch (verdict) {
     case Verdict::Ok:
         return QStringLiteral("ok");
@@ -532,7 +532,7 @@ QString VerdictName(Verdict verdict) {
     return QStringLiteral("unknown");
 }
 
-QString VerdictTitle(Verdict verdict, int langIndex) {
+QString verdictTitle(Verdict verdict, int langIndex) {
     switch (verdict) {
     case Verdict::Ok:
         return TxtIn(T::DrOk, langIndex);
@@ -567,24 +567,24 @@ constexpr CheckNames kCheckNames[] = {
 };
 } // namespace
 
-QString CheckName(CableCheck check) {
+QString checkName(CableCheck check) {
     for (const CheckNames& c : kCheckNames)
         if (c.check == check) return QString::fromLatin1(c.name);
     return {};
 }
 
-QString CheckTitle(CableCheck check, int langIndex) {
+QString checkTitle(CableCheck check, int langIndex) {
     for (const CheckNames& c : kCheckNames)
         if (c.check == check) return TxtIn(c.title, langIndex);
     return {};
 }
 
-QJsonObject FindingsJson(const QList<Finding>& findings, const QString& systemRoot) {
+QJsonObject findingsJson(const QList<Finding>& findings, const QString& root) {
     QJsonArray list;
     for (const Finding& f : findings) {
         QJsonObject item{{QStringLiteral("port"), f.port.isEmpty() ? QJsonValue() : f.port},
-                         {QStringLiteral("check"), CheckName(f.check)},
-                         {QStringLiteral("status"), VerdictName(f.verdict)},
+                         {QStringLiteral("check"), checkName(f.check)},
+                         {QStringLiteral("status"), verdictName(f.verdict)},
                          {QStringLiteral("text"), f.textIn(1)},
                          {QStringLiteral("fix"), f.fix ? QJsonValue(f.fixIn(1)) : QJsonValue()},
                          {QStringLiteral("details"), QJsonObject::fromVariantMap(f.details)}};
@@ -592,10 +592,10 @@ QJsonObject FindingsJson(const QList<Finding>& findings, const QString& systemRo
     }
     return {{QStringLiteral("format"), QStringLiteral("zelk7m-doctor")},
             {QStringLiteral("version"), 1},
-            {QStringLiteral("systemRoot"), systemRoot},
-            {QStringLiteral("status"), VerdictName(WorstVerdict(findings))},
-            {QStringLiteral("problems"), CountVerdict(findings, Verdict::Problem)},
-            {QStringLiteral("warnings"), CountVerdict(findings, Verdict::Warning)},
+            {QStringLiteral("systemRoot"), root},
+            {QStringLiteral("status"), verdictName(worstVerdict(findings))},
+            {QStringLiteral("problems"), countVerdict(findings, Verdict::Problem)},
+            {QStringLiteral("warnings"), countVerdict(findings, Verdict::Warning)},
             {QStringLiteral("findings"), list}};
 }
 

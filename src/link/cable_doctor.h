@@ -46,32 +46,32 @@ struct Finding {
     QString fixIn(int langIndex) const { return fix ? fix(langIndex) : QString(); }
 };
 
-// Asks a port for a radio (ProbeRadio with the search's settings, in the
+// Asks a port for a radio (probeRadio with the search's settings, in the
 // program; a script in tests).
 using RadioProber = std::function<RadioProbe(const QString& port)>;
-RadioProbe ProbeWithSearchSettings(const QString& port);
+RadioProbe probeWithSearchSettings(const QString& port);
 
 // Examines the ports given (all the system lists when none is given) and the
 // system around them: one finding per check and port, the port's findings in
 // the order of CableCheck, the whole system's first. With a prober each port
 // that exists is also asked for a radio.
-QList<Finding> ExamineCable(const SystemView& system, const QStringList& ports,
+QList<Finding> examineCable(const SystemView& system, const QStringList& ports,
                             const RadioProber& prober = {});
 
 // The worst verdict: a problem outweighs a warning, which outweighs unknown
 // and ok.
-Verdict WorstVerdict(const QList<Finding>& findings);
-int CountVerdict(const QList<Finding>& findings, Verdict verdict);
+Verdict worstVerdict(const QList<Finding>& findings);
+int countVerdict(const QList<Finding>& findings, Verdict verdict);
 
 // The fixed English names scripts see: "ok", "warning", "problem", "unknown";
 // "device", "permission", "modem-manager"...
-QString VerdictName(Verdict verdict);
-QString CheckName(CableCheck check);
+QString verdictName(Verdict verdict);
+QString checkName(CableCheck check);
 // The names the user sees, in the language given.
-QString VerdictTitle(Verdict verdict, int langIndex);
-QString CheckTitle(CableCheck check, int langIndex);
+QString verdictTitle(Verdict verdict, int langIndex);
+QString checkTitle(CableCheck check, int langIndex);
 
 // The findings as JSON for scripts, texts in English.
-QJsonObject FindingsJson(const QList<Finding>& findings, const QString& systemRoot);
+QJsonObject findingsJson(const QList<Finding>& findings, const QString& root);
 
 } // namespace zelk7m

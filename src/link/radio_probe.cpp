@@ -32,7 +32,7 @@ class ProbePrompts : public LinkPrompts {
 
 } // namespace
 
-QList<PortSettings> SearchSettingsFor(const QString& port) {
+QList<PortSettings> searchSettingsFor(const QString& port) {
     QList<PortSettings> settings;
     for (int stopBits = 1; stopBits <= 2; ++stopBits)
         for (int handshaking = 0; handshaking <= 3; ++handshaking)
@@ -40,7 +40,7 @@ QList<PortSettings> SearchSettingsFor(const QString& port) {
     return settings;
 }
 
-RadioProbe ProbeRadio(const QList<PortSettings>& settings) {
+RadioProbe probeRadio(const QList<PortSettings>& settings) {
     RadioProbe probe;
     const RadioIdentity identity;
     SerialLink link;

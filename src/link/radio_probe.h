@@ -24,12 +24,12 @@ struct RadioProbe {
 
 // The settings the port search tries on one port, in its order: stop bits 1
 // with handshaking 0 to 3, then stop bits 2 with handshaking 0 to 3.
-QList<PortSettings> SearchSettingsFor(const QString& port);
+QList<PortSettings> searchSettingsFor(const QString& port);
 
 // Opens the port with each setting in turn and asks for the radio's
 // identification, as the port search does (three Opens 300 ms apart), and
 // its information as Local Message reads it; the first setting that answers
 // ends the probe. Nothing is written to the radio. Runs a local event loop.
-RadioProbe ProbeRadio(const QList<PortSettings>& settings);
+RadioProbe probeRadio(const QList<PortSettings>& settings);
 
 } // namespace zelk7m

@@ -80,7 +80,7 @@ bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     // Replies pass the adapter at once instead of waiting for its latency
     // timer; a driver that refuses keeps the port as it is.
 #ifdef Q_OS_LINUX
-    lowLatency_ = RequestLowLatency(port_.handle());
+    lowLatency_ = requestLowLatency(port_.handle());
 #endif
     return true;
 }
@@ -128,7 +128,7 @@ void SerialLink::onTimeout() {
 
 QStringList ListSerialPorts() {
     QStringList ports;
-    for (const SerialPortEntry& entry : ListSerialPortEntries())
+    for (const SerialPortEntry& entry : listSerialPortEntries())
         ports << entry.port;
     return ports;
 }

@@ -104,8 +104,8 @@ void readUsbDevice(const SystemView& system, PortAdapter& adapter) {
         system.readLine(adapter.usbFolder + QStringLiteral("/idVendor"));
     const std::optional<QString> product =
         system.readLine(adapter.usbFolder + QStringLiteral("/idProduct"));
-    adapter.vendorId = UsbIdOf(vendor.value_or(QString()));
-    adapter.productId = UsbIdOf(product.value_or(QString()));
+    adapter.vendorId = usbIdOf(vendor.value_or(QString()));
+    adapter.productId = usbIdOf(product.value_or(QString()));
     if (vendor && product && !adapter.idsKnown()) {
         adapter.vendorId.clear();
         adapter.productId.clear();
@@ -147,7 +147,7 @@ QList<SerialPortEntry> portsOfQt() {
         }
         adapter.manufacturer = cleanLabel(info.manufacturer());
         adapter.product = cleanLabel(info.description());
-        adapter.chip = CableChipOf(adapter.vendorId, adapter.productId, {});
+        adapter.chip = cableChipOf(adapter.vendorId, adapter.productId, {});
         ports << entry;
     }
     orderPorts(ports, false);
@@ -157,12 +157,12 @@ QList<SerialPortEntry> portsOfQt() {
 
 } // namespace
 
-QString UsbIdOf(const QString& text) {
+QString usbIdOf(const QString& text) {
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{4}$"));
     return hex.match(text).hasMatch() ? text.toLower() : QString();
 }
 
-QString CableChipOf(const QString& vendorId, const QString& productId, const QString& driver) {
+QString cableChipOf(const QString& vendorId, const QString& productId, const QString& driver) {
     for (const CableChip& c : kCableChips)
         if (vendorId == QLatin1String(c.vendorId) && productId == QLatin1String(c.productId))
             return QString::fromLatin1(c.chip);
@@ -171,7 +171,7 @@ QString CableChipOf(const QString& vendorId, const QString& productId, const QSt
     return {};
 }
 
-PortAdapter AdapterOf(const SystemView& system, const QString& port) {
+PortAdapter adapterOf(const SystemView& system, const QString& port) {
     PortAdapter adapter;
     const QString device = system.resolvedPath(port).value_or(port);
     adapter.name = lastName(device);
@@ -192,30 +192,30 @@ PortAdapter AdapterOf(const SystemView& system, const QString& port) {
             system.linkTarget(*folder + QStringLiteral("/driver")))
         adapter.driver = lastName(*driver);
     readUsbDevice(system, adapter);
-    adapter.chip = CableChipOf(adapter.vendorId, adapter.productId, adapter.driver);
+    adapter.chip = cableChipOf(adapter.vendorId, adapter.productId, adapter.driver);
     return adapter;
 }
 
-QList<SerialPortEntry> SerialPortsIn(const SystemView& system) {
+QList<SerialPortEntry> serialPortsIn(const SystemView& system) {
     QList<SerialPortEntry> ports;
     for (const QString& name : system.folderEntries(QStringLiteral("/sys/class/tty"))) {
         if (!isOfferedPort(system, name)) continue;
         const QString port = QStringLiteral("/dev/") + name;
-        ports << SerialPortEntry{port, AdapterOf(system, port)};
+        ports << SerialPortEntry{port, adapterOf(system, port)};
     }
     orderPorts(ports, true);
     return ports;
 }
 
-QList<SerialPortEntry> ListSerialPortEntries() {
+QList<SerialPortEntry> listSerialPortEntries() {
 #ifdef Q_OS_LINUX
-    return SerialPortsIn(*CurrentSystem());
+    return serialPortsIn(*currentSystem());
 #else
     return portsOfQt();
 #endif
 }
 
-QString AdapterDescription(const PortAdapter& adapter, int langIndex) {
+QString adapterDescription(const PortAdapter& adapter, int langIndex) {
     switch (adapter.kind) {
     case PortAdapter::Kind::UsbSerial: {
         const QString ids = adapter.idsKnown()
@@ -245,21 +245,21 @@ QString AdapterDescription(const PortAdapter& adapter, int langIndex) {
     return {};
 }
 
-QString PortWithAdapter(const QString& port, const QString& description) {
+QString portWithAdapter(const QString& port, const QString& description) {
     return description.isEmpty() ? port : port + QStringLiteral(" \u2014 ") + description;
 }
 
-QString DescribePort(const QString& port, int langIndex) {
+QString describePort(const QString& port, int langIndex) {
 #ifdef Q_OS_LINUX
-    return AdapterDescription(AdapterOf(*CurrentSystem(), port), langIndex);
+    return adapterDescription(adapterOf(*currentSystem(), port), langIndex);
 #else
     for (const SerialPortEntry& entry : portsOfQt())
-        if (entry.port == port) return AdapterDescription(entry.adapter, langIndex);
+        if (entry.port == port) return adapterDescription(entry.adapter, langIndex);
     return {};
 #endif
 }
 
-LowLatency RequestLowLatency(int fd) {
+LowLatency requestLowLatency(int fd) {
 #ifdef Q_OS_LINUX
     const auto refused = [] {
         return LowLatency{LowLatency::State::Refused, QString::fromLocal8Bit(std::strerror(errno))};

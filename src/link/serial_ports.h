@@ -43,29 +43,29 @@ struct SerialPortEntry {
 
 // The chip of a usual programming cable by its USB ids, or by its driver
 // when the ids are a maker's own: "CH340" for 1a86:7523 or ch341-uart.
-QString CableChipOf(const QString& vendorId, const QString& productId, const QString& driver);
+QString cableChipOf(const QString& vendorId, const QString& productId, const QString& driver);
 // Four hex digits in lower case, or nothing for anything else ("1A86" -> "1a86").
-QString UsbIdOf(const QString& text);
+QString usbIdOf(const QString& text);
 
 // What the device information says about the port (a device path such as
 // "/dev/ttyUSB0", or a link to one such as "/dev/serial/by-id/...").
-PortAdapter AdapterOf(const SystemView& system, const QString& port);
+PortAdapter adapterOf(const SystemView& system, const QString& port);
 // The serial ports the system shows: ports with hardware behind them, and
 // no built-in port the system knows to have no serial chip. Ports on a
 // usual programming-cable chip come first, the rest after them, each in
 // name order ("ttyS2" before "ttyS10").
-QList<SerialPortEntry> SerialPortsIn(const SystemView& system);
+QList<SerialPortEntry> serialPortsIn(const SystemView& system);
 // The ports of the running system (or of ZELK7M_SYSTEM_ROOT), as above.
-QList<SerialPortEntry> ListSerialPortEntries();
+QList<SerialPortEntry> listSerialPortEntries();
 
 // The adapter in a few words for the port lists, in the language given:
 // "CH340 USB serial (1a86:7523)", "built-in serial port (serial8250)";
 // empty when nothing is known.
-QString AdapterDescription(const PortAdapter& adapter, int langIndex);
+QString adapterDescription(const PortAdapter& adapter, int langIndex);
 // "/dev/ttyUSB0 — CH340 USB serial (1a86:7523)", or the port alone.
-QString PortWithAdapter(const QString& port, const QString& description);
+QString portWithAdapter(const QString& port, const QString& description);
 // The description of one port of the running system.
-QString DescribePort(const QString& port, int langIndex);
+QString describePort(const QString& port, int langIndex);
 
 // Whether the serial driver took the low-latency mode when the port opened.
 struct LowLatency {
@@ -77,6 +77,6 @@ struct LowLatency {
 // unprivileged request; the FTDI driver then sets its latency timer to
 // 1 ms). A driver that refuses (a pseudo-terminal: "Inappropriate ioctl for
 // device") leaves the port as it was.
-LowLatency RequestLowLatency(int fd);
+LowLatency requestLowLatency(int fd);
 
 } // namespace zelk7m

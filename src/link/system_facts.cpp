@@ -86,7 +86,7 @@ bool ruleNamesIds(const QString& line, const QString& vendorId, const QString& p
 
 } // namespace
 
-std::optional<UserIdentity> ReadUserIdentity(const SystemView& system) {
+std::optional<UserIdentity> readUserIdentity(const SystemView& system) {
     const std::optional<QByteArray> bytes = system.readFile(QStringLiteral("/proc/self/status"));
     if (!bytes) return std::nullopt;
     const QString status = QString::fromUtf8(*bytes);
@@ -111,7 +111,7 @@ std::optional<UserIdentity> ReadUserIdentity(const SystemView& system) {
     return user;
 }
 
-QList<GroupRecord> ReadGroups(const SystemView& system) {
+QList<GroupRecord> readGroups(const SystemView& system) {
     QList<GroupRecord> groups;
     for (const QStringList& record : databaseRecords(system, QStringLiteral("/etc/group"))) {
         const std::optional<uint> gid = numberOf(record.value(2));
@@ -123,13 +123,13 @@ QList<GroupRecord> ReadGroups(const SystemView& system) {
     return groups;
 }
 
-QString GroupNameOf(const QList<GroupRecord>& groups, uint gid) {
+QString groupNameOf(const QList<GroupRecord>& groups, uint gid) {
     for (const GroupRecord& g : groups)
         if (g.gid == gid) return g.name;
     return QString::number(gid);
 }
 
-bool DatabaseGroupsUser(const QList<GroupRecord>& groups, const UserIdentity& user, uint gid) {
+bool databaseGroupsUser(const QList<GroupRecord>& groups, const UserIdentity& user, uint gid) {
     if (user.primaryGroup == gid) return true;
     for (const GroupRecord& g : groups)
         if (g.gid == gid && g.members.contains(user.name)) return true;
@@ -148,7 +148,7 @@ const RunningProcess* ProcessTable::find(int pid) const {
     return nullptr;
 }
 
-ProcessTable ReadProcessTable(const SystemView& system, const std::optional<UserIdentity>& viewer) {
+ProcessTable readProcessTable(const SystemView& system, const std::optional<UserIdentity>& viewer) {
     ProcessTable table;
     const bool seesAll = viewer && viewer->uid == 0;
     for (const QString& entry : system.folderEntries(QStringLiteral("/proc"))) {
@@ -177,7 +177,7 @@ ProcessTable ReadProcessTable(const SystemView& system, const std::optional<User
     return table;
 }
 
-std::optional<int> LockFileHolder(const SystemView& system, const QString& portName) {
+std::optional<int> lockFileHolder(const SystemView& system, const QString& portName) {
     for (const char* folder : {"/run/lock/", "/var/lock/"}) {
         const std::optional<QString> text =
             system.readLine(QString::fromLatin1(folder) + QStringLiteral("LCK..") + portName);
@@ -193,7 +193,7 @@ std::optional<int> LockFileHolder(const SystemView& system, const QString& portN
     return std::nullopt;
 }
 
-QList<UdevRulesFile> ReadUdevRuleFiles(const SystemView& system) {
+QList<UdevRulesFile> readUdevRuleFiles(const SystemView& system) {
     QMap<QString, QString> byName;
     // Later folders only add names the earlier ones lack.
     for (const char* folder :
@@ -209,7 +209,7 @@ QList<UdevRulesFile> ReadUdevRuleFiles(const SystemView& system) {
     return files;
 }
 
-std::optional<QString> BrailleRuleClaiming(const SystemView& system,
+std::optional<QString> brailleRuleClaiming(const SystemView& system,
                                            const QList<UdevRulesFile>& rules,
                                            const QString& vendorId, const QString& productId) {
     for (const UdevRulesFile& file : rules) {
@@ -220,7 +220,7 @@ std::optional<QString> BrailleRuleClaiming(const SystemView& system,
     return std::nullopt;
 }
 
-bool ModemManagerIgnores(const SystemView& system, const QList<UdevRulesFile>& rules,
+bool modemManagerIgnores(const SystemView& system, const QList<UdevRulesFile>& rules,
                          const QString& deviceNumbers, const QString& vendorId,
                          const QString& productId) {
     if (!deviceNumbers.isEmpty()) {

@@ -22,7 +22,7 @@ struct UserIdentity {
     std::optional<uint> primaryGroup;
 };
 // Nothing when the process table cannot tell.
-std::optional<UserIdentity> ReadUserIdentity(const SystemView& system);
+std::optional<UserIdentity> readUserIdentity(const SystemView& system);
 
 // One group of the groups database.
 struct GroupRecord {
@@ -30,12 +30,12 @@ struct GroupRecord {
     uint gid = 0;
     QStringList members;
 };
-QList<GroupRecord> ReadGroups(const SystemView& system);
+QList<GroupRecord> readGroups(const SystemView& system);
 // The group's name, or its number when the database lacks it.
-QString GroupNameOf(const QList<GroupRecord>& groups, uint gid);
+QString groupNameOf(const QList<GroupRecord>& groups, uint gid);
 // Whether the groups database makes the user a member of the group (as a
 // listed member or by the user's primary group).
-bool DatabaseGroupsUser(const QList<GroupRecord>& groups, const UserIdentity& user, uint gid);
+bool databaseGroupsUser(const QList<GroupRecord>& groups, const UserIdentity& user, uint gid);
 
 // A process of the process table and the devices it holds open.
 struct RunningProcess {
@@ -53,10 +53,10 @@ struct ProcessTable {
 };
 // `viewer` is the user reading it: the open files of another user's
 // processes are hidden from anyone but the administrator.
-ProcessTable ReadProcessTable(const SystemView& system, const std::optional<UserIdentity>& viewer);
+ProcessTable readProcessTable(const SystemView& system, const std::optional<UserIdentity>& viewer);
 // The process a port's lock file names (/run/lock/LCK..ttyUSB0, the same in
 // /var/lock), when there is one.
-std::optional<int> LockFileHolder(const SystemView& system, const QString& portName);
+std::optional<int> lockFileHolder(const SystemView& system, const QString& portName);
 
 // The udev rules in force, by file name: a file in /etc/udev/rules.d hides
 // one of the same name in /run/udev/rules.d, which hides /usr/lib and /lib.
@@ -64,15 +64,15 @@ struct UdevRulesFile {
     QString name;
     QString path;
 };
-QList<UdevRulesFile> ReadUdevRuleFiles(const SystemView& system);
+QList<UdevRulesFile> readUdevRuleFiles(const SystemView& system);
 // The rules file of the braille display service that claims a USB adapter
 // by its ids; nothing when none does.
-std::optional<QString> BrailleRuleClaiming(const SystemView& system,
+std::optional<QString> brailleRuleClaiming(const SystemView& system,
                                            const QList<UdevRulesFile>& rules,
                                            const QString& vendorId, const QString& productId);
 // Whether udev tells ModemManager to leave the device alone: its database
 // entry (by the device numbers "188:0") says so, or a rule for its ids does.
-bool ModemManagerIgnores(const SystemView& system, const QList<UdevRulesFile>& rules,
+bool modemManagerIgnores(const SystemView& system, const QList<UdevRulesFile>& rules,
                          const QString& deviceNumbers, const QString& vendorId,
                          const QString& productId);
 

@@ -160,13 +160,13 @@ std::optional<bool> SystemFolders::mayReadWrite(const QString& path) const {
 #endif
 }
 
-QString SystemRoot() {
+QString systemRoot() {
     const QString root = qEnvironmentVariable("ZELK7M_SYSTEM_ROOT");
     return root.isEmpty() ? QStringLiteral("/") : root;
 }
 
-std::unique_ptr<SystemView> CurrentSystem() {
-    return std::make_unique<SystemFolders>(SystemRoot());
+std::unique_ptr<SystemView> currentSystem() {
+    return std::make_unique<SystemFolders>(systemRoot());
 }
 
 } // namespace zelk7m

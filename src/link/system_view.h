@@ -83,8 +83,8 @@ class SystemFolders : public SystemView {
 
 // The folder the system is read from: ZELK7M_SYSTEM_ROOT when it is set and
 // not empty, "/" otherwise.
-QString SystemRoot();
-// The system as the program sees it now (see SystemRoot).
-std::unique_ptr<SystemView> CurrentSystem();
+QString systemRoot();
+// The system as the program sees it now (see systemRoot).
+std::unique_ptr<SystemView> currentSystem();
 
 } // namespace zelk7m

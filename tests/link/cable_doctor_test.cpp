@@ -40,7 +40,7 @@ void usualSystem(SystemTree& tree) {
 
 QList<Finding> examine(const SystemTree& tree, const QString& port,
                        const RadioProber& prober = {}) {
-    return ExamineCable(SystemFolders(tree.root()),
+    return examineCable(SystemFolders(tree.root()),
                         port.isEmpty() ? QStringList() : QStringList{port}, prober);
 }
 
@@ -84,8 +84,8 @@ TEST_P(DoctorFindings, SaysWhatItFoundAndWhatToDo) {
     c.layout(tree);
     const QList<Finding> findings = examine(tree, QString::fromLatin1(c.port));
     const std::optional<Finding> f = findingOf(findings, c.check);
-    ASSERT_TRUE(f) << "no finding of " << CheckName(c.check).toStdString();
-    EXPECT_EQ(VerdictName(f->verdict), VerdictName(c.verdict));
+    ASSERT_TRUE(f) << "no finding of " << checkName(c.check).toStdString();
+    EXPECT_EQ(verdictName(f->verdict), verdictName(c.verdict));
     EXPECT_TRUE(f->textIn(1).contains(QString::fromUtf8(c.text))) << f->textIn(1).toStdString();
     if (c.fix)
         EXPECT_TRUE(f->fixIn(1).contains(QString::fromUtf8(c.fix))) << f->fixIn(1).toStdString();
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DoctorFindingsSetUp, AnEmptyPortMeansAllPorts) {
     SystemTree tree;
     usualSystem(tree);
-    const QList<Finding> all = ExamineCable(SystemFolders(tree.root()), {});
+    const QList<Finding> all = examineCable(SystemFolders(tree.root()), {});
     ASSERT_FALSE(all.isEmpty());
     EXPECT_EQ(all.first().check, CableCheck::Ports);
     EXPECT_TRUE(findingOf(all, CableCheck::Permission));
@@ -466,9 +466,9 @@ TEST(SerialPortList, NamesAdaptersAndPutsCablesFirst) {
     tree.usbAdapter(cable);
 
     QStringList shown, shownZh;
-    for (const SerialPortEntry& e : SerialPortsIn(SystemFolders(tree.root()))) {
-        shown << PortWithAdapter(e.port, AdapterDescription(e.adapter, 1));
-        shownZh << PortWithAdapter(e.port, AdapterDescription(e.adapter, 2));
+    for (const SerialPortEntry& e : serialPortsIn(SystemFolders(tree.root()))) {
+        shown << portWithAdapter(e.port, adapterDescription(e.adapter, 1));
+        shownZh << portWithAdapter(e.port, adapterDescription(e.adapter, 2));
     }
     EXPECT_EQ(shown,
               (QStringList{QStringLiteral("/dev/ttyUSB1 — CP210x USB serial (10c4:ea60)"),
@@ -480,7 +480,7 @@ TEST(SerialPortList, NamesAdaptersAndPutsCablesFirst) {
     // The program's own list follows ZELK7M_SYSTEM_ROOT.
     qputenv("ZELK7M_SYSTEM_ROOT", QFile::encodeName(tree.root()));
     const QStringList listed = ListSerialPorts();
-    const QString described = DescribePort(QStringLiteral("/dev/ttyUSB1"), 1);
+    const QString described = describePort(QStringLiteral("/dev/ttyUSB1"), 1);
     qunsetenv("ZELK7M_SYSTEM_ROOT");
     EXPECT_EQ(listed, (QStringList{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("/dev/ttyACM0"),
                                    QStringLiteral("/dev/ttyS2"), QStringLiteral("/dev/ttyS10")}));
@@ -511,11 +511,11 @@ TEST(DoctorFindingsSetUp, APortPulledOutMeanwhileIsNeverOk) {
     };
     SystemTree tree;
     usualSystem(tree);
-    const QList<Finding> findings = ExamineCable(Unplugging(tree), {QString::fromLatin1(kPort)});
+    const QList<Finding> findings = examineCable(Unplugging(tree), {QString::fromLatin1(kPort)});
     ASSERT_GE(findings.size(), 5);
     EXPECT_EQ(findings.first().check, CableCheck::Device);
     for (const Finding& f : findings.sliced(1)) {
-        SCOPED_TRACE(CheckName(f.check).toStdString());
+        SCOPED_TRACE(checkName(f.check).toStdString());
         EXPECT_EQ(f.verdict, Verdict::Unknown) << f.textIn(1).toStdString();
     }
     EXPECT_TRUE(findingOf(findings, CableCheck::Holder)
@@ -596,7 +596,7 @@ TEST(DoctorFindingsSetUp, JsonCarriesEveryFindingInEnglish) {
     SystemTree tree;
     usualSystem(tree);
     tree.user(false, false);
-    const QJsonObject json = FindingsJson(examine(tree, QString::fromLatin1(kPort)), tree.root());
+    const QJsonObject json = findingsJson(examine(tree, QString::fromLatin1(kPort)), tree.root());
     EXPECT_EQ(json.value(QStringLiteral("format")).toString(), QStringLiteral("zelk7m-doctor"));
     EXPECT_EQ(json.value(QStringLiteral("status")).toString(), QStringLiteral("problem"));
     EXPECT_EQ(json.value(QStringLiteral("problems")).toInt(), 1);
@@ -649,7 +649,7 @@ TEST(DoctorOnThisSystem, NamesTheProgramHoldingAPort) {
     ASSERT_FALSE(terminal.path.isEmpty());
     const SystemFolders system;
     const std::optional<Finding> served =
-        findingOf(ExamineCable(system, {terminal.path}), CableCheck::Holder);
+        findingOf(examineCable(system, {terminal.path}), CableCheck::Holder);
     ASSERT_TRUE(served);
     EXPECT_EQ(served->verdict, Verdict::Ok) << served->textIn(1).toStdString();
     EXPECT_TRUE(served->textIn(1).startsWith(
@@ -661,7 +661,7 @@ TEST(DoctorOnThisSystem, NamesTheProgramHoldingAPort) {
     holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(holder.waitForStarted());
     const qint64 pid = holder.processId();
-    const QList<Finding> findings = ExamineCable(system, {terminal.path});
+    const QList<Finding> findings = examineCable(system, {terminal.path});
     holder.kill();
     holder.waitForFinished();
     const std::optional<Finding> held = findingOf(findings, CableCheck::Holder);
@@ -677,7 +677,7 @@ TEST(DoctorOnThisSystem, NamesTheProgramHoldingAPort) {
 TEST(DoctorOnThisSystem, TheProbeFindsTheVirtualRadio) {
     sim::VirtualRadio radio;
     ASSERT_TRUE(radio.start());
-    const RadioProbe probe = ProbeRadio(SearchSettingsFor(radio.portPath()));
+    const RadioProbe probe = probeRadio(searchSettingsFor(radio.portPath()));
     EXPECT_TRUE(probe.opened);
     EXPECT_TRUE(probe.answered);
     EXPECT_EQ(probe.model, QStringLiteral("VM517"));
@@ -691,12 +691,12 @@ TEST(DoctorOnThisSystem, TheProbeFindsTheVirtualRadio) {
 TEST(DoctorOnThisSystem, TheProbeTellsSilenceAndAClosedPort) {
     OwnTerminal silent; // nobody answers on it
     ASSERT_FALSE(silent.path.isEmpty());
-    const RadioProbe quiet = ProbeRadio({{silent.path, 1, 2}});
+    const RadioProbe quiet = probeRadio({{silent.path, 1, 2}});
     EXPECT_TRUE(quiet.opened);
     EXPECT_FALSE(quiet.answered);
     EXPECT_EQ(quiet.tried, (QList<PortSettings>{{silent.path, 1, 2}}));
 
-    const RadioProbe closed = ProbeRadio(SearchSettingsFor(QStringLiteral("/dev/zelk7m-no-port")));
+    const RadioProbe closed = probeRadio(searchSettingsFor(QStringLiteral("/dev/zelk7m-no-port")));
     EXPECT_FALSE(closed.opened);
     EXPECT_TRUE(closed.tried.isEmpty());
     EXPECT_TRUE(closed.openFailure.contains(QStringLiteral("/dev/zelk7m-no-port")))
