@@ -735,7 +735,7 @@ constexpr Pair table[] = {
      "this is the cable's port.",
      "请确认对讲机已开机、写频线已完全插入对讲机的插孔，并且这是写频线的串口。"},
     {T::DrRadioCannotOpen, "The port cannot be opened: %1", "无法打开串口：%1"},
-    {T::MenuCheckCable, "Check &Cable...", "检查写频线(&C)..."},
+    {T::MenuCheckCable, "Check Ca&ble...", "检查写频线(&B)..."},
     {T::CcTitle, "Check Cable", "检查写频线"},
     {T::CcPort, "&Port:", "串口(&P)："},
     {T::CcAllPorts, "All ports", "所有串口"},
@@ -751,6 +751,7 @@ constexpr Pair table[] = {
     {T::CcSummaryProblems, "%1 problem(s) found; each says what to do.",
      "发现 %1 个问题；每个问题都给出了处理方法。"},
     {T::CcProbing, "Asking the radio on %1...", "正在询问 %1 上的对讲机..."},
+    {T::CcCopy, "&Copy", "复制(&C)"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

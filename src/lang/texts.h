@@ -608,6 +608,7 @@ enum class T {
     CcSummaryWarnings,
     CcSummaryProblems,
     CcProbing,
+    CcCopy,
     Count_
 };
 
