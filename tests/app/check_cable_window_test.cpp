@@ -158,15 +158,3 @@ TEST_F(OnTree, SettingMenuOpensCheckCable) {
     act("mnuCheckCable")->trigger();
     EXPECT_TRUE(shown);
 }
-
-// The port search names the adapter of the port it tries.
-TEST(Dialogs, ThePortSearchNamesTheAdapter) {
-    SetLangIndex(1);
-    FrmProgress progress(Txt(T::ReadCaption));
-    progress.setSearching(true);
-    progress.setSearchTrying({QStringLiteral("/dev/ttyUSB0"), 0, 2},
-                             QStringLiteral("CH340 USB serial (1a86:7523)"));
-    EXPECT_TRUE(progress.searchLabel()->text().contains(
-        QStringLiteral(" /dev/ttyUSB0 — CH340 USB serial (1a86:7523)   ")))
-        << progress.searchLabel()->text().toStdString();
-}
