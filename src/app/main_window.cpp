@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
+#include "check_cable_window.h"
 #include "dialogs.h"
 #include "editors.h"
 #include "file_commands.h"
@@ -241,6 +242,7 @@ void MainWindow::buildMenus() {
 
     QMenu* set = menu("mnuSet", T::MenuSet);
     set->addAction(action("mnuComm", T::MenuComm, &MainWindow::setCom));
+    set->addAction(action("mnuCheckCable", T::MenuCheckCable, &MainWindow::checkCable));
     set->addAction(action("mnuLanguage", T::MenuLanguage, &MainWindow::setLanguage));
 
     QMenu* view = menu("mnuView", T::MenuView);
@@ -505,6 +507,11 @@ void MainWindow::setCom() {
     WriteSetupKey(state_.setupIniPath(), QStringLiteral("Handshaking"),
                   QString::number(state_.setup.Handshaking));
     updateStatus();
+}
+
+void MainWindow::checkCable() {
+    FrmCheckCable dialog(state_.setup.ComPort, this);
+    dialog.exec();
 }
 
 void MainWindow::setLanguage() {

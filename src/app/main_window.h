@@ -71,6 +71,7 @@ class MainWindow : public QMainWindow {
     void groupWrite();
     void setPassword();
     void setCom();
+    void checkCable();
     void setLanguage();
     void about();
 

@@ -4,7 +4,6 @@
 #include "clone_engine.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -62,6 +61,7 @@ QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
 
 bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     closePort();
+    lowLatency_ = {};
     port_.setPortName(settings.Port);
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
@@ -77,6 +77,11 @@ bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
         return false;
     }
     input_.clear();
+    // Replies pass the adapter at once instead of waiting for its latency
+    // timer; a driver that refuses keeps the port as it is.
+#ifdef Q_OS_LINUX
+    lowLatency_ = requestLowLatency(port_.handle());
+#endif
     return true;
 }
 
@@ -123,13 +128,8 @@ void SerialLink::onTimeout() {
 
 QStringList ListSerialPorts() {
     QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-#ifdef Q_OS_WIN
-        ports << info.portName();
-#else
-        ports << info.systemLocation();
-#endif
-    }
+    for (const SerialPortEntry& entry : listSerialPortEntries())
+        ports << entry.port;
     return ports;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link_host.h"
+#include "serial_ports.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -37,6 +38,8 @@ class SerialLink : public QObject, public LinkIo {
     void startReplyTimer() override;
     void stopReplyTimer() override;
     QStringList listPorts() override;
+    // What the serial driver did with the low-latency request of the last open.
+    LowLatency lowLatency() const { return lowLatency_; }
 
     // Bytes exchanged since the last reset, for the wire time of a transfer.
     qint64 bytesSent = 0;
@@ -50,10 +53,11 @@ class SerialLink : public QObject, public LinkIo {
     QTimer timer_;
     QByteArray input_;
     int expected_ = 1;
+    LowLatency lowLatency_;
 };
 
-// The serial ports the system lists, in its order: "COM3" on Windows, the
-// device path ("/dev/ttyUSB0") elsewhere.
+// The serial ports the system lists, those on a usual programming-cable chip
+// first: "COM3" on Windows, the device path ("/dev/ttyUSB0") elsewhere.
 QStringList ListSerialPorts();
 // Why a port could not be opened, in plain words (a permission error names
 // the group that owns the device).

@@ -625,9 +625,10 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     EXPECT_EQ(prompter.Asked[1], QStringLiteral("Check Connection. Retry or Cancel?"));
     EXPECT_EQ(prompter.AskedOver[1], QStringLiteral("Read data from radio")); // caption restored
     EXPECT_EQ(radio->protocol().OpenAttempts, 3 + 8 * 3);
-    // What the search tries, in the language file's words.
+    // What the search tries, in the language file's words, the port named
+    // with its adapter.
     EXPECT_TRUE(tried.contains(QStringLiteral("Search for communication setting\nTrying port %1"
-                                              "   Stop bits 2   Handshaking 3\n"
+                                              " — pseudo-terminal   Stop bits 2   Handshaking 3\n"
                                               "Please wait for a few minutes...")
                                    .arg(port)))
         << tried.join(QLatin1Char('|')).toStdString();

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"info", "extra"}, 2, "Usage: zelk7m-cli info"},
         StatusCase{{"info", "--port", ""}, 2, "--port needs a port name"},
         StatusCase{{"ports", "extra"}, 2, "Usage: zelk7m-cli ports"},
+        StatusCase{{"doctor", "extra"}, 2, "Usage: zelk7m-cli doctor [--port PORT]... [--json]"},
+        StatusCase{{"doctor", "--port", ""}, 2, "--port needs a port name"},
         StatusCase{{"group-write", "@a.dat"}, 2, "--log LOG.csv is required"},
         StatusCase{
             {"group-write", "-", "--log", "@g.csv"}, 2, "standard input answers the prompts"},
@@ -141,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"new", "--band", "0", "-o", "@n.dat"}, 0, ""}));
 
 TEST_F(CliFiles, HelpNamesTheVerbAndVersionComesFromTheBuild) {
-    for (const char* verb :
-         {"new", "show", "encode", "decode", "read", "write", "group-write", "info", "ports"}) {
+    for (const char* verb : {"new", "show", "encode", "decode", "read", "write", "group-write",
+                             "info", "ports", "doctor"}) {
         const CliRun r = test::RunCli({QString::fromLatin1(verb), QStringLiteral("--help")});
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.startsWith("Usage: zelk7m-cli " + QByteArray(verb) + " [options]"))
