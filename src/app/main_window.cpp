@@ -422,11 +422,14 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (auto* grid = qobject_cast<FrmCommChInfo*>(content))
         connect(grid, &FrmCommChInfo::channelEditRequested, this,
                 [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
-    // A new band or model: a new data set once the dialog has closed.
-    if (auto* model = qobject_cast<FrmModelInfo*>(content))
+    // A new band or model: changed data is offered for saving, and a new data
+    // set comes once the dialog has closed.
+    if (auto* model = qobject_cast<FrmModelInfo*>(content)) {
+        model->setMayDiscardData([this] { return mayDiscardData(); });
         connect(
             model, &FrmModelInfo::newDataRequested, this, [this] { LoadNewDoc(false); },
             Qt::QueuedConnection);
+    }
     return sub;
 }
 

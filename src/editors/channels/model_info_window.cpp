@@ -62,8 +62,10 @@ void FrmModelInfo::accept() {
     RadioIdentity& identity = state_.workspace.Identity;
     const QString model = model_->currentText();
     const QString band = band_->currentText();
+    // Another band replaces every setting by the template's: unsaved work is
+    // offered for saving first, as before New.
     if ((model != identity.ProductName || band != identity.BandText) &&
-        ask_(this, Txt(T::FrequencyDataCleared))) {
+        (!mayDiscard_ || mayDiscard_()) && ask_(this, Txt(T::FrequencyDataCleared))) {
         identity.ProductName = model;
         identity.setBandText(band); // also the band limits
         ModelBlock& block = state_.workspace.CurData.Model;
