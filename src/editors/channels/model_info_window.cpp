@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model_info_window.h"
 
+#include "channel_editing.h"
+
 #include "files/app_state.h"
 #include "lang/texts.h"
 #include "model/band.h"
@@ -81,10 +83,7 @@ void FrmModelInfo::reject() {
 }
 
 void FrmModelInfo::closeWindow() {
-    if (parentWidget())
-        parentWidget()->close();
-    else
-        close();
+    CloseEditorWindow(this);
 }
 
 bool FrmModelInfo::eventFilter(QObject* object, QEvent* event) {
