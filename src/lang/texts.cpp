@@ -569,6 +569,8 @@ constexpr Pair table[] = {
     {T::StepVfo, "VFO %1", "VFO %1"},
     {T::StepField, "%1: %2", "%1：%2"},
     {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
+    // Report footer and the about box
+    {T::ReportPrinted, "Printed %1", "打印日期 %1"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

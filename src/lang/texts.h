@@ -506,6 +506,8 @@ enum class T {
     StepVfo,
     StepField,
     StepOpening,
+    // Report footer and the about box
+    ReportPrinted,
     Count_
 };
 
