@@ -540,11 +540,23 @@ void MainWindow::setLanguage() {
     });
 }
 
+// The program, its version, its licence and where it lives on the web (a
+// link the user can follow).
 void MainWindow::about() {
-    QString text = QStringLiteral("ZEL_K7M\n") + Txt(T::AboutText);
-    if (LangIndex() == 2)
-        text += QStringLiteral("\n") + Txt(T::Version) + QCoreApplication::applicationVersion();
-    prompter_.tell(this, text);
+    const QString home = QStringLiteral(ZELK7M_HOMEPAGE);
+    const auto paragraph = [](const QString& html) {
+        return QStringLiteral("<p>") + html + QStringLiteral("</p>");
+    };
+    const QString text =
+        paragraph(QStringLiteral("<b>ZEL_K7M</b><br>") + Txt(T::AboutText).toHtmlEscaped()) +
+        paragraph((Txt(T::Version) + QStringLiteral(ZELK7M_VERSION)).toHtmlEscaped()) +
+        paragraph(Txt(T::AboutLicence).arg(QStringLiteral("GPL-3.0-or-later")).toHtmlEscaped() +
+                  QStringLiteral("<br>") + Txt(T::AboutLicenceNotice).toHtmlEscaped()) +
+        paragraph(Txt(T::AboutHomePage)
+                      .toHtmlEscaped()
+                      .arg(QStringLiteral("<a href=\"%1\">%1</a>").arg(home.toHtmlEscaped())));
+    prompter_.ask(this, text, Prompter::Buttons::Ok, Prompter::Icon::Information,
+                  withoutAmpersand(Txt(T::MenuHelpAbout)));
 }
 
 // ---- Events ----------------------------------------------------------------

@@ -571,6 +571,15 @@ constexpr Pair table[] = {
     {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
     // Report footer and the about box
     {T::ReportPrinted, "Printed %1", "打印日期 %1"},
+    {T::AboutLicence, "Licence: %1", "许可证：%1"},
+    {T::AboutLicenceNotice,
+     "This program is free software: you can redistribute it and/or modify it under the terms "
+     "of the GNU General Public License as published by the Free Software Foundation, either "
+     "version 3 of the License, or (at your option) any later version. It comes with ABSOLUTELY "
+     "NO WARRANTY.",
+     "本程序是自由软件：你可以依据自由软件基金会发布的 GNU 通用公共许可证第 3 版或（由你选择）"
+     "任何更新的版本再发布和/或修改它。本程序不提供任何担保。"},
+    {T::AboutHomePage, "Home page: %1", "主页：%1"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

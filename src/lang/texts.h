@@ -508,6 +508,9 @@ enum class T {
     StepOpening,
     // Report footer and the about box
     ReportPrinted,
+    AboutLicence,
+    AboutLicenceNotice,
+    AboutHomePage,
     Count_
 };
 

@@ -248,6 +248,27 @@ TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
         EXPECT_EQ(sub->windowIcon().pixmap(16).toImage(), icon) << sub->objectName().toStdString();
 }
 
+// Help > About (and the toolbar's About) names the version, the licence and
+// the project's home page as a link, in either language.
+TEST_F(MainWindowTest, AboutShowsTheVersionTheLicenceAndTheHomePage) {
+    for (const int lang : {1, 2}) {
+        SCOPED_TRACE(lang);
+        SetLangIndex(lang);
+        window->Change_Language();
+        for (const char* entry : {"mnuHelpAbout", "About"}) {
+            prompter.Asked.clear();
+            act(entry)->trigger();
+            ASSERT_EQ(prompter.Asked.size(), 1) << entry;
+            const QString text = prompter.Asked.first();
+            EXPECT_TRUE(text.contains(Txt(T::Version) + QStringLiteral(ZELK7M_VERSION)));
+            EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later")));
+            EXPECT_TRUE(text.contains(Txt(T::AboutLicenceNotice).toHtmlEscaped()));
+            EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"" ZELK7M_HOMEPAGE "\">")));
+            EXPECT_TRUE(Qt::mightBeRichText(text)); // shown as a link to follow
+        }
+    }
+}
+
 TEST_F(MainWindowTest, TheFileMenuHasTheUsualKeys) {
     const std::pair<const char*, const char*> keys[] = {{"mnuFileNew", "Ctrl+N"},
                                                         {"mnuFileOpen", "Ctrl+O"},
