@@ -113,7 +113,7 @@ TEST(Language, ChineseOnlyForThePrcLocale) {
     EXPECT_EQ(TxtIn(T::MenuOpen, 2), QStringLiteral("打开(&O)"));
     EXPECT_EQ(TxtIn(T::MenuHelpAbout, 2), QStringLiteral("关于 ZEL_K7M(&A)"));
     EXPECT_EQ(TxtIn(T::NeedOneChannel, 1),
-              QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+              QStringLiteral("The data can be written only when it holds at least one channel."));
     for (int id = 0; id < int(T::Count_); ++id)
         EXPECT_FALSE(TxtIn(T(id), 1).isEmpty()) << id;
 }
@@ -314,13 +314,15 @@ TEST_F(MainWindowTest, TheToolbarsNewDoesNotAskButTheMenusDoes) {
     state.workspace.CurData.Vfo.RxFreq.assign("145.12500");
     prompter.Answers = {Answer::No, Answer::Cancel};
     act("mnuFileNew")->trigger();
-    EXPECT_EQ(prompter.Asked, (QStringList{QStringLiteral("File has been modify,save it now?"),
-                                           QStringLiteral("All data will be cleared.")}));
+    EXPECT_EQ(prompter.Asked,
+              (QStringList{QStringLiteral("The file has been modified. Save it now?"),
+                           QStringLiteral("All data will be cleared.")}));
     EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.12500"));
     prompter.Asked.clear();
     prompter.Answers = {Answer::No};
     act("新建")->trigger();
-    EXPECT_EQ(prompter.Asked, (QStringList{QStringLiteral("File has been modify,save it now?")}));
+    EXPECT_EQ(prompter.Asked,
+              (QStringList{QStringLiteral("The file has been modified. Save it now?")}));
     EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.00000"));
 }
 
@@ -334,7 +336,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
 
     act("mnuFileSave")->trigger(); // opened (saved) data: only the overwrite question
     EXPECT_EQ(prompter.SaveDialogs, 1);
-    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")));
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\" will be overwritten. Continue?")));
 
     prompter.SaveNames = {path("second.dat")};
     act("mnuFileSaveAs")->trigger();
@@ -362,7 +364,7 @@ TEST_P(OpenQuestion, ChangedDataAsksFirst) {
     prompter.Answers = {c.answer};
     prompter.OpenNames = {path("vhf.dat")};
     act("mnuFileOpen")->trigger();
-    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("File has been modify,save it now?")));
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("The file has been modified. Save it now?")));
     RadioData saved;
     ASSERT_TRUE(ReadDataFile(path("mine.dat"), saved).ok());
     EXPECT_EQ(saved.Vfo.RxFreq.bytes() == QByteArray("145.50000"), c.savedFirst);
@@ -435,7 +437,7 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
     prompter.Passwords = {QStringLiteral("77")};
     act("ReadRadio")->trigger();
     EXPECT_TRUE(
-        prompter.wasAsked(QStringLiteral("Read data from radio.\r\nDo you wish continue?")));
+        prompter.wasAsked(QStringLiteral("Read data from radio.\r\nDo you wish to continue?")));
     EXPECT_EQ(prompter.PasswordDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
     // The radio's data is in no file yet: it counts as changed.
@@ -648,11 +650,11 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     prompter.Answers = {Answer::Ok, Answer::Cancel};
     act("mnuReadFromRadio")->trigger();
     // The search tries every setting of the one listed port, then asks.
-    EXPECT_EQ(
-        captions,
-        (QStringList{
-            QStringLiteral("Read data from radio"),
-            QStringLiteral("Search for communication setting,please wait for a few minutes...")}));
+    EXPECT_EQ(captions,
+              (QStringList{
+                  QStringLiteral("Read data from radio"),
+                  QStringLiteral(
+                      "Searching for the communication settings, please wait a few minutes...")}));
     ASSERT_EQ(prompter.Asked.size(), 2);
     EXPECT_EQ(prompter.Asked[1], QStringLiteral("Check Connection. Retry or Cancel?"));
     EXPECT_EQ(prompter.AskedOver[1], QStringLiteral("Read data from radio")); // caption restored
@@ -669,7 +671,7 @@ TEST_F(MainWindowTest, AWriteNeedsAChannelAndAnOpenPort) {
     act("mnuWriteToRadio")->trigger();
     ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
     EXPECT_EQ(prompter.Asked.first(),
-              QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+              QStringLiteral("The data can be written only when it holds at least one channel."));
     prompter.Asked.clear();
     state.workspace.CurData.ChannelCount = 1;
     state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
@@ -703,7 +705,7 @@ namespace {
 struct ReplaceCase {
     bool drop;            // dropped, else the Open command
     bool newData;         // never saved (Yes runs Save As), else saved to mine.dat
-    Answer answer;        // to "File has been modify,save it now?"
+    Answer answer;        // to "The file has been modified. Save it now?"
     const char* saveName; // Save As: nullptr cancels; saved data: nullptr removes its folder
     bool opened;
 };
@@ -739,7 +741,7 @@ TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
     } else {
         act("mnuFileOpen")->trigger();
     }
-    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("File has been modify,save it now?")));
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("The file has been modified. Save it now?")));
     EXPECT_EQ(window->windowTitle(), c.opened ? caption("136 - 174 MHz", "other.dat") : title);
     if (!c.opened) {
         EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.50000"));
