@@ -142,7 +142,7 @@ void InterchangeCommands::replaceWorkingData(const RadioData& data) {
     state_.workspace.CurData = data;
     window_.history().record(NamedStep(T::MenuImportChannels));
     window_.ShowEditor(QStringLiteral("frmCommChInfo"));
-    window_.mdiArea()->cascadeSubWindows();
+    window_.cascadeChildWindows();
 }
 
 void InterchangeCommands::compareWith() {

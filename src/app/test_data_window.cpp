@@ -3,6 +3,7 @@
 
 #include "prompter.h"
 
+#include "editors/channels/channel_editing.h"
 #include "files/app_state.h"
 #include "lang/texts.h"
 
@@ -59,9 +60,9 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* histo
         storeFields();
         state_.workspace.TestData = buffer_;
         if (history_) history_->record(NamedStep(T::TestData));
-        parentWidget()->close();
+        CloseEditorWindow(this);
     });
-    connect(cancel, &QPushButton::clicked, this, [this] { parentWidget()->close(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
 }
 
 void FrmTestData::reloadData() {

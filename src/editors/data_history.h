@@ -110,7 +110,7 @@ DataHistory::StepName ChannelStep(int channel, int code, bool displayOffset);
 DataHistory::StepName FieldStep(T window, T field);
 // "Radio Setting: Channel 3".
 DataHistory::StepName FieldStep(T window, T field, int number);
-// A command or window by its name: "Batch ChannelEdit", "Import Channels".
+// A command or window by its name: "Batch Channel Edit", "Import Channels".
 DataHistory::StepName NamedStep(T what);
 // "Function Setup opening corrections".
 DataHistory::StepName OpeningStep(T window);

@@ -631,6 +631,11 @@ enum class T {
     CcSummaryProblems,
     CcProbing,
     CcCopy,
+    // Report footer and the about box
+    ReportPrinted,
+    AboutLicence,
+    AboutLicenceNotice,
+    AboutHomePage,
     Count_
 };
 

@@ -45,7 +45,7 @@ using Answer = Prompter::Answer;
 
 namespace {
 
-const QString SaveQuestion = QStringLiteral("File has been modify,save it now?");
+const QString SaveQuestion = QStringLiteral("The file has been modified. Save it now?");
 
 class Undo : public test::MainWindowFixture {
   public:
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                      test::TypeOver(batch->valueBox(1), QStringLiteral("25"));
                      batch->findChild<QPushButton*>(QStringLiteral("CommandApply"))->click();
                  },
-                 nullptr, "Batch ChannelEdit"}),
+                 nullptr, "Batch Channel Edit"}),
     [](const auto& p) { return test::CaseName(p.param.what); });
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(ChannelGrid, TheOffsetDisplayShowsDuplexAndOffset) {
     open(true);
     EXPECT_FALSE(grid()->isColumnHidden(2));
     EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(),
-              QStringLiteral("OffSet Frequency"));
+              QStringLiteral("Offset Frequency"));
     click(2, 1);
     typeEnter(QStringLiteral("150"));
     EXPECT_EQ(current(), cell(2, 2));

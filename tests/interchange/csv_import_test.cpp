@@ -253,7 +253,7 @@ TEST(CsvImport, SkipsRowsTheRadioCannotTakeAndSaysWhy) {
         {"1,A,145.000000,,0,DTCS,88.5,88.5,999,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,",
          "Line 2: skipped: the radio has no DCS code \"999\"."},
         {"1,A,145.000000,,0,DTCS,88.5,88.5,023,NX,023,Tone->Tone,FM,5.00,,5.0W,,,,,",
-         "Line 2: skipped: the DCS polarity \"NX\" is not two of N and R."},
+         "Line 2: skipped: the DCS polarity \"NX\" is not two letters, each N or R."},
         {"1,A,145.000000,,0,TSQL-R,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,",
          "Line 2: skipped: the radio has no tone mode \"TSQL-R\"."},
         {"1,A,145.000000,,0,Cross,88.5,88.5,023,NN,023,Tone->Foo,FM,5.00,,5.0W,,,,,",

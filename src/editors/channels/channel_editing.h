@@ -12,6 +12,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QScrollArea;
 class QWidget;
 
 namespace zelk7m {
@@ -71,12 +72,32 @@ class ChannelEditing : public QObject {
 // The child window around an editor. Editors store what is still typed when
 // the window closes; once it is being taken apart its contents send no more
 // signals, so a focus-out then stores nothing into half-destroyed windows.
+//
+// The editor is the window's widget (its title is the window's, closing the
+// window closes it) and sits in a scroll area: a window smaller than the
+// editor, as on a small screen, scrolls its contents so that every control
+// can be reached.
 class EditorSubWindow : public QMdiSubWindow {
     Q_OBJECT
   public:
     using QMdiSubWindow::QMdiSubWindow;
     ~EditorSubWindow() override;
+
+    void setEditor(QWidget* editor);
+    QScrollArea* scrollArea() const { return scroll_; }
+    // The editor's own size, but no larger than the window area, with room
+    // for the scroll bars the editor then needs.
+    QSize sizeHint() const override;
+    // The size that shows the whole editor, whatever the window area.
+    QSize wholeSizeHint() const;
+
+  private:
+    QScrollArea* scroll_ = nullptr;
 };
+
+// Closes the child window an editor sits in (the editor itself when it is
+// shown on its own).
+void CloseEditorWindow(QWidget* editor);
 
 // A row with the window's "Close" button (and any buttons before it); Close
 // closes the child window the widget sits in.
