@@ -318,6 +318,12 @@ struct OpenCase {
     bool opened;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << answers[int(c.answer)] << (c.savedFirst ? ", saved first" : "")
+        << (c.opened ? ", opened" : ", not opened");
+}
+
 class OpenQuestion : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
 } // namespace
 
@@ -526,6 +532,12 @@ struct StopCase {
     bool stopped;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << (c.write ? "write, " : "read, ") << answers[int(c.toStopQuestion)]
+        << (c.stopped ? ", stopped" : ", goes on");
+}
+
 class StopATransfer : public MainWindowTest, public ::testing::WithParamInterface<StopCase> {};
 } // namespace
 
@@ -675,6 +687,13 @@ struct ReplaceCase {
     const char* saveName; // Save As: nullptr cancels; saved data: nullptr removes its folder
     bool opened;
 };
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << (c.drop ? "dropped" : "opened") << (c.newData ? ", new data, " : ", saved data, ")
+        << answers[int(c.answer)] << ", save as " << (c.saveName ? c.saveName : "(cancelled)")
+        << (c.opened ? ", opened" : ", not opened");
+}
 } // namespace
 
 class ReplaceChangedData : public MainWindowTest,
@@ -871,6 +890,10 @@ struct TemplateCase {
     bool reported;
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << "template of " << c.templateBytes << " bytes" << (c.reported ? ", reported" : "");
+}
+
 class TemplateProblems : public ::testing::TestWithParam<TemplateCase> {};
 } // namespace
 
@@ -933,6 +956,10 @@ struct FitCase {
     bool offsetDisplay;
     int lang;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << (c.offsetDisplay ? "offset columns" : "TX column") << ", language " << c.lang;
+}
 
 class FirstWindow : public ::testing::TestWithParam<FitCase> {};
 } // namespace

@@ -147,6 +147,10 @@ struct VerifyCase {
     QStringList reportRow; // where, field; empty: no report
 };
 
+void PrintTo(const VerifyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 sim::RadioOptions Corrupt(int address) {
     sim::RadioOptions o;
     o.CorruptWriteAddress = address;

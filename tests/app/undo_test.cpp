@@ -339,6 +339,10 @@ struct SaveAnswer {
     bool goesOn;
 };
 
+void PrintTo(const SaveAnswer& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class AskToSave : public Undo,
                   public ::testing::WithParamInterface<std::tuple<Command, SaveAnswer>> {};
 

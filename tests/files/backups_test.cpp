@@ -37,6 +37,10 @@ struct FolderCase {
     QStringList gone; // files the backup removed
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class BackupFolderState : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(BackupFolderState, NamesTheBackupAndKeepsTheNewest) {

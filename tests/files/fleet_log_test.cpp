@@ -33,6 +33,10 @@ struct CellCase {
     const char* expected; // as the second cell of the line
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << '"' << c.serial << '"';
+}
+
 class FleetLogCells : public ::testing::TestWithParam<CellCase> {};
 
 } // namespace

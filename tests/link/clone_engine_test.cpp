@@ -112,6 +112,10 @@ struct OpenCase {
     int opensSent;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << "answers Open " << c.answerAt;
+}
+
 class OpenAttempts : public CloneEngineTest, public ::testing::WithParamInterface<OpenCase> {};
 } // namespace
 
@@ -145,6 +149,10 @@ struct BadBlockCase {
     bool wrongAddress;
     bool retry;
 };
+
+void PrintTo(const BadBlockCase& c, std::ostream* os) {
+    *os << (c.wrongAddress ? "wrong address" : "malformed") << (c.retry ? ", retry" : ", cancel");
+}
 
 class BadBlocks : public CloneEngineTest, public ::testing::WithParamInterface<BadBlockCase> {};
 } // namespace
@@ -182,6 +190,11 @@ struct IdentityCase {
     const char* pc;
     const char* radio;
 };
+
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << c.model << " band " << c.band << ' ' << c.version
+        << (c.op == CloneOp::Write ? " write" : " read");
+}
 
 class Identity : public CloneEngineTest, public ::testing::WithParamInterface<IdentityCase> {};
 } // namespace
@@ -250,6 +263,11 @@ struct PasswordCase {
     int questions;
 };
 
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+    *os << "radio " << c.radioPassword.toHex(' ').toStdString() << ", entered \"" << c.entered
+        << "\", " << c.answers.size() << " answers";
+}
+
 class PasswordCheck : public CloneEngineTest, public ::testing::WithParamInterface<PasswordCase> {};
 } // namespace
 
@@ -317,6 +335,10 @@ struct SilenceCase {
     int retryQuestions;
     bool checkConnectionNotice;
 };
+
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+    *os << "kind " << int(c.op) << ", silent after " << c.repliesBeforeSilence << " replies";
+}
 
 class Silence : public CloneEngineTest, public ::testing::WithParamInterface<SilenceCase> {};
 } // namespace
@@ -507,6 +529,10 @@ struct StopCase {
     int step;    // the step the transfer waits in when the user stops it
     bool search; // stopped during the port search instead
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << "kind " << int(c.op) << (c.search ? ", in the port search" : ", step ") << c.step;
+}
 
 class StopAt : public CloneEngineTest, public ::testing::WithParamInterface<StopCase> {};
 } // namespace

@@ -126,6 +126,10 @@ struct FaultCase {
     int retryQuestions;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PtyFaults : public PtyLinkTest, public ::testing::WithParamInterface<FaultCase> {};
 } // namespace
 
