@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <termios.h>
@@ -40,7 +41,8 @@ VirtualRadio::VirtualRadio(RadioOptions options, QObject* parent)
 VirtualRadio::~VirtualRadio() {
     readNotifier_.reset();
     timerNotifier_.reset();
-    for (int fd : {master_, slave_, timerFd_})
+    watchNotifier_.reset();
+    for (int fd : {master_, slave_, timerFd_, watchFd_})
         if (fd >= 0) ::close(fd);
 }
 
@@ -68,7 +70,43 @@ bool VirtualRadio::start(QString* error) {
             &VirtualRadio::onMasterReadable);
     timerNotifier_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
     connect(timerNotifier_.get(), &QSocketNotifier::activated, this, &VirtualRadio::onTimer);
+    // The terminal's own file tells when the program closes its port.
+    watchFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchFd_ >= 0 && ::inotify_add_watch(watchFd_, name, IN_CLOSE_WRITE) >= 0) {
+        watchNotifier_ = std::make_unique<QSocketNotifier>(watchFd_, QSocketNotifier::Read);
+        connect(watchNotifier_.get(), &QSocketNotifier::activated, this,
+                &VirtualRadio::onPortEvents);
+    }
     return true;
+}
+
+void VirtualRadio::setPaced(bool paced) {
+    if (paced_ && !paced) dropQueuedReply();
+    paced_ = paced;
+}
+
+void VirtualRadio::onPortEvents() {
+    alignas(inotify_event) char events[4096];
+    bool closed = false;
+    ssize_t n;
+    while ((n = ::read(watchFd_, events, sizeof events)) > 0)
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            closed = closed || (event->mask & IN_CLOSE_WRITE);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    if (closed) dropQueuedReply();
+}
+
+// The program closed the port (or pacing went off): what the radio was still
+// sending is lost, and so is a command it had only partly received.
+void VirtualRadio::dropQueuedReply() {
+    outgoing_.clear();
+    unsent_.clear();
+    protocol_.reset();
+    if (timerFd_ >= 0) armTimer();
+    if (slave_ >= 0) ::tcflush(slave_, TCIFLUSH);
+    rxBusyUntil_ = txBusyUntil_ = 0;
 }
 
 int VirtualRadio::stopBits() const {

@@ -16,7 +16,9 @@ namespace zelk7m::sim {
 // A radio on a pseudo-terminal: the program opens the terminal's path as its
 // serial port and the radio answers the clone protocol from its memory.
 // With pacing, bytes take their real time on a 9600-baud line in both
-// directions (10 bits a byte, 1.0417 ms).
+// directions (10 bits a byte, 1.0417 ms). When the program closes the port,
+// a reply still on its way is dropped, as a closed port loses it: the next
+// program to open the port finds a quiet line.
 class VirtualRadio : public QObject {
     Q_OBJECT
   public:
@@ -27,7 +29,8 @@ class VirtualRadio : public QObject {
     bool start(QString* error = nullptr);
     QString portPath() const { return path_; }
 
-    void setPaced(bool paced) { paced_ = paced; }
+    // Switching pacing off drops a reply still being paced out.
+    void setPaced(bool paced);
     RadioProtocol& protocol() { return protocol_; }
 
     // The port settings the program gave the terminal (stop bits, handshaking).
@@ -43,6 +46,8 @@ class VirtualRadio : public QObject {
   private:
     void onMasterReadable();
     void onTimer();
+    void onPortEvents();
+    void dropQueuedReply();
     void process(const QByteArray& bytes);
     void queueReply(const QByteArray& reply);
     void flushDue();
@@ -54,9 +59,11 @@ class VirtualRadio : public QObject {
     int master_ = -1;
     int slave_ = -1;
     int timerFd_ = -1;
+    int watchFd_ = -1; // inotify: the program opening and closing the terminal
     QString path_;
     std::unique_ptr<QSocketNotifier> readNotifier_;
     std::unique_ptr<QSocketNotifier> timerNotifier_;
+    std::unique_ptr<QSocketNotifier> watchNotifier_;
     QByteArray unsent_; // what the terminal did not take yet
 
     struct Timed {

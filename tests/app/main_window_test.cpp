@@ -300,6 +300,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     EXPECT_TRUE(QFile::exists(path("first.dat")));
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "first.dat"));
 
+    prompter.AnswerTo[QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")] = Answer::Ok;
     act("mnuFileSave")->trigger(); // opened (saved) data: only the overwrite question
     EXPECT_EQ(prompter.SaveDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")));
@@ -307,6 +308,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     prompter.SaveNames = {path("second.dat")};
     act("mnuFileSaveAs")->trigger();
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
+    prompter.SaveNames = {QString()};
     act("mnuFileSaveAs")->trigger(); // cancelled dialog: nothing happens
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
 }
@@ -402,6 +404,7 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
 }
 
 TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
+    agreeToTransfers();
     sim::RadioOptions options;
     options.Band = 2;
     options.Password = "77";
@@ -426,6 +429,7 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
 }
 
 TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
+    agreeToTransfers();
     auto radio = radioOnPort({});
     act("ReadRadio")->trigger();
     ASSERT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
@@ -436,6 +440,7 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
     auto* editor = qobject_cast<QLineEdit*>(grid->delegate()->openEditor());
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("145.125")); // typed, not confirmed
+    prompter.Answers = {Answer::Ok}; // written although channel 94 has the same frequency
     act("WriteRadio")->trigger();
     ASSERT_TRUE(
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
@@ -445,6 +450,7 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
 }
 
 TEST_F(MainWindowTest, APasswordGivenInAdvanceServesTheNextRead) {
+    agreeToTransfers();
     sim::RadioOptions options;
     options.Password = "4321";
     auto radio = radioOnPort(options);
@@ -547,6 +553,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     const StopCase c = GetParam();
     auto radio = radioOnPort({});
     radio->setPaced(true); // real line time, so there is time to press Escape
+    agreeToTransfers();
     writeDataFile("kept.dat", 3, 5);
     ASSERT_TRUE(window->openPath(path("kept.dat")));
     const RadioData before = state.workspace.CurData;
@@ -563,6 +570,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     prompter.AnswerTo[QStringLiteral("Stop the transfer? The radio may be left partly written.")] =
         c.toStopQuestion;
     if (c.write) {
+        prompter.Answers = {Answer::Ok}; // write the data despite its problems
         act("mnuWriteToRadio")->trigger();
         ASSERT_TRUE(waitFor([&] {
             return prompter.wasAsked(QStringLiteral("Write Data Completed.")) ||
