@@ -76,9 +76,17 @@ class VirtualRadio : public QObject {
     int writtenAtStart_ = 0;
 };
 
-// The 7168 bytes of a radio fresh from the dealer: the model template of the
-// band with three channels, and factory information.
+// The 7168 bytes of a radio fresh from the dealer: a full channel list in
+// the band and factory information.
 QByteArray DemoRadioMemory(int band);
+
+// The band a radio memory holds in its copy of the identification (0x0A56),
+// or -1 when that byte names no band.
+int RadioMemoryBand(const QByteArray& memory);
+// Makes the radio information area tell `band`; an area without factory
+// information (all zero, as in a data file or a read's image) gets the
+// dealer's information of the demo radio.
+void CompleteFactoryInformation(QByteArray& memory, int band);
 
 // Loads a radio memory from a 7168-byte image or an 11185-byte data file.
 bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error);
