@@ -82,21 +82,19 @@ void FleetLog::close() {
 FileResult FleetLog::open(const QString& path) {
     close();
     path_ = path;
-    const QByteArray name = EncodeFileName(path);
-    // Not blocking: a FIFO at the path is refused below, never waited on.
-    const int fd =
-        ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return FileResult::fileError(systemError());
+    bool created = false;
+    const FileResult opened = OpenForAppend(path, fd_, &created);
+    if (!opened.ok()) return opened;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileResult::fileError(QStringLiteral("not a regular file"));
+    if (::fstat(fd_, &st) != 0) {
+        const FileResult failed = FileResult::fileError(systemError());
+        close();
+        return failed;
     }
-    fd_ = fd;
     const QByteArray header = QByteArray(FleetLogHeader);
     if (st.st_size == 0) {
-        const FileResult written = writeAll(header + "\r\n");
-        if (written.ok()) syncFolderOf(path);
+        const FileResult written = appendWhole(header + "\r\n");
+        if (written.ok() && created) syncFolderOf(path);
         return written;
     }
     QByteArray first(int(header.size()) + 2, '\0');
@@ -110,27 +108,38 @@ FileResult FleetLog::open(const QString& path) {
             QStringLiteral("not a group write log (its first line is not \"%1\")")
                 .arg(QLatin1String(FleetLogHeader)));
     }
-    // A row cut off by a full disk ends here, so the next row starts on a line of its own.
+    // A row cut off (the program was killed while writing it) ends here, so
+    // the next row starts on a line of its own.
     char last = '\n';
-    if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') return writeAll("\r\n");
+    if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') return appendWhole("\r\n");
     return {};
 }
 
 FileResult FleetLog::append(const FleetLogRow& row) {
     if (fd_ < 0) return FileResult::fileError(QStringLiteral("the log is not open"));
-    return writeAll(FleetLogLine(row));
+    return appendWhole(FleetLogLine(row));
 }
 
-FileResult FleetLog::writeAll(const QByteArray& bytes) {
+// All of the bytes reach the disk, or none stay: a write or sync that fails
+// part way (a full disk) cuts the file back to where the row began, so the
+// log never holds half a row.
+FileResult FleetLog::appendWhole(const QByteArray& bytes) {
+    const off_t start = ::lseek(fd_, 0, SEEK_END);
+    if (start < 0) return FileResult::fileError(systemError());
     qsizetype done = 0;
-    while (done < bytes.size()) {
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
         const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return FileResult::fileError(systemError());
-        done += n;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else
+            done += n;
     }
-    if (::fsync(fd_) != 0) return FileResult::fileError(systemError());
-    return {};
+    if (error == 0 && ::fsync(fd_) != 0) error = errno;
+    if (error == 0) return {};
+    if (::ftruncate(fd_, start) == 0) ::fsync(fd_);
+    return FileResult::fileError(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace zelk7m

@@ -19,6 +19,10 @@ SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(CloneEngine::ReplyTimeoutMs);
     connect(&timer_, &QTimer::timeout, this, &SerialLink::onTimeout);
+    quietTimer_.setSingleShot(true);
+    quietTimer_.setTimerType(Qt::PreciseTimer);
+    quietTimer_.setInterval(kQuietLineMs);
+    connect(&quietTimer_, &QTimer::timeout, this, &SerialLink::onLineQuiet);
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
 }
 
@@ -82,12 +86,19 @@ bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
 #ifdef Q_OS_LINUX
     lowLatency_ = requestLowLatency(port_.handle());
 #endif
+    settling_ = true;
+    settlingFor_.start();
+    quietTimer_.start();
     return true;
 }
 
 void SerialLink::closePort() {
     if (port_.isOpen()) port_.close();
     input_.clear();
+    settling_ = false;
+    quietTimer_.stop();
+    heldMessage_.clear();
+    replyTimerHeld_ = false;
 }
 
 bool SerialLink::isPortOpen() const {
@@ -98,15 +109,28 @@ void SerialLink::send(QByteArrayView bytes, int replyLength) {
     expected_ = replyLength;
     input_.clear();
     if (!port_.isOpen()) return;
+    if (settling_) {
+        heldMessage_ = bytes.toByteArray();
+        return;
+    }
+    write(bytes);
+}
+
+void SerialLink::write(QByteArrayView bytes) {
     port_.clear(QSerialPort::AllDirections);
     port_.write(bytes.data(), bytes.size());
     bytesSent += bytes.size();
 }
 
+// While the line settles the reply timer waits for its message to go out.
 void SerialLink::startReplyTimer() {
-    timer_.start();
+    if (settling_)
+        replyTimerHeld_ = true;
+    else
+        timer_.start();
 }
 void SerialLink::stopReplyTimer() {
+    replyTimerHeld_ = false;
     timer_.stop();
 }
 QStringList SerialLink::listPorts() {
@@ -115,6 +139,11 @@ QStringList SerialLink::listPorts() {
 
 void SerialLink::onReadyRead() {
     const QByteArray chunk = port_.readAll();
+    if (settling_) {
+        bytesDiscarded += chunk.size();
+        if (settlingFor_.elapsed() < kQuietLineLimitMs) quietTimer_.start();
+        return;
+    }
     bytesReceived += chunk.size();
     input_ += chunk;
     if (input_.size() < expected_ || !onReply) return;
@@ -124,6 +153,17 @@ void SerialLink::onReadyRead() {
 
 void SerialLink::onTimeout() {
     if (onReplyTimeout) onReplyTimeout();
+}
+
+void SerialLink::onLineQuiet() {
+    if (!port_.isOpen()) return;
+    // Bytes that came while this timer was due are noise too: onReadyRead
+    // throws them away and waits on (unless the line has had its time).
+    if (port_.waitForReadyRead(0) && quietTimer_.isActive()) return;
+    settling_ = false;
+    bytesDiscarded += port_.readAll().size();
+    if (!heldMessage_.isEmpty()) write(std::exchange(heldMessage_, {}));
+    if (std::exchange(replyTimerHeld_, false)) timer_.start();
 }
 
 QStringList ListSerialPorts() {

@@ -204,6 +204,7 @@ TEST_F(ChannelWindows, CancelClosesTheModelInformationWithoutAQuestion) {
 }
 
 TEST_F(ChannelWindows, ABatchApplyReachesTheRadiosMemory) {
+    agreeToTransfers();
     sim::VirtualRadio radio{sim::RadioOptions{}};
     ASSERT_TRUE(radio.start());
     state.setup.ComPort = radio.portPath();

@@ -334,6 +334,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     EXPECT_TRUE(QFile::exists(path("first.dat")));
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "first.dat"));
 
+    prompter.AnswerTo[QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")] = Answer::Ok;
     act("mnuFileSave")->trigger(); // opened (saved) data: only the overwrite question
     EXPECT_EQ(prompter.SaveDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\" will be overwritten. Continue?")));
@@ -341,6 +342,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     prompter.SaveNames = {path("second.dat")};
     act("mnuFileSaveAs")->trigger();
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
+    prompter.SaveNames = {QString()};
     act("mnuFileSaveAs")->trigger(); // cancelled dialog: nothing happens
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
 }
@@ -351,6 +353,12 @@ struct OpenCase {
     bool savedFirst;
     bool opened;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << answers[int(c.answer)] << (c.savedFirst ? ", saved first" : "")
+        << (c.opened ? ", opened" : ", not opened");
+}
 
 class OpenQuestion : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
 } // namespace
@@ -430,6 +438,7 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
 }
 
 TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
+    agreeToTransfers();
     sim::RadioOptions options;
     options.Band = 2;
     options.Password = "77";
@@ -454,6 +463,7 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
 }
 
 TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
+    agreeToTransfers();
     auto radio = radioOnPort({});
     act("ReadRadio")->trigger();
     ASSERT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
@@ -464,6 +474,7 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
     auto* editor = qobject_cast<QLineEdit*>(grid->delegate()->openEditor());
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("145.125")); // typed, not confirmed
+    prompter.Answers = {Answer::Ok}; // written although channel 94 has the same frequency
     act("WriteRadio")->trigger();
     ASSERT_TRUE(
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
@@ -473,6 +484,7 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
 }
 
 TEST_F(MainWindowTest, APasswordGivenInAdvanceServesTheNextRead) {
+    agreeToTransfers();
     sim::RadioOptions options;
     options.Password = "4321";
     auto radio = radioOnPort(options);
@@ -560,6 +572,12 @@ struct StopCase {
     bool stopped;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << (c.write ? "write, " : "read, ") << answers[int(c.toStopQuestion)]
+        << (c.stopped ? ", stopped" : ", goes on");
+}
+
 class StopATransfer : public MainWindowTest, public ::testing::WithParamInterface<StopCase> {};
 } // namespace
 
@@ -569,6 +587,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     const StopCase c = GetParam();
     auto radio = radioOnPort({});
     radio->setPaced(true); // real line time, so there is time to press Escape
+    agreeToTransfers();
     writeDataFile("kept.dat", 3, 5);
     ASSERT_TRUE(window->openPath(path("kept.dat")));
     const RadioData before = state.workspace.CurData;
@@ -585,6 +604,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     prompter.AnswerTo[QStringLiteral("Stop the transfer? The radio may be left partly written.")] =
         c.toStopQuestion;
     if (c.write) {
+        prompter.Answers = {Answer::Ok}; // write the data despite its problems
         act("mnuWriteToRadio")->trigger();
         ASSERT_TRUE(waitFor([&] {
             return prompter.wasAsked(QStringLiteral("Write Data Completed.")) ||
@@ -710,6 +730,13 @@ struct ReplaceCase {
     const char* saveName; // Save As: nullptr cancels; saved data: nullptr removes its folder
     bool opened;
 };
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << (c.drop ? "dropped" : "opened") << (c.newData ? ", new data, " : ", saved data, ")
+        << answers[int(c.answer)] << ", save as " << (c.saveName ? c.saveName : "(cancelled)")
+        << (c.opened ? ", opened" : ", not opened");
+}
 } // namespace
 
 class ReplaceChangedData : public MainWindowTest,
@@ -906,6 +933,10 @@ struct TemplateCase {
     bool reported;
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << "template of " << c.templateBytes << " bytes" << (c.reported ? ", reported" : "");
+}
+
 class TemplateProblems : public ::testing::TestWithParam<TemplateCase> {};
 } // namespace
 
@@ -968,6 +999,10 @@ struct FitCase {
     bool offsetDisplay;
     int lang;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << (c.offsetDisplay ? "offset columns" : "TX column") << ", language " << c.lang;
+}
 
 class FirstWindow : public ::testing::TestWithParam<FitCase> {};
 } // namespace

@@ -271,7 +271,12 @@ const Command Exit{"Exit", [](Undo& t) { t.window->close(); },
                    [](Undo& t) { return !t.window->isVisible(); }};
 const Command ToolbarNew{"toolbar New", [](Undo& t) { t.act("新建")->trigger(); },
                          [](Undo& t) { return t.vfoRx() == "145.00000"; }};
-const Command MenuNew{"menu New", [](Undo& t) { t.act("mnuFileNew")->trigger(); },
+const Command MenuNew{"menu New",
+                      [](Undo& t) {
+                          t.prompter.AnswerTo[QStringLiteral("All data will be cleared.")] =
+                              Answer::Ok;
+                          t.act("mnuFileNew")->trigger();
+                      },
                       [](Undo& t) {
                           return t.prompter.wasAsked(QStringLiteral("All data will be cleared.")) &&
                                  t.vfoRx() == "145.00000";
@@ -294,6 +299,7 @@ const Command Read{
         t.radio->protocol().Memory.replace(
             0, 0x1A00, sim::DemoRadioMemory(t.radio->protocol().Options.Band).left(0x1A00));
         t.state.setup.ComPort = t.radio->portPath();
+        t.agreeToTransfers();
         t.act("mnuReadFromRadio")->trigger();
     },
     [](Undo& t) { return t.prompter.wasAsked(QStringLiteral("Read Data Completed.")); }};
@@ -307,6 +313,7 @@ const Command BandChange{
         auto* dialog = t.content<FrmModelInfo>(QStringLiteral("FrmModelInfo"));
         ASSERT_NE(dialog, nullptr);
         dialog->bandList()->setCurrentIndex(0);
+        t.prompter.AnswerTo[QStringLiteral("Frequency data will be cleared.")] = Answer::Ok;
         dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         t.waitFor([&t] { return t.vfoRx() == "155.00000"; }); // new data comes queued
     },
@@ -338,6 +345,10 @@ struct SaveAnswer {
     const char* saveName; // Save As: nullptr cancels
     bool goesOn;
 };
+
+void PrintTo(const SaveAnswer& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AskToSave : public Undo,
                   public ::testing::WithParamInterface<std::tuple<Command, SaveAnswer>> {};

@@ -246,6 +246,11 @@ struct DuplexCase {
     int messages;       // "Frequency is out of range."
 };
 
+void PrintTo(const DuplexCase& c, std::ostream* os) {
+    *os << (c.dialog ? "dialog" : "grid") << ", duplex " << c.duplex << ", offset " << c.offset
+        << " -> " << c.stored;
+}
+
 class DuplexChange : public ::testing::TestWithParam<DuplexCase> {};
 
 } // namespace
@@ -317,6 +322,10 @@ struct PasteCase {
     bool dialog; // a box of the channel edit dialog, else a grid cell's editor
     int which;   // grid column, or dialog box (0 RX, 1 TX, 2 ID code, 3 name)
 };
+
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << (c.dialog ? "dialog box " : "grid column ") << c.which;
+}
 
 class NoPaste : public ::testing::TestWithParam<PasteCase> {};
 

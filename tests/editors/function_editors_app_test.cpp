@@ -120,6 +120,7 @@ class FunctionEditorWriting : public FunctionEditors,
 
 TEST_P(FunctionEditorWriting, AnEditedValueReachesTheRadio) {
     const WriteCase& c = GetParam();
+    agreeToTransfers();
     sim::VirtualRadio radio;
     ASSERT_TRUE(radio.start());
     radio.protocol().Memory.replace(

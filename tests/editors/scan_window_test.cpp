@@ -66,6 +66,11 @@ struct RevertCase {
     int revertAfter;
 };
 
+void PrintTo(const RevertCase& c, std::ostream* os) {
+    *os << "priority " << c.priorityBefore << ", revert " << c.revertBefore << " -> "
+        << c.priorityAfter << ", " << c.entries << " entries, revert " << c.revertAfter;
+}
+
 class RevertList : public ScanWindow, public ::testing::WithParamInterface<RevertCase> {};
 } // namespace
 

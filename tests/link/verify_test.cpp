@@ -40,6 +40,10 @@ struct Fault {
     const char* expected;
 };
 
+void PrintTo(const Fault& c, std::ostream* os) {
+    *os << "address " << c.address << ", bits " << int(c.flip);
+}
+
 class OneWrongByte : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(OneWrongByte, IsNamedByWhatItAffects) {

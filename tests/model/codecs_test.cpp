@@ -81,6 +81,11 @@ struct ToneCase {
     bool flag;
 };
 
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << "code " << c.code << " \"" << c.text << "\" byte " << int(c.byte)
+        << (c.flag ? " flagged" : "");
+}
+
 class ToneCodec : public ::testing::TestWithParam<ToneCase> {};
 } // namespace
 
