@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
+#include "channel_row_commands.h"
 #include "check_cable_window.h"
 #include "dialogs.h"
 #include "editors.h"
@@ -161,6 +162,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     InstallInterchangeCommands(*this, state_, prompter_);
     InstallSafetyCommands(*this, state_, prompter_);
     InstallHistoryCommands(*this, *history_);
+    installChannelRowCommands(*this, state_, prompter_);
     setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
     LoadNewDoc(false);
@@ -384,6 +386,7 @@ void MainWindow::Change_Language() {
     RetranslateInterchangeCommands(*this);
     RetranslateSafetyCommands(*this);
     RetranslateHistoryCommands(*this);
+    retranslateChannelRowCommands(*this);
     updateCaption();
     updateStatus();
 }
@@ -427,9 +430,11 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);
     sub->setWindowTitle(content->windowTitle());
     sub->resize(sub->sizeHint());
-    if (auto* grid = qobject_cast<FrmCommChInfo*>(content))
+    if (auto* grid = qobject_cast<FrmCommChInfo*>(content)) {
         connect(grid, &FrmCommChInfo::channelEditRequested, this,
                 [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
+        attachChannelRowCommands(*this, *grid);
+    }
     // A new band or model: changed data is offered for saving, and a new data
     // set comes once the dialog has closed.
     if (auto* model = qobject_cast<FrmModelInfo*>(content)) {

@@ -63,6 +63,16 @@ void ChannelEditing::AfterManyChannelsChanged() {
         emit rowChanged(row);
 }
 
+std::optional<QList<ReferenceChange>>
+ChannelEditing::changeRows(const DataHistory::StepName& name,
+                           const std::function<bool(RadioData&)>& change) {
+    const RadioData before = data();
+    if (!change(data())) return std::nullopt;
+    AfterManyChannelsChanged();
+    record(name);
+    return changedReferences(before, data());
+}
+
 void ChannelEditing::setCurrentRow(int row) {
     if (row == currentRow_) return;
     currentRow_ = row;

@@ -3,6 +3,7 @@
 
 #include "editors/data_history.h"
 #include "files/app_state.h"
+#include "model/channel_rows.h"
 #include "model/channel_store.h"
 
 #include <QMdiSubWindow>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QScrollArea;
@@ -42,6 +44,13 @@ class ChannelEditing : public QObject {
 
     // Many channels changed at once (the batch editor): every window redraws.
     void AfterManyChannelsChanged();
+    // A row operation of the grid: `change` changes many channels at once
+    // and answers whether it did (false: refused, nothing changed). Every
+    // window shows the result and it is one step of the undo history, named
+    // so. Answers the channel references the step changed, or nothing when
+    // the change was refused.
+    std::optional<QList<ReferenceChange>> changeRows(const DataHistory::StepName& name,
+                                                     const std::function<bool(RadioData&)>& change);
 
     // Where the editors record their changes for undo; none in windows
     // shown on their own.
