@@ -257,6 +257,7 @@ TEST_F(GridRows, CopiedRowsArePastedIntoAnotherFileWithEveryField) {
     EXPECT_EQ(prompter.Asked, QStringList{question});
     EXPECT_EQ(window->history().steps(), 0);
 
+    prompter.Answers = {Prompter::Answer::Ok};
     press(Qt::Key_V, Qt::ControlModifier); // OK this time
     const std::map<int, int> pastedFrom = {{20, 2}, {21, 3}, {22, 4}, {24, 6}};
     EXPECT_EQ(data().usedChannels(), 4);

@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     EXPECT_TRUE(QFile::exists(path("first.dat")));
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "first.dat"));
 
-    prompter.AnswerTo[QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")] = Answer::Ok;
+    prompter.AnswerTo[QStringLiteral("\"first.dat\" will be overwritten. Continue?")] = Answer::Ok;
     act("mnuFileSave")->trigger(); // opened (saved) data: only the overwrite question
     EXPECT_EQ(prompter.SaveDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\" will be overwritten. Continue?")));
@@ -875,8 +875,9 @@ TEST(TestMode, AFieldThatGetsTheFocusSelectsItsText) {
     SetLangIndex(1);
     MainWindow window(state, prompter);
     window.show();
-    QApplication::setActiveWindow(&window);
     window.ShowEditor(QStringLiteral("FrmTestData"));
+    QApplication::processEvents(); // the window area settles its windows
+    QApplication::setActiveWindow(&window);
     auto* field = window.editor(QStringLiteral("FrmTestData"))
                       ->findChild<QLineEdit*>(QStringLiteral("Text1_1"));
     ASSERT_NE(field, nullptr);

@@ -490,6 +490,8 @@ TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
     });
     const QByteArray before = saveAs(QStringLiteral("before.dat"));
     window->ShowEditor(QStringLiteral("FrmRadio"));
+    QApplication::processEvents(); // the window area settles its windows
+    QApplication::setActiveWindow(window.get());
     auto* broadcast = content<FrmRadio>(QStringLiteral("FrmRadio"));
     ASSERT_NE(broadcast, nullptr);
     QTableWidget* presets = broadcast->grid();

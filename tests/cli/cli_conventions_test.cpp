@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot Open Communication Port."},
         StatusCase{{"write", "--port", "/dev/zelk7m-no-such-port", "@a.dat"},
                    1,
-                   "Only when it at least has data of one channel"},
+                   "The data can be written only when it holds at least one channel."},
         StatusCase{
             {"info", "--port", "/dev/zelk7m-no-such-port"}, 1, "Cannot Open Communication Port."},
         // Success: 0.
@@ -364,7 +364,7 @@ TEST_F(CliFiles, AnOutputThatIsAnotherArgumentsFileIsRefused) {
     EXPECT_TRUE(r.err.contains("Cannot Open Communication Port.")) << r.err.toStdString();
 
     // An import into its own base data file is an update in place.
-    ASSERT_EQ(test::RunCli({QStringLiteral("export"), at("x.dat"), o, at("x.csv")}).status, 0);
+    ASSERT_TRUE(test::WriteWholeFile(at("x.csv"), "Location,Name,Frequency\n1,GOOD,145.5\n"));
     const CliRun inPlace = test::RunCli({QStringLiteral("import"), at("x.csv"), o, at("x.dat"),
                                          QStringLiteral("--base"), at("x.dat")});
     EXPECT_EQ(inPlace.status, 0) << inPlace.err.toStdString();

@@ -90,7 +90,7 @@ TEST_F(CliRadio, ARadioOfAnotherBandIsReadButNotWritten) {
     // New data has no channel: nothing is sent.
     r = cli({QStringLiteral("write"), QStringLiteral("--port"), port, path("vhf.dat")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("Only when it at least has data of one channel"))
+    EXPECT_TRUE(r.err.contains("The data can be written only when it holds at least one channel."))
         << r.err.toStdString();
     // A data set of band 3 with channels is refused by the band-0 radio.
     r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),

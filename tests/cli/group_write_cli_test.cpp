@@ -300,6 +300,7 @@ TEST_F(GroupWriteCli, ControlCharactersFromTheRadioNeverReachTheTerminal) {
 // is stopped and logged as failed and partly written, the log keeps its
 // rows, the port is free again and the status is 130.
 TEST_F(GroupWriteCli, CtrlCInTheMiddleOfAWriteLogsTheRadioAsFailed) {
+    ASSERT_TRUE(WriteWholeFile(path("paced.img"), sim::DemoRadioMemory(3)));
     startRadio({QStringLiteral("--pace"), QStringLiteral("--memory"), path("paced.img")});
     TerminalRun run;
     ASSERT_TRUE(

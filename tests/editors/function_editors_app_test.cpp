@@ -214,6 +214,8 @@ TEST_F(FunctionEditors, AChineseMessageLineKeepsItsBytesThroughAnEditAndASave) {
     QApplication::sendEvent(line, &chinese); // typed, so not taken
     QTest::keyClick(line, Qt::Key_Return);
     EXPECT_EQ(line->text(), QStringLiteral(u"你好 GBK!"));
+    prompter.AnswerTo[QStringLiteral("\"gbk.dat\" will be overwritten. Continue?")] =
+        Prompter::Answer::Ok;
     act("mnuFileSave")->trigger();
 
     RadioData saved;

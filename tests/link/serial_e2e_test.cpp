@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +215,16 @@ class RawHost {
     bool send(const QByteArray& bytes) {
         return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
+    // The bytes waiting to be read, while the event loop runs until some
+    // are there (at most `ms`).
+    int waitForPending(int ms) {
+        QElapsedTimer t;
+        t.start();
+        int pending = 0;
+        while ((::ioctl(fd_, FIONREAD, &pending) != 0 || pending == 0) && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return pending;
+    }
     // What arrives while the event loop runs for `ms`, or until `enough` bytes are in.
     QByteArray receive(int ms, qsizetype enough = -1) {
         QByteArray got;
@@ -283,6 +294,9 @@ TEST_F(PtyLinkTest, ATransferStartsOnAQuietLine) {
     for (int address = 0; address < 1024; address += 64)
         requests += blockRequest(address, 64);
     ASSERT_TRUE(other.send(requests));
+    // The radio takes the requests in at the line's rate before it answers:
+    // the transfer opens the port once the replies are coming.
+    ASSERT_GT(other.waitForPending(5000), 0);
     engine.Image.clear();
     ASSERT_TRUE(engine.PrepareCloneTransfer(CloneOp::RadioInfo));
     RunTransfer(engine, prompts.EndedFlag);
