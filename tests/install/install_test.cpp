@@ -130,6 +130,11 @@ TEST_F(InstalledProgram, PutsEveryFileInItsPlace) {
         QStringLiteral("share/man/man1/zelk7m-virtual-radio.1.gz"),
         QStringLiteral("share/doc/zelk7m/serial-port.md"),
         QStringLiteral("share/doc/zelk7m/60-zelk7m-cable.rules.example"),
+        QStringLiteral("share/doc/zelk7m/copyright"),
+        QStringLiteral("share/doc/zelk7m/changelog.gz"),
+        // shell completion
+        QStringLiteral("share/bash-completion/completions/zelk7m-cli"),
+        QStringLiteral("share/zsh/vendor-completions/_zelk7m-cli"),
     };
     for (const QString& file : files)
         EXPECT_GT(QFileInfo(installed(file)).size(), 0) << qPrintable(file);
@@ -196,6 +201,109 @@ TEST_F(InstalledProgram, DesktopProgramStartsFromAnEmptyHome) {
     for (const char* name : {"dec.tbl", "StartE.jpg", "StartC.jpg", "Init/VM517_3.dat",
                              "language/mysetup.ini", "language/english.ini"})
         EXPECT_TRUE(QFileInfo::exists(user + QLatin1Char('/') + QLatin1String(name))) << name;
+}
+
+// The installed bash completion, run as bash runs it on Tab: COMP_WORDS and
+// COMP_CWORD set, COMPREPLY read back.
+TEST_F(InstalledProgram, BashCompletesVerbsOptionsAndFiles) {
+    QTemporaryDir files;
+    for (const char* name : {"club.dat", "radio.img", "list.csv", "all.json", "notes.txt"})
+        QFile(files.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+    QDir(files.path()).mkdir(QStringLiteral("sub"));
+    QProcessEnvironment env = freshUser();
+    env.insert(QStringLiteral("PATH"), installed(QStringLiteral("bin")) + QLatin1Char(':') +
+                                           env.value(QStringLiteral("PATH")));
+    const auto complete = [&](const QStringList& words) {
+        const ProgramRun r = RunProgram(
+            QStringLiteral("bash"),
+            QStringList{QStringLiteral("--norc"), QStringLiteral("--noprofile"),
+                        QStringLiteral("-c"),
+                        QStringLiteral("source \"$1\"; cd \"$2\"; shift 2; COMP_WORDS=(\"$@\"); "
+                                       "COMP_CWORD=$(($# - 1)); _zelk7m_cli; "
+                                       "printf '%s\\n' \"${COMPREPLY[@]}\""),
+                        QStringLiteral("bash"),
+                        installed(QStringLiteral("share/bash-completion/completions/zelk7m-cli")),
+                        files.path()} +
+                words,
+            env);
+        EXPECT_EQ(r.err, QByteArray()) << qPrintable(words.join(QLatin1Char(' ')));
+        QStringList got = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        got.sort();
+        return got;
+    };
+
+    // Every verb the tool's help lists, and nothing else.
+    const ProgramRun usage = runInstalled("zelk7m-cli", {QStringLiteral("--help")});
+    static const QRegularExpression verbLine(QStringLiteral("^  ([a-z][a-z-]*) "),
+                                             QRegularExpression::MultilineOption);
+    QStringList verbs = {QStringLiteral("--help"), QStringLiteral("--version")};
+    for (const auto& m : verbLine.globalMatch(QString::fromUtf8(usage.out)))
+        verbs << m.captured(1);
+    verbs.sort();
+    EXPECT_EQ(complete({QStringLiteral("zelk7m-cli"), QString()}), verbs);
+
+    struct Case {
+        QStringList words; // the last one is the word being completed
+        QStringList offered;
+    };
+    const QString dir = QStringLiteral("sub");
+    const Case cases[] = {
+        {{QStringLiteral("gr")}, {QStringLiteral("group-write")}},
+        {{QStringLiteral("read"), QStringLiteral("--no-")}, {QStringLiteral("--no-backup")}},
+        {{QStringLiteral("show"), QStringLiteral("--")},
+         {QStringLiteral("--help"), QStringLiteral("--json")}},
+        {{QStringLiteral("show"), QString()}, {QStringLiteral("club.dat"), dir}},
+        {{QStringLiteral("diff"), QStringLiteral("club.dat"), QString()},
+         {QStringLiteral("club.dat"), dir}},
+        {{QStringLiteral("decode"), QString()}, {QStringLiteral("radio.img"), dir}},
+        // A name without an extension takes the verb's --format choices.
+        {{QStringLiteral("import"), QString()},
+         {QStringLiteral("all.json"), QStringLiteral("list.csv"), dir}},
+        {{QStringLiteral("read"), QStringLiteral("--image"), QString()},
+         {QStringLiteral("radio.img"), dir}},
+        {{QStringLiteral("read"), QStringLiteral("-o"), QString()},
+         {QStringLiteral("club.dat"), dir}},
+        {{QStringLiteral("report"), QStringLiteral("club.dat"), QStringLiteral("--page-size"),
+          QString()},
+         {QStringLiteral("A4"), QStringLiteral("Letter")}},
+        {{QStringLiteral("new"), QStringLiteral("--band"), QString()},
+         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+    };
+    for (const Case& c : cases) {
+        QStringList offered = c.offered;
+        offered.sort();
+        EXPECT_EQ(complete(QStringList{QStringLiteral("zelk7m-cli")} + c.words), offered)
+            << qPrintable(c.words.join(QLatin1Char(' ')));
+    }
+}
+
+// Every relative link of the installed README and of the pages beside it
+// leads to an installed file.
+TEST_F(InstalledProgram, DocumentationLinksLeadToInstalledFiles) {
+    const QString doc = installed(QStringLiteral("share/doc/zelk7m"));
+    static const QRegularExpression link(QStringLiteral("\\]\\(([^)\\s]+)\\)"));
+    QStringList pages = {doc + QStringLiteral("/README.md")};
+    for (const QString& name :
+         QDir(doc + QStringLiteral("/docs")).entryList({QStringLiteral("*.md")}))
+        pages << doc + QStringLiteral("/docs/") + name;
+    int links = 0;
+    for (const QString& page : pages) {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(page);
+        for (const auto& m : link.globalMatch(QString::fromUtf8(f.readAll()))) {
+            const QString target = m.captured(1).section(QLatin1Char('#'), 0, 0);
+            if (target.isEmpty() || target.contains(QStringLiteral("://"))) continue;
+            ++links;
+            EXPECT_TRUE(
+                QFileInfo::exists(QFileInfo(page).absolutePath() + QLatin1Char('/') + target))
+                << qPrintable(QFileInfo(page).fileName()) << " links " << qPrintable(target);
+        }
+    }
+    EXPECT_GT(links, 10);
+    // The documents the manual pages name, and Debian's own.
+    for (const char* name :
+         {"serial-port.md", "60-zelk7m-cable.rules.example", "copyright", "changelog.gz"})
+        EXPECT_TRUE(QFileInfo(doc + QLatin1Char('/') + QLatin1String(name)).isFile()) << name;
 }
 
 // The desktop entry, the AppStream metadata and the manual pages pass their
