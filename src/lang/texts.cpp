@@ -152,8 +152,8 @@ constexpr Pair table[] = {
     {T::TestDataFile, "Test Data File", "测试数据文件"},
     {T::Load, "&Load", "加载(&L)"},
     {T::SaveButton, "&Save", "保存(&S)"},
-    {T::SetupProblem, "The setting file language/mysetup.ini is incomplete; defaults are used:",
-     "设置文件 language/mysetup.ini 不完整，已使用默认值："},
+    {T::SetupProblem,
+     "The setting file %1 is incomplete; defaults are used:", "设置文件 %1 不完整，已使用默认值："},
     {T::LanguageEnglish, "English", "英语"},
     {T::LanguageChinese, "Chinese", "中文"},
 
@@ -569,6 +569,11 @@ constexpr Pair table[] = {
     {T::StepVfo, "VFO %1", "VFO %1"},
     {T::StepField, "%1: %2", "%1：%2"},
     {T::StepOpening, "%1 opening corrections", "%1 打开时的修正"},
+    {T::KeptProgramFiles,
+     "These program files in %1 differ from the installed ones and are used instead of them:\n"
+     "%2\nDelete them to use the installed files.",
+     "%1 "
+     "中的以下程序文件与安装的文件不同，将代替安装的文件使用：\n%2\n删除它们即可使用安装的文件。"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

@@ -506,6 +506,8 @@ enum class T {
     StepVfo,
     StepField,
     StepOpening,
+    // Program folders: the take-over of a 0.1.0 per-user folder
+    KeptProgramFiles,
     Count_
 };
 

@@ -160,7 +160,7 @@ void VirtualRadio::writeToMaster(const QByteArray& bytes) {
 QByteArray DemoRadioMemory(int band) {
     Workspace w;
     w.Identity.setBandIndex(band);
-    w.NewData(ProgramPath(QStringLiteral("Init")));
+    w.NewData(currentTemplateFolders());
     // A dealer's full set: simplex and repeater channels 12.5 kHz apart with
     // names, CTCSS and DCS tones, mixed power and scan settings.
     const double low = w.Identity.BandLowMHz;
