@@ -486,8 +486,8 @@ void MainWindow::commitPendingInput() {
 void MainWindow::LoadNewDoc(bool freshVfo) {
     CloseCurAllWindows();
     Change_Language();
-    const QString templatePath = state_.workspace.TemplateToLoad(state_.initFolder());
-    const FileResult loaded = state_.workspace.NewData(state_.initFolder());
+    const QString templatePath = state_.workspace.TemplateToLoad(state_.templateFolders());
+    const FileResult loaded = state_.workspace.NewData(state_.templateFolders());
     // A template of the wrong length is reported; a missing one leaves the
     // defaults without a word.
     if (loaded.status == FileResult::Status::VersionError)

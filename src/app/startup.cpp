@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -53,9 +54,10 @@ void readSetup(AppState& state, Prompter& prompter) {
     QStringList problems;
     state.setup = ReadSetupIni(state.setupIniPath(), &problems);
     if (!problems.isEmpty())
-        prompter.tell(
-            nullptr, Txt(T::SetupProblem) + QStringLiteral("\n") + problems.join(QLatin1Char('\n')),
-            Prompter::Icon::Exclamation);
+        prompter.tell(nullptr,
+                      Txt(T::SetupProblem).arg(QDir::toNativeSeparators(state.setupIniPath())) +
+                          QStringLiteral("\n") + problems.join(QLatin1Char('\n')),
+                      Prompter::Icon::Exclamation);
     state.setup.ComPort = StartupPort(state.setup.ComPort, ListSerialPorts());
     if (state.setup.IsFirstRun)
         WriteSetupKey(state.setupIniPath(), QStringLiteral("IsFirstRun"), QStringLiteral("0"));
@@ -92,6 +94,14 @@ QString StartupPort(const QString& configured, const QStringList& listed) {
     if (listed.isEmpty() || listed.contains(configured)) return configured;
     if (!configured.isEmpty() && QFileInfo::exists(configured)) return configured;
     return listed.first();
+}
+
+void tellKeptProgramFiles(const FolderTakeOver& done, Prompter& prompter) {
+    if (done.kept.isEmpty()) return;
+    prompter.tell(nullptr,
+                  Txt(T::KeptProgramFiles)
+                      .arg(QDir::toNativeSeparators(done.from), done.kept.join(QLatin1Char('\n'))),
+                  Prompter::Icon::Information);
 }
 
 int RunProgram(int argc, char** argv) {
@@ -148,6 +158,8 @@ int RunProgram(int argc, char** argv) {
     DialogPrompter prompter;
     AppState state;
     state.prevLangIndex = LangIndex();
+    currentProgramFolders();
+    tellKeptProgramFiles(programFoldersTakenOver(), prompter);
     if (!DecTableReadable(ProgramPath(QStringLiteral("dec.tbl"))))
         prompter.tell(nullptr, Txt(T::DecTblError));
     readSetup(state, prompter);

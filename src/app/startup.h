@@ -5,6 +5,9 @@
 
 namespace zelk7m {
 
+class Prompter;
+struct FolderTakeOver;
+
 // The program: start-up in its order, the main window, and the write-backs
 // at exit. Options: --no-splash, --virtual-radio, a data file to open.
 int RunProgram(int argc, char** argv);
@@ -13,5 +16,10 @@ int RunProgram(int argc, char** argv);
 // device exists (a pseudo-terminal or a Bluetooth serial link is never
 // listed); otherwise the first listed port; the configured one when none is.
 QString StartupPort(const QString& configured, const QStringList& listed);
+
+// After the take-over of a 0.1.0 per-user folder: tells which program files
+// the user had changed and are used instead of the installed ones. Nothing
+// when none was kept.
+void tellKeptProgramFiles(const FolderTakeOver& done, Prompter& prompter);
 
 } // namespace zelk7m

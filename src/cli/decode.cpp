@@ -52,7 +52,7 @@ int RunDecode(const QStringList& args) {
     workspace.Identity.setBandIndex(image.u8(0x0A56));
     // The template carries its own band and model code; the image's win.
     const RadioIdentity identity = workspace.Identity;
-    workspace.NewData(ProgramPath(QStringLiteral("Init")));
+    workspace.NewData(currentTemplateFolders());
     workspace.Identity = identity;
     DecodeImage(image, workspace.CurData);
     const FileResult saved = SaveData(workspace, target);

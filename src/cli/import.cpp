@@ -27,7 +27,7 @@ bool prepareBase(const QCommandLineParser& parser, const QCommandLineOption& bas
               << ") holds most of the frequencies; give --band or --base to choose another\n";
     }
     workspace.Identity.setBandIndex(index);
-    workspace.NewData(ProgramPath(QStringLiteral("Init")));
+    workspace.NewData(currentTemplateFolders());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "verb.h"
 
 #include "files/file_io.h"
+#include "files/program_folder.h"
 #include "model/text_codecs.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,15 @@ int main(int argc, char** argv) {
     }
     const QString name = args.takeFirst();
     for (const Verb& verb : Verbs())
-        if (name == QLatin1String(verb.name)) return FinishRun(verb.run(args));
+        if (name == QLatin1String(verb.name)) {
+            const int status = verb.run(args);
+            // The first run after an upgrade from 0.1.0 that uses the
+            // program's files takes over its folder and says once which
+            // changed program files stay in use.
+            if (const QString note = zelk7m::programFoldersTakenOver().keptNote(); !note.isEmpty())
+                Warn(note);
+            return FinishRun(status);
+        }
     return usageError((name.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option '%1'")
                                                          : QStringLiteral("unknown verb '%1'"))
                           .arg(name));

@@ -33,10 +33,9 @@ int RunNew(const QStringList& args) {
 
     Workspace workspace;
     workspace.Identity.setBandIndex(bandIndex);
-    const QString folder = ProgramPath(QStringLiteral("Init"));
-    QString templatePath = workspace.TemplatePath(folder);
-    if (!QFileInfo::exists(templatePath)) templatePath = folder + QStringLiteral("/VM517_3.dat");
-    const FileResult loaded = workspace.NewData(folder);
+    const QStringList folders = currentTemplateFolders();
+    const QString templatePath = workspace.TemplateToLoad(folders);
+    const FileResult loaded = workspace.NewData(folders);
     // As the program says it: a template of the wrong length is reported, and
     // the new data set keeps its defaults.
     if (loaded.status == FileResult::Status::VersionError)

@@ -45,7 +45,7 @@ int RunRead(const QStringList& args) {
     if (const int status = session.configure(line.parser, line); status >= 0) return status;
 
     Workspace& w = session.workspace;
-    w.NewData(ProgramPath(QStringLiteral("Init")));
+    w.NewData(currentTemplateFolders());
     if (!session.run(CloneOp::Read)) return session.failed();
 
     const QString flagsPath = ProgramPath(QStringLiteral("Setting.ini"));

@@ -14,5 +14,8 @@ QString AppState::settingIniPath() const {
 QString AppState::initFolder() const {
     return ProgramPath(QStringLiteral("Init"));
 }
+QStringList AppState::templateFolders() const {
+    return currentTemplateFolders();
+}
 
 } // namespace zelk7m

@@ -22,6 +22,7 @@ struct AppState {
     QString setupIniPath() const;
     QString settingIniPath() const;
     QString initFolder() const;
+    QStringList templateFolders() const; // the user's own Init first, then the installed
     bool channelDisplayOffset() const { return habitFlags[4] != 0; }
 };
 

@@ -9,7 +9,7 @@
 
 namespace zelk7m {
 
-FileResult Workspace::NewData(const QString& templateFolder) {
+FileResult Workspace::NewData(const QStringList& templateFolders) {
     DataModified = true;
     CurFileName = QStringLiteral("new.dat");
     CurData.ChannelCount = 0;
@@ -20,9 +20,9 @@ FileResult Workspace::NewData(const QString& templateFolder) {
     FillNewDataDefaults(CurData, Identity);
     Info = NewRadioInfo(QDate::currentDate());
 
-    const QString path = TemplatePath(templateFolder);
-    if (QFileInfo::exists(path)) return LoadTemplate(path);
-    return LoadDefaultTemplate(TemplateToLoad(templateFolder));
+    for (const QString& folder : templateFolders)
+        if (QFileInfo::exists(TemplatePath(folder))) return LoadTemplate(TemplatePath(folder));
+    return LoadDefaultTemplate(TemplateToLoad(templateFolders));
 }
 
 void Workspace::ResetVfo() {
@@ -35,9 +35,13 @@ QString Workspace::TemplatePath(const QString& templateFolder) const {
         .arg(Identity.bandIndex());
 }
 
-QString Workspace::TemplateToLoad(const QString& templateFolder) const {
-    const QString path = TemplatePath(templateFolder);
-    return QFileInfo::exists(path) ? path : templateFolder + QStringLiteral("/VM517_3.dat");
+QString Workspace::TemplateToLoad(const QStringList& templateFolders) const {
+    for (const QString& folder : templateFolders)
+        if (QFileInfo::exists(TemplatePath(folder))) return TemplatePath(folder);
+    const QString fallback = QStringLiteral("/VM517_3.dat");
+    for (const QString& folder : templateFolders)
+        if (QFileInfo::exists(folder + fallback)) return folder + fallback;
+    return templateFolders.value(templateFolders.size() - 1) + fallback;
 }
 
 void Workspace::adoptFileData() {

@@ -9,6 +9,7 @@
 #include "model/radio_info.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zelk7m {
 
@@ -30,9 +31,13 @@ class Workspace {
     QString TedFileName;
 
     // A new data set: defaults, then the model template of the current model
-    // and band (or the fallback template) from templateFolder. Returns how
-    // the template load ended; the defaults stay when it failed.
-    FileResult NewData(const QString& templateFolder);
+    // and band (or the fallback template) from the first of templateFolders
+    // that holds it. Returns how the template load ended; the defaults stay
+    // when it failed.
+    FileResult NewData(const QStringList& templateFolders);
+    FileResult NewData(const QString& templateFolder) {
+        return NewData(QStringList{templateFolder});
+    }
     // The VFO step of NewData alone: a fresh default VFO in the working data.
     void ResetVfo();
 
@@ -52,8 +57,11 @@ class Workspace {
     // Path of the model template for the current model and band.
     QString TemplatePath(const QString& templateFolder) const;
     // The template NewData loads: that one, or the fallback "VM517_3.dat"
-    // when it does not exist.
-    QString TemplateToLoad(const QString& templateFolder) const;
+    // when no folder holds it (the last folder's when none holds either).
+    QString TemplateToLoad(const QStringList& templateFolders) const;
+    QString TemplateToLoad(const QString& templateFolder) const {
+        return TemplateToLoad(QStringList{templateFolder});
+    }
 
   private:
     void adoptFileData();

@@ -153,8 +153,8 @@ constexpr Pair table[] = {
     {T::TestDataFile, "Test Data File", "测试数据文件"},
     {T::Load, "&Load", "加载(&L)"},
     {T::SaveButton, "&Save", "保存(&S)"},
-    {T::SetupProblem, "The setting file language/mysetup.ini is incomplete; defaults are used:",
-     "设置文件 language/mysetup.ini 不完整，已使用默认值："},
+    {T::SetupProblem,
+     "The setting file %1 is incomplete; defaults are used:", "设置文件 %1 不完整，已使用默认值："},
     {T::LanguageEnglish, "English", "英语"},
     {T::LanguageChinese, "Chinese", "中文"},
 
@@ -850,6 +850,11 @@ constexpr Pair table[] = {
     {T::RefScanPriority, "Scan priority channel", "扫描优先信道"},
     {T::RefChanged, "%1 %2 → %3", "%1 %2 → %3"},
     {T::RowsResult, "%1: %2.", "%1：%2。"},
+    {T::KeptProgramFiles,
+     "These program files in %1 differ from the installed ones and are used instead of them:\n"
+     "%2\nDelete them to use the installed files.",
+     "%1 "
+     "中的以下程序文件与安装的文件不同，将代替安装的文件使用：\n%2\n删除它们即可使用安装的文件。"},
 };
 
 const std::array<const Pair*, size_t(T::Count_)>& index() {

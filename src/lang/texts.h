@@ -684,6 +684,8 @@ enum class T {
     RefScanPriority,
     RefChanged,
     RowsResult,
+    // Program folders: the take-over of a 0.1.0 per-user folder
+    KeptProgramFiles,
     Count_
 };
 

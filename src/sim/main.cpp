@@ -5,6 +5,7 @@
 #include "virtual_radio.h"
 
 #include "files/file_io.h"
+#include "files/program_folder.h"
 #include "model/image.h"
 
 #include <QCommandLineParser>
@@ -260,6 +261,8 @@ int main(int argc, char** argv) {
             radio.protocol().Options.Band = sim::RadioMemoryBand(mem);
     } else {
         const QByteArray demo = sim::DemoRadioMemory(o.Band);
+        if (const QString note = programFoldersTakenOver().keptNote(); !note.isEmpty())
+            complain(note);
         mem.replace(0, 0x1A4C, demo.left(0x1A4C)); // the password stays as --password set it
         mem.replace(0x1A50, RadioImage::Size - 0x1A50, demo.mid(0x1A50));
     }

@@ -223,7 +223,7 @@ void VirtualRadio::writeToMaster(const QByteArray& bytes) {
 QByteArray DemoRadioMemory(int band) {
     Workspace w;
     w.Identity.setBandIndex(band);
-    w.NewData(ProgramPath(QStringLiteral("Init")));
+    w.NewData(currentTemplateFolders());
     // A dealer's full set: simplex and repeater channels on the 12.5 kHz
     // grid with names, CTCSS and DCS tones, mixed power and scan settings.
     // Every channel has a receive frequency of its own: 7 steps apart,

@@ -60,6 +60,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace zelk7m;
 using Answer = Prompter::Answer;
@@ -993,6 +995,73 @@ TEST(Startup, AnEmptyProgramFolderIsFilledFromTheInstalledFiles) {
     for (const char* name : {"dec.tbl", "Init/VM517_3.dat", "language/english.ini",
                              "language/chinese.ini", "language/mysetup.ini"})
         EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name;
+}
+
+// The first start after 0.1.0 says once, through the program's prompts, which
+// changed program file of the user's old folder stays in use; New starts from
+// that file.
+TEST(Startup, TellsOnceWhichChangedProgramFileStaysInUse) {
+    QTemporaryDir root;
+    const QString bin = qEnvironmentVariable("ZELK7M_BIN");
+    const QString installed = root.filePath(QStringLiteral("system/zelk7m"));
+    const QString old = root.filePath(QStringLiteral("data/zelk7m"));
+    for (const QString& folder : {installed, old}) {
+        for (const char* sub : {"Init", "language"}) {
+            const QString from = bin + QLatin1Char('/') + QLatin1String(sub);
+            QDir().mkpath(folder + QLatin1Char('/') + QLatin1String(sub));
+            for (const QString& name : QDir(from).entryList(QDir::Files))
+                QFile::copy(from + QLatin1Char('/') + name, folder + QLatin1Char('/') +
+                                                                QLatin1String(sub) +
+                                                                QLatin1Char('/') + name);
+        }
+        QFile::copy(bin + QStringLiteral("/dec.tbl"), folder + QStringLiteral("/dec.tbl"));
+    }
+    // The user's own 144-146 MHz template: every channel filled.
+    Workspace mine;
+    mine.CurData = test::RichData();
+    const QString changed = old + QStringLiteral("/Init/VM517_3.dat");
+    QFile::remove(changed);
+    ASSERT_TRUE(mine.SaveDataFile(changed).ok());
+
+    const std::pair<const char*, QString> set[] = {
+        {"ZELK7M_HOME", QString()},
+        {"XDG_DATA_DIRS", root.filePath(QStringLiteral("system"))},
+        {"XDG_DATA_HOME", root.filePath(QStringLiteral("data"))},
+        {"XDG_CONFIG_HOME", root.filePath(QStringLiteral("config"))},
+    };
+    std::vector<std::pair<const char*, QByteArray>> saved;
+    for (const auto& [name, value] : set) {
+        saved.emplace_back(name, qgetenv(name));
+        value.isEmpty() ? qunsetenv(name) : qputenv(name, QFile::encodeName(value));
+    }
+    SetLangIndex(1);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    for (int start = 0; start < 2; ++start) {
+        ResetProgramFolder();
+        currentProgramFolders();
+        tellKeptProgramFiles(programFoldersTakenOver(), prompter);
+    }
+    {
+        MainWindow window(state, prompter);
+        window.findChild<QAction*>(QStringLiteral("新建"))->trigger();
+    }
+    for (const auto& [name, value] : saved)
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    ResetProgramFolder();
+
+    EXPECT_EQ(prompter.Asked,
+              QStringList{QStringLiteral("These program files in %1 differ from the installed "
+                                         "ones and are used instead of them:\n"
+                                         "Init/VM517_3.dat\n"
+                                         "Delete them to use the installed files.")
+                              .arg(old)});
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, test::RichData().ChannelCount);
+    // The settings now live in the config folder; the old folder keeps only
+    // the changed template.
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("config/zelk7m/mysetup.ini"))));
+    EXPECT_FALSE(QFile::exists(old + QStringLiteral("/Init/VM517_2.dat")));
+    EXPECT_FALSE(QFile::exists(old + QStringLiteral("/dec.tbl")));
 }
 
 namespace {

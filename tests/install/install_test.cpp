@@ -5,6 +5,7 @@
 #include "support/printers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -109,7 +112,7 @@ TEST_F(InstalledProgram, PutsEveryFileInItsPlace) {
         EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << qPrintable(program);
 
     const QStringList files = {
-        // the program's own files, from which the per-user folder is filled
+        // the program data, read where it is installed
         QStringLiteral("share/zelk7m/Init/VM517_0.dat"),
         QStringLiteral("share/zelk7m/Init/VM517_1.dat"),
         QStringLiteral("share/zelk7m/Init/VM517_2.dat"),
@@ -130,6 +133,11 @@ TEST_F(InstalledProgram, PutsEveryFileInItsPlace) {
         QStringLiteral("share/man/man1/zelk7m-virtual-radio.1.gz"),
         QStringLiteral("share/doc/zelk7m/serial-port.md"),
         QStringLiteral("share/doc/zelk7m/60-zelk7m-cable.rules.example"),
+        QStringLiteral("share/doc/zelk7m/copyright"),
+        QStringLiteral("share/doc/zelk7m/changelog.gz"),
+        // shell completion
+        QStringLiteral("share/bash-completion/completions/zelk7m-cli"),
+        QStringLiteral("share/zsh/vendor-completions/_zelk7m-cli"),
     };
     for (const QString& file : files)
         EXPECT_GT(QFileInfo(installed(file)).size(), 0) << qPrintable(file);
@@ -172,10 +180,10 @@ TEST_F(InstalledProgram, CommandLineToolRunsFromAnEmptyHome) {
     QFile file(made);
     ASSERT_TRUE(templ.open(QIODevice::ReadOnly) && file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), templ.readAll());
-    // Its per-user folder is the desktop program's: the port settings one
-    // finds are the other's.
-    EXPECT_TRUE(QFileInfo::exists(home.path() +
-                                  QStringLiteral("/.local/share/zelk7m/language/mysetup.ini")));
+    // Its settings folder is the desktop program's: the port settings one
+    // finds are the other's. Nothing of the program data is copied.
+    EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/.config/zelk7m/mysetup.ini")));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/.local/share/zelk7m")));
 }
 
 TEST_F(InstalledProgram, DesktopProgramStartsFromAnEmptyHome) {
@@ -190,12 +198,210 @@ TEST_F(InstalledProgram, DesktopProgramStartsFromAnEmptyHome) {
     EXPECT_TRUE(start.out.contains("caption ZEL_K7M[ZEL-K7M:144 - 146 MHz][File Name:new.dat]"))
         << start.out.constData();
 
-    // The per-user folder was filled from the installed files; the command
-    // line uses the same folder.
-    const QString user = home.path() + QStringLiteral("/.local/share/zelk7m");
-    for (const char* name : {"dec.tbl", "StartE.jpg", "StartC.jpg", "Init/VM517_3.dat",
-                             "language/mysetup.ini", "language/english.ini"})
-        EXPECT_TRUE(QFileInfo::exists(user + QLatin1Char('/') + QLatin1String(name))) << name;
+    // The settings went to the config folder; the program data was read
+    // where it is installed, not copied.
+    const QString config = home.path() + QStringLiteral("/.config/zelk7m");
+    for (const char* name : {"mysetup.ini", "Setting.ini", "Habit.ini", "BatchFun.ini"})
+        EXPECT_TRUE(QFileInfo::exists(config + QLatin1Char('/') + QLatin1String(name))) << name;
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/.local/share/zelk7m")));
+}
+
+// The folder of 0.1.0 (~/.local/share/zelk7m, filled with copies of the
+// installed files) is taken over by the first run: the settings move to the
+// config folder, equal copies go, a template the user changed stays, is used
+// and is named once.
+TEST_F(InstalledProgram, TakesOverTheFolderOfVersion010Once) {
+    // The user's own 400-480 MHz template: the band's with a channel.
+    QTemporaryDir work;
+    QProcessEnvironment elsewhere = freshUser();
+    elsewhere.insert(QStringLiteral("HOME"), work.path());
+    const QString cli = installed(QStringLiteral("bin/zelk7m-cli"));
+    const QString base = work.filePath(QStringLiteral("base.dat"));
+    const QString mine = work.filePath(QStringLiteral("mine.dat"));
+    const QString csv = work.filePath(QStringLiteral("channel.csv"));
+    QFile list(csv);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Location,Name,Frequency,Duplex,Offset,Tone,Mode,Power\n"
+               "1,HOME,446.000000,,0.000000,,NFM,High\n");
+    list.close();
+    ASSERT_EQ(RunProgram(cli,
+                         {QStringLiteral("new"), QStringLiteral("--band"), QStringLiteral("2"),
+                          QStringLiteral("-o"), base},
+                         elsewhere)
+                  .status,
+              0);
+    const ProgramRun imported = RunProgram(
+        cli,
+        {QStringLiteral("import"), csv, QStringLiteral("-o"), mine, QStringLiteral("--base"), base},
+        elsewhere);
+    ASSERT_EQ(imported.status, 0) << imported.err.constData();
+
+    // 0.1.0's folder.
+    const QString old = home.path() + QStringLiteral("/.local/share/zelk7m");
+    const QString share = installed(QStringLiteral("share/zelk7m"));
+    QDirIterator it(share, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = old + QLatin1Char('/') + QDir(share).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        ASSERT_TRUE(QFile::copy(file, copy)) << qPrintable(copy);
+    }
+    const QByteArray setup = "[language]\nIsFirstRun=0\ncomPort=/dev/ttyUSB7\n"
+                             "Handshaking=0\nStopBit=1\n";
+    const std::pair<const char*, QByteArray> settings[] = {
+        {"language/mysetup.ini", setup},
+        {"Setting.ini", QByteArray(12, '\0')},
+        {"Habit.ini", QByteArray()},
+        {"backups/2026-12-01_10-00-00_read_VM517_band3.dat", QByteArray(11185, '\0')},
+    };
+    for (const auto& [name, bytes] : settings) {
+        const QString path = old + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()) << name;
+    }
+    QFile::remove(old + QStringLiteral("/Init/VM517_2.dat"));
+    ASSERT_TRUE(QFile::copy(mine, old + QStringLiteral("/Init/VM517_2.dat")));
+
+    const auto readAll = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString note =
+        QStringLiteral("zelk7m-cli: warning: these program files in %1 differ from the installed "
+                       "ones and are used instead of them: Init/VM517_2.dat; delete them to use "
+                       "the installed files\n")
+            .arg(old);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        const QString made = home.filePath(QStringLiteral("made%1.dat").arg(run));
+        const ProgramRun r =
+            runInstalled("zelk7m-cli", {QStringLiteral("new"), QStringLiteral("--band"),
+                                        QStringLiteral("2"), QStringLiteral("-o"), made});
+        EXPECT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(QString::fromUtf8(r.err), run == 0 ? note : QString());
+        EXPECT_EQ(readAll(made), readAll(mine));
+    }
+    const QString config = home.path() + QStringLiteral("/.config/zelk7m");
+    EXPECT_EQ(readAll(config + QStringLiteral("/mysetup.ini")), setup);
+    EXPECT_EQ(readAll(config + QStringLiteral("/Setting.ini")), QByteArray(12, '\0'));
+    QStringList left;
+    QDirIterator after(old, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (after.hasNext())
+        left << QDir(old).relativeFilePath(after.next());
+    left.sort();
+    EXPECT_EQ(left,
+              (QStringList{QStringLiteral(".taken-over"), QStringLiteral("Init/VM517_2.dat"),
+                           QStringLiteral("backups/2026-12-01_10-00-00_read_VM517_band3.dat")}));
+
+    // The desktop program finds nothing more to say (a message would keep
+    // the offscreen run from ending).
+    const ProgramRun start = runInstalled("zelk7m", {QStringLiteral("--report-start")});
+    ASSERT_EQ(start.status, 0) << start.err.constData();
+    EXPECT_TRUE(start.out.contains("caption ZEL_K7M[")) << start.out.constData();
+}
+
+// The installed bash completion, run as bash runs it on Tab: COMP_WORDS and
+// COMP_CWORD set, COMPREPLY read back.
+TEST_F(InstalledProgram, BashCompletesVerbsOptionsAndFiles) {
+    QTemporaryDir files;
+    for (const char* name : {"club.dat", "radio.img", "list.csv", "all.json", "notes.txt"})
+        QFile(files.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+    QDir(files.path()).mkdir(QStringLiteral("sub"));
+    QProcessEnvironment env = freshUser();
+    env.insert(QStringLiteral("PATH"), installed(QStringLiteral("bin")) + QLatin1Char(':') +
+                                           env.value(QStringLiteral("PATH")));
+    const auto complete = [&](const QStringList& words) {
+        const ProgramRun r = RunProgram(
+            QStringLiteral("bash"),
+            QStringList{QStringLiteral("--norc"), QStringLiteral("--noprofile"),
+                        QStringLiteral("-c"),
+                        QStringLiteral("source \"$1\"; cd \"$2\"; shift 2; COMP_WORDS=(\"$@\"); "
+                                       "COMP_CWORD=$(($# - 1)); _zelk7m_cli; "
+                                       "printf '%s\\n' \"${COMPREPLY[@]}\""),
+                        QStringLiteral("bash"),
+                        installed(QStringLiteral("share/bash-completion/completions/zelk7m-cli")),
+                        files.path()} +
+                words,
+            env);
+        EXPECT_EQ(r.err, QByteArray()) << qPrintable(words.join(QLatin1Char(' ')));
+        QStringList got = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        got.sort();
+        return got;
+    };
+
+    // Every verb the tool's help lists, and nothing else.
+    const ProgramRun usage = runInstalled("zelk7m-cli", {QStringLiteral("--help")});
+    static const QRegularExpression verbLine(QStringLiteral("^  ([a-z][a-z-]*) "),
+                                             QRegularExpression::MultilineOption);
+    QStringList verbs = {QStringLiteral("--help"), QStringLiteral("--version")};
+    for (const auto& m : verbLine.globalMatch(QString::fromUtf8(usage.out)))
+        verbs << m.captured(1);
+    verbs.sort();
+    EXPECT_EQ(complete({QStringLiteral("zelk7m-cli"), QString()}), verbs);
+
+    struct Case {
+        QStringList words; // the last one is the word being completed
+        QStringList offered;
+    };
+    const QString dir = QStringLiteral("sub");
+    const Case cases[] = {
+        {{QStringLiteral("gr")}, {QStringLiteral("group-write")}},
+        {{QStringLiteral("read"), QStringLiteral("--no-")}, {QStringLiteral("--no-backup")}},
+        {{QStringLiteral("show"), QStringLiteral("--")},
+         {QStringLiteral("--help"), QStringLiteral("--json")}},
+        {{QStringLiteral("show"), QString()}, {QStringLiteral("club.dat"), dir}},
+        {{QStringLiteral("diff"), QStringLiteral("club.dat"), QString()},
+         {QStringLiteral("club.dat"), dir}},
+        {{QStringLiteral("decode"), QString()}, {QStringLiteral("radio.img"), dir}},
+        // A name without an extension takes the verb's --format choices.
+        {{QStringLiteral("import"), QString()},
+         {QStringLiteral("all.json"), QStringLiteral("list.csv"), dir}},
+        {{QStringLiteral("read"), QStringLiteral("--image"), QString()},
+         {QStringLiteral("radio.img"), dir}},
+        {{QStringLiteral("read"), QStringLiteral("-o"), QString()},
+         {QStringLiteral("club.dat"), dir}},
+        {{QStringLiteral("report"), QStringLiteral("club.dat"), QStringLiteral("--page-size"),
+          QString()},
+         {QStringLiteral("A4"), QStringLiteral("Letter")}},
+        {{QStringLiteral("new"), QStringLiteral("--band"), QString()},
+         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+    };
+    for (const Case& c : cases) {
+        QStringList offered = c.offered;
+        offered.sort();
+        EXPECT_EQ(complete(QStringList{QStringLiteral("zelk7m-cli")} + c.words), offered)
+            << qPrintable(c.words.join(QLatin1Char(' ')));
+    }
+}
+
+// Every relative link of the installed README and of the pages beside it
+// leads to an installed file.
+TEST_F(InstalledProgram, DocumentationLinksLeadToInstalledFiles) {
+    const QString doc = installed(QStringLiteral("share/doc/zelk7m"));
+    static const QRegularExpression link(QStringLiteral("\\]\\(([^)\\s]+)\\)"));
+    QStringList pages = {doc + QStringLiteral("/README.md")};
+    for (const QString& name :
+         QDir(doc + QStringLiteral("/docs")).entryList({QStringLiteral("*.md")}))
+        pages << doc + QStringLiteral("/docs/") + name;
+    int links = 0;
+    for (const QString& page : pages) {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(page);
+        for (const auto& m : link.globalMatch(QString::fromUtf8(f.readAll()))) {
+            const QString target = m.captured(1).section(QLatin1Char('#'), 0, 0);
+            if (target.isEmpty() || target.contains(QStringLiteral("://"))) continue;
+            ++links;
+            EXPECT_TRUE(
+                QFileInfo::exists(QFileInfo(page).absolutePath() + QLatin1Char('/') + target))
+                << qPrintable(QFileInfo(page).fileName()) << " links " << qPrintable(target);
+        }
+    }
+    EXPECT_GT(links, 10);
+    // The documents the manual pages name, and Debian's own.
+    for (const char* name :
+         {"serial-port.md", "60-zelk7m-cable.rules.example", "copyright", "changelog.gz"})
+        EXPECT_TRUE(QFileInfo(doc + QLatin1Char('/') + QLatin1String(name)).isFile()) << name;
 }
 
 // The desktop entry, the AppStream metadata and the manual pages pass their
