@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     EXPECT_TRUE(QFile::exists(path("first.dat")));
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "first.dat"));
 
-    prompter.AnswerTo[QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")] = Answer::Ok;
+    prompter.AnswerTo[QStringLiteral("\"first.dat\" will be overwritten. Continue?")] = Answer::Ok;
     act("mnuFileSave")->trigger(); // opened (saved) data: only the overwrite question
     EXPECT_EQ(prompter.SaveDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\" will be overwritten. Continue?")));
