@@ -83,8 +83,13 @@ bool FileCommands::saveTo(const QString& path) {
     return result.ok();
 }
 
+// What is still typed in an editor is part of the data saved.
 void FileCommands::save() {
-    if (state_.workspace.DataModified) return saveAs();
+    window_.commitPendingInput();
+    if (state_.workspace.DataModified) {
+        saveUnderChosenName();
+        return;
+    }
     const QString question = QLatin1Char('"') + FileTitleOf(state_.workspace.CurFileName) +
                              QLatin1Char('"') + Txt(T::FileOverwrite);
     if (prompter_.ask(window_.mainWidget(), question, Prompter::Buttons::OkCancel,
@@ -93,6 +98,7 @@ void FileCommands::save() {
 }
 
 void FileCommands::saveAs() {
+    window_.commitPendingInput();
     saveUnderChosenName();
 }
 
