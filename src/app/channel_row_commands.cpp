@@ -2,9 +2,9 @@
 #include "channel_row_commands.h"
 
 #include "child_windows.h"
-#include "main_window.h"
 #include "paste_channels_window.h"
 #include "prompter.h"
+#include "window_services.h"
 
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/channel_grid.h"
@@ -20,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QStatusBar>
 
 namespace zelk7m {
 
@@ -48,10 +47,11 @@ QList<int> range(int first, qsizetype count) {
 }
 } // namespace
 
-ChannelRowCommands::ChannelRowCommands(MainWindow& window, AppState& state, Prompter& prompter)
-    : QObject(&window), window_(window), state_(state), prompter_(prompter) {
+ChannelRowCommands::ChannelRowCommands(WindowServices& window, AppState& state, Prompter& prompter,
+                                       QMenu* editMenu, QAction* firstEditor)
+    : QObject(window.mainWidget()), window_(window), state_(state), prompter_(prompter) {
     setObjectName(QStringLiteral("ChannelRowCommands"));
-    rowMenu_ = new QMenu(&window_);
+    rowMenu_ = new QMenu(window_.mainWidget());
     rowMenu_->setObjectName(QStringLiteral("ChannelRowMenu"));
     add("mnuCutChannels", T::MenuCutChannels, "Ctrl+X", &ChannelRowCommands::cut);
     add("mnuCopyChannels", T::MenuCopyChannels, "Ctrl+C", &ChannelRowCommands::copy);
@@ -62,7 +62,7 @@ ChannelRowCommands::ChannelRowCommands(MainWindow& window, AppState& state, Prom
     add("mnuMoveChannelsUp", T::MenuMoveChannelsUp, "Alt+Up", &ChannelRowCommands::moveUp);
     add("mnuMoveChannelsDown", T::MenuMoveChannelsDown, "Alt+Down", &ChannelRowCommands::moveDown);
     add("mnuSortChannels", T::MenuSortChannels, nullptr, &ChannelRowCommands::sort);
-    placeActions();
+    placeActions(editMenu, firstEditor);
     connect(window_.mdiArea(), &QMdiArea::subWindowActivated, this,
             &ChannelRowCommands::updateActions);
     connect(qApp, &QApplication::focusChanged, this, &ChannelRowCommands::updateActions);
@@ -72,7 +72,7 @@ ChannelRowCommands::ChannelRowCommands(MainWindow& window, AppState& state, Prom
 
 QAction* ChannelRowCommands::add(const char* name, T text, const char* keys,
                                  void (ChannelRowCommands::*slot)()) {
-    auto* action = new QAction(&window_);
+    auto* action = new QAction(window_.mainWidget());
     action->setObjectName(QString::fromLatin1(name));
     if (keys)
         action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
@@ -83,9 +83,7 @@ QAction* ChannelRowCommands::add(const char* name, T text, const char* keys,
 
 // Edit: Undo, Redo | Cut, Copy, Paste | Insert, Delete, Clear | Move Up,
 // Move Down, Sort | the editors. The row menu holds the same entries.
-void ChannelRowCommands::placeActions() {
-    auto* edit = window_.findChild<QMenu*>(QStringLiteral("mnuEdit"));
-    QAction* before = window_.findChild<QAction*>(QStringLiteral("mnuChannelInfo"));
+void ChannelRowCommands::placeActions(QMenu* edit, QAction* before) {
     for (QMenu* menu : {edit, rowMenu_}) {
         if (!menu) continue;
         QAction* at = menu == edit ? before : nullptr;
@@ -169,7 +167,7 @@ bool ChannelRowCommands::run(const DataHistory::StepName& name,
             moved << referenceText(reference);
         line = FillPlaceholders(Txt(T::RowsResult), {line, moved.join(QStringLiteral("; "))});
     }
-    window_.statusBar()->showMessage(line);
+    window_.showStatusMessage(line);
     updateActions();
     return true;
 }
@@ -222,12 +220,13 @@ std::optional<QList<ChannelRow>> ChannelRowCommands::clipboardRows(int target) {
         readChannelRowsText(mime ? mime->text() : QString(), state_.workspace.CurData,
                             state_.workspace.Identity, target);
     if (!text.ok) {
-        prompter_.tell(&window_, text.error.render(LangIndex()), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), text.error.render(LangIndex()),
+                       Prompter::Icon::Exclamation);
         return std::nullopt;
     }
     if (text.rows.isEmpty() && text.notes.isEmpty()) return std::nullopt;
     if (!text.notes.isEmpty()) {
-        FrmPasteChannels report(text, target, &window_);
+        FrmPasteChannels report(text, target, window_.mainWidget());
         if (report.exec() != QDialog::Accepted || !text.complete()) return std::nullopt;
     }
     return text.rows;
@@ -237,7 +236,7 @@ bool ChannelRowCommands::pasteRows(int target, const QList<ChannelRow>& rows,
                                    const DataHistory::StepName& name) {
     const RadioData& data = state_.workspace.CurData;
     if (target + rows.size() - 1 > MaxChannels) {
-        prompter_.tell(&window_,
+        prompter_.tell(window_.mainWidget(),
                        FillPlaceholders(Txt(T::RowsNoRoom),
                                         {QString::number(rows.size()), QString::number(target)}),
                        Prompter::Icon::Exclamation);
@@ -247,7 +246,7 @@ bool ChannelRowCommands::pasteRows(int target, const QList<ChannelRow>& rows,
     if (const int outside = firstRowOutsideBand(rows, limits); outside >= 0) {
         const ChannelRecord& row = *rows[outside];
         prompter_.tell(
-            &window_,
+            window_.mainWidget(),
             FillPlaceholders(Txt(T::PasteOutsideBand),
                              {QString::number(row.ChNo),
                               QString::fromLatin1(TrimAtNul(row.RxFreq.view())), limits.BandText}),
@@ -263,7 +262,7 @@ bool ChannelRowCommands::pasteRows(int target, const QList<ChannelRow>& rows,
         const QString question =
             FillPlaceholders(Txt(T::PasteReplaceQuestion),
                              {QString::number(replaced.size()), named.join(QStringLiteral(", "))});
-        if (prompter_.ask(&window_, question, Prompter::Buttons::OkCancel,
+        if (prompter_.ask(window_.mainWidget(), question, Prompter::Buttons::OkCancel,
                           Prompter::Icon::Question) != Prompter::Answer::Ok)
             return false;
     }
@@ -277,7 +276,7 @@ void ChannelRowCommands::insertEmpty() {
     if (rows.isEmpty()) return;
     const int at = rows.first();
     if (state_.workspace.CurData.findChannel(MaxChannels)) {
-        prompter_.tell(&window_, Txt(T::InsertRefused), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), Txt(T::InsertRefused), Prompter::Icon::Exclamation);
         return;
     }
     run(channelRowsStep(T::StepInsertChannel, T::StepInsertChannel, 1, at),
@@ -325,7 +324,7 @@ void ChannelRowCommands::sort() {
     ChannelGridView* grid = activeGrid();
     if (!grid) return;
     const QList<int> rows = selected();
-    FrmSortChannels dialog(int(rows.size()), &window_);
+    FrmSortChannels dialog(int(rows.size()), window_.mainWidget());
     if (dialog.exec() != QDialog::Accepted) return;
     const QList<int> places = dialog.allChannels() ? QList<int>{} : rows;
     const RadioData& data = state_.workspace.CurData;
@@ -353,7 +352,7 @@ void ChannelRowCommands::drop(const QList<int>& channels, int target, bool copyi
     }
     if (target + count - 1 > MaxChannels) {
         prompter_.tell(
-            &window_,
+            window_.mainWidget(),
             FillPlaceholders(Txt(T::RowsNoRoom), {QString::number(count), QString::number(target)}),
             Prompter::Icon::Exclamation);
         return;
@@ -361,20 +360,6 @@ void ChannelRowCommands::drop(const QList<int>& channels, int target, bool copyi
     run(
         channelRowsStep(T::StepDragChannels, T::StepDragChannel, count, channels.first(), target),
         [&](RadioData& d) { return moveChannelRowsTo(d, channels, target); }, range(target, count));
-}
-
-// ---- Hooks of the main window -----------------------------------------------------
-
-void installChannelRowCommands(MainWindow& window, AppState& state, Prompter& prompter) {
-    new ChannelRowCommands(window, state, prompter);
-}
-
-void retranslateChannelRowCommands(MainWindow& window) {
-    if (auto* commands = window.findChild<ChannelRowCommands*>()) commands->retranslate();
-}
-
-void attachChannelRowCommands(MainWindow& window, FrmCommChInfo& grid) {
-    if (auto* commands = window.findChild<ChannelRowCommands*>()) commands->attach(grid);
 }
 
 } // namespace zelk7m

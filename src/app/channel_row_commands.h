@@ -19,8 +19,8 @@ namespace zelk7m {
 
 class ChannelGridView;
 class FrmCommChInfo;
-class MainWindow;
 class Prompter;
+class WindowServices;
 struct AppState;
 
 // The row operations of the channel grid: Edit > Cut, Copy and Paste
@@ -34,7 +34,10 @@ struct AppState;
 class ChannelRowCommands : public QObject {
     Q_OBJECT
   public:
-    ChannelRowCommands(MainWindow& window, AppState& state, Prompter& prompter);
+    // The entries go into `editMenu` before `firstEditor`, the first
+    // editor's entry.
+    ChannelRowCommands(WindowServices& window, AppState& state, Prompter& prompter, QMenu* editMenu,
+                       QAction* firstEditor);
 
     void retranslate();
     // A channel grid window opened: its row menu and its drops come here.
@@ -56,7 +59,7 @@ class ChannelRowCommands : public QObject {
 
   private:
     QAction* add(const char* name, T text, const char* keys, void (ChannelRowCommands::*slot)());
-    void placeActions();
+    void placeActions(QMenu* edit, QAction* before);
     void showRowMenu(const QPoint& globalPos);
     void updateActions();
     ChannelGridView* activeGrid() const;
@@ -72,16 +75,11 @@ class ChannelRowCommands : public QObject {
     bool pasteRows(int target, const QList<ChannelRow>& rows, const DataHistory::StepName& name);
     std::optional<QList<ChannelRow>> clipboardRows(int target);
 
-    MainWindow& window_;
+    WindowServices& window_;
     AppState& state_;
     Prompter& prompter_;
     QList<std::pair<QAction*, T>> actions_;
     QMenu* rowMenu_;
 };
-
-// The hooks of the main window.
-void installChannelRowCommands(MainWindow& window, AppState& state, Prompter& prompter);
-void retranslateChannelRowCommands(MainWindow& window);
-void attachChannelRowCommands(MainWindow& window, FrmCommChInfo& grid);
 
 } // namespace zelk7m

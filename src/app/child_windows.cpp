@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "child_windows.h"
 
-#include "main_window.h"
 #include "program_icon.h"
+#include "window_services.h"
 
 #include "model/text_codecs.h"
 
@@ -16,7 +16,7 @@
 
 namespace zelk7m {
 
-QMdiSubWindow* ShowChildWindow(MainWindow& window, QWidget* content, const QString& name,
+QMdiSubWindow* ShowChildWindow(WindowServices& window, QWidget* content, const QString& name,
                                QSize minimum) {
     content->setObjectName(name);
     QMdiSubWindow* sub = window.mdiArea()->addSubWindow(content);

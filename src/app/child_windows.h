@@ -13,13 +13,13 @@ class QWidget;
 
 namespace zelk7m {
 
-class MainWindow;
+class WindowServices;
 
 // Shows `content` as a new child window of the main window, named `name`
 // (its frame `name` + "Window"), closed for good when the user closes it;
 // at least `minimum` large, and moved back into the window area where its
 // place would put part of it outside.
-QMdiSubWindow* ShowChildWindow(MainWindow& window, QWidget* content, const QString& name,
+QMdiSubWindow* ShowChildWindow(WindowServices& window, QWidget* content, const QString& name,
                                QSize minimum = {});
 
 // A read-only list of rows under column captions, as the result windows

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_commands.h"
 
-#include "main_window.h"
+#include "window_services.h"
 
 #include "editors/data_history.h"
 #include "files/app_state.h"
@@ -11,9 +11,10 @@
 
 namespace zelk7m {
 
-FileCommands::FileCommands(MainWindow& window, AppState& state, Prompter& prompter,
+FileCommands::FileCommands(WindowServices& window, AppState& state, Prompter& prompter,
                            DataHistory& history)
-    : QObject(&window), window_(window), state_(state), prompter_(prompter), history_(history) {}
+    : QObject(window.mainWidget()), window_(window), state_(state), prompter_(prompter),
+      history_(history) {}
 
 QString FileCommands::dataFileFilter() const {
     return Txt(T::DataFile) + QStringLiteral(" (*.dat)");
@@ -22,14 +23,14 @@ QString FileCommands::dataFileFilter() const {
 void FileCommands::showFileResult(const FileResult& result) {
     if (result.ok()) return;
     prompter_.tell(
-        &window_,
+        window_.mainWidget(),
         Txt(result.status == FileResult::Status::VersionError ? T::FileVersionError : T::FileError),
         Prompter::Icon::Exclamation);
 }
 
 void FileCommands::newWithQuestion() {
     if (!mayDiscardData()) return;
-    if (prompter_.ask(&window_, Txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
+    if (prompter_.ask(window_.mainWidget(), Txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Exclamation) == Prompter::Answer::Ok)
         window_.LoadNewDoc(true);
 }
@@ -40,8 +41,8 @@ void FileCommands::newWithQuestion() {
 bool FileCommands::mayDiscardData() {
     window_.commitPendingInput();
     if (!state_.workspace.DataDiffers()) return true;
-    switch (prompter_.ask(&window_, Txt(T::FileModified), Prompter::Buttons::YesNoCancel,
-                          Prompter::Icon::Exclamation)) {
+    switch (prompter_.ask(window_.mainWidget(), Txt(T::FileModified),
+                          Prompter::Buttons::YesNoCancel, Prompter::Icon::Exclamation)) {
     case Prompter::Answer::Yes:
         return state_.workspace.DataModified ? saveUnderChosenName()
                                              : saveTo(state_.workspace.CurFileName);
@@ -54,7 +55,7 @@ bool FileCommands::mayDiscardData() {
 
 void FileCommands::openFile() {
     if (!mayDiscardData()) return;
-    const QString path = prompter_.openFileName(&window_, dataFileFilter());
+    const QString path = prompter_.openFileName(window_.mainWidget(), dataFileFilter());
     if (!path.isEmpty()) openPath(path);
 }
 
@@ -82,22 +83,28 @@ bool FileCommands::saveTo(const QString& path) {
     return result.ok();
 }
 
+// What is still typed in an editor is part of the data saved.
 void FileCommands::save() {
-    if (state_.workspace.DataModified) return saveAs();
+    window_.commitPendingInput();
+    if (state_.workspace.DataModified) {
+        saveUnderChosenName();
+        return;
+    }
     const QString question = QLatin1Char('"') + FileTitleOf(state_.workspace.CurFileName) +
                              QLatin1Char('"') + Txt(T::FileOverwrite);
-    if (prompter_.ask(&window_, question, Prompter::Buttons::OkCancel, Prompter::Icon::Question) ==
-        Prompter::Answer::Ok)
+    if (prompter_.ask(window_.mainWidget(), question, Prompter::Buttons::OkCancel,
+                      Prompter::Icon::Question) == Prompter::Answer::Ok)
         saveTo(state_.workspace.CurFileName);
 }
 
 void FileCommands::saveAs() {
+    window_.commitPendingInput();
     saveUnderChosenName();
 }
 
 bool FileCommands::saveUnderChosenName() {
-    const QString path =
-        prompter_.saveFileName(&window_, state_.workspace.CurFileName, dataFileFilter());
+    const QString path = prompter_.saveFileName(window_.mainWidget(), state_.workspace.CurFileName,
+                                                dataFileFilter());
     return !path.isEmpty() && saveTo(path);
 }
 

@@ -8,7 +8,7 @@
 namespace zelk7m {
 
 class DataHistory;
-class MainWindow;
+class WindowServices;
 struct AppState;
 struct FileResult;
 
@@ -17,7 +17,7 @@ struct FileResult;
 class FileCommands : public QObject {
     Q_OBJECT
   public:
-    FileCommands(MainWindow& window, AppState& state, Prompter& prompter, DataHistory& history);
+    FileCommands(WindowServices& window, AppState& state, Prompter& prompter, DataHistory& history);
 
     void newWithQuestion();
     void openFile();
@@ -35,7 +35,7 @@ class FileCommands : public QObject {
     void showFileResult(const FileResult& result);
     QString dataFileFilter() const;
 
-    MainWindow& window_;
+    WindowServices& window_;
     AppState& state_;
     Prompter& prompter_;
     DataHistory& history_;

@@ -2,9 +2,8 @@
 #include "group_write_window.h"
 
 #include "child_windows.h"
-
-#include "main_window.h"
 #include "prompter.h"
+#include "window_services.h"
 
 #include "files/app_state.h"
 #include "files/same_file.h"
@@ -407,7 +406,7 @@ void FrmGroupWrite::closeEvent(QCloseEvent* event) {
 
 // ---- The command -----------------------------------------------------------
 
-void ShowGroupWriteWindow(MainWindow& window, AppState& state, Prompter& prompter) {
+void ShowGroupWriteWindow(WindowServices& window, AppState& state, Prompter& prompter) {
     QMdiArea* mdi = window.mdiArea();
     if (auto* open = mdi->findChild<QMdiSubWindow*>(QStringLiteral("FrmGroupWriteWindow"))) {
         mdi->setActiveSubWindow(open);

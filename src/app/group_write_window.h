@@ -21,7 +21,7 @@ class QVBoxLayout;
 
 namespace zelk7m {
 
-class MainWindow;
+class WindowServices;
 class Prompter;
 struct AppState;
 
@@ -102,6 +102,6 @@ class FrmGroupWrite : public QWidget {
 };
 
 // Program > Group Write...: opens the window, or brings it to the front.
-void ShowGroupWriteWindow(MainWindow& window, AppState& state, Prompter& prompter);
+void ShowGroupWriteWindow(WindowServices& window, AppState& state, Prompter& prompter);
 
 } // namespace zelk7m

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history_commands.h"
 
-#include "main_window.h"
+#include "window_services.h"
 
 #include "editors/data_history.h"
 #include "editors/shows_working_data.h"
@@ -31,21 +31,21 @@ void name(QAction* action, T withName, T without, const QString& step) {
 }
 } // namespace
 
-HistoryCommands::HistoryCommands(MainWindow& window, DataHistory& history)
-    : QObject(&window), window_(window), history_(history) {
+HistoryCommands::HistoryCommands(WindowServices& window, DataHistory& history, QMenu* editMenu)
+    : QObject(window.mainWidget()), window_(window), history_(history) {
     setObjectName(QStringLiteral("HistoryCommands"));
-    undo_ = new QAction(&window_);
+    undo_ = new QAction(window_.mainWidget());
     undo_->setObjectName(QStringLiteral("mnuUndo"));
     undo_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z"), QKeySequence::PortableText));
-    redo_ = new QAction(&window_);
+    redo_ = new QAction(window_.mainWidget());
     redo_->setObjectName(QStringLiteral("mnuRedo"));
     redo_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z"), QKeySequence::PortableText),
                          QKeySequence(QStringLiteral("Ctrl+Y"), QKeySequence::PortableText)});
-    if (auto* edit = window_.findChild<QMenu*>(QStringLiteral("mnuEdit"))) {
-        QAction* first = edit->actions().value(0);
-        edit->insertAction(first, undo_);
-        edit->insertAction(first, redo_);
-        edit->insertSeparator(first);
+    if (editMenu) {
+        QAction* first = editMenu->actions().value(0);
+        editMenu->insertAction(first, undo_);
+        editMenu->insertAction(first, redo_);
+        editMenu->insertSeparator(first);
     }
     connect(undo_, &QAction::triggered, this, &HistoryCommands::undo);
     connect(redo_, &QAction::triggered, this, &HistoryCommands::redo);
@@ -74,14 +74,6 @@ void HistoryCommands::retranslate() {
 void HistoryCommands::showDataAgain() {
     for (QMdiSubWindow* sub : window_.mdiArea()->subWindowList())
         if (auto* editor = dynamic_cast<ShowsWorkingData*>(sub->widget())) editor->reloadData();
-}
-
-void InstallHistoryCommands(MainWindow& window, DataHistory& history) {
-    new HistoryCommands(window, history);
-}
-
-void RetranslateHistoryCommands(MainWindow& window) {
-    if (auto* commands = window.findChild<HistoryCommands*>()) commands->retranslate();
 }
 
 } // namespace zelk7m

@@ -4,11 +4,12 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
 
 namespace zelk7m {
 
 class DataHistory;
-class MainWindow;
+class WindowServices;
 
 // Edit > Undo and Redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y), named by the step
 // they undo or redo and disabled when there is none. Before a step is undone
@@ -17,7 +18,8 @@ class MainWindow;
 class HistoryCommands : public QObject {
     Q_OBJECT
   public:
-    HistoryCommands(MainWindow& window, DataHistory& history);
+    // The entries go at the top of `editMenu`.
+    HistoryCommands(WindowServices& window, DataHistory& history, QMenu* editMenu);
 
     void undo();
     void redo();
@@ -27,14 +29,10 @@ class HistoryCommands : public QObject {
   private:
     void showDataAgain();
 
-    MainWindow& window_;
+    WindowServices& window_;
     DataHistory& history_;
     QAction* undo_;
     QAction* redo_;
 };
-
-// The hooks of the main window.
-void InstallHistoryCommands(MainWindow& window, DataHistory& history);
-void RetranslateHistoryCommands(MainWindow& window);
 
 } // namespace zelk7m

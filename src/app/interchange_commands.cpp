@@ -3,12 +3,14 @@
 
 #include "child_windows.h"
 #include "interchange_windows.h"
-#include "main_window.h"
 #include "program_icon.h"
+#include "prompter.h"
+#include "window_services.h"
 
 #include "editors/channels/channel_grid.h"
 #include "editors/channels/channel_table_model.h"
 #include "editors/data_history.h"
+#include "files/app_state.h"
 #include "interchange/csv_channels.h"
 #include "interchange/data_checks.h"
 #include "interchange/data_diff.h"
@@ -28,16 +30,6 @@
 namespace zelk7m {
 
 namespace {
-// Action object names and their texts.
-struct Entry {
-    const char* name;
-    T text;
-};
-constexpr Entry entries[] = {
-    {"mnuImportChannels", T::MenuImportChannels}, {"mnuExportChannels", T::MenuExportChannels},
-    {"mnuCompareWith", T::MenuCompareWith},       {"mnuExportReport", T::MenuExportReport},
-    {"mnuCheckData", T::MenuCheckData},
-};
 constexpr int ShownProblems = 10;
 
 QString csvFilter() {
@@ -45,61 +37,60 @@ QString csvFilter() {
 }
 } // namespace
 
-InterchangeCommands::InterchangeCommands(MainWindow& window, AppState& state, Prompter& prompter)
-    : QObject(&window), window_(window), state_(state), prompter_(prompter) {
+InterchangeCommands::InterchangeCommands(WindowServices& window, AppState& state,
+                                         Prompter& prompter, const MainMenus& menus)
+    : QObject(window.mainWidget()), window_(window), state_(state), prompter_(prompter) {
     setObjectName(QStringLiteral("InterchangeCommands"));
     choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    connect(add("mnuImportChannels"), &QAction::triggered, this,
-            &InterchangeCommands::importChannels);
-    connect(add("mnuExportChannels"), &QAction::triggered, this,
-            &InterchangeCommands::exportChannels);
-    connect(add("mnuCompareWith"), &QAction::triggered, this, &InterchangeCommands::compareWith);
-    connect(add("mnuExportReport"), &QAction::triggered, this, &InterchangeCommands::exportReport);
-    connect(add("mnuCheckData"), &QAction::triggered, this, &InterchangeCommands::checkData);
-    placeActions();
+    placeActions(menus);
     retranslate();
 }
 
-QAction* InterchangeCommands::add(const char* name) {
-    auto* action = new QAction(&window_);
+QAction* InterchangeCommands::add(const char* name, T text, void (InterchangeCommands::*slot)()) {
+    auto* action = new QAction(window_.mainWidget());
     action->setObjectName(QString::fromLatin1(name));
+    actions_.append({action, text});
+    connect(action, &QAction::triggered, this, slot);
     return action;
 }
 
-void InterchangeCommands::placeActions() {
-    auto action = [this](const char* name) {
-        return window_.findChild<QAction*>(QString::fromLatin1(name));
-    };
-    QAction* print = action("mnuFilePrint");
-    if (auto* file = window_.findChild<QMenu*>(QStringLiteral("mnuFile")); file && print) {
+void InterchangeCommands::placeActions(const MainMenus& menus) {
+    QAction* import =
+        add("mnuImportChannels", T::MenuImportChannels, &InterchangeCommands::importChannels);
+    QAction* exportChannels =
+        add("mnuExportChannels", T::MenuExportChannels, &InterchangeCommands::exportChannels);
+    QAction* compare = add("mnuCompareWith", T::MenuCompareWith, &InterchangeCommands::compareWith);
+    QAction* report =
+        add("mnuExportReport", T::MenuExportReport, &InterchangeCommands::exportReport);
+    QAction* check = add("mnuCheckData", T::MenuCheckData, &InterchangeCommands::checkData);
+    if (QMenu* file = menus.file; file && menus.filePrint) {
+        QAction* print = menus.filePrint;
         // New, Open, Save, Save As | Import, Export, Compare | Print, Export Report | Exit
         file->insertSeparator(print);
-        for (const char* name : {"mnuImportChannels", "mnuExportChannels", "mnuCompareWith"})
-            file->insertAction(print, action(name));
+        for (QAction* action : {import, exportChannels, compare})
+            file->insertAction(print, action);
         file->insertSeparator(print);
         const QList<QAction*> all = file->actions();
         const qsizetype at = all.indexOf(print);
-        file->insertAction(at + 1 < all.size() ? all[at + 1] : nullptr, action("mnuExportReport"));
+        file->insertAction(at + 1 < all.size() ? all[at + 1] : nullptr, report);
         connect(print, &QAction::triggered, this, &InterchangeCommands::print);
     }
-    if (auto* program = window_.findChild<QMenu*>(QStringLiteral("mnuProgram")))
-        program->insertAction(action("mnuWriteToRadio"), action("mnuCheckData"));
+    if (menus.program) menus.program->insertAction(menus.writeToRadio, check);
 }
 
 void InterchangeCommands::retranslate() {
-    for (const Entry& e : entries) {
-        SetActionText(window_.findChild<QAction*>(QString::fromLatin1(e.name)), e.text);
-    }
+    for (const auto& [action, text] : actions_)
+        SetActionText(action, text);
 }
 
 // ---- Commands -------------------------------------------------------------------
 
 QString InterchangeCommands::savePath(const QString& suffix, const QString& filter) {
     const QString current = QFileInfo(state_.workspace.CurFileName).completeBaseName();
-    QString path = prompter_.saveFileName(&window_, current + suffix, filter);
+    QString path = prompter_.saveFileName(window_.mainWidget(), current + suffix, filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += suffix;
     return path;
 }
@@ -109,15 +100,17 @@ void InterchangeCommands::exportChannels() {
     if (path.isEmpty()) return;
     const FileResult written =
         WriteFileAtomically(path, ExportChannelsCsv(state_.workspace.CurData));
-    if (!written.ok()) prompter_.tell(&window_, Txt(T::FileError), Prompter::Icon::Exclamation);
+    if (!written.ok())
+        prompter_.tell(window_.mainWidget(), Txt(T::FileError), Prompter::Icon::Exclamation);
 }
 
 void InterchangeCommands::importChannels() {
-    const QString path = prompter_.openFileName(&window_, csvFilter());
+    const QString path = prompter_.openFileName(window_.mainWidget(), csvFilter());
     if (path.isEmpty()) return;
     const InputBytes in = ReadInputFile(path, CsvInputLimit);
     if (in.error) {
-        prompter_.tell(&window_, in.error->render(LangIndex()), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), in.error->render(LangIndex()),
+                       Prompter::Icon::Exclamation);
         return;
     }
     const RadioData base = state_.workspace.CurData;
@@ -127,10 +120,11 @@ void InterchangeCommands::importChannels() {
     };
     const CsvImport first = run(false);
     if (!first.ok) {
-        prompter_.tell(&window_, first.error.render(LangIndex()), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), first.error.render(LangIndex()),
+                       Prompter::Icon::Exclamation);
         return;
     }
-    FrmImportChannels dialog(path, base, run, &window_);
+    FrmImportChannels dialog(path, base, run, window_.mainWidget());
     if (dialog.exec() != QDialog::Accepted || dialog.result().imported == 0) return;
     replaceWorkingData(dialog.result().data);
 }
@@ -147,12 +141,12 @@ void InterchangeCommands::replaceWorkingData(const RadioData& data) {
 
 void InterchangeCommands::compareWith() {
     const QString path =
-        prompter_.openFileName(&window_, Txt(T::DataFile) + QStringLiteral(" (*.dat)"));
+        prompter_.openFileName(window_.mainWidget(), Txt(T::DataFile) + QStringLiteral(" (*.dat)"));
     if (path.isEmpty()) return;
     RadioData other;
     const FileResult read = ReadDataFile(path, other);
     if (!read.ok()) {
-        prompter_.tell(&window_,
+        prompter_.tell(window_.mainWidget(),
                        Txt(read.status == FileResult::Status::VersionError ? T::FileVersionError
                                                                            : T::FileError),
                        Prompter::Icon::Exclamation);
@@ -193,11 +187,11 @@ void InterchangeCommands::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setDocName(Txt(T::ReportTitle));
-    if (!choosePrinter(printer, &window_)) return;
+    if (!choosePrinter(printer, window_.mainWidget())) return;
     const ReportSource source{&state_.workspace.CurData, state_.workspace.Identity,
                               FileTitleOf(state_.workspace.CurFileName), LangIndex()};
     if (PaintReport(source, printer) == 0)
-        prompter_.tell(&window_, Txt(T::FileError), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), Txt(T::FileError), Prompter::Icon::Exclamation);
 }
 
 void InterchangeCommands::exportReport() {
@@ -207,7 +201,7 @@ void InterchangeCommands::exportReport() {
     const ReportSource source{&state_.workspace.CurData, state_.workspace.Identity,
                               FileTitleOf(state_.workspace.CurFileName), LangIndex()};
     if (!ExportReport(source, path).ok())
-        prompter_.tell(&window_, Txt(T::FileError), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), Txt(T::FileError), Prompter::Icon::Exclamation);
 }
 
 bool InterchangeCommands::confirmWrite() {
@@ -220,23 +214,8 @@ bool InterchangeCommands::confirmWrite() {
     const QString question =
         FillPlaceholders(Txt(T::WriteWithProblems),
                          {QString::number(problems.size()), lines.join(QLatin1Char('\n'))});
-    return prompter_.ask(&window_, question, Prompter::Buttons::OkCancel,
+    return prompter_.ask(window_.mainWidget(), question, Prompter::Buttons::OkCancel,
                          Prompter::Icon::Exclamation) == Prompter::Answer::Ok;
-}
-
-// ---- Hooks of the main window -----------------------------------------------------
-
-void InstallInterchangeCommands(MainWindow& window, AppState& state, Prompter& prompter) {
-    new InterchangeCommands(window, state, prompter);
-}
-
-void RetranslateInterchangeCommands(MainWindow& window) {
-    if (auto* commands = window.findChild<InterchangeCommands*>()) commands->retranslate();
-}
-
-bool ConfirmWriteDespiteProblems(MainWindow& window) {
-    auto* commands = window.findChild<InterchangeCommands*>();
-    return !commands || commands->confirmWrite();
 }
 
 } // namespace zelk7m

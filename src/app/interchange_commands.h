@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lang/texts.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QMdiSubWindow;
@@ -13,9 +17,10 @@ class QWidget;
 
 namespace zelk7m {
 
-class MainWindow;
 class Prompter;
+class WindowServices;
 struct AppState;
+struct MainMenus;
 struct RadioData;
 
 // The commands that move channel lists and reports in and out of the
@@ -25,7 +30,9 @@ struct RadioData;
 class InterchangeCommands : public QObject {
     Q_OBJECT
   public:
-    InterchangeCommands(MainWindow& window, AppState& state, Prompter& prompter);
+    // The entries go into the File and Program menus of `menus`.
+    InterchangeCommands(WindowServices& window, AppState& state, Prompter& prompter,
+                        const MainMenus& menus);
 
     void retranslate();
 
@@ -49,20 +56,15 @@ class InterchangeCommands : public QObject {
     std::function<bool(QPrinter&, QWidget*)> choosePrinter;
 
   private:
-    QAction* add(const char* name);
-    void placeActions();
+    QAction* add(const char* name, T text, void (InterchangeCommands::*slot)());
+    void placeActions(const MainMenus& menus);
     QString savePath(const QString& suffix, const QString& filter);
 
-    MainWindow& window_;
+    WindowServices& window_;
     AppState& state_;
     Prompter& prompter_;
     QPointer<QMdiSubWindow> checkWindow_;
+    QList<std::pair<QAction*, T>> actions_;
 };
-
-// The hooks of the main window: installs the commands, re-applies their
-// texts after a language change, and asks before a write with problems.
-void InstallInterchangeCommands(MainWindow& window, AppState& state, Prompter& prompter);
-void RetranslateInterchangeCommands(MainWindow& window);
-bool ConfirmWriteDespiteProblems(MainWindow& window);
 
 } // namespace zelk7m

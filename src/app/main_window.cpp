@@ -111,7 +111,6 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     channels_->setHistory(history_);
     connect(history_, &DataHistory::changed, this, &MainWindow::updateCaption);
     files_ = new FileCommands(*this, state_, prompter_, *history_);
-    transfers_ = new TransferCommands(*this, state_, prompter_, *history_);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
@@ -159,15 +158,28 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     connect(hidePane, &QAction::triggered, this,
             [this] { actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false); });
     hideUnusedEntries();
-    InstallInterchangeCommands(*this, state_, prompter_);
-    InstallSafetyCommands(*this, state_, prompter_);
-    InstallHistoryCommands(*this, *history_);
-    installChannelRowCommands(*this, state_, prompter_);
+    installCommands();
     setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
     LoadNewDoc(false);
     fitPaneToTree();
     restoreGeometryFromSettings();
+}
+
+// Each command object gets the menus it fills and the peers it calls, and
+// follows the language with its own texts.
+void MainWindow::installCommands() {
+    interchange_ = new InterchangeCommands(*this, state_, prompter_, menus_);
+    transfers_ = new TransferCommands(*this, state_, prompter_, *history_, *files_, *interchange_);
+    auto* safety = new SafetyCommands(*this, state_, prompter_, *files_, *transfers_, *interchange_,
+                                      menus_.program);
+    auto* historyCommands = new HistoryCommands(*this, *history_, menus_.edit);
+    rowCommands_ =
+        new ChannelRowCommands(*this, state_, prompter_, menus_.edit, menus_.firstEditor);
+    connect(this, &MainWindow::languageChanged, interchange_, &InterchangeCommands::retranslate);
+    connect(this, &MainWindow::languageChanged, safety, &SafetyCommands::retranslate);
+    connect(this, &MainWindow::languageChanged, historyCommands, &HistoryCommands::retranslate);
+    connect(this, &MainWindow::languageChanged, rowCommands_, &ChannelRowCommands::retranslate);
 }
 
 // The editors close first, storing what is still typed while every window is
@@ -197,11 +209,13 @@ void MainWindow::buildMenus() {
         return m;
     };
     QMenu* file = menu("mnuFile", T::MenuFile);
+    menus_.file = file;
     file->addAction(action("mnuFileNew", T::MenuNew, &MainWindow::newWithQuestion));
     file->addAction(action("mnuFileOpen", T::MenuOpen, &MainWindow::openFile));
     file->addAction(action("mnuFileSave", T::MenuSave, &MainWindow::save));
     file->addAction(action("mnuFileSaveAs", T::MenuSaveAs, &MainWindow::saveAs));
-    file->addAction(action("mnuFilePrint", T::MenuPrint, nullptr));
+    menus_.filePrint = action("mnuFilePrint", T::MenuPrint, nullptr);
+    file->addAction(menus_.filePrint);
     file->addSeparator();
     file->addAction(action("mnuFileExit", T::MenuExit, nullptr));
     connect(actions_.value(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
@@ -220,12 +234,14 @@ void MainWindow::buildMenus() {
     model->addAction(action("mnuModelInfo", T::MenuModelInfo, nullptr));
 
     QMenu* edit = menu("mnuEdit", T::MenuEdit);
+    menus_.edit = edit;
     for (const EditorEntry& e : editorTable) {
         if (!e.menu || QLatin1String(e.window) == QLatin1String("FrmModelInfo")) continue;
         QAction* a = action(e.menu, e.text, nullptr);
         const QString window = QString::fromLatin1(e.window);
         connect(a, &QAction::triggered, this, [this, window] { ShowEditor(window); });
         edit->addAction(a);
+        if (!menus_.firstEditor) menus_.firstEditor = a;
         if (QLatin1String(e.window) == QLatin1String("FrmEmbMsg")) {
             edit->addAction(action("mnuEMG", T::MenuEMG, &MainWindow::readRadioInformation));
             edit->addAction(action("mnuFleetSync", T::MenuFleetSync, nullptr));
@@ -236,9 +252,11 @@ void MainWindow::buildMenus() {
             [this, modelInfo] { ShowEditor(modelInfo); });
 
     QMenu* program = menu("mnuProgram", T::MenuProgram);
+    menus_.program = program;
     program->addAction(
         action("mnuReadFromRadio", T::MenuReadFromRadio, &MainWindow::readFromRadio));
-    program->addAction(action("mnuWriteToRadio", T::MenuWriteToRadio, &MainWindow::writeToRadio));
+    menus_.writeToRadio = action("mnuWriteToRadio", T::MenuWriteToRadio, &MainWindow::writeToRadio);
+    program->addAction(menus_.writeToRadio);
     program->addAction(action("mnuGroupWrite", T::MenuGroupWrite, nullptr));
     program->addAction(
         action("mnuGroupWriteFleet", T::MenuGroupWriteFleet, &MainWindow::groupWrite));
@@ -383,10 +401,7 @@ void MainWindow::Change_Language() {
         item->setText(0, withoutAmpersand(
                              actions_.value(item->data(0, Qt::UserRole + 1).toString())->text()));
     }
-    RetranslateInterchangeCommands(*this);
-    RetranslateSafetyCommands(*this);
-    RetranslateHistoryCommands(*this);
-    retranslateChannelRowCommands(*this);
+    emit languageChanged();
     updateCaption();
     updateStatus();
 }
@@ -394,6 +409,10 @@ void MainWindow::Change_Language() {
 // Changed data shows "*" after the file name.
 void MainWindow::updateCaption() {
     setWindowTitle(state_.workspace.Caption(Txt(T::FileName), state_.workspace.DataDiffers()));
+}
+
+void MainWindow::showStatusMessage(const QString& text) {
+    statusBar()->showMessage(text);
 }
 
 void MainWindow::updateStatus() {
@@ -433,7 +452,7 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (auto* grid = qobject_cast<FrmCommChInfo*>(content)) {
         connect(grid, &FrmCommChInfo::channelEditRequested, this,
                 [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
-        attachChannelRowCommands(*this, *grid);
+        rowCommands_->attach(*grid);
     }
     // A new band or model: changed data is offered for saving, and a new data
     // set comes once the dialog has closed.

@@ -4,6 +4,7 @@
 #include "file_commands.h"
 #include "prompter.h"
 #include "transfer_commands.h"
+#include "window_services.h"
 
 #include "files/app_state.h"
 
@@ -26,11 +27,14 @@ class QTreeWidgetItem;
 namespace zelk7m {
 
 class ChannelEditing;
+class ChannelRowCommands;
 class DataHistory;
+class InterchangeCommands;
 
 // The main window: menus, toolbar, the tree of editors and the child
-// windows; it routes each command to the object that carries it out.
-class MainWindow : public QMainWindow {
+// windows; it routes each command to the object that carries it out and
+// gives those objects what they need of it (WindowServices).
+class MainWindow : public QMainWindow, public WindowServices {
     Q_OBJECT
   public:
     MainWindow(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
@@ -38,24 +42,26 @@ class MainWindow : public QMainWindow {
 
     // Re-applies every text of the current language.
     void Change_Language();
-    // Closes every child window.
-    void CloseCurAllWindows();
-    // A new data set; `freshVfo` replaces a template's VFO with the default one.
-    void LoadNewDoc(bool freshVfo);
-    void ShowEditor(const QString& name);
-    // Window > Cascade: every child window inside the window area.
-    void cascadeChildWindows();
-    QMdiSubWindow* editor(const QString& name) const;
-    // Every open editor stores what is still typed in its controls.
-    void commitPendingInput();
     // Room for the channel grid window beside the tree.
     QSize sizeHint() const override;
 
-    // The working data was replaced by a file's or the radio's: no steps to
-    // undo, and the channel grid shows it.
-    void showNewData();
-    void updateCaption();
-    void updateStatus();
+    // WindowServices
+    QWidget* mainWidget() override { return this; }
+    QMdiArea* mdiArea() const override { return mdi_; }
+    void ShowEditor(const QString& name) override;
+    QMdiSubWindow* editor(const QString& name) const override;
+    // Closes every child window.
+    void CloseCurAllWindows() override;
+    // Window > Cascade: every child window inside the window area.
+    void cascadeChildWindows() override;
+    void commitPendingInput() override;
+    void LoadNewDoc(bool freshVfo) override;
+    void showNewData() override;
+    void updateCaption() override;
+    void updateStatus() override;
+    void showStatusMessage(const QString& text) override;
+    ChannelEditing& channels() override { return *channels_; }
+    DataHistory& history() override { return *history_; }
 
     // Commands: the file and radio commands live in their own objects.
     void newWithQuestion() { files_->newWithQuestion(); }
@@ -77,12 +83,14 @@ class MainWindow : public QMainWindow {
     void setLanguage();
     void about();
 
-    QMdiArea* mdiArea() const { return mdi_; }
     QTreeWidget* tree() const { return tree_; }
     CloneEngine& engine() { return transfers_->engine(); }
-    ChannelEditing& channels() { return *channels_; }
-    DataHistory& history() { return *history_; }
     SerialLink& link() { return transfers_->link(); }
+
+  signals:
+    // Every text is to follow the current language (after Change_Language
+    // has set the window's own).
+    void languageChanged();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -100,13 +108,18 @@ class MainWindow : public QMainWindow {
     void restoreGeometryFromSettings();
     void saveGeometryToSettings();
     QMdiSubWindow* makeEditor(const QString& name);
+    // The commands that fill the menus with entries of their own.
+    void installCommands();
 
     AppState& state_;
     Prompter& prompter_;
     ChannelEditing* channels_;
     DataHistory* history_;
     FileCommands* files_;
-    TransferCommands* transfers_;
+    TransferCommands* transfers_ = nullptr;
+    InterchangeCommands* interchange_ = nullptr;
+    ChannelRowCommands* rowCommands_ = nullptr;
+    MainMenus menus_;
 
     QMdiArea* mdi_;
     QSplitter* splitter_;

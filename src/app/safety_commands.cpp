@@ -2,11 +2,13 @@
 #include "safety_commands.h"
 
 #include "child_windows.h"
+#include "file_commands.h"
 #include "interchange_commands.h"
-#include "main_window.h"
 #include "program_icon.h"
 #include "prompter.h"
 #include "safety_windows.h"
+#include "transfer_commands.h"
+#include "window_services.h"
 
 #include "files/app_state.h"
 #include "lang/texts.h"
@@ -21,47 +23,42 @@
 
 namespace zelk7m {
 
-namespace {
-struct Entry {
-    const char* name;
-    T text;
-};
-constexpr Entry entries[] = {
-    {"mnuBackups", T::MenuBackups},
-    {"mnuKeepBackups", T::MenuKeepBackups},
-    {"mnuVerifyAfterWrite", T::MenuVerifyAfterWrite},
-};
-} // namespace
-
-SafetyCommands::SafetyCommands(MainWindow& window, AppState& state, Prompter& prompter)
-    : QObject(&window), window_(window), state_(state), prompter_(prompter) {
+SafetyCommands::SafetyCommands(WindowServices& window, AppState& state, Prompter& prompter,
+                               FileCommands& files, TransferCommands& transfers,
+                               InterchangeCommands& interchange, QMenu* programMenu)
+    : QObject(window.mainWidget()), window_(window), state_(state), prompter_(prompter),
+      files_(files), transfers_(transfers), interchange_(interchange) {
     setObjectName(QStringLiteral("SafetyCommands"));
-    connect(add("mnuBackups", false), &QAction::triggered, this, &SafetyCommands::showBackups);
-    QAction* keep = add("mnuKeepBackups", true);
+    QAction* backups = add("mnuBackups", T::MenuBackups, false);
+    connect(backups, &QAction::triggered, this, &SafetyCommands::showBackups);
+    QAction* keep = add("mnuKeepBackups", T::MenuKeepBackups, true);
     keep->setChecked(BackupsEnabled());
     connect(keep, &QAction::toggled, this, [](bool on) { SetBackupsEnabled(on); });
-    QAction* verify = add("mnuVerifyAfterWrite", true);
+    QAction* verify = add("mnuVerifyAfterWrite", T::MenuVerifyAfterWrite, true);
     verify->setChecked(VerifyAfterWriteEnabled());
     connect(verify, &QAction::toggled, this, [](bool on) { SetVerifyAfterWriteEnabled(on); });
-    if (auto* program = window_.findChild<QMenu*>(QStringLiteral("mnuProgram"))) {
-        program->addSeparator();
-        for (const Entry& e : entries)
-            program->addAction(window_.findChild<QAction*>(QString::fromLatin1(e.name)));
+    if (programMenu) {
+        programMenu->addSeparator();
+        for (QAction* action : {backups, keep, verify})
+            programMenu->addAction(action);
     }
+    connect(&transfers_, &TransferCommands::readSucceeded, this,
+            [this] { keepBackup(BackupKind::Read); });
+    connect(&transfers_, &TransferCommands::writeSucceeded, this, &SafetyCommands::finishWrite);
     retranslate();
 }
 
-QAction* SafetyCommands::add(const char* name, bool checkable) {
-    auto* action = new QAction(&window_);
+QAction* SafetyCommands::add(const char* name, T text, bool checkable) {
+    auto* action = new QAction(window_.mainWidget());
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(checkable);
+    actions_.append({action, text});
     return action;
 }
 
 void SafetyCommands::retranslate() {
-    for (const Entry& e : entries) {
-        SetActionText(window_.findChild<QAction*>(QString::fromLatin1(e.name)), e.text);
-    }
+    for (const auto& [action, text] : actions_)
+        SetActionText(action, text);
 }
 
 // ---- Backups window ----------------------------------------------------------------
@@ -85,25 +82,25 @@ void SafetyCommands::showBackups() {
 }
 
 bool SafetyCommands::openBackup(const QString& path) {
-    if (path.isEmpty() || !window_.mayDiscardData()) return false;
-    if (!window_.openPath(path)) return false;
+    if (path.isEmpty() || !files_.mayDiscardData()) return false;
+    if (!files_.openPath(path)) return false;
     state_.workspace.CurFileName = QStringLiteral("new.dat");
     state_.workspace.DataModified = true;
-    window_.Change_Language(); // the caption names the data new
+    window_.updateCaption(); // the caption names the data new
     return true;
 }
 
 void SafetyCommands::writeBackup(const QString& path) {
-    if (openBackup(path)) window_.writeToRadio();
+    if (openBackup(path)) transfers_.writeToRadio();
 }
 
 // ---- After a read or a write -------------------------------------------------------
 
 void SafetyCommands::keepBackup(BackupKind kind) {
     if (!BackupsEnabled()) return;
-    const BackupWritten kept = KeepBackup(kind, state_.workspace, window_.engine().Image);
+    const BackupWritten kept = KeepBackup(kind, state_.workspace, transfers_.engine().Image);
     if (!kept.result.ok())
-        prompter_.tell(&window_,
+        prompter_.tell(window_.mainWidget(),
                        Txt(T::BackupNotKept)
                            .arg(QDir::toNativeSeparators(BackupFolder()), kept.result.message()),
                        Prompter::Icon::Exclamation);
@@ -116,59 +113,40 @@ void SafetyCommands::finishWrite() {
     if (VerifyAfterWriteEnabled())
         verifyWrite();
     else
-        prompter_.tell(&window_, Txt(T::WriteCompleted));
+        prompter_.tell(window_.mainWidget(), Txt(T::WriteCompleted));
 }
 
 // Reads the radio back on the port the write used and compares every byte
 // written. A read-back that fails is "not verified", never a success.
 void SafetyCommands::verifyWrite() {
-    CloneEngine& engine = window_.engine();
+    CloneEngine& engine = transfers_.engine();
     const WrittenData written = TakeWrittenData(engine);
     const bool searchAllowed = engine.PortSearchAllowed;
     engine.PortSearchAllowed = false; // the radio answered on this port just now
     bool readBack = engine.PrepareCloneTransfer(CloneOp::Read);
     if (readBack) {
-        window_.link().closePort();
+        transfers_.link().closePort();
         engine.Image.clear();
-        readBack = window_.runTransfer(T::VerifyCaption, CloneOp::Read);
+        readBack = transfers_.runTransfer(T::VerifyCaption, CloneOp::Read);
     }
     engine.PortSearchAllowed = searchAllowed;
     const QString completed = Txt(T::WriteCompleted) + QLatin1Char('\n');
     if (!readBack) {
-        prompter_.tell(&window_, completed + Txt(T::VerifyNotDone), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyNotDone),
+                       Prompter::Icon::Exclamation);
         return;
     }
     const QList<WriteMismatch> mismatches = CompareReadBack(written, engine, LangIndex());
     if (mismatches.isEmpty()) {
-        prompter_.tell(&window_, completed + Txt(T::VerifyPassed));
+        prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyPassed));
         return;
     }
     auto* report = new FrmVerifyReport(mismatches);
-    if (auto* commands = window_.findChild<InterchangeCommands*>())
-        connect(report, &FrmVerifyReport::channelRequested, commands,
-                &InterchangeCommands::showChannel);
+    connect(report, &FrmVerifyReport::channelRequested, &interchange_,
+            &InterchangeCommands::showChannel);
     ShowChildWindow(window_, report, QStringLiteral("FrmVerifyReport"));
-    prompter_.tell(&window_, completed + Txt(T::VerifyFailed).arg(mismatches.size()),
+    prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyFailed).arg(mismatches.size()),
                    Prompter::Icon::Exclamation);
-}
-
-// ---- Hooks of the main window ---------------------------------------------------------
-
-void InstallSafetyCommands(MainWindow& window, AppState& state, Prompter& prompter) {
-    new SafetyCommands(window, state, prompter);
-}
-
-void RetranslateSafetyCommands(MainWindow& window) {
-    if (auto* commands = window.findChild<SafetyCommands*>()) commands->retranslate();
-}
-
-void KeepReadBackup(MainWindow& window) {
-    if (auto* commands = window.findChild<SafetyCommands*>())
-        commands->keepBackup(BackupKind::Read);
-}
-
-void FinishWrite(MainWindow& window) {
-    if (auto* commands = window.findChild<SafetyCommands*>()) commands->finishWrite();
 }
 
 } // namespace zelk7m

@@ -2,18 +2,27 @@
 #pragma once
 
 #include "files/backups.h"
+#include "lang/texts.h"
+
+#include <QList>
 
 #include <QObject>
 #include <QPointer>
 
+#include <utility>
+
 class QAction;
+class QMenu;
 class QMdiSubWindow;
 class QWidget;
 
 namespace zelk7m {
 
-class MainWindow;
+class FileCommands;
+class InterchangeCommands;
 class Prompter;
+class TransferCommands;
+class WindowServices;
 struct AppState;
 
 // What makes a write safe: Program > Backups..., Keep Backups and Verify
@@ -22,7 +31,12 @@ struct AppState;
 class SafetyCommands : public QObject {
     Q_OBJECT
   public:
-    SafetyCommands(MainWindow& window, AppState& state, Prompter& prompter);
+    // The entries go at the end of `programMenu`; a backup opens as a file
+    // does (`files`) and is written as Write to Radio does (`transfers`); a
+    // verify report's channel shows in the channel grid (`interchange`).
+    SafetyCommands(WindowServices& window, AppState& state, Prompter& prompter, FileCommands& files,
+                   TransferCommands& transfers, InterchangeCommands& interchange,
+                   QMenu* programMenu);
 
     void retranslate();
 
@@ -40,19 +54,17 @@ class SafetyCommands : public QObject {
     void finishWrite();
 
   private:
-    QAction* add(const char* name, bool checkable);
+    QAction* add(const char* name, T text, bool checkable);
     void verifyWrite();
 
-    MainWindow& window_;
+    WindowServices& window_;
     AppState& state_;
     Prompter& prompter_;
+    FileCommands& files_;
+    TransferCommands& transfers_;
+    InterchangeCommands& interchange_;
+    QList<std::pair<QAction*, T>> actions_;
     QPointer<QMdiSubWindow> backupsWindow_;
 };
-
-// The hooks of the main window.
-void InstallSafetyCommands(MainWindow& window, AppState& state, Prompter& prompter);
-void RetranslateSafetyCommands(MainWindow& window);
-void KeepReadBackup(MainWindow& window);
-void FinishWrite(MainWindow& window);
 
 } // namespace zelk7m

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
-#include "files/app_state.h"
-#include "main_window.h"
 #include "prompter.h"
 
+#include "files/app_state.h"
 #include "files/program_folder.h"
 #include "lang/texts.h"
 #include "lang/toolkit_texts.h"
@@ -21,6 +20,7 @@
 #include <QPainter>
 #include <QSplashScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -104,7 +104,7 @@ void tellKeptProgramFiles(const FolderTakeOver& done, Prompter& prompter) {
                   Prompter::Icon::Information);
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     const auto nameProgram = [] {
@@ -185,7 +185,8 @@ int RunProgram(int argc, char** argv) {
     }
     state.workspace.TestModeOn = QFile::exists(ProgramPath(QStringLiteral("TestData.ini")));
     state.habitFlags = LoadHabits(ProgramPath(QStringLiteral("Habit.ini")));
-    MainWindow window(state, prompter);
+    const ProgramWindow main = makeWindow(state, prompter);
+    QWidget& window = *main.widget;
     state.batchFunctions = LoadBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")));
     state.featureFlags = ReadFeatureFlags(state.settingIniPath());
 
@@ -201,7 +202,7 @@ int RunProgram(int argc, char** argv) {
                 window.close();
             });
         if (!parser.positionalArguments().isEmpty())
-            window.openPath(parser.positionalArguments().first());
+            main.openPath(parser.positionalArguments().first());
     };
     // The splash gives way after 2000 ms or at a click.
     OnMousePress click(showMain);

@@ -3,14 +3,29 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class QWidget;
+
 namespace zelk7m {
 
 class Prompter;
 struct FolderTakeOver;
+struct AppState;
 
-// The program: start-up in its order, the main window, and the write-backs
-// at exit. Options: --no-splash, --virtual-radio, a data file to open.
-int RunProgram(int argc, char** argv);
+// The main window as start-up sees it: shown once the splash gives way, and
+// opening the data file named on the command line.
+struct ProgramWindow {
+    std::unique_ptr<QWidget> widget;
+    std::function<bool(const QString& path)> openPath;
+};
+using ProgramWindowFactory = std::function<ProgramWindow(AppState& state, Prompter& prompter)>;
+
+// The program: start-up in its order, the main window (made by
+// `makeWindow`), and the write-backs at exit. Options: --no-splash,
+// --virtual-radio, a data file to open.
+int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow);
 
 // The port start-up keeps: the configured one when the system lists it or its
 // device exists (a pseudo-terminal or a Bluetooth serial link is never

@@ -2,9 +2,9 @@
 #include "transfer_commands.h"
 
 #include "dialogs.h"
+#include "file_commands.h"
 #include "interchange_commands.h"
-#include "main_window.h"
-#include "safety_commands.h"
+#include "window_services.h"
 
 #include "editors/data_history.h"
 #include "editors/functions/radio_info_window.h"
@@ -18,10 +18,11 @@
 
 namespace zelk7m {
 
-TransferCommands::TransferCommands(MainWindow& window, AppState& state, Prompter& prompter,
-                                   DataHistory& history)
-    : QObject(&window), window_(window), state_(state), prompter_(prompter), history_(history),
-      engine_(link_, *this, state.workspace.Identity) {
+TransferCommands::TransferCommands(WindowServices& window, AppState& state, Prompter& prompter,
+                                   DataHistory& history, FileCommands& files,
+                                   InterchangeCommands& checks)
+    : QObject(window.mainWidget()), window_(window), files_(files), checks_(checks), state_(state),
+      prompter_(prompter), history_(history), engine_(link_, *this, state.workspace.Identity) {
     link_.setEngine(&engine_);
     waitSaveDataTimer_ = new QTimer(this);
     waitSaveDataTimer_->setObjectName(QStringLiteral("WaitSaveDataTimer"));
@@ -36,7 +37,7 @@ void TransferCommands::takePortSettings() {
 }
 
 QWidget* TransferCommands::questionParent() const {
-    return progress_ ? static_cast<QWidget*>(progress_.data()) : &window_;
+    return progress_ ? static_cast<QWidget*>(progress_.data()) : window_.mainWidget();
 }
 
 // The progress window closes only when the transfer has ended.
@@ -45,7 +46,7 @@ bool TransferCommands::runTransfer(T caption, CloneOp op) {
     succeeded_ = false;
     stopped_ = false;
     runningOp_ = op;
-    FrmProgress dialog(Txt(caption), &window_);
+    FrmProgress dialog(Txt(caption), window_.mainWidget());
     progress_ = &dialog;
     connect(&dialog, &FrmProgress::stopRequested, this, &TransferCommands::stopTransfer);
     QTimer::singleShot(0, &dialog, [this] { engine_.StartCloneTransfer(); });
@@ -78,11 +79,11 @@ void TransferCommands::readFromRadio() {
     engine_.TestModeOn = state_.workspace.TestModeOn;
     if (!engine_.PrepareCloneTransfer(CloneOp::Read)) return;
     link_.closePort();
-    if (!window_.mayDiscardData()) {
+    if (!files_.mayDiscardData()) {
         engine_.Abandon();
         return;
     }
-    if (prompter_.ask(&window_, Txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
+    if (prompter_.ask(window_.mainWidget(), Txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok) {
         engine_.Abandon();
         return;
@@ -91,8 +92,8 @@ void TransferCommands::readFromRadio() {
     if (!runTransfer(T::ReadCaption, CloneOp::Read)) return;
     AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
     window_.showNewData();
-    prompter_.tell(&window_, Txt(T::ReadCompleted));
-    KeepReadBackup(window_);
+    prompter_.tell(window_.mainWidget(), Txt(T::ReadCompleted));
+    emit readSucceeded();
 }
 
 void TransferCommands::writeToRadio() {
@@ -102,15 +103,15 @@ void TransferCommands::writeToRadio() {
 
 void TransferCommands::writeSecondStage() {
     if (!HasChannelToWrite(state_.workspace)) {
-        prompter_.tell(&window_, Txt(T::NeedOneChannel));
+        prompter_.tell(window_.mainWidget(), Txt(T::NeedOneChannel));
         return;
     }
-    if (!ConfirmWriteDespiteProblems(window_)) return;
+    if (!checks_.confirmWrite()) return;
     takePortSettings();
     engine_.TestModeOn = state_.workspace.TestModeOn;
     if (!engine_.PrepareCloneTransfer(CloneOp::Write)) return;
     link_.closePort();
-    if (prompter_.ask(&window_, Txt(T::WriteQuestion), Prompter::Buttons::OkCancel,
+    if (prompter_.ask(window_.mainWidget(), Txt(T::WriteQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok) {
         engine_.Abandon();
         return;
@@ -118,9 +119,10 @@ void TransferCommands::writeSecondStage() {
     PrepareWriteImage(state_.workspace, engine_);
     history_.settle(); // the forms the image takes back into the data
     if (runTransfer(T::WriteCaption, CloneOp::Write))
-        FinishWrite(window_); // backup, verify, "Write Data Completed."
+        emit writeSucceeded(); // backup, verify, "Write Data Completed."
     else if (stopped_)
-        prompter_.tell(&window_, Txt(T::WriteNotCompleted), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), Txt(T::WriteNotCompleted),
+                       Prompter::Icon::Exclamation);
 }
 
 void TransferCommands::readRadioInformation() {
@@ -134,7 +136,7 @@ void TransferCommands::readRadioInformation() {
     if (!succeeded_) return;
     state_.workspace.Info = DecodeRadioInfo(engine_.Image, engine_.RadioFirmwareVersion);
     CompleteFeatureFlags(state_.featureFlags, engine_.Image);
-    ShowRadioInformation(state_, &window_);
+    ShowRadioInformation(state_, window_.mainWidget());
 }
 
 // LinkPrompts --------------------------------------------------------------

@@ -16,8 +16,10 @@ class QWidget;
 namespace zelk7m {
 
 class DataHistory;
+class FileCommands;
 class FrmProgress;
-class MainWindow;
+class InterchangeCommands;
+class WindowServices;
 struct AppState;
 
 // Read from Radio, Write to Radio and Local Message: the serial link, the
@@ -26,7 +28,10 @@ struct AppState;
 class TransferCommands : public QObject, private LinkPrompts {
     Q_OBJECT
   public:
-    TransferCommands(MainWindow& window, AppState& state, Prompter& prompter, DataHistory& history);
+    // Data changed since its file asks to be saved before a read
+    // (`files`); a write asks about problems in the data first (`checks`).
+    TransferCommands(WindowServices& window, AppState& state, Prompter& prompter,
+                     DataHistory& history, FileCommands& files, InterchangeCommands& checks);
 
     void readFromRadio();
     // Editors store what is still typed first; the write starts a moment later.
@@ -37,6 +42,13 @@ class TransferCommands : public QObject, private LinkPrompts {
 
     CloneEngine& engine() { return engine_; }
     SerialLink& link() { return link_; }
+
+  signals:
+    // A read replaced the working data (the engine holds the radio's image).
+    void readSucceeded();
+    // The radio took the whole image; what follows (backup, verify and the
+    // closing message) belongs to the receivers.
+    void writeSucceeded();
 
   private:
     void writeSecondStage();
@@ -56,7 +68,9 @@ class TransferCommands : public QObject, private LinkPrompts {
     void portSettingsFound(const PortSettings& settings) override;
     void transferEnded(CloneOp op, bool success) override;
 
-    MainWindow& window_;
+    WindowServices& window_;
+    FileCommands& files_;
+    InterchangeCommands& checks_;
     AppState& state_;
     Prompter& prompter_;
     DataHistory& history_;

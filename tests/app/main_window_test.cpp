@@ -349,6 +349,42 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
 }
 
+// A value typed into a channel cell but not yet confirmed is saved by every
+// way of saving, as a write sends it.
+TEST_F(MainWindowTest, EverySaveStoresTheValueStillTyped) {
+    struct Case {
+        const char* name;
+        const char* action;
+        bool savedBefore; // Save then only asks before overwriting the file
+    };
+    const Case cases[] = {{"Save on new data", "mnuFileSave", false},
+                          {"Save on saved data", "mnuFileSave", true},
+                          {"Save As", "mnuFileSaveAs", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->LoadNewDoc(false);
+        QApplication::processEvents(); // the closed windows go
+        const QString file = path("typed.dat");
+        QFile::remove(file);
+        prompter.SaveNames = {file};
+        if (c.savedBefore) act("mnuFileSaveAs")->trigger();
+        auto* grid = window->editor(QStringLiteral("frmCommChInfo"))->findChild<ChannelGridView*>();
+        ASSERT_NE(grid, nullptr);
+        grid->setCurrentIndex(grid->model()->index(1, 1)); // channel 1's RX cell opens its editor
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(grid->delegate()->openEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("145.125")); // typed, not confirmed
+        prompter.SaveNames = {file};
+        prompter.Answers = {Answer::Ok}; // overwrite the file saved before
+        act(c.action)->trigger();
+        RadioData saved;
+        ASSERT_TRUE(ReadDataFile(file, saved).ok());
+        EXPECT_EQ(TrimAtNul(saved.Channels[0].RxFreq.view()), QByteArray("145.12500"));
+        prompter.Answers.clear();
+    }
+}
+
 namespace {
 struct OpenCase {
     Answer answer;
