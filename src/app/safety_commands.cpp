@@ -101,7 +101,7 @@ void SafetyCommands::writeBackup(const QString& path) {
 
 void SafetyCommands::keepBackup(BackupKind kind) {
     if (!BackupsEnabled()) return;
-    const BackupWritten kept = KeepBackup(kind, state_.workspace, window_.engine().Image);
+    const BackupWritten kept = KeepBackup(kind, state_.workspace, window_.engine().image());
     if (!kept.result.ok())
         prompter_.tell(&window_,
                        Txt(T::BackupNotKept)
@@ -124,15 +124,15 @@ void SafetyCommands::finishWrite() {
 void SafetyCommands::verifyWrite() {
     CloneEngine& engine = window_.engine();
     const WrittenData written = TakeWrittenData(engine);
-    const bool searchAllowed = engine.PortSearchAllowed;
-    engine.PortSearchAllowed = false; // the radio answered on this port just now
-    bool readBack = engine.PrepareCloneTransfer(CloneOp::Read);
+    const bool searchAllowed = engine.portSearchAllowed();
+    engine.setPortSearchAllowed(false); // the radio answered on this port just now
+    bool readBack = engine.prepareTransfer(CloneOp::Read);
     if (readBack) {
         window_.link().closePort();
-        engine.Image.clear();
+        engine.clearImage();
         readBack = window_.runTransfer(T::VerifyCaption, CloneOp::Read);
     }
-    engine.PortSearchAllowed = searchAllowed;
+    engine.setPortSearchAllowed(searchAllowed);
     const QString completed = Txt(T::WriteCompleted) + QLatin1Char('\n');
     if (!readBack) {
         prompter_.tell(&window_, completed + Txt(T::VerifyNotDone), Prompter::Icon::Exclamation);
