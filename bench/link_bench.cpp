@@ -53,13 +53,13 @@ Figures runOnce(CloneOp op, bool paced) {
     link.clock.start();
     link.onReply = [&](QByteArrayView reply) {
         link.replyAt = link.clock.nsecsElapsed();
-        engine.OnReceive(reply);
+        engine.onReceive(reply);
     };
-    engine.Port = {radio.portPath(), 0, 1};
-    engine.PortSearchAllowed = false;
+    engine.setPort({radio.portPath(), 0, 1});
+    engine.setPortSearchAllowed(false);
     workspace.CurData.ChannelCount = 1;
     workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
-    if (!engine.PrepareCloneTransfer(op)) return {};
+    if (!engine.prepareTransfer(op)) return {};
     link.closePort();
     if (op == CloneOp::Write) PrepareWriteImage(workspace, engine);
     link.bytesSent = link.bytesReceived = 0;

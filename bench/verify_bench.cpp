@@ -37,18 +37,18 @@ int main(int argc, char** argv) {
     QuietPrompts prompts;
     CloneEngine engine(link, prompts, workspace.Identity);
     link.setEngine(&engine);
-    engine.Port = {radio.portPath(), 0, 1};
-    engine.PortSearchAllowed = false;
+    engine.setPort({radio.portPath(), 0, 1});
+    engine.setPortSearchAllowed(false);
     workspace.CurData.ChannelCount = 1;
     workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
 
     auto transfer = [&](CloneOp op) {
-        if (!engine.PrepareCloneTransfer(op)) return false;
+        if (!engine.prepareTransfer(op)) return false;
         link.closePort();
         if (op == CloneOp::Write)
             PrepareWriteImage(workspace, engine);
         else
-            engine.Image.clear();
+            engine.clearImage();
         prompts.Ended = false;
         RunTransfer(engine, prompts.Ended);
         return prompts.Succeeded;

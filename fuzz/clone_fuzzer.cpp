@@ -126,15 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     RadioIdentity identity;
     identity.setBandIndex(bytes[2] % BandCount);
     CloneEngine engine(link, link, identity);
-    engine.Port = {QStringLiteral("COM1"), 0, 1};
-    engine.TestModeOn = bytes[1] & 1;
-    engine.PortSearchAllowed = bytes[1] & 2;
-    engine.EnteredPassword = latinText(bytes + 3, 4);
+    engine.setPort({QStringLiteral("COM1"), 0, 1});
+    engine.setTestMode(bytes[1] & 1);
+    engine.setPortSearchAllowed(bytes[1] & 2);
+    engine.setEnteredPassword(latinText(bytes + 3, 4));
+    RadioImage image;
     for (int i = 0; i < RadioImage::Size; ++i)
-        engine.Image.setU8(i, unsigned(i * 7));
+        image.setU8(i, unsigned(i * 7));
+    engine.setImage(image);
 
-    if (!engine.PrepareCloneTransfer(link.Kind)) Broken("the port opens");
-    engine.StartCloneTransfer();
+    if (!engine.prepareTransfer(link.Kind)) Broken("the port opens");
+    engine.startTransfer();
     size_t at = HeaderSize;
     while (at < size && engine.isRunning()) {
         const quint8 event = bytes[at++];
@@ -142,11 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             // A stopped timer never fires.
             if (link.TimerRunning) {
                 link.TimerRunning = false;
-                engine.OnReplyTimeout();
+                engine.onReplyTimeout();
             }
         } else {
             const size_t length = std::min<size_t>(event, size - at);
-            engine.OnReceive(QByteArrayView(bytes + at, qsizetype(length)));
+            engine.onReceive(QByteArrayView(bytes + at, qsizetype(length)));
             at += length;
         }
         // A running transfer always waits for something that will come: a

@@ -98,7 +98,7 @@ void SafetyCommands::writeBackup(const QString& path) {
 
 void SafetyCommands::keepBackup(BackupKind kind) {
     if (!BackupsEnabled()) return;
-    const BackupWritten kept = KeepBackup(kind, state_.workspace, transfers_.engine().Image);
+    const BackupWritten kept = KeepBackup(kind, state_.workspace, transfers_.engine().image());
     if (!kept.result.ok())
         prompter_.tell(window_.mainWidget(),
                        Txt(T::BackupNotKept)
@@ -121,15 +121,15 @@ void SafetyCommands::finishWrite() {
 void SafetyCommands::verifyWrite() {
     CloneEngine& engine = transfers_.engine();
     const WrittenData written = TakeWrittenData(engine);
-    const bool searchAllowed = engine.PortSearchAllowed;
-    engine.PortSearchAllowed = false; // the radio answered on this port just now
-    bool readBack = engine.PrepareCloneTransfer(CloneOp::Read);
+    const bool searchAllowed = engine.portSearchAllowed();
+    engine.setPortSearchAllowed(false); // the radio answered on this port just now
+    bool readBack = engine.prepareTransfer(CloneOp::Read);
     if (readBack) {
         transfers_.link().closePort();
-        engine.Image.clear();
+        engine.clearImage();
         readBack = transfers_.runTransfer(T::VerifyCaption, CloneOp::Read);
     }
-    engine.PortSearchAllowed = searchAllowed;
+    engine.setPortSearchAllowed(searchAllowed);
     const QString completed = Txt(T::WriteCompleted) + QLatin1Char('\n');
     if (!readBack) {
         prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyNotDone),

@@ -32,8 +32,8 @@ TransferCommands::TransferCommands(WindowServices& window, AppState& state, Prom
 }
 
 void TransferCommands::takePortSettings() {
-    engine_.Port = {state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits};
-    engine_.EnteredPassword = state_.enteredPassword;
+    engine_.setPort({state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits});
+    engine_.setEnteredPassword(state_.enteredPassword);
 }
 
 QWidget* TransferCommands::questionParent() const {
@@ -49,11 +49,11 @@ bool TransferCommands::runTransfer(T caption, CloneOp op) {
     FrmProgress dialog(Txt(caption), window_.mainWidget());
     progress_ = &dialog;
     connect(&dialog, &FrmProgress::stopRequested, this, &TransferCommands::stopTransfer);
-    QTimer::singleShot(0, &dialog, [this] { engine_.StartCloneTransfer(); });
+    QTimer::singleShot(0, &dialog, [this] { engine_.startTransfer(); });
     dialog.exec();
     progress_ = nullptr;
     runningOp_ = CloneOp::None;
-    state_.enteredPassword = engine_.EnteredPassword;
+    state_.enteredPassword = engine_.enteredPassword();
     return succeeded_;
 }
 
@@ -70,25 +70,25 @@ void TransferCommands::stopTransfer() {
         return;
     if (!engine_.isRunning()) return; // it ended while the question was open
     stopped_ = true;
-    engine_.Stop();
+    engine_.stop();
 }
 
 void TransferCommands::readFromRadio() {
     window_.CloseCurAllWindows();
     takePortSettings();
-    engine_.TestModeOn = state_.workspace.TestModeOn;
-    if (!engine_.PrepareCloneTransfer(CloneOp::Read)) return;
+    engine_.setTestMode(state_.workspace.TestModeOn);
+    if (!engine_.prepareTransfer(CloneOp::Read)) return;
     link_.closePort();
     if (!files_.mayDiscardData()) {
-        engine_.Abandon();
+        engine_.abandon();
         return;
     }
     if (prompter_.ask(window_.mainWidget(), Txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok) {
-        engine_.Abandon();
+        engine_.abandon();
         return;
     }
-    engine_.Image.clear();
+    engine_.clearImage();
     if (!runTransfer(T::ReadCaption, CloneOp::Read)) return;
     AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
     window_.showNewData();
@@ -108,12 +108,12 @@ void TransferCommands::writeSecondStage() {
     }
     if (!checks_.confirmWrite()) return;
     takePortSettings();
-    engine_.TestModeOn = state_.workspace.TestModeOn;
-    if (!engine_.PrepareCloneTransfer(CloneOp::Write)) return;
+    engine_.setTestMode(state_.workspace.TestModeOn);
+    if (!engine_.prepareTransfer(CloneOp::Write)) return;
     link_.closePort();
     if (prompter_.ask(window_.mainWidget(), Txt(T::WriteQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok) {
-        engine_.Abandon();
+        engine_.abandon();
         return;
     }
     PrepareWriteImage(state_.workspace, engine_);
@@ -127,15 +127,15 @@ void TransferCommands::writeSecondStage() {
 
 void TransferCommands::readRadioInformation() {
     takePortSettings();
-    if (!engine_.PrepareCloneTransfer(CloneOp::RadioInfo)) return;
-    engine_.Image.clear();
+    if (!engine_.prepareTransfer(CloneOp::RadioInfo)) return;
+    engine_.clearImage();
     ended_ = false;
     succeeded_ = false;
     RunTransfer(engine_, ended_);
-    state_.enteredPassword = engine_.EnteredPassword;
+    state_.enteredPassword = engine_.enteredPassword();
     if (!succeeded_) return;
-    state_.workspace.Info = DecodeRadioInfo(engine_.Image, engine_.RadioFirmwareVersion);
-    CompleteFeatureFlags(state_.featureFlags, engine_.Image);
+    state_.workspace.Info = DecodeRadioInfo(engine_.image(), engine_.radio().firmwareVersion);
+    CompleteFeatureFlags(state_.featureFlags, engine_.image());
     ShowRadioInformation(state_, window_.mainWidget());
 }
 

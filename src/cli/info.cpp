@@ -60,14 +60,14 @@ int RunInfo(const QStringList& args) {
     line.parser.addOption(json);
     if (const int status = line.parse(args, 0, 0); status >= 0) return status;
     if (const int status = session.configure(line.parser, line); status >= 0) return status;
-    session.engine.PortSearchAllowed = false;
+    session.engine.setPortSearchAllowed(false);
     if (!session.run(CloneOp::RadioInfo)) return session.failed();
 
     const RadioInfo info =
-        DecodeRadioInfo(session.engine.Image, session.engine.RadioFirmwareVersion);
+        DecodeRadioInfo(session.engine.image(), session.engine.radio().firmwareVersion);
     const QString flagsPath = ProgramPath(QStringLiteral("Setting.ini"));
     FeatureFlagArray flags = ReadFeatureFlags(flagsPath);
-    CompleteFeatureFlags(flags, session.engine.Image);
+    CompleteFeatureFlags(flags, session.engine.image());
     WriteFeatureFlags(flagsPath, flags);
 
     const QList<InfoField> fields = infoFields(info, session.workspace.Identity.ProductName);
@@ -76,7 +76,7 @@ int RunInfo(const QStringList& args) {
         for (const InfoField& f : fields)
             o.insert(QString::fromLatin1(f.key), f.value);
         o.insert(QStringLiteral("bandIndex"), info.BandIndex);
-        o.insert(QStringLiteral("model"), TrimAtNul(session.engine.RadioModelCode));
+        o.insert(QStringLiteral("model"), TrimAtNul(session.engine.radio().modelCode));
         out() << terminalJson(QJsonDocument(o));
         return FlushOutput();
     }

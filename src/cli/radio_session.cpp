@@ -62,7 +62,7 @@ void TerminalPrompts::endProgressLine() {
 }
 
 void TerminalPrompts::noteCutOff() {
-    if (engine_ && engine_->op() == CloneOp::Write && engine_->WriteStep == 4) partlyWritten = true;
+    if (engine_ && engine_->state().writingBlocks()) partlyWritten = true;
 }
 
 bool TerminalPrompts::askRetry() {
@@ -168,7 +168,7 @@ RadioSession::RadioSession()
     prompts.watch(engine);
     interruption_.stop = [this] {
         prompts.noteCutOff();
-        engine.Stop();
+        engine.stop();
     };
 }
 
@@ -178,19 +178,19 @@ void RadioSession::addOptions(QCommandLineParser& parser) {
 
 int RadioSession::configure(const QCommandLineParser& parser, const VerbLine& line) {
     const SetupIni setup = ReadSetupIni(setupIniPath);
-    engine.Port = {setup.ComPort, setup.Handshaking, setup.StopBits};
+    engine.setPort({setup.ComPort, setup.Handshaking, setup.StopBits});
     if (parser.isSet(port_)) {
         const QString port = parser.value(port_);
         if (port.isEmpty()) return line.usageError(QStringLiteral("--port needs a port name"));
         // The stored handshaking and stop bits belong to the stored port only.
-        if (port != setup.ComPort) engine.Port = {port, 0, 1};
-        engine.PortSearchAllowed = false;
-    } else if (engine.Port.Port.isEmpty()) {
+        if (port != setup.ComPort) engine.setPort({port, 0, 1});
+        engine.setPortSearchAllowed(false);
+    } else if (engine.port().Port.isEmpty()) {
         const QStringList ports = ListSerialPorts();
         if (ports.isEmpty())
             return Fail(
                 QStringLiteral("no serial port is configured or present; give one with --port."));
-        engine.Port.Port = ports.first();
+        engine.setPort({ports.first(), engine.port().Handshaking, engine.port().StopBits});
     }
     if (parser.isSet(password_)) {
         QString pw = parser.value(password_);
@@ -200,7 +200,7 @@ int RadioSession::configure(const QCommandLineParser& parser, const VerbLine& li
             if (interrupted()) return failed();
             pw = typed.value_or(QString());
         }
-        engine.EnteredPassword = PasswordEntry(pw);
+        engine.setEnteredPassword(PasswordEntry(pw));
         prompts.PasswordGiven = true;
     }
     return -1;
@@ -212,7 +212,7 @@ void RadioSession::addBackupOption(QCommandLineParser& parser) {
 
 void RadioSession::keepBackup(const QCommandLineParser& parser, BackupKind kind) {
     if (parser.isSet(noBackup_) || !BackupsEnabled()) return;
-    const BackupWritten kept = KeepBackup(kind, workspace, engine.Image);
+    const BackupWritten kept = KeepBackup(kind, workspace, engine.image());
     if (!kept.result.ok())
         Warn(QStringLiteral("the backup could not be kept in %1: %2")
                  .arg(BackupFolder(), kept.result.message()));
@@ -224,9 +224,9 @@ bool RadioSession::passwordFromStdin(const QCommandLineParser& parser) const {
 
 bool RadioSession::run(CloneOp op, const std::function<void()>& beforeStart) {
     prompts.partlyWritten = false;
-    if (interrupted() || !engine.PrepareCloneTransfer(op)) return false;
+    if (interrupted() || !engine.prepareTransfer(op)) return false;
     if (op != CloneOp::RadioInfo) link.closePort();
-    engine.Image.clear();
+    engine.clearImage();
     if (beforeStart) beforeStart();
     if (op == CloneOp::RadioInfo) showRadioInfoProgress();
     prompts.Ended = false;
@@ -244,11 +244,11 @@ int RadioSession::failed() {
 // of the radio information is taken from the block it has stored.
 void RadioSession::showRadioInfoProgress() {
     link.onReply = [this](QByteArrayView reply) {
-        const int stored = engine.CloneAddr;
-        engine.OnReceive(reply);
+        const int stored = engine.state().address;
+        engine.onReceive(reply);
         constexpr int first = 0x1A10, end = 0x1B10;
-        if (engine.ReadStep == 5 && stored >= first)
-            prompts.progress((stored + engine.CloneBlockSize - first) * 100 / (end - first));
+        if (engine.state().step == CloneStep::AcknowledgeBlock && stored >= first)
+            prompts.progress((stored + engine.state().blockSize - first) * 100 / (end - first));
     };
 }
 

@@ -58,7 +58,7 @@ int RunRead(const QStringList& args) {
     if (session.interrupted()) return session.failed();
     // Both files or neither; standard output, which cannot be taken back,
     // gets its bytes after the files are in place.
-    const QList<QByteArray> contents{DataFileBytes(w), session.engine.Image.toByteArray()};
+    const QList<QByteArray> contents{DataFileBytes(w), session.engine.image().toByteArray()};
     QList<std::pair<QString, QByteArray>> files;
     qsizetype toStdout = -1;
     for (qsizetype i = 0; i < targets.size(); ++i) {

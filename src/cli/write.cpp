@@ -16,7 +16,7 @@ namespace {
 // when it could not be read back (never counted as verified).
 int VerifyWrite(RadioSession& session) {
     const WrittenData written = TakeWrittenData(session.engine);
-    session.engine.PortSearchAllowed = false; // the radio answered on this port just now
+    session.engine.setPortSearchAllowed(false); // the radio answered on this port just now
     if (!session.run(CloneOp::Read)) {
         FlushOutput();
         if (session.interrupted()) return session.failed();

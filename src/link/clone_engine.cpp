@@ -4,24 +4,105 @@
 #include "model/radio_info.h"
 #include "model/text_codecs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zelk7m {
 
 namespace {
-constexpr char OpenMessage[] = "PROGRAM";
-constexpr quint8 Ack = 0x06;
-constexpr quint8 Identify = 0x02;
-constexpr quint8 End = 'E';
-constexpr int IdentificationLength = 14;
-constexpr int IdentificationCopyAddress = 0x0A50;
-constexpr int IdentificationBandByte = 6;
+constexpr char kOpenMessage[] = "PROGRAM";
+constexpr quint8 kAck = 0x06;
+constexpr quint8 kIdentify = 0x02;
+constexpr quint8 kEnd = 'E';
+constexpr int kIdentificationLength = 14;
+constexpr int kIdentificationCopyAddress = 0x0A50;
+constexpr int kIdentificationBandByte = 6;
 // Of the password block a radio-information read keeps the bytes before the
 // password (manufacture and user code); the password itself is never stored.
-constexpr int PasswordOffset = 12;
+constexpr int kPasswordOffset = 12;
+
+// What the program sends to enter a handshake step, and what the radio owes for it.
+enum class Message { Open, Identify, Acknowledge, RequestPasswordBlock };
+enum class Reply { Acknowledge, Identification, PasswordBlock };
+// Which transfers take a step: reads and writes check the password; the
+// radio information and the port search leave those steps out.
+enum class TakenBy { All, ReadAndWrite };
+// What a read or write does when the radio stays silent in a step: while
+// the radio may sit on another port or settings, it looks for it (when
+// allowed); later it asks whether to retry.
+enum class OnSilence { SearchPort, AskRetry };
+
+// The handshake before the blocks, shared by every kind of transfer. Each
+// step is entered by sending its message once the radio has answered the
+// step before.
+struct HandshakeStep {
+    CloneStep step;
+    Message message;
+    Reply reply;
+    TakenBy takenBy;
+    OnSilence onSilence;
+};
+
+constexpr HandshakeStep kHandshake[] = {
+    {CloneStep::Open, Message::Open, Reply::Acknowledge, TakenBy::All, OnSilence::SearchPort},
+    {CloneStep::Identify, Message::Identify, Reply::Identification, TakenBy::All,
+     OnSilence::SearchPort},
+    {CloneStep::AcceptIdentification, Message::Acknowledge, Reply::Acknowledge,
+     TakenBy::ReadAndWrite, OnSilence::SearchPort},
+    {CloneStep::PasswordBlock, Message::RequestPasswordBlock, Reply::PasswordBlock,
+     TakenBy::ReadAndWrite, OnSilence::AskRetry},
+    {CloneStep::Confirm, Message::Acknowledge, Reply::Acknowledge, TakenBy::All,
+     OnSilence::AskRetry},
+};
+
+bool isReadOrWrite(CloneOp op) {
+    return op == CloneOp::Read || op == CloneOp::Write;
+}
+
+const HandshakeStep* handshakeStep(CloneStep step) {
+    for (const HandshakeStep& s : kHandshake)
+        if (s.step == step) return &s;
+    return nullptr;
+}
+
+// The handshake step after `step` in a transfer of that kind; none after the last.
+const HandshakeStep* nextHandshakeStep(CloneOp op, CloneStep step) {
+    const HandshakeStep* at = handshakeStep(step);
+    if (!at) return nullptr;
+    for (const HandshakeStep* s = at + 1; s != std::end(kHandshake); ++s)
+        if (s->takenBy == TakenBy::All || isReadOrWrite(op)) return s;
+    return nullptr;
+}
 
 int firstAddress(CloneOp op) {
     return op == CloneOp::RadioInfo ? 0x1A10 : 0;
+}
+
+bool isAcknowledge(QByteArrayView reply) {
+    return reply.size() == 1 && quint8(reply[0]) == kAck;
+}
+
+bool isIdentification(QByteArrayView reply) {
+    return reply.size() == kIdentificationLength && reply[0] == 'P';
+}
+
+// A data block for that address whose length byte matches its size.
+bool isBlockFor(QByteArrayView reply, int address) {
+    return reply.size() >= 4 && reply[0] == 'W' && quint8(reply[1]) == ((address >> 8) & 0xFF) &&
+           quint8(reply[2]) == (address & 0xFF) && reply.size() == quint8(reply[3]) + 4;
+}
+
+bool isReply(QByteArrayView reply, Reply expected) {
+    switch (expected) {
+    case Reply::Acknowledge:
+        return isAcknowledge(reply);
+    case Reply::Identification:
+        return isIdentification(reply);
+    case Reply::PasswordBlock:
+        return isBlockFor(reply, CloneEngine::kPasswordBlockAddress);
+    }
+    return false;
 }
 } // namespace
 
@@ -51,64 +132,65 @@ CloneEngine::CloneEngine(LinkIo& io, LinkPrompts& prompts, const RadioIdentity& 
 
 // ---- Set-up and sending ----------------------------------------------------
 
-bool CloneEngine::PrepareCloneTransfer(CloneOp op) {
-    CloneOp_ = op;
+bool CloneEngine::prepareTransfer(CloneOp op) {
+    state_.op = op;
     switch (op) {
     case CloneOp::Read:
-        CloneBlockSize = 64, CloneEndAddr = 6640;
+        state_.blockSize = 64, state_.endAddress = 6640;
         break;
     case CloneOp::Write:
-        CloneBlockSize = 16, CloneEndAddr = 6640;
+        state_.blockSize = 16, state_.endAddress = 6640;
         break;
     case CloneOp::RadioInfo:
-        CloneBlockSize = 16, CloneEndAddr = 6928;
+        state_.blockSize = 16, state_.endAddress = 6928;
         break;
     default:
-        CloneOp_ = CloneOp::None;
+        state_.op = CloneOp::None;
         return false;
     }
-    CloneAddr = firstAddress(op) - CloneBlockSize;
-    ProgressLast = 0;
-    AwaitingReply = false;
+    state_.address = firstAddress(op) - state_.blockSize;
+    state_.progressPercent = 0;
+    state_.awaitingReply = false;
+    radio_ = {};
     io_.closePort();
     QString reason;
-    if (!io_.openPort(Port, &reason)) {
+    if (!io_.openPort(port_, &reason)) {
         prompts_.notify({LinkNotice::CannotOpenPort, {}, {}, reason});
-        CloneOp_ = CloneOp::None;
+        state_.op = CloneOp::None;
         return false;
     }
     return true;
 }
 
-void CloneEngine::StartCloneTransfer() {
+void CloneEngine::startTransfer() {
     if (!io_.isPortOpen()) {
         QString reason;
-        if (!io_.openPort(Port, &reason)) {
+        if (!io_.openPort(port_, &reason)) {
             prompts_.notify({LinkNotice::CannotOpenPort, {}, {}, reason});
-            EndCloneTransfer(false);
+            endTransfer(false);
             return;
         }
     }
-    LinkRetryCount = 0;
-    SendOpen();
+    state_.openRetries = 0;
+    sendOpen();
 }
 
-void CloneEngine::Abandon() {
+void CloneEngine::abandon() {
     io_.closePort();
     io_.stopReplyTimer();
-    CloneOp_ = CloneOp::None;
-    ReadStep = WriteStep = 0;
-    AwaitingReply = false;
+    state_.op = CloneOp::None;
+    state_.step = CloneStep::Idle;
+    state_.awaitingReply = false;
 }
 
-void CloneEngine::Stop() {
-    if (CloneOp_ == CloneOp::None) return;
-    if (CloneOp_ == CloneOp::PortSearch) {
+void CloneEngine::stop() {
+    if (state_.op == CloneOp::None) return;
+    if (state_.op == CloneOp::PortSearch) {
         // The search stands in for the read or write it interrupted.
-        CloneOp_ = SavedCloneOp;
+        state_.op = searchedFor_;
         prompts_.searching(false);
     }
-    EndCloneTransfer(false);
+    endTransfer(false);
 }
 
 void CloneEngine::sendMessage(QByteArrayView bytes, int replyLength) {
@@ -117,34 +199,25 @@ void CloneEngine::sendMessage(QByteArrayView bytes, int replyLength) {
     io_.send(bytes, replyLength);
 }
 
-void CloneEngine::SendOpen() {
-    if (CloneOp_ == CloneOp::Write)
-        WriteStep = 1, ReadStep = 0;
-    else
-        ReadStep = 1, WriteStep = 0;
-    AwaitingReply = true;
-    sendMessage(OpenMessage, 1);
+void CloneEngine::sendOpen() {
+    state_.awaitingReply = true;
+    enterHandshakeStep(CloneStep::Open);
 }
 
-void CloneEngine::sendIdentify() {
-    const char byte = char(Identify);
-    sendMessage(QByteArrayView(&byte, 1), IdentificationLength);
+void CloneEngine::sendByte(quint8 byte, int replyLength) {
+    const char message = char(byte);
+    sendMessage(QByteArrayView(&message, 1), replyLength);
 }
 
-void CloneEngine::sendAcknowledge() {
-    const char byte = char(Ack);
-    sendMessage(QByteArrayView(&byte, 1), 1);
-}
-
-void CloneEngine::sendEnd(int& step) {
-    step = 69;
-    const char byte = End;
-    sendMessage(QByteArrayView(&byte, 1), 1);
+void CloneEngine::sendEnd() {
+    state_.step = CloneStep::End;
+    sendByte(kEnd, 1);
 }
 
 void CloneEngine::requestBlock(int address) {
-    const char request[] = {'R', char(address >> 8), char(address), char(CloneBlockSize)};
-    sendMessage(QByteArrayView(request, 4), CloneBlockSize + 4);
+    const int size = state_.blockSize;
+    const char request[] = {'R', char(address >> 8), char(address), char(size)};
+    sendMessage(QByteArrayView(request, 4), size + 4);
 }
 
 void CloneEngine::sendBlock(int address, QByteArrayView data) {
@@ -155,234 +228,174 @@ void CloneEngine::sendBlock(int address, QByteArrayView data) {
     sendMessage(block, 1);
 }
 
+void CloneEngine::enterHandshakeStep(CloneStep step) {
+    const HandshakeStep* entered = handshakeStep(step);
+    if (!entered) return;
+    state_.step = step;
+    switch (entered->message) {
+    case Message::Open:
+        sendMessage(kOpenMessage, 1);
+        break;
+    case Message::Identify:
+        sendByte(kIdentify, kIdentificationLength);
+        break;
+    case Message::Acknowledge:
+        sendByte(kAck, 1);
+        break;
+    case Message::RequestPasswordBlock:
+        requestBlock(kPasswordBlockAddress);
+        break;
+    }
+}
+
 // ---- Receiving -------------------------------------------------------------
 
-bool CloneEngine::isAcknowledge(QByteArrayView reply) const {
-    return reply.size() == 1 && quint8(reply[0]) == Ack;
-}
-
-bool CloneEngine::isIdentification(QByteArrayView reply) const {
-    return reply.size() == IdentificationLength && reply[0] == 'P';
-}
-
-// A data block for that address whose length byte matches its size.
-bool CloneEngine::isBlockFor(QByteArrayView reply, int address) const {
-    return reply.size() >= 4 && reply[0] == 'W' && quint8(reply[1]) == ((address >> 8) & 0xFF) &&
-           quint8(reply[2]) == (address & 0xFF) && reply.size() == quint8(reply[3]) + 4;
-}
-
-int& CloneEngine::currentStep() {
-    return CloneOp_ == CloneOp::Write ? WriteStep : ReadStep;
-}
-
-void CloneEngine::OnReceive(QByteArrayView input) {
-    if (!AwaitingReply || CloneOp_ == CloneOp::None) return;
+void CloneEngine::onReceive(QByteArrayView input) {
+    if (!state_.awaitingReply || state_.op == CloneOp::None) return;
     const QByteArrayView reply = input.first(std::min<qsizetype>(input.size(), replyLength_));
-    const bool readOrWrite = CloneOp_ == CloneOp::Read || CloneOp_ == CloneOp::Write;
+    const bool readOrWrite = isReadOrWrite(state_.op);
 
-    if (CloneOp_ == CloneOp::PortSearch) {
+    if (state_.op == CloneOp::PortSearch) {
         if (isIdentification(reply)) takeIdentification(reply, true);
-        if (isAcknowledge(reply) || isIdentification(reply)) SearchReply(reply);
+        if (isAcknowledge(reply) || isIdentification(reply)) searchReply(reply);
         return;
     }
     if (isAcknowledge(reply)) {
-        AdvanceStep();
+        advanceStep();
     } else if (isIdentification(reply)) {
         takeIdentification(reply, readOrWrite);
-        AdvanceStep();
-    } else if (reply.size() >= 20 && isBlockFor(reply, TestDataAddress) &&
-               (!readOrWrite || currentStep() == 4)) {
-        std::copy_n(reply.data() + 4, TestData.size(), reinterpret_cast<char*>(TestData.data()));
-        AdvanceStep();
-    } else if (reply.size() >= 20 && isBlockFor(reply, PasswordBlockAddress) &&
-               (!readOrWrite || currentStep() == 32)) {
+        advanceStep();
+    } else if (reply.size() >= 20 && isBlockFor(reply, kTestDataAddress) &&
+               (!readOrWrite || state_.step == CloneStep::Block)) {
+        std::copy_n(reply.data() + 4, testBytes_.size(),
+                    reinterpret_cast<char*>(testBytes_.data()));
+        advanceStep();
+    } else if (reply.size() >= 20 && isBlockFor(reply, kPasswordBlockAddress) &&
+               (!readOrWrite || state_.step == CloneStep::PasswordBlock)) {
         passwordBlock(reply);
-    } else if (isBlockFor(reply, CloneAddr) && quint8(reply[3]) == CloneBlockSize) {
+    } else if (isBlockFor(reply, state_.address) && quint8(reply[3]) == state_.blockSize) {
         storeBlock(reply);
         if (readOrWrite) updateProgress();
-        AdvanceStep();
+        advanceStep();
     }
     // Anything else is ignored: the reply timer will fire.
 }
 
 void CloneEngine::takeIdentification(QByteArrayView reply, bool copyToImage) {
-    RadioModelCode = QString::fromLatin1(reply.sliced(1, 5));
-    RadioBandCode = quint8(reply[IdentificationBandByte]);
-    RadioFirmwareVersion = reply.sliced(8, 4).toByteArray();
-    RadioVersion = NormalizeVersion(QString::fromLatin1(RadioFirmwareVersion));
+    radio_.modelCode = QString::fromLatin1(reply.sliced(1, 5));
+    radio_.bandCode = quint8(reply[kIdentificationBandByte]);
+    radio_.firmwareVersion = reply.sliced(8, 4).toByteArray();
+    radio_.version = NormalizeVersion(QString::fromLatin1(radio_.firmwareVersion));
     if (!copyToImage) return;
-    for (int i = 0; i < IdentificationLength; ++i)
-        if (i != IdentificationBandByte)
-            Image.setU8(IdentificationCopyAddress + i, quint8(reply[i]));
+    for (int i = 0; i < kIdentificationLength; ++i)
+        if (i != kIdentificationBandByte)
+            image_.setU8(kIdentificationCopyAddress + i, quint8(reply[i]));
 }
 
 void CloneEngine::storeBlock(QByteArrayView reply) {
-    for (int i = 0; i < CloneBlockSize; ++i)
-        Image.setU8(CloneAddr + i, quint8(reply[4 + i]));
+    for (int i = 0; i < state_.blockSize; ++i)
+        image_.setU8(state_.address + i, quint8(reply[4 + i]));
 }
 
 void CloneEngine::passwordBlock(QByteArrayView reply) {
-    if (PasswordMatches(reply, EnteredPassword)) {
-        if (CloneOp_ == CloneOp::RadioInfo)
-            for (int i = 0; i < PasswordOffset; ++i)
-                Image.setU8(PasswordBlockAddress + i, quint8(reply[4 + i]));
-        AdvanceStep();
+    if (PasswordMatches(reply, enteredPassword_)) {
+        if (state_.op == CloneOp::RadioInfo)
+            for (int i = 0; i < kPasswordOffset; ++i)
+                image_.setU8(kPasswordBlockAddress + i, quint8(reply[4 + i]));
+        advanceStep();
         return;
     }
     io_.stopReplyTimer();
-    if (const std::optional<QString> entered = prompts_.askPassword(EnteredPassword))
-        EnteredPassword = PasswordEntry(*entered);
-    if (PasswordMatches(reply, EnteredPassword)) {
+    if (const std::optional<QString> entered = prompts_.askPassword(enteredPassword_))
+        enteredPassword_ = PasswordEntry(*entered);
+    if (PasswordMatches(reply, enteredPassword_)) {
         restartFromOpen();
         return;
     }
     prompts_.notify({LinkNotice::PasswordFailure, {}, {}, {}});
-    EndCloneTransfer(false);
+    endTransfer(false);
 }
 
 // ---- The step machine ------------------------------------------------------
 
-void CloneEngine::AdvanceStep() {
+void CloneEngine::advanceStep() {
     io_.stopReplyTimer();
-    switch (CloneOp_) {
-    case CloneOp::Read:
-        advanceRead();
+    const CloneOp op = state_.op;
+    if (!isReadOrWrite(op) && op != CloneOp::RadioInfo) return;
+    if (const HandshakeStep* next = nextHandshakeStep(op, state_.step))
+        return enterHandshakeStep(next->step);
+    switch (state_.step) {
+    case CloneStep::Confirm:
+        beginBlocks();
         break;
-    case CloneOp::Write:
-        advanceWrite();
-        break;
-    case CloneOp::RadioInfo:
-        advanceRadioInfo();
-        break;
-    default:
-        break;
-    }
-}
-
-void CloneEngine::advanceRead() {
-    switch (ReadStep) {
-    case 1:
-        ReadStep = 2, sendIdentify();
-        break;
-    case 2:
-        ReadStep = 31, sendAcknowledge();
-        break;
-    case 31:
-        ReadStep = 32, requestBlock(PasswordBlockAddress);
-        break;
-    case 32:
-        ReadStep = 3, sendAcknowledge();
-        break;
-    case 3:
-        if (!CheckRadioIdentity()) return EndCloneTransfer(false);
-        ReadStep = 4;
-        if (TestModeOn)
-            requestBlock(TestDataAddress);
-        else
-            requestNextBlock();
-        break;
-    case 4:
-        ReadStep = 5, sendAcknowledge();
-        break;
-    case 5:
-        ReadStep = 4, requestNextBlock();
-        break;
-    case 69:
-        EndCloneTransfer(true);
-        break;
-    default:
-        EndCloneTransfer(false);
-        break;
-    }
-}
-
-void CloneEngine::advanceWrite() {
-    switch (WriteStep) {
-    case 1:
-        WriteStep = 2, sendIdentify();
-        break;
-    case 2:
-        WriteStep = 31, sendAcknowledge();
-        break;
-    case 31:
-        WriteStep = 32, requestBlock(PasswordBlockAddress);
-        break;
-    case 32:
-        WriteStep = 3, sendAcknowledge();
-        break;
-    case 3:
-        if (!CheckRadioIdentity()) return EndCloneTransfer(false);
-        WriteStep = 4;
-        if (TestModeOn) {
-            QByteArray block(CloneBlockSize, '\0');
-            std::copy_n(reinterpret_cast<const char*>(TestData.data()),
-                        std::min<int>(CloneBlockSize, int(TestData.size())), block.data());
-            sendBlock(TestDataAddress, block);
-        } else {
+    case CloneStep::Block:
+        if (op == CloneOp::Write) {
             sendNextBlock();
+        } else {
+            state_.step = CloneStep::AcknowledgeBlock;
+            sendByte(kAck, 1);
         }
         break;
-    case 4:
-        sendNextBlock();
+    case CloneStep::AcknowledgeBlock:
+        state_.step = CloneStep::Block;
+        requestNextBlock();
         break;
-    case 69:
-        EndCloneTransfer(true);
+    case CloneStep::End:
+        endTransfer(true);
         break;
     default:
-        EndCloneTransfer(false);
+        endTransfer(false);
         break;
     }
 }
 
-void CloneEngine::advanceRadioInfo() {
-    switch (ReadStep) {
-    case 1:
-        ReadStep = 2, sendIdentify();
-        break;
-    case 2:
-        ReadStep = 3, sendAcknowledge();
-        break;
-    case 3:
-    case 5:
-        ReadStep = 4, requestNextBlock();
-        break;
-    case 4:
-        ReadStep = 5, sendAcknowledge();
-        break;
-    case 69:
-        EndCloneTransfer(true);
-        break;
-    default:
-        EndCloneTransfer(false);
-        break;
-    }
+// After the handshake: a read or write checks the radio's identity first; in
+// test mode the 16 test bytes travel before the image.
+void CloneEngine::beginBlocks() {
+    const CloneOp op = state_.op;
+    if (isReadOrWrite(op) && !checkRadioIdentity()) return endTransfer(false);
+    state_.step = CloneStep::Block;
+    if (op == CloneOp::Write)
+        testModeOn_ ? sendTestBlock() : sendNextBlock();
+    else if (op == CloneOp::Read && testModeOn_)
+        requestBlock(kTestDataAddress);
+    else
+        requestNextBlock();
+}
+
+void CloneEngine::sendTestBlock() {
+    const int size = state_.blockSize;
+    QByteArray block(size, '\0');
+    std::copy_n(reinterpret_cast<const char*>(testBytes_.data()),
+                std::min<int>(size, int(testBytes_.size())), block.data());
+    sendBlock(kTestDataAddress, block);
 }
 
 void CloneEngine::requestNextBlock() {
-    CloneAddr += CloneBlockSize;
-    if (CloneAddr < CloneEndAddr)
-        requestBlock(CloneAddr);
+    state_.address += state_.blockSize;
+    if (state_.address < state_.endAddress)
+        requestBlock(state_.address);
     else
-        sendEnd(ReadStep);
+        sendEnd();
 }
 
 void CloneEngine::sendNextBlock() {
-    CloneAddr += CloneBlockSize;
-    if (CloneAddr >= CloneEndAddr) return sendEnd(WriteStep);
+    state_.address += state_.blockSize;
+    if (state_.address >= state_.endAddress) return sendEnd();
     updateProgress();
-    sendBlock(CloneAddr, Image.slice(CloneAddr, CloneBlockSize));
+    sendBlock(state_.address, image_.slice(state_.address, state_.blockSize));
 }
 
 // Model, version and band of the radio against the program's. A compatible
 // radio that differs only in band is read (the read adopts its band) but not
 // written.
-bool CloneEngine::CheckRadioIdentity() {
+bool CloneEngine::checkRadioIdentity() {
     io_.stopReplyTimer();
     const QString pcModel = TrimAtNul(identity_.ModelCode);
-    const QString radioModel = TrimAtNul(RadioModelCode);
+    const QString radioModel = TrimAtNul(radio_.modelCode);
     const bool modelDiffers = pcModel != radioModel;
-    const bool versionOk = VersionCompatible(identity_.SoftwareVersion, RadioVersion);
-    const bool bandDiffers = RadioBandCode != identity_.bandIndex();
+    const bool versionOk = VersionCompatible(identity_.SoftwareVersion, radio_.version);
+    const bool bandDiffers = radio_.bandCode != identity_.bandIndex();
     if (!modelDiffers && versionOk && !bandDiffers) return true;
     if (modelDiffers) {
         prompts_.notify({LinkNotice::ModelTypeWrong, pcModel, radioModel, {}});
@@ -391,11 +404,11 @@ bool CloneEngine::CheckRadioIdentity() {
     if (!versionOk) {
         prompts_.notify({LinkNotice::VersionWrong,
                          TrimAtNul(identity_.SoftwareVersion),
-                         TrimAtNul(RadioVersion),
+                         TrimAtNul(radio_.version),
                          {}});
         return false;
     }
-    if (CloneOp_ == CloneOp::Write) {
+    if (state_.op == CloneOp::Write) {
         prompts_.notify({LinkNotice::BandDifferent, {}, {}, {}});
         return false;
     }
@@ -403,9 +416,9 @@ bool CloneEngine::CheckRadioIdentity() {
 }
 
 void CloneEngine::updateProgress() {
-    const int percent = int(std::nearbyint(double(CloneAddr) * 100.0 / CloneEndAddr));
-    if (percent - ProgressLast < 1) return;
-    ProgressLast = percent;
+    const int percent = int(std::nearbyint(double(state_.address) * 100.0 / state_.endAddress));
+    if (percent - state_.progressPercent < 1) return;
+    state_.progressPercent = percent;
     prompts_.progress(percent);
 }
 
@@ -413,68 +426,44 @@ void CloneEngine::updateProgress() {
 // was still sending is left behind, and a port search that found nothing
 // leaves no probed port in its place.
 void CloneEngine::restartFromOpen() {
-    AwaitingReply = false;
-    CloneAddr = firstAddress(CloneOp_) - CloneBlockSize;
-    ProgressLast = 0;
+    state_.awaitingReply = false;
+    state_.address = firstAddress(state_.op) - state_.blockSize;
+    state_.progressPercent = 0;
     prompts_.progress(0);
     io_.closePort();
-    StartCloneTransfer();
+    startTransfer();
 }
 
 void CloneEngine::askRetryOrEnd() {
-    AwaitingReply = false;
+    state_.awaitingReply = false;
     if (prompts_.askRetry())
         restartFromOpen();
     else
-        EndCloneTransfer(false);
+        endTransfer(false);
 }
 
-void CloneEngine::EndCloneTransfer(bool success) {
+void CloneEngine::endTransfer(bool success) {
     io_.closePort();
     io_.stopReplyTimer();
-    const CloneOp ended = CloneOp_;
-    CloneOp_ = CloneOp::None;
-    ReadStep = 0;
-    WriteStep = 0;
-    AwaitingReply = false;
-    LinkRetryCount = 0;
+    const CloneOp ended = state_.op;
+    state_.op = CloneOp::None;
+    state_.step = CloneStep::Idle;
+    state_.awaitingReply = false;
+    state_.openRetries = 0;
     prompts_.transferEnded(ended, success);
 }
 
 // ---- The reply timer -------------------------------------------------------
 
-void CloneEngine::OnReplyTimeout() {
+void CloneEngine::onReplyTimeout() {
     io_.stopReplyTimer();
-    const int step = currentStep();
-    switch (CloneOp_) {
+    switch (state_.op) {
     case CloneOp::Read:
-    case CloneOp::Write: {
-        const bool retryStep =
-            step == 3 || step == 4 || step == 32 || (CloneOp_ == CloneOp::Read && step == 5);
-        if (step == 1 && ++LinkRetryCount < 3)
-            SendOpen();
-        else if (step == 1 || step == 2 || step == 31) {
-            if (PortSearchAllowed)
-                StartPortSearch();
-            else
-                askRetryOrEnd();
-        } else if (retryStep)
-            askRetryOrEnd();
-        else if (step == 69)
-            EndCloneTransfer(true); // End never acknowledged
-        else
-            EndCloneTransfer(false);
+    case CloneOp::Write:
+        transferTimeout();
         break;
-    }
     case CloneOp::RadioInfo:
-        if (step == 1 && ++LinkRetryCount < 3) {
-            SendOpen();
-        } else if (step == 69) {
-            EndCloneTransfer(true);
-        } else {
-            prompts_.notify({LinkNotice::CheckConnection, {}, {}, {}});
-            EndCloneTransfer(false);
-        }
+        radioInfoTimeout();
         break;
     case CloneOp::PortSearch:
         searchTimeout();
@@ -484,97 +473,116 @@ void CloneEngine::OnReplyTimeout() {
     }
 }
 
+// A silent radio during a read or write: three Opens, then the port search
+// (when allowed) while the port is in doubt; later the retry question. An End
+// never acknowledged still succeeds.
+void CloneEngine::transferTimeout() {
+    const CloneStep step = state_.step;
+    const HandshakeStep* handshake = handshakeStep(step);
+    if (step == CloneStep::Open && ++state_.openRetries < 3)
+        sendOpen();
+    else if (handshake && handshake->onSilence == OnSilence::SearchPort)
+        portSearchAllowed_ ? startPortSearch() : askRetryOrEnd();
+    else if (handshake || step == CloneStep::Block || step == CloneStep::AcknowledgeBlock)
+        askRetryOrEnd();
+    else
+        endTransfer(step == CloneStep::End);
+}
+
+// A silent radio during the radio information read: three Opens, then
+// "Check Connection." and the end. An End never acknowledged still succeeds.
+void CloneEngine::radioInfoTimeout() {
+    if (state_.step == CloneStep::Open && ++state_.openRetries < 3) {
+        sendOpen();
+    } else if (state_.step == CloneStep::End) {
+        endTransfer(true);
+    } else {
+        prompts_.notify({LinkNotice::CheckConnection, {}, {}, {}});
+        endTransfer(false);
+    }
+}
+
 // ---- Port search -----------------------------------------------------------
 
-void CloneEngine::StartPortSearch() {
-    SavedCloneOp = CloneOp_;
-    CloneOp_ = CloneOp::PortSearch;
-    CandidateFound = false;
+void CloneEngine::startPortSearch() {
+    searchedFor_ = state_.op;
+    state_.op = CloneOp::PortSearch;
+    candidateFound_ = false;
     prompts_.searching(true);
     io_.closePort();
-    SearchPorts = io_.listPorts();
-    if (SearchPorts.isEmpty()) return searchExhausted();
-    SearchIndex = 0;
-    Search = {SearchPorts.first(), 0, 1};
-    NextCombination(false);
+    searchPorts_ = io_.listPorts();
+    if (searchPorts_.isEmpty()) return searchExhausted();
+    searchIndex_ = 0;
+    searched_ = {searchPorts_.first(), 0, 1};
+    nextCombination(false);
 }
 
 // Every port with stop bits 1 and handshaking 0 to 3, then stop bits 2 and
 // handshaking 0 to 3; a port that cannot be opened is left at once.
-void CloneEngine::NextCombination(bool failed) {
-    if (failed && ++Search.Handshaking > 3) {
-        Search.Handshaking = 0;
-        if (++Search.StopBits > 2) {
-            Search.StopBits = 1;
-            if (++SearchIndex >= SearchPorts.size()) return searchExhausted();
-            Search.Port = SearchPorts.at(SearchIndex);
+void CloneEngine::nextCombination(bool failed) {
+    if (failed && ++searched_.Handshaking > 3) {
+        searched_.Handshaking = 0;
+        if (++searched_.StopBits > 2) {
+            searched_.StopBits = 1;
+            if (++searchIndex_ >= searchPorts_.size()) return searchExhausted();
+            searched_.Port = searchPorts_.at(searchIndex_);
         }
     }
-    while (!TryOpenPort(Search)) {
-        if (++SearchIndex >= SearchPorts.size()) return searchExhausted();
-        Search = {SearchPorts.at(SearchIndex), 0, 1};
+    while (!tryOpenPort(searched_)) {
+        if (++searchIndex_ >= searchPorts_.size()) return searchExhausted();
+        searched_ = {searchPorts_.at(searchIndex_), 0, 1};
     }
-    prompts_.searchTrying(Search);
-    LinkRetryCount = 0;
-    SendOpen();
+    prompts_.searchTrying(searched_);
+    state_.openRetries = 0;
+    sendOpen();
 }
 
-bool CloneEngine::TryOpenPort(const PortSettings& settings) {
+bool CloneEngine::tryOpenPort(const PortSettings& settings) {
     io_.closePort();
     return io_.openPort(settings, nullptr);
 }
 
-void CloneEngine::SearchReply(QByteArrayView reply) {
-    if (ReadStep == 1 && isAcknowledge(reply)) {
-        io_.stopReplyTimer();
-        ReadStep = 2;
-        sendIdentify();
-    } else if (ReadStep == 2 && isIdentification(reply)) {
-        io_.stopReplyTimer();
-        ReadStep = 3;
-        sendAcknowledge();
-    } else if (ReadStep == 3 && isAcknowledge(reply)) {
-        io_.stopReplyTimer();
-        if (TrimAtNul(identity_.ModelCode) == TrimAtNul(RadioModelCode)) return radioFound();
-        if (!CandidateFound) {
-            CandidateFound = true;
-            Candidate = Search;
-        }
-        NextCombination(true);
+// The search walks the short handshake; a radio that confirms is the one
+// looked for when its model is the program's, else a candidate.
+void CloneEngine::searchReply(QByteArrayView reply) {
+    const HandshakeStep* waiting = handshakeStep(state_.step);
+    if (!waiting || !isReply(reply, waiting->reply)) return;
+    io_.stopReplyTimer();
+    if (const HandshakeStep* next = nextHandshakeStep(CloneOp::PortSearch, state_.step))
+        return enterHandshakeStep(next->step);
+    if (TrimAtNul(identity_.ModelCode) == TrimAtNul(radio_.modelCode)) return radioFound();
+    if (!candidateFound_) {
+        candidateFound_ = true;
+        candidate_ = searched_;
     }
+    nextCombination(true);
 }
 
 void CloneEngine::searchTimeout() {
-    if (ReadStep == 1 && ++LinkRetryCount < 3) {
-        sendMessage(OpenMessage, 1);
-        return;
-    }
-    NextCombination(true);
+    if (state_.step == CloneStep::Open && ++state_.openRetries < 3) return sendOpen();
+    nextCombination(true);
 }
 
 // The search's Open and identification stand in for the transfer's: it goes
 // on from its password step on the port that answered.
 void CloneEngine::radioFound() {
-    CloneOp_ = SavedCloneOp;
-    if (CloneOp_ == CloneOp::Write)
-        WriteStep = 31, ReadStep = 0;
-    else
-        ReadStep = 31, WriteStep = 0;
-    Port = Search;
-    prompts_.portSettingsFound(Search);
+    state_.op = searchedFor_;
+    state_.step = CloneStep::AcceptIdentification;
+    port_ = searched_;
+    prompts_.portSettingsFound(searched_);
     prompts_.searching(false);
-    AdvanceStep();
+    advanceStep();
 }
 
 void CloneEngine::searchExhausted() {
-    CloneOp_ = SavedCloneOp;
+    state_.op = searchedFor_;
     prompts_.searching(false);
     io_.closePort(); // the last port tried is not the radio's
-    if (CandidateFound) {
-        Port = Candidate;
-        prompts_.portSettingsFound(Candidate);
-        currentStep() = 1;
-        if (TryOpenPort(Candidate)) return StartCloneTransfer();
+    if (candidateFound_) {
+        port_ = candidate_;
+        prompts_.portSettingsFound(candidate_);
+        state_.step = CloneStep::Open;
+        if (tryOpenPort(candidate_)) return startTransfer();
     }
     askRetryOrEnd();
 }

@@ -75,7 +75,7 @@ class FleetPort : private LinkPrompts {
         : writer_(writer), index_(index), port_(std::move(port)),
           engine_(link_, *this, writer.data_.workspace.Identity) {
         link_.setEngine(&engine_);
-        engine_.PortSearchAllowed = false;
+        engine_.setPortSearchAllowed(false);
     }
 
     QString port() const { return port_; }
@@ -91,12 +91,12 @@ class FleetPort : private LinkPrompts {
         stopped_ = false;
         reasons_.clear();
         setStage(FleetStage::Identifying, 0);
-        engine_.Port = {port_, 0, 1};
-        engine_.TestModeOn = false; // the factory test bytes are each radio's own
-        engine_.EnteredPassword = writer_.EnteredPassword;
-        if (!engine_.PrepareCloneTransfer(CloneOp::RadioInfo)) return finish(FleetOutcome::Failed);
-        engine_.Image.clear();
-        engine_.StartCloneTransfer();
+        engine_.setPort({port_, 0, 1});
+        engine_.setTestMode(false); // the factory test bytes are each radio's own
+        engine_.setEnteredPassword(writer_.EnteredPassword);
+        if (!engine_.prepareTransfer(CloneOp::RadioInfo)) return finish(FleetOutcome::Failed);
+        engine_.clearImage();
+        engine_.startTransfer();
     }
 
     void stop() {
@@ -109,10 +109,10 @@ class FleetPort : private LinkPrompts {
         stopped_ = true;
         stopDetail_ = TxtIn(T::GwStopped, lang());
         // Blocks already sent: the radio holds part of the new data.
-        if (stage_ == FleetStage::Writing && engine_.WriteStep == 4)
+        if (stage_ == FleetStage::Writing && engine_.state().writingBlocks())
             stopDetail_ = TxtIn(T::GwStoppedMidWrite, lang()).arg(writePercent());
         if (engine_.isRunning())
-            engine_.Stop();
+            engine_.stop();
         else
             finish(FleetOutcome::Failed, TxtIn(T::GwStopped, lang()));
     }
@@ -127,7 +127,7 @@ class FleetPort : private LinkPrompts {
 
     // The next step runs once the engine has left its event handler.
     void transferEnded(CloneOp, bool success) override {
-        writer_.EnteredPassword = engine_.EnteredPassword;
+        writer_.EnteredPassword = engine_.enteredPassword();
         if (stopped_) return finish(FleetOutcome::Failed, stopDetail_);
         QTimer::singleShot(0, &link_, [this, success] { afterTransfer(success); });
     }
@@ -148,11 +148,11 @@ class FleetPort : private LinkPrompts {
     }
 
     void identified() {
-        const RadioInfo info = DecodeRadioInfo(engine_.Image, engine_.RadioFirmwareVersion);
+        const RadioInfo info = DecodeRadioInfo(engine_.image(), engine_.radio().firmwareVersion);
         radio_.serial = AnsiCodec::toUnicode(info.SerialNumber);
-        radio_.model = TrimAtNul(engine_.RadioModelCode);
-        radio_.band = engine_.RadioBandCode;
-        radio_.version = TrimAtNul(QString::fromLatin1(engine_.RadioFirmwareVersion));
+        radio_.model = TrimAtNul(engine_.radio().modelCode);
+        radio_.band = engine_.radio().bandCode;
+        radio_.version = TrimAtNul(QString::fromLatin1(engine_.radio().firmwareVersion));
         if (const std::optional<QString> refusal = writer_.refusalOf(radio_))
             return finish(FleetOutcome::Refused, *refusal);
         if (!radio_.serial.isEmpty() && writer_.written_.contains(radio_.serial) &&
@@ -160,19 +160,19 @@ class FleetPort : private LinkPrompts {
             return finish(FleetOutcome::Refused, TxtIn(T::GwRewriteDeclined, lang()));
         if (stopped_) return finish(FleetOutcome::Failed, TxtIn(T::GwStopped, lang()));
         setStage(FleetStage::Writing, 0);
-        if (!engine_.PrepareCloneTransfer(CloneOp::Write)) return finish(FleetOutcome::Failed);
+        if (!engine_.prepareTransfer(CloneOp::Write)) return finish(FleetOutcome::Failed);
         PrepareWriteImage(writer_.data_.workspace, engine_);
-        engine_.StartCloneTransfer();
+        engine_.startTransfer();
     }
 
     void written() {
         if (!writer_.Verify) return finish(FleetOutcome::Written);
         written_ = TakeWrittenData(engine_);
         setStage(FleetStage::Verifying, 0);
-        if (!engine_.PrepareCloneTransfer(CloneOp::Read))
+        if (!engine_.prepareTransfer(CloneOp::Read))
             return finish(FleetOutcome::Failed, TxtIn(T::GwNotVerified, lang()).arg(reason()));
-        engine_.Image.clear();
-        engine_.StartCloneTransfer();
+        engine_.clearImage();
+        engine_.startTransfer();
     }
 
     void compare() {
@@ -191,7 +191,7 @@ class FleetPort : private LinkPrompts {
     }
 
     int writePercent() const {
-        return int(std::lround(engine_.CloneAddr * 100.0 / engine_.CloneEndAddr));
+        return int(std::lround(engine_.state().address * 100.0 / engine_.state().endAddress));
     }
 
     // Why the last transfer failed, from what the engine reported.
@@ -204,7 +204,7 @@ class FleetPort : private LinkPrompts {
         radio_.outcome = outcome;
         radio_.detail = detail.isEmpty() && outcome == FleetOutcome::Failed ? reason() : detail;
         radio_.time = QDateTime::currentDateTime();
-        engine_.Abandon();
+        engine_.abandon();
         setStage(FleetStage::Done, 100);
         writer_.portEnded(radio_);
     }
@@ -212,7 +212,7 @@ class FleetPort : private LinkPrompts {
     // LinkPrompts: a group write never retries on its own; the radio is
     // logged and the next one comes.
     bool askRetry() override {
-        if (stage_ == FleetStage::Writing && engine_.WriteStep == 4)
+        if (stage_ == FleetStage::Writing && engine_.state().writingBlocks())
             reasons_ << TxtIn(T::GwWriteStopped, lang()).arg(writePercent());
         else
             reasons_ << TxtIn(T::GwNoAnswer, lang());

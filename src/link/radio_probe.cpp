@@ -47,12 +47,11 @@ RadioProbe probeRadio(const QList<PortSettings>& settings) {
     ProbePrompts prompts;
     CloneEngine engine(link, prompts, identity);
     link.setEngine(&engine);
-    engine.PortSearchAllowed = false;
+    engine.setPortSearchAllowed(false);
     for (const PortSettings& tried : settings) {
-        engine.Port = tried;
-        engine.RadioModelCode.clear();
+        engine.setPort(tried);
         prompts.ended = false;
-        if (!engine.PrepareCloneTransfer(CloneOp::RadioInfo)) {
+        if (!engine.prepareTransfer(CloneOp::RadioInfo)) {
             // A port that does not open with one setting opens with none.
             probe.openFailure = prompts.openFailure;
             return probe;
@@ -62,11 +61,11 @@ RadioProbe probeRadio(const QList<PortSettings>& settings) {
         probe.tried << tried;
         RunTransfer(engine, prompts.ended);
         // The identification is the answer, whatever the blocks after it did.
-        if (!engine.RadioModelCode.isEmpty()) {
+        if (!engine.radio().modelCode.isEmpty()) {
             probe.answered = true;
-            probe.model = TrimAtNul(engine.RadioModelCode);
-            probe.band = engine.RadioBandCode;
-            probe.version = TrimAtNul(engine.RadioVersion);
+            probe.model = TrimAtNul(engine.radio().modelCode);
+            probe.band = engine.radio().bandCode;
+            probe.version = TrimAtNul(engine.radio().version);
             probe.answeredWith = tried;
             return probe;
         }

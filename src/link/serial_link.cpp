@@ -17,7 +17,7 @@ namespace zelk7m {
 SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(CloneEngine::ReplyTimeoutMs);
+    timer_.setInterval(CloneEngine::kReplyTimeoutMs);
     connect(&timer_, &QTimer::timeout, this, &SerialLink::onTimeout);
     quietTimer_.setSingleShot(true);
     quietTimer_.setTimerType(Qt::PreciseTimer);
@@ -31,8 +31,8 @@ SerialLink::~SerialLink() {
 }
 
 void SerialLink::setEngine(CloneEngine* engine) {
-    onReply = [engine](QByteArrayView reply) { engine->OnReceive(reply); };
-    onReplyTimeout = [engine] { engine->OnReplyTimeout(); };
+    onReply = [engine](QByteArrayView reply) { engine->onReceive(reply); };
+    onReplyTimeout = [engine] { engine->onReplyTimeout(); };
 }
 
 QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,

@@ -10,21 +10,22 @@
 namespace zelk7m {
 
 void AdoptReadImage(Workspace& workspace, const CloneEngine& engine, FeatureFlagArray& flags) {
-    DecodeImage(engine.Image, workspace.CurData);
-    CompleteFeatureFlags(flags, engine.Image);
-    workspace.Identity.ModelCode = TrimAtNul(engine.RadioModelCode);
-    workspace.Identity.setBandIndex(engine.RadioBandCode);
+    DecodeImage(engine.image(), workspace.CurData);
+    CompleteFeatureFlags(flags, engine.image());
+    workspace.Identity.ModelCode = TrimAtNul(engine.radio().modelCode);
+    workspace.Identity.setBandIndex(engine.radio().bandCode);
     workspace.CurData.Model.ModelCodeText.assign(workspace.Identity.ModelCode.left(5).toLatin1());
     workspace.CurData.Model.BandCode = qint16(workspace.Identity.bandIndex());
-    if (engine.TestModeOn) workspace.TestData = engine.TestData;
+    if (engine.testModeOn()) workspace.TestData = engine.testBytes();
     workspace.CurFileName = QStringLiteral("new.dat");
     workspace.DataModified = true;
 }
 
 void PrepareWriteImage(Workspace& workspace, CloneEngine& engine) {
-    engine.Image.clear();
-    EncodeImage(workspace.CurData, workspace.Identity, engine.Image);
-    engine.TestData = workspace.TestData;
+    RadioImage image;
+    EncodeImage(workspace.CurData, workspace.Identity, image);
+    engine.setImage(image);
+    engine.setTestBytes(workspace.TestData);
 }
 
 bool HasChannelToWrite(const Workspace& workspace) {
@@ -32,7 +33,7 @@ bool HasChannelToWrite(const Workspace& workspace) {
 }
 
 void RunTransfer(CloneEngine& engine, const bool& ended) {
-    engine.StartCloneTransfer();
+    engine.startTransfer();
     // The port's and the timer's events drive the transfer; it ends inside one
     // of them, which sets `ended`.
     while (!ended && engine.isRunning())

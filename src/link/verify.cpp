@@ -38,21 +38,21 @@ QList<WriteMismatch> CompareWrittenImage(const RadioImage& sent, const RadioImag
 }
 
 WrittenData TakeWrittenData(const CloneEngine& engine) {
-    return {engine.Image, engine.TestModeOn, engine.TestData};
+    return {engine.image(), engine.testModeOn(), engine.testBytes()};
 }
 
 QList<WriteMismatch> CompareReadBack(const WrittenData& written, const CloneEngine& engine,
                                      int langIndex) {
-    QList<WriteMismatch> out = CompareWrittenImage(written.image, engine.Image, langIndex);
-    if (written.testMode && written.testData != engine.TestData) {
+    QList<WriteMismatch> out = CompareWrittenImage(written.image, engine.image(), langIndex);
+    if (written.testMode && written.testData != engine.testBytes()) {
         auto hex = [](const TestBytes& b) {
             return QString::fromLatin1(
                 QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()))
                     .toHex(' ')
                     .toUpper());
         };
-        out << mismatch(langIndex, -1, CloneEngine::TestDataAddress, TxtIn(T::TestData, langIndex),
-                        {}, hex(written.testData), hex(engine.TestData));
+        out << mismatch(langIndex, -1, CloneEngine::kTestDataAddress, TxtIn(T::TestData, langIndex),
+                        {}, hex(written.testData), hex(engine.testBytes()));
     }
     return out;
 }

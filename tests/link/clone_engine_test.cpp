@@ -36,7 +36,7 @@ class CloneEngineTest : public ::testing::Test {
     RadioIdentity identity;
     CloneEngine engine{link, link, identity};
 
-    void SetUp() override { engine.Port = {QStringLiteral("COM1"), 0, 1}; }
+    void SetUp() override { engine.setPort({QStringLiteral("COM1"), 0, 1}); }
 
     std::shared_ptr<sim::RadioProtocol> radio(sim::RadioOptions options = {}) {
         auto r = link.addRadio(std::move(options));
@@ -46,15 +46,15 @@ class CloneEngineTest : public ::testing::Test {
 
     // As the commands run it: prepare (opens the port), close, then start.
     bool transfer(CloneOp op) {
-        if (!engine.PrepareCloneTransfer(op)) return false;
+        if (!engine.prepareTransfer(op)) return false;
         if (op != CloneOp::RadioInfo) link.closePort();
-        engine.StartCloneTransfer();
+        engine.startTransfer();
         return link.run(engine);
     }
 
     void expectImageIsRadioMemory(const sim::RadioProtocol& r) {
-        EXPECT_TRUE(engine.Image.slice(0, 0x1A00) == r.Memory.left(0x1A00));
-        EXPECT_EQ(engine.Image.slice(0x1A00, RadioImage::Size - 0x1A00),
+        EXPECT_TRUE(engine.image().slice(0, 0x1A00) == r.Memory.left(0x1A00));
+        EXPECT_EQ(engine.image().slice(0x1A00, RadioImage::Size - 0x1A00),
                   QByteArray(RadioImage::Size - 0x1A00, '\0'));
     }
 };
@@ -79,16 +79,78 @@ TEST_F(CloneEngineTest, ReadFollowsTheStepTable) {
     expectImageIsRadioMemory(*r);
     EXPECT_EQ(link.Progress.last(), 99);
     EXPECT_TRUE(std::is_sorted(link.Progress.begin(), link.Progress.end()));
-    EXPECT_EQ(engine.RadioModelCode, QStringLiteral("VM517"));
+    EXPECT_EQ(engine.radio().modelCode, QStringLiteral("VM517"));
     EXPECT_FALSE(link.isPortOpen());
 }
+
+namespace {
+using StepSent = std::pair<CloneStep, QByteArray>;
+
+struct HandshakeCase {
+    CloneOp op;
+    QList<StepSent> steps; // each step with the message that enters it, to the first block
+};
+
+void PrintTo(const HandshakeCase& c, std::ostream* os) {
+    *os << "kind " << int(c.op);
+}
+
+class Handshake : public CloneEngineTest, public ::testing::WithParamInterface<HandshakeCase> {};
+
+const QByteArray kOpen("PROGRAM");
+const QByteArray kIdentify("\x02");
+const QByteArray kAck("\x06");
+} // namespace
+
+// Each kind of transfer walks the handshake in the radio's order, one message
+// per step, and the step it reports names the message it waits on.
+TEST_P(Handshake, EachKindSendsItsStepsInOrder) {
+    const HandshakeCase c = GetParam();
+    radio();
+    ASSERT_TRUE(engine.prepareTransfer(c.op));
+    link.closePort();
+    engine.startTransfer();
+    QList<StepSent> walked;
+    for (qsizetype i = 0; i < c.steps.size(); ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(link.step(engine)); // the radio answers the step before
+        }
+        ASSERT_EQ(link.Sent.size(), i + 1);
+        walked.append({engine.state().step, link.Sent.last()});
+    }
+    EXPECT_EQ(walked, c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Handshake,
+    ::testing::Values(HandshakeCase{CloneOp::Read,
+                                    {{CloneStep::Open, kOpen},
+                                     {CloneStep::Identify, kIdentify},
+                                     {CloneStep::AcceptIdentification, kAck},
+                                     {CloneStep::PasswordBlock, block('R', 0x1A40, 64)},
+                                     {CloneStep::Confirm, kAck},
+                                     {CloneStep::Block, block('R', 0x0000, 64)}}},
+                      HandshakeCase{
+                          CloneOp::Write,
+                          {{CloneStep::Open, kOpen},
+                           {CloneStep::Identify, kIdentify},
+                           {CloneStep::AcceptIdentification, kAck},
+                           {CloneStep::PasswordBlock, block('R', 0x1A40, 16)},
+                           {CloneStep::Confirm, kAck},
+                           {CloneStep::Block, block('W', 0x0000, 16) + QByteArray(16, '\0')}}},
+                      HandshakeCase{CloneOp::RadioInfo,
+                                    {{CloneStep::Open, kOpen},
+                                     {CloneStep::Identify, kIdentify},
+                                     {CloneStep::Confirm, kAck},
+                                     {CloneStep::Block, block('R', 0x1A10, 16)}}}));
 
 TEST_F(CloneEngineTest, WriteSendsTheImageWithTheRadiosOwnIdentification) {
     const auto r = radio();
     const QByteArray before = r->Memory;
+    RadioImage sentImage;
     for (int i = 0; i < RadioImage::Size; ++i)
-        engine.Image.setU8(i, unsigned(i * 13 + 1));
-    const RadioImage sentImage = engine.Image;
+        sentImage.setU8(i, unsigned(i * 13 + 1));
+    engine.setImage(sentImage);
     ASSERT_TRUE(transfer(CloneOp::Write));
     EXPECT_EQ(link.Ended, true);
     EXPECT_EQ(link.Sent[3], block('R', 0x1A40, 16));
@@ -124,7 +186,7 @@ TEST_P(OpenAttempts, ThreeOpensThenTheRetryQuestion) {
     sim::RadioOptions options;
     options.AnswerOpenAt = c.answerAt;
     radio(options);
-    engine.PortSearchAllowed = false;
+    engine.setPortSearchAllowed(false);
     link.RetryAnswers = {false};
     transfer(CloneOp::Read);
     EXPECT_EQ(link.Ended, c.succeeds);
@@ -240,7 +302,7 @@ TEST_F(CloneEngineTest, AReadFromAnotherBandReportsTheRadiosBand) {
     options.Band = 0;
     radio(options);
     ASSERT_TRUE(transfer(CloneOp::Read));
-    EXPECT_EQ(engine.RadioBandCode, 0);
+    EXPECT_EQ(engine.radio().bandCode, 0);
 }
 
 TEST_F(CloneEngineTest, AnEndNeverAcknowledgedStillSucceeds) {
@@ -279,7 +341,7 @@ TEST_P(PasswordCheck, AsksOnceThenRestartsOrFails) {
         link = FakeLink{};
         const auto r = radio();
         r->Memory.replace(0x1A4C, 4, c.radioPassword);
-        engine.EnteredPassword = QString::fromLatin1(c.entered);
+        engine.setEnteredPassword(QString::fromLatin1(c.entered));
         link.PasswordAnswers = c.answers;
         transfer(op);
         EXPECT_EQ(link.Ended, c.succeeds);
@@ -291,7 +353,7 @@ TEST_P(PasswordCheck, AsksOnceThenRestartsOrFails) {
         if (!c.succeeds) {
             EXPECT_EQ(r->BlocksWritten, 0);
         }
-        EXPECT_EQ(engine.Image.slice(0x1A4C, 4), QByteArray(4, '\0')); // never kept
+        EXPECT_EQ(engine.image().slice(0x1A4C, 4), QByteArray(4, '\0')); // never kept
     }
 }
 
@@ -318,9 +380,9 @@ TEST_F(CloneEngineTest, RadioInformationTransferReadsItsArea) {
     EXPECT_EQ(link.Sent[3], block('R', 0x1A10, 16));
     EXPECT_EQ(link.Sent[5], block('R', 0x1A20, 16));
     EXPECT_EQ(link.Sent[33], block('R', 0x1B00, 16));
-    EXPECT_TRUE(engine.Image.slice(0x1A10, 0x3C) == r->Memory.mid(0x1A10, 0x3C));
-    EXPECT_TRUE(engine.Image.slice(0x1A50, 0xC0) == r->Memory.mid(0x1A50, 0xC0));
-    const RadioInfo info = DecodeRadioInfo(engine.Image, engine.RadioFirmwareVersion);
+    EXPECT_TRUE(engine.image().slice(0x1A10, 0x3C) == r->Memory.mid(0x1A10, 0x3C));
+    EXPECT_TRUE(engine.image().slice(0x1A50, 0xC0) == r->Memory.mid(0x1A50, 0xC0));
+    const RadioInfo info = DecodeRadioInfo(engine.image(), engine.radio().firmwareVersion);
     EXPECT_EQ(info.InfoModelCode, QByteArray("VM517"));
     EXPECT_EQ(info.BandIndex, 2);
     EXPECT_EQ(info.ManufactureCode, QByteArray("03-1-E-1"));
@@ -361,26 +423,26 @@ TEST_P(Silence, TheReplyTimerActsOnTheStep) {
     EXPECT_FALSE(link.isPortOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Silence,
-                         ::testing::Values(SilenceCase{CloneOp::Read, 0, true, 1,
-                                                       false}, // step 1: search, then the question
-                                           SilenceCase{CloneOp::Read, 1, true, 1, false}, // step 2
-                                           SilenceCase{CloneOp::Read, 2, true, 1, false}, // step 31
-                                           SilenceCase{CloneOp::Read, 3, false, 1,
-                                                       false}, // step 32
-                                           SilenceCase{CloneOp::Read, 4, false, 1, false}, // step 3
-                                           SilenceCase{CloneOp::Read, 5, false, 1, false}, // step 4
-                                           SilenceCase{CloneOp::Read, 6, false, 1, false}, // step 5
-                                           SilenceCase{CloneOp::Write, 1, true, 1, false},
-                                           SilenceCase{CloneOp::Write, 2, true, 1, false},
-                                           SilenceCase{CloneOp::Write, 3, false, 1, false},
-                                           SilenceCase{CloneOp::Write, 4, false, 1, false},
-                                           SilenceCase{CloneOp::Write, 5, false, 1, false},
-                                           SilenceCase{CloneOp::RadioInfo, 0, false, 0, true},
-                                           SilenceCase{CloneOp::RadioInfo, 1, false, 0, true},
-                                           SilenceCase{CloneOp::RadioInfo, 2, false, 0, true},
-                                           SilenceCase{CloneOp::RadioInfo, 3, false, 0, true},
-                                           SilenceCase{CloneOp::RadioInfo, 4, false, 0, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Silence,
+    ::testing::Values(SilenceCase{CloneOp::Read, 0, true, 1,
+                                  false}, // Open: search, then the question
+                      SilenceCase{CloneOp::Read, 1, true, 1, false},  // Identify
+                      SilenceCase{CloneOp::Read, 2, true, 1, false},  // AcceptIdentification
+                      SilenceCase{CloneOp::Read, 3, false, 1, false}, // PasswordBlock
+                      SilenceCase{CloneOp::Read, 4, false, 1, false}, // Confirm
+                      SilenceCase{CloneOp::Read, 5, false, 1, false}, // Block
+                      SilenceCase{CloneOp::Read, 6, false, 1, false}, // AcknowledgeBlock
+                      SilenceCase{CloneOp::Write, 1, true, 1, false},
+                      SilenceCase{CloneOp::Write, 2, true, 1, false},
+                      SilenceCase{CloneOp::Write, 3, false, 1, false},
+                      SilenceCase{CloneOp::Write, 4, false, 1, false},
+                      SilenceCase{CloneOp::Write, 5, false, 1, false},
+                      SilenceCase{CloneOp::RadioInfo, 0, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 1, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 2, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 3, false, 0, true},
+                      SilenceCase{CloneOp::RadioInfo, 4, false, 0, true}));
 
 TEST_F(CloneEngineTest, PortSearchFindsARadioOnTheThirdOfFourPorts) {
     link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
@@ -394,12 +456,12 @@ TEST_F(CloneEngineTest, PortSearchFindsARadioOnTheThirdOfFourPorts) {
     EXPECT_EQ(link.Ended, true);
     const PortSettings found{QStringLiteral("COM3"), 1, 2};
     EXPECT_EQ(link.Found, QList<PortSettings>{found});
-    EXPECT_EQ(engine.Port, found);
+    EXPECT_EQ(engine.port(), found);
     // Three Opens on the configured port, three for each of 8 + 8 + 5 silent
     // combinations, and the one that is answered.
     EXPECT_EQ(countOf(link.Sent, "PROGRAM"), 3 + 3 * 21 + 1);
     EXPECT_EQ(link.SearchCaption, (QList<bool>{true, false}));
-    EXPECT_TRUE(engine.Image.slice(0, 0x1A00) == r->Memory.left(0x1A00));
+    EXPECT_TRUE(engine.image().slice(0, 0x1A00) == r->Memory.left(0x1A00));
 }
 
 TEST_F(CloneEngineTest, PortSearchLeavesAPortThatCannotBeOpenedAtOnce) {
@@ -421,7 +483,7 @@ TEST_F(CloneEngineTest, ARadioOfAnotherModelIsNamedAfterTheSearch) {
     sim::RadioOptions options;
     options.ModelCode = "XX123";
     link.addRadio(options, QStringLiteral("COM1"));
-    engine.Port = {QStringLiteral("COM2"), 0, 1};
+    engine.setPort({QStringLiteral("COM2"), 0, 1});
     transfer(CloneOp::Read);
     EXPECT_EQ(link.Ended, false);
     const PortSettings candidate{QStringLiteral("COM1"), 0, 1};
@@ -444,15 +506,15 @@ TEST_F(CloneEngineTest, RetryAfterAFruitlessSearchOpensTheConfiguredPort) {
     sim::RadioOptions options;
     options.AnswerOpenAt = 4; // the three Opens before the search go unanswered
     fillPattern(*link.addRadio(options, unlisted), 3);
-    engine.Port = {unlisted, 0, 1};
+    engine.setPort({unlisted, 0, 1});
     link.RetryAnswers = {true};
     ASSERT_TRUE(transfer(CloneOp::Read));
     EXPECT_EQ(link.Ended, true);
     EXPECT_EQ(link.RetryQuestions, 1);
     EXPECT_EQ(link.PortOpenWhenAsked, QList<bool>{false}); // the probed port was closed
-    EXPECT_EQ(link.Opened.last(), engine.Port);
+    EXPECT_EQ(link.Opened.last(), engine.port());
     EXPECT_TRUE(link.Found.isEmpty()); // the settings stay as they were
-    EXPECT_TRUE(engine.Image.slice(0, 0x1A00) == link.radio(unlisted)->Memory.left(0x1A00));
+    EXPECT_TRUE(engine.image().slice(0, 0x1A00) == link.radio(unlisted)->Memory.left(0x1A00));
 }
 
 TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
@@ -461,10 +523,10 @@ TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
     radio(options);
     link.Ports.clear();
     link.Ports << QStringLiteral("COM1");
-    engine.PrepareCloneTransfer(CloneOp::Read);
+    engine.prepareTransfer(CloneOp::Read);
     link.Ports.clear(); // the cable was pulled after the port opened
     link.RetryAnswers = {false};
-    engine.StartCloneTransfer();
+    engine.startTransfer();
     ASSERT_TRUE(link.run(engine));
     EXPECT_EQ(link.RetryQuestions, 1);
     EXPECT_EQ(link.Ended, false);
@@ -475,13 +537,15 @@ TEST_F(CloneEngineTest, TestDataTravelsFirstInTestMode) {
     for (int i = 0; i < 16; ++i)
         options.TestData[i] = quint8(200 + i);
     const auto r = radio(options);
-    engine.TestModeOn = true;
+    engine.setTestMode(true);
     ASSERT_TRUE(transfer(CloneOp::Read));
     EXPECT_EQ(link.Sent[5], block('R', 0x1C10, 64));
-    EXPECT_EQ(engine.TestData[15], 215);
+    EXPECT_EQ(engine.testBytes()[15], 215);
     expectImageIsRadioMemory(*r);
 
-    engine.TestData.fill(7);
+    TestBytes sevens;
+    sevens.fill(7);
+    engine.setTestBytes(sevens);
     link.Sent.clear();
     ASSERT_TRUE(transfer(CloneOp::Write));
     EXPECT_EQ(link.Sent[5], block('W', 0x1C10, 16) + QByteArray(16, '\x07'));
@@ -490,7 +554,7 @@ TEST_F(CloneEngineTest, TestDataTravelsFirstInTestMode) {
 
 TEST_F(CloneEngineTest, APortThatCannotBeOpenedStopsBeforeAnything) {
     link.Unopenable = {QStringLiteral("COM1")};
-    EXPECT_FALSE(engine.PrepareCloneTransfer(CloneOp::Read));
+    EXPECT_FALSE(engine.prepareTransfer(CloneOp::Read));
     ASSERT_EQ(link.Notices.size(), 1);
     EXPECT_EQ(EnglishText(link.Notices[0]),
               QStringLiteral("Cannot Open Communication Port.\nNo such file or directory"));
@@ -532,16 +596,16 @@ TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
         };
         link.RetryAnswers = {true, true, true, true, true, false};
         link.PasswordAnswers = {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
-        engine.Image.clear();
+        engine.clearImage();
         const CloneOp op = seed % 3 == 0   ? CloneOp::RadioInfo
                            : seed % 3 == 1 ? CloneOp::Read
                                            : CloneOp::Write;
-        ASSERT_TRUE(engine.PrepareCloneTransfer(op));
-        engine.StartCloneTransfer();
+        ASSERT_TRUE(engine.prepareTransfer(op));
+        engine.startTransfer();
         ASSERT_TRUE(link.run(engine)) << "seed " << seed;
         ASSERT_TRUE(link.Ended.has_value()) << "seed " << seed;
         if (op == CloneOp::Read) {
-            EXPECT_EQ(engine.Image.slice(0x1A00, 0x200), QByteArray(0x200, '\0'))
+            EXPECT_EQ(engine.image().slice(0x1A00, 0x200), QByteArray(0x200, '\0'))
                 << "seed " << seed;
         }
     }
@@ -550,12 +614,16 @@ TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
 namespace {
 struct StopCase {
     CloneOp op;
-    int step;    // the step the transfer waits in when the user stops it
+    CloneStep step; // the step the transfer waits in when the user stops it
     bool search; // stopped during the port search instead
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) {
-    *os << "kind " << int(c.op) << (c.search ? ", in the port search" : ", step ") << c.step;
+    *os << "kind " << int(c.op);
+    if (c.search)
+        *os << ", in the port search";
+    else
+        *os << ", step " << ::testing::PrintToString(c.step);
 }
 
 class StopAt : public CloneEngineTest, public ::testing::WithParamInterface<StopCase> {};
@@ -571,43 +639,43 @@ TEST_P(StopAt, EndsOnceTakesNothingMoreAndTheNextTransferWorks) {
     } else {
         radio();
     }
-    ASSERT_TRUE(engine.PrepareCloneTransfer(c.op));
+    ASSERT_TRUE(engine.prepareTransfer(c.op));
     link.closePort();
-    engine.StartCloneTransfer();
+    engine.startTransfer();
     const auto waitingThere = [&] {
-        if (c.search) return engine.op() == CloneOp::PortSearch;
-        const int step = c.op == CloneOp::Write ? engine.WriteStep : engine.ReadStep;
-        // Steps 4 and 5 are met in the middle of the blocks.
-        const bool blockStep = c.step == 4 || c.step == 5;
-        return step == c.step && engine.AwaitingReply && (!blockStep || engine.CloneAddr >= 640);
+        if (c.search) return engine.state().op == CloneOp::PortSearch;
+        const CloneState& state = engine.state();
+        // The block steps are met in the middle of the blocks.
+        const bool blockStep = c.step == CloneStep::Block || c.step == CloneStep::AcknowledgeBlock;
+        return state.step == c.step && state.awaitingReply && (!blockStep || state.address >= 640);
     };
     while (!waitingThere())
         ASSERT_TRUE(link.step(engine)) << "the transfer never reached the step";
     const qsizetype sent = link.Sent.size();
-    const RadioImage image = engine.Image;
+    const RadioImage image = engine.image();
 
-    engine.Stop();
+    engine.stop();
     EXPECT_EQ(link.EndedCount, 1);
     EXPECT_EQ(link.Ended, false);
     EXPECT_EQ(link.EndedOp, c.op);
     EXPECT_FALSE(engine.isRunning());
     EXPECT_FALSE(link.isPortOpen());
     EXPECT_FALSE(link.timerRunning());
-    EXPECT_EQ(engine.ReadStep + engine.WriteStep, 0);
+    EXPECT_EQ(engine.state().step, CloneStep::Idle);
 
     // Late replies, a late timer and a second stop change nothing.
-    engine.OnReceive(QByteArray(1, '\x06'));
-    engine.OnReceive(sim::RadioProtocol().Identification());
-    engine.OnReceive(block('W', engine.CloneAddr, engine.CloneBlockSize) +
-                     QByteArray(engine.CloneBlockSize, '\xAA'));
-    engine.OnReplyTimeout();
-    engine.Stop();
+    engine.onReceive(QByteArray(1, '\x06'));
+    engine.onReceive(sim::RadioProtocol().Identification());
+    engine.onReceive(block('W', engine.state().address, engine.state().blockSize) +
+                     QByteArray(engine.state().blockSize, '\xAA'));
+    engine.onReplyTimeout();
+    engine.stop();
     EXPECT_EQ(link.Sent.size(), sent);
     EXPECT_EQ(link.EndedCount, 1);
-    EXPECT_TRUE(engine.Image == image);
+    EXPECT_TRUE(engine.image() == image);
 
     link.Ended.reset();
-    if (c.op == CloneOp::Read) engine.Image.clear();
+    if (c.op == CloneOp::Read) engine.clearImage();
     ASSERT_TRUE(transfer(c.op));
     EXPECT_EQ(link.Ended, true);
     EXPECT_EQ(link.EndedCount, 2);
@@ -616,12 +684,20 @@ TEST_P(StopAt, EndsOnceTakesNothingMoreAndTheNextTransferWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, StopAt,
-    ::testing::Values(StopCase{CloneOp::Read, 1, false}, StopCase{CloneOp::Read, 2, false},
-                      StopCase{CloneOp::Read, 31, false}, StopCase{CloneOp::Read, 32, false},
-                      StopCase{CloneOp::Read, 3, false}, StopCase{CloneOp::Read, 4, false},
-                      StopCase{CloneOp::Read, 5, false}, StopCase{CloneOp::Read, 69, false},
-                      StopCase{CloneOp::Read, 0, true}, StopCase{CloneOp::Write, 1, false},
-                      StopCase{CloneOp::Write, 2, false}, StopCase{CloneOp::Write, 31, false},
-                      StopCase{CloneOp::Write, 32, false}, StopCase{CloneOp::Write, 3, false},
-                      StopCase{CloneOp::Write, 4, false}, StopCase{CloneOp::Write, 69, false},
-                      StopCase{CloneOp::Write, 0, true}));
+    ::testing::Values(StopCase{CloneOp::Read, CloneStep::Open, false},
+                      StopCase{CloneOp::Read, CloneStep::Identify, false},
+                      StopCase{CloneOp::Read, CloneStep::AcceptIdentification, false},
+                      StopCase{CloneOp::Read, CloneStep::PasswordBlock, false},
+                      StopCase{CloneOp::Read, CloneStep::Confirm, false},
+                      StopCase{CloneOp::Read, CloneStep::Block, false},
+                      StopCase{CloneOp::Read, CloneStep::AcknowledgeBlock, false},
+                      StopCase{CloneOp::Read, CloneStep::End, false},
+                      StopCase{CloneOp::Read, CloneStep::Idle, true},
+                      StopCase{CloneOp::Write, CloneStep::Open, false},
+                      StopCase{CloneOp::Write, CloneStep::Identify, false},
+                      StopCase{CloneOp::Write, CloneStep::AcceptIdentification, false},
+                      StopCase{CloneOp::Write, CloneStep::PasswordBlock, false},
+                      StopCase{CloneOp::Write, CloneStep::Confirm, false},
+                      StopCase{CloneOp::Write, CloneStep::Block, false},
+                      StopCase{CloneOp::Write, CloneStep::End, false},
+                      StopCase{CloneOp::Write, CloneStep::Idle, true}));

@@ -14,6 +14,23 @@
 #include <memory>
 #include <optional>
 
+namespace zelk7m {
+
+inline void PrintTo(CloneStep step, std::ostream* os) {
+    static constexpr const char* kNames[] = {"Idle",
+                                             "Open",
+                                             "Identify",
+                                             "AcceptIdentification",
+                                             "PasswordBlock",
+                                             "Confirm",
+                                             "Block",
+                                             "AcknowledgeBlock",
+                                             "End"};
+    *os << kNames[int(step)];
+}
+
+} // namespace zelk7m
+
 namespace zelk7m::test {
 
 // The user's side of a transfer answered from a script, recording what the
@@ -111,11 +128,11 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
     bool step(CloneEngine& engine) {
         if (!pending_.isEmpty() && pending_.size() >= expected_) {
             const QByteArray input = std::exchange(pending_, {});
-            engine.OnReceive(input);
+            engine.onReceive(input);
         } else if (timerRunning_) {
             timerRunning_ = false;
             ++Timeouts;
-            engine.OnReplyTimeout();
+            engine.onReplyTimeout();
         } else {
             return false;
         }

@@ -45,11 +45,11 @@ class PtyLinkTest : public ::testing::Test {
     Workspace workspace;
     CloneEngine engine{link, prompts, workspace.Identity};
     test::TransferWatchdog watchdog{[this] { return engine.isRunning(); },
-                                    [this] { engine.Stop(); }};
+                                    [this] { engine.stop(); }};
 
     void SetUp() override {
         link.setEngine(&engine);
-        engine.PortSearchAllowed = false;
+        engine.setPortSearchAllowed(false);
         workspace.NewData(ProgramPath(QStringLiteral("Init")));
     }
 
@@ -66,18 +66,18 @@ class PtyLinkTest : public ::testing::Test {
 
     void startRadio(sim::RadioOptions options = {}) {
         radio = makeRadio(std::move(options));
-        engine.Port = {radio->portPath(), 0, 1};
+        engine.setPort({radio->portPath(), 0, 1});
     }
 
     bool transfer(CloneOp op) {
         prompts.EndedFlag = false;
         prompts.Ended.reset();
-        if (!engine.PrepareCloneTransfer(op)) return false;
+        if (!engine.prepareTransfer(op)) return false;
         if (op != CloneOp::RadioInfo) link.closePort();
         if (op == CloneOp::Write)
             PrepareWriteImage(workspace, engine);
         else
-            engine.Image.clear();
+            engine.clearImage();
         RunTransfer(engine, prompts.EndedFlag);
         return prompts.Ended.value_or(false);
     }
@@ -112,9 +112,9 @@ TEST_F(PtyLinkTest, ReadWriteAndReadAgainGiveTheSameData) {
     Workspace again;
     CloneEngine second(link, prompts, again.Identity);
     link.setEngine(&second);
-    second.Port = engine.Port;
+    second.setPort(engine.port());
     prompts.EndedFlag = false;
-    ASSERT_TRUE(second.PrepareCloneTransfer(CloneOp::Read));
+    ASSERT_TRUE(second.prepareTransfer(CloneOp::Read));
     link.closePort();
     RunTransfer(second, prompts.EndedFlag);
     ASSERT_EQ(prompts.Ended, true);
@@ -178,7 +178,7 @@ TEST_F(PtyLinkTest, APasswordIsAskedOnceAndTheTransferStartsOver) {
     prompts.PasswordAnswers = {QStringLiteral("1234")};
     ASSERT_TRUE(read());
     EXPECT_EQ(prompts.PasswordQuestions, 1);
-    EXPECT_EQ(engine.EnteredPassword, QStringLiteral("1234"));
+    EXPECT_EQ(engine.enteredPassword(), QStringLiteral("1234"));
     EXPECT_EQ(radio->protocol().OpenAttempts, 0); // ended cleanly
 }
 
@@ -190,8 +190,8 @@ TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
     options.OnlyHandshaking = 2;
     startRadio(options);
     link.Listed = {QStringLiteral("/dev/zelk7m-no-such-port"), radio->portPath()};
-    engine.Port = {silent->portPath(), 0, 1};
-    engine.PortSearchAllowed = true;
+    engine.setPort({silent->portPath(), 0, 1});
+    engine.setPortSearchAllowed(true);
     ASSERT_TRUE(read());
     const PortSettings found{radio->portPath(), 2, 2};
     EXPECT_EQ(prompts.Found, QList<PortSettings>{found});
@@ -297,13 +297,13 @@ TEST_F(PtyLinkTest, ATransferStartsOnAQuietLine) {
     // The radio takes the requests in at the line's rate before it answers:
     // the transfer opens the port once the replies are coming.
     ASSERT_GT(other.waitForPending(5000), 0);
-    engine.Image.clear();
-    ASSERT_TRUE(engine.PrepareCloneTransfer(CloneOp::RadioInfo));
+    engine.clearImage();
+    ASSERT_TRUE(engine.prepareTransfer(CloneOp::RadioInfo));
     RunTransfer(engine, prompts.EndedFlag);
     EXPECT_EQ(prompts.Ended, true);
     EXPECT_EQ(prompts.RetryQuestions, 0);
     EXPECT_GT(link.bytesDiscarded, 0);
-    EXPECT_TRUE(engine.Image.slice(0x1A50, 0xB0) == radio->protocol().Memory.mid(0x1A50, 0xB0));
+    EXPECT_TRUE(engine.image().slice(0x1A50, 0xB0) == radio->protocol().Memory.mid(0x1A50, 0xB0));
 }
 
 namespace {
@@ -317,22 +317,22 @@ TEST_P(PtyHandshaking, EveryStoredHandshakingReadsTheWholeRadio) {
     startRadio();
     const QByteArray memory = radio->protocol().Memory.left(0x1A00);
     ASSERT_TRUE(memory.contains('\x11') && memory.contains('\x13'));
-    engine.Port = {radio->portPath(), handshaking, 1};
+    engine.setPort({radio->portPath(), handshaking, 1});
     int onTheLine = -1; // as the radio sees the line while the port is open
     link.onReply = [&, deliver = link.onReply](QByteArrayView reply) {
         if (onTheLine < 0) onTheLine = radio->handshaking();
         deliver(reply);
     };
     ASSERT_TRUE(transfer(CloneOp::Read));
-    EXPECT_EQ(engine.Image.slice(0, 0x1A00), memory);
+    EXPECT_EQ(engine.image().slice(0, 0x1A00), memory);
     EXPECT_EQ(onTheLine, handshaking >= 2 ? 2 : 0); // RTS/CTS only, never XON/XOFF
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, PtyHandshaking, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(PtyLinkTest, APortThatCannotBeOpenedSaysWhy) {
-    engine.Port = {QStringLiteral("/dev/zelk7m-no-such-port"), 0, 1};
-    EXPECT_FALSE(engine.PrepareCloneTransfer(CloneOp::Read));
+    engine.setPort({QStringLiteral("/dev/zelk7m-no-such-port"), 0, 1});
+    EXPECT_FALSE(engine.prepareTransfer(CloneOp::Read));
     ASSERT_EQ(prompts.Notices.size(), 1);
     EXPECT_TRUE(EnglishText(prompts.Notices[0])
                     .startsWith(QStringLiteral(
@@ -346,9 +346,9 @@ TEST_F(PtyLinkTest, ABusyPortAndAForbiddenDeviceAreToldApart) {
     startRadio();
     SerialLink holder;
     QString reason;
-    ASSERT_TRUE(holder.openPort(engine.Port, &reason)) << reason.toStdString();
+    ASSERT_TRUE(holder.openPort(engine.port(), &reason)) << reason.toStdString();
     SerialLink second;
-    EXPECT_FALSE(second.openPort(engine.Port, &reason));
+    EXPECT_FALSE(second.openPort(engine.port(), &reason));
     EXPECT_EQ(reason, radio->portPath() + QStringLiteral(": in use by another program"));
     holder.closePort();
 

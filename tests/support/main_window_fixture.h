@@ -39,7 +39,7 @@ class MainWindowFixture : public ::testing::Test {
         window->show();
         watchdog = std::make_unique<TransferWatchdog>(
             [this] { return window && window->engine().isRunning(); },
-            [this] { window->engine().Stop(); });
+            [this] { window->engine().stop(); });
     }
     void TearDown() override {
         watchdog.reset();
