@@ -14,14 +14,13 @@ void AdoptReadImage(Workspace& workspace, const CloneEngine& engine, FeatureFlag
     CompleteFeatureFlags(flags, engine.Image);
     workspace.Identity.ModelCode = TrimAtNul(engine.RadioModelCode);
     workspace.Identity.setBandIndex(engine.RadioBandCode);
-    workspace.CurData.Model.ModelCodeText.assign(workspace.Identity.ModelCode.left(5).toLatin1());
-    workspace.CurData.Model.BandCode = qint16(workspace.Identity.bandIndex());
+    workspace.CurData.Model = ModelBlockOf(workspace.Identity);
     if (engine.TestModeOn) workspace.TestData = engine.TestData;
     workspace.CurFileName = QStringLiteral("new.dat");
     workspace.DataModified = true;
 }
 
-void PrepareWriteImage(Workspace& workspace, CloneEngine& engine) {
+void PrepareWriteImage(const Workspace& workspace, CloneEngine& engine) {
     engine.Image.clear();
     EncodeImage(workspace.CurData, workspace.Identity, engine.Image);
     engine.TestData = workspace.TestData;
