@@ -185,6 +185,10 @@ StoreResult StoreChannelValue(ChannelStoreContext& context, int row, ChannelFiel
                 NormalizeOffset(ascii(rx), dup, ascii(third), context.limits);
             offset = QString::fromLatin1(normalized.text);
             result.rangeMessages += normalized.outOfRange;
+            // A repeater at the band edge whose TX was pulled onto its RX
+            // transmits on the receive frequency: it is simplex, not a
+            // repeater channel without an offset.
+            if (normalized.outOfRange && NumberOrZero(normalized.text) == 0) dup = 0;
         } else {
             const CheckedText tx = ValidateFreqInput(third, context.limits);
             result.rangeMessages += tx.outOfRange;

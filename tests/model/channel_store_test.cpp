@@ -185,3 +185,32 @@ TEST_F(ChannelStore, TheOffsetDisplayPullsTheTransmitFrequencyIntoTheBand) {
     EXPECT_EQ(channel(1).Duplex, 2);
     EXPECT_EQ(offset(1), QByteArray("1.00000"));
 }
+
+// A repeater typed onto the band edge has nowhere to transmit beyond it: the
+// TX is pulled onto the RX and the channel becomes simplex, in either
+// direction, whether the RX or the direction was typed last.
+TEST_F(ChannelStore, TheOffsetDisplayMakesARepeaterAtTheBandEdgeSimplex) {
+    useBand(3); // 144 - 146 MHz
+    context.displayOffset = true;
+    const struct {
+        const char* rx;
+        const char* duplex;
+        bool rxLast;
+    } cases[] = {{"144", "1", true}, {"146", "2", true}, {"144", "1", false}, {"146", "2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rx) + (c.rxLast ? " typed last" : " typed first"));
+        type(2, ChannelField::RxFrequency, QStringLiteral("145"));
+        if (c.rxLast) {
+            type(2, ChannelField::Duplex, QString::fromLatin1(c.duplex));
+            type(2, ChannelField::TxFrequency, QStringLiteral("0.6"));
+            EXPECT_EQ(type(2, ChannelField::RxFrequency, QString::fromLatin1(c.rx)).rangeMessages, 1);
+        } else {
+            type(2, ChannelField::Duplex, QStringLiteral("0"));
+            type(2, ChannelField::TxFrequency, QStringLiteral("0.6"));
+            type(2, ChannelField::RxFrequency, QString::fromLatin1(c.rx));
+            EXPECT_EQ(type(2, ChannelField::Duplex, QString::fromLatin1(c.duplex)).rangeMessages, 1);
+        }
+        EXPECT_EQ(channel(1).Duplex, 0);
+        EXPECT_EQ(offset(1), QByteArray("0.00000"));
+    }
+}
