@@ -199,7 +199,9 @@ StoreResult StoreChannelValue(ChannelStoreContext& context, int row, ChannelFiel
         }
     }
 
-    const QString stored = typedRx ? rx : value;
+    const QString stored = typedRx                         ? rx
+                           : field == ChannelField::Duplex ? QString::number(dup)
+                                                           : value;
     if (row == 1 && d.Vfo.ChUsed == 1) {
         if (typedRx && value.isEmpty()) return result;
         SetChannelField(d.Vfo, field, stored, offset, dup);
