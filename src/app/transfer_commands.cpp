@@ -117,7 +117,6 @@ void TransferCommands::writeSecondStage() {
         return;
     }
     PrepareWriteImage(state_.workspace, engine_);
-    history_.settle(); // the forms the image takes back into the data
     if (runTransfer(T::WriteCaption, CloneOp::Write))
         emit writeSucceeded(); // backup, verify, "Write Data Completed."
     else if (stopped_)

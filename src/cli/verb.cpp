@@ -135,8 +135,7 @@ FileResult WriteOutput(const QString& arg, const QByteArray& bytes) {
 
 QByteArray DataFileBytes(Workspace& workspace) {
     RadioData& d = workspace.CurData;
-    d.Model.ModelCodeText.assign(workspace.Identity.ModelCode.left(5).toLatin1());
-    d.Model.BandCode = qint16(workspace.Identity.bandIndex());
+    d.Model = ModelBlockOf(workspace.Identity);
     return SerializeRadioData(d);
 }
 

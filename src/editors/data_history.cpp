@@ -159,56 +159,57 @@ QString WithoutKeyMark(const QString& text) {
 }
 
 namespace {
-T fieldOfCode(int code, bool displayOffset) {
-    switch (code) {
-    case 1:
+T captionOf(ChannelField field, bool displayOffset) {
+    switch (field) {
+    case ChannelField::RxFrequency:
         return T::ColRxFrequency;
-    case 2:
+    case ChannelField::Duplex:
         return T::ColDuplex;
-    case 3:
+    case ChannelField::TxFrequency:
         return displayOffset ? T::ColOffsetFrequency : T::ColTxFrequency;
-    case 4:
+    case ChannelField::DecodeTone:
         return T::ColDecode;
-    case 5:
+    case ChannelField::EncodeTone:
         return T::ColEncode;
-    case 6:
+    case ChannelField::TxPower:
         return T::ColTxPower;
-    case 7:
+    case ChannelField::ScanAdd:
         return T::ColScanAdd;
-    case 8:
+    case ChannelField::OptSignal:
         return T::ColOptSignal;
-    case 9:
+    case ChannelField::PttId:
         return T::ColPttId;
-    case 10:
+    case ChannelField::Spacing:
         return T::ColSpacing;
-    case 101:
+    case ChannelField::SignalRelation:
         return T::SignalingRelation;
-    case 102:
+    case ChannelField::BusyLockout:
         return T::BusyLockout;
-    case 103:
+    case ChannelField::AutodialMemory:
         return T::AutodialMemory;
-    case 201:
+    case ChannelField::Reverse:
         return T::Reverse;
-    case 202:
+    case ChannelField::TalkAround:
         return T::TalkAround;
-    case 203:
+    case ChannelField::TxStop:
         return T::TxStop;
-    case 204:
+    case ChannelField::Whisper:
         return T::Whisper;
-    case 205:
+    case ChannelField::ToneEncryption:
         return T::ToneEncryption;
-    case 206:
+    case ChannelField::Compander:
         return T::Compander;
-    case 301:
+    case ChannelField::IdCode:
         return T::IdCode;
-    default:
+    case ChannelField::Name:
         return T::ChannelName;
     }
+    return T::ChannelName;
 }
 } // namespace
 
-DataHistory::StepName ChannelStep(int channel, int code, bool displayOffset) {
-    const T field = fieldOfCode(code, displayOffset);
+DataHistory::StepName ChannelStep(int channel, ChannelField channelField, bool displayOffset) {
+    const T field = captionOf(channelField, displayOffset);
     return [channel, field] {
         const QString name = WithoutKeyMark(Txt(field));
         return channel == 0 ? Txt(T::StepVfo).arg(name)

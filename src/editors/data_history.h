@@ -3,6 +3,7 @@
 
 #include "files/ted_file.h"
 #include "lang/texts.h"
+#include "model/channel_store.h"
 #include "model/radio_data.h"
 
 #include <QObject>
@@ -104,8 +105,8 @@ class DataHistory : public QObject {
 
 // Step names, in the current language when asked.
 // "Channel 12 RX Frequency", "VFO Channel Name": a field of a channel (0 the
-// VFO) by its store code (grid columns 1-10, dialog codes 101-302).
-DataHistory::StepName ChannelStep(int channel, int code, bool displayOffset);
+// VFO).
+DataHistory::StepName ChannelStep(int channel, ChannelField field, bool displayOffset);
 // "Function Setup: VOX Level".
 DataHistory::StepName FieldStep(T window, T field);
 // "Radio Setting: Channel 3".

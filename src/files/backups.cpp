@@ -135,8 +135,7 @@ BackupWritten KeepBackup(BackupKind kind, const Workspace& workspace, const Radi
     }
     // The data file as a save writes it: the model block from the identity.
     RadioData data = workspace.CurData;
-    data.Model.ModelCodeText.assign(workspace.Identity.ModelCode.left(5).toLatin1());
-    data.Model.BandCode = qint16(workspace.Identity.bandIndex());
+    data.Model = ModelBlockOf(workspace.Identity);
 
     // Backups of the same second, of whatever kind, are told apart (and
     // ordered) by their sequence.

@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
         identity.setBandIndex(band);
         zelk7m::RadioData data;
         zelk7m::FillNewDataDefaults(data, identity);
-        data.Model.ModelCodeText.assign(identity.ModelCode.toLatin1());
-        data.Model.BandCode = qint16(band);
+        data.Model = zelk7m::ModelBlockOf(identity);
         const QString path = QStringLiteral("%1/VM517_%2.dat").arg(folder).arg(band);
         const zelk7m::FileResult result = zelk7m::WriteDataFile(path, data);
         if (!result.ok()) {

@@ -66,8 +66,7 @@ FileResult Workspace::OpenDataFile(const QString& path) {
 }
 
 FileResult Workspace::SaveDataFile(const QString& path) {
-    CurData.Model.ModelCodeText.assign(Identity.ModelCode.left(5).toLatin1());
-    CurData.Model.BandCode = qint16(Identity.bandIndex());
+    CurData.Model = ModelBlockOf(Identity);
     FileResult result = WriteDataFile(path, CurData);
     if (!result.ok()) return result;
     FileData = CurData;
@@ -96,8 +95,7 @@ FileResult Workspace::LoadDefaultTemplate(const QString& path) {
     if (!result.ok()) return result;
     FileData = loaded;
     if (TestModeOn && LoadTed(CompanionTedPath(path), FileTestData)) TestData = FileTestData;
-    FileData.Model.ModelCodeText.assign(Identity.ModelCode.left(5).toLatin1());
-    FileData.Model.BandCode = qint16(Identity.bandIndex());
+    FileData.Model = ModelBlockOf(Identity);
     FileData.ChannelCount = 0;
     FileData.Vfo = NewVfoRecord(MidBandFreq(Identity), FileData.Dtmf.DecodeType);
     adoptFileData();

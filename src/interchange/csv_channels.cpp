@@ -206,7 +206,7 @@ struct Row {
     QString location; // as written
     int wanted = 0;   // 1..128, or 0 for another Location
     double rx = 0;
-    double offset = 0;
+    QByteArray offset = FormatMHz(0);
     int duplex = 0;
     bool txStop = false;
     int rxTone = 0;
@@ -265,10 +265,6 @@ QString mhz(double value) {
     return QString::fromLatin1(FormatMHz(value));
 }
 
-bool inBand(double f, const FreqLimits& limits) {
-    return f >= limits.BandLowMHz && f <= limits.upperLimit();
-}
-
 std::variant<Row, Skipped> RowReader::read() {
     Row row;
     row.line = record_.line;
@@ -290,8 +286,11 @@ std::optional<Skipped> RowReader::readFrequencies(Row& row) {
     const QString written = field(ColFrequency);
     const std::optional<double> rx = ParseNumber(written);
     if (!rx) return skip(T::RowFreqText, {written});
-    if (!inBand(*rx, limits_)) return skip(T::RowFreqBand, {written, limits_.BandText});
-    row.rx = SnapToGrid(*rx, limits_);
+    // The band limits and the frequency grid of a typed frequency, but a
+    // frequency outside the band skips the row rather than moving it.
+    const CheckedFreq checked = CheckFreq(*rx, limits_);
+    if (checked.outOfRange) return skip(T::RowFreqBand, {written, limits_.BandText});
+    row.rx = checked.value;
     if (std::abs(row.rx - *rx) > 1e-7)
         row.changes << Message{T::RowSnapped, {written, mhz(row.rx)}};
 
@@ -320,17 +319,17 @@ std::optional<Skipped> RowReader::readFrequencies(Row& row) {
 // Sets duplex and offset for a transmit frequency; one outside the band
 // makes a receive-only channel rather than a transmission somewhere else.
 std::optional<Skipped> RowReader::readTransmit(Row& row, double tx, const QString& written) {
-    if (!inBand(tx, limits_)) {
+    const CheckedFreq checked = CheckFreq(tx, limits_);
+    if (checked.outOfRange) {
         row.txStop = true;
         row.changes << Message{T::RowTxOutside, {written, limits_.BandText}};
         return std::nullopt;
     }
-    const double snapped = SnapToGrid(tx, limits_);
-    if (std::abs(snapped - tx) > 1e-7)
-        row.changes << Message{T::RowTxSnapped, {written, mhz(snapped)}};
-    const QByteArray rxText = FormatMHz(row.rx), txText = FormatMHz(snapped);
-    row.duplex = txText == rxText ? 0 : snapped < row.rx ? 1 : 2;
-    row.offset = std::abs(NumberOrZero(txText) - NumberOrZero(rxText));
+    if (std::abs(checked.value - tx) > 1e-7)
+        row.changes << Message{T::RowTxSnapped, {written, mhz(checked.value)}};
+    const TransmitShift shift = ShiftBetween(row.rx, checked.value);
+    row.duplex = shift.duplex;
+    row.offset = shift.offset;
     return std::nullopt;
 }
 
@@ -448,24 +447,28 @@ std::optional<Skipped> RowReader::readOthers(Row& row) {
 
 // ---- Building the channel list ---------------------------------------------
 
+// The row's values go in as the channel editors store them; the tones are
+// the file's pair as it stands (neither follows the other).
 ChannelRecord channelOf(const Row& row, int number, const RadioData& base) {
+    using F = ChannelField;
     const QByteArray rxText = FormatMHz(row.rx);
     const ChannelRecord* old = base.findChannel(number);
     ChannelRecord ch = old ? *old : NewChannelRecord(rxText, number, base.Dtmf.DecodeType);
     ch.ChNo = qint16(number);
     ch.ChUsed = 1;
-    ch.RxFreq.assign(rxText);
-    ch.OffsetFreq.assign(FormatMHz(row.offset));
-    ch.Duplex = qint16(row.duplex);
-    ch.ChTxStop = row.txStop ? 1 : 0;
+    const auto set = [&ch](F field, int value) {
+        SetChannelField(ch, field, QString::number(value));
+    };
+    SetChannelField(ch, F::RxFrequency, QString::fromLatin1(rxText),
+                    QString::fromLatin1(row.offset), row.duplex);
+    set(F::TxStop, row.txStop ? 1 : 0);
     ch.RxTone = qint16(row.rxTone);
     ch.TxTone = qint16(row.txTone);
-    // A busy lock-out on the receive tone needs a receive tone.
-    if (ch.RxTone == 0 && ch.ChBusyLockout == 2) ch.ChBusyLockout = 1;
-    if (row.name) ch.ChName.assign(AnsiCodec::fromUnicode(*row.name));
-    if (row.spacing) ch.Spacing = qint16(*row.spacing);
-    if (row.scanAdd) ch.ScanAdd = qint16(*row.scanAdd);
-    if (row.power) ch.TxPower = qint16(*row.power);
+    HoldBusyLockoutToTone(ch);
+    if (row.name) SetChannelField(ch, F::Name, *row.name);
+    if (row.spacing) set(F::Spacing, *row.spacing);
+    if (row.scanAdd) set(F::ScanAdd, *row.scanAdd);
+    if (row.power) set(F::TxPower, *row.power);
     return ch;
 }
 

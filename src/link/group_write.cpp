@@ -27,8 +27,7 @@ QByteArray FleetData::sha256Hex() const {
 FleetData FleetDataOf(const Workspace& source) {
     FleetData fleet{source, {}};
     RadioData& d = fleet.workspace.CurData;
-    d.Model.ModelCodeText.assign(fleet.workspace.Identity.ModelCode.left(5).toLatin1());
-    d.Model.BandCode = qint16(fleet.workspace.Identity.bandIndex());
+    d.Model = ModelBlockOf(fleet.workspace.Identity);
     fleet.dataFile = SerializeRadioData(d);
     return fleet;
 }

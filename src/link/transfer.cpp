@@ -14,14 +14,13 @@ void AdoptReadImage(Workspace& workspace, const CloneEngine& engine, FeatureFlag
     CompleteFeatureFlags(flags, engine.image());
     workspace.Identity.ModelCode = TrimAtNul(engine.radio().modelCode);
     workspace.Identity.setBandIndex(engine.radio().bandCode);
-    workspace.CurData.Model.ModelCodeText.assign(workspace.Identity.ModelCode.left(5).toLatin1());
-    workspace.CurData.Model.BandCode = qint16(workspace.Identity.bandIndex());
+    workspace.CurData.Model = ModelBlockOf(workspace.Identity);
     if (engine.testModeOn()) workspace.TestData = engine.testBytes();
     workspace.CurFileName = QStringLiteral("new.dat");
     workspace.DataModified = true;
 }
 
-void PrepareWriteImage(Workspace& workspace, CloneEngine& engine) {
+void PrepareWriteImage(const Workspace& workspace, CloneEngine& engine) {
     RadioImage image;
     EncodeImage(workspace.CurData, workspace.Identity, image);
     engine.setImage(image);

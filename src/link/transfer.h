@@ -15,7 +15,7 @@ class Workspace;
 void AdoptReadImage(Workspace& workspace, const CloneEngine& engine, FeatureFlagArray& flags);
 
 // Before a write: the image is cleared and built from the working data.
-void PrepareWriteImage(Workspace& workspace, CloneEngine& engine);
+void PrepareWriteImage(const Workspace& workspace, CloneEngine& engine);
 
 // Whether the working data has a channel to write.
 bool HasChannelToWrite(const Workspace& workspace);

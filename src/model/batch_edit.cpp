@@ -160,8 +160,8 @@ class BatchRun {
         const bool follows = txRule() == TxSide::None;
         const bool shifted = hasShift(r);
         result_.corrected +=
-            StoreChannelValue(offsetShown_, n + 1, 1, rx, QStringLiteral("0"),
-                              follows ? r.Duplex : 0,
+            StoreChannelValue(offsetShown_, n + 1, ChannelField::RxFrequency, rx,
+                              QStringLiteral("0"), follows ? r.Duplex : 0,
                               follows ? QString::fromLatin1(NormalizeFreqText(r.OffsetFreq.view()))
                                       : QStringLiteral("0"))
                 .rangeMessages;
@@ -198,14 +198,14 @@ class BatchRun {
         case TxSide::StartAndStep: {
             const QString tx =
                 s_.txStart.trimmed().isEmpty() ? rx : steppedText(txStart_, txStep_, k);
-            result_.corrected +=
-                StoreChannelValue(typed_, n + 1, 3, tx, rx, r.Duplex, QStringLiteral("0"))
-                    .rangeMessages;
+            result_.corrected += StoreChannelValue(typed_, n + 1, ChannelField::TxFrequency, tx, rx,
+                                                   r.Duplex, QStringLiteral("0"))
+                                     .rangeMessages;
             break;
         }
         case TxSide::Offset:
             result_.corrected +=
-                StoreChannelValue(offsetShown_, n + 1, 3,
+                StoreChannelValue(offsetShown_, n + 1, ChannelField::TxFrequency,
                                   DefaultData(s_.offset, QStringLiteral("0")), rx,
                                   std::clamp(s_.offsetDuplex, 0, 2), QStringLiteral("0"))
                     .rangeMessages;
@@ -223,44 +223,39 @@ class BatchRun {
         return StepTone(code, tone.down ? -places : places);
     }
 
-    void set(ChannelRecord& r, int code, int value) {
-        SetChannelField(r, code, number(value), {}, 0);
+    static void set(ChannelRecord& r, ChannelField field, int value) {
+        SetChannelField(r, field, number(value));
     }
 
     void applySettings(ChannelRecord& r, int n) {
+        using F = ChannelField;
         const auto on = [this](BatchFunction f) { return s_.isOn(f); };
         toneIndex_ = n - range_.first;
-        if (on(BatchFunction::DecodeTone)) set(r, 4, toneFor(s_.decode));
+        if (on(BatchFunction::DecodeTone)) set(r, F::DecodeTone, toneFor(s_.decode));
         if (on(BatchFunction::EncodeTone))
-            set(r, 5, s_.encodeSameAsDecode ? r.RxTone : toneFor(s_.encode));
-        if (on(BatchFunction::TxPower)) set(r, 6, std::clamp(s_.txPower, 0, 1));
-        if (on(BatchFunction::ScanAdd)) set(r, 7, s_.scanAdd);
-        if (on(BatchFunction::OptSignal)) set(r, 8, std::clamp(s_.optSignal, 0, 1));
-        if (on(BatchFunction::PttId)) set(r, 9, std::clamp(s_.pttId, 0, 3));
-        if (on(BatchFunction::Spacing)) set(r, 10, std::clamp(s_.spacing, 0, 1));
-        if (on(BatchFunction::SignalRelation)) set(r, 101, std::clamp(s_.signalRelation, 0, 1));
+            set(r, F::EncodeTone, s_.encodeSameAsDecode ? r.RxTone : toneFor(s_.encode));
+        if (on(BatchFunction::TxPower)) set(r, F::TxPower, std::clamp(s_.txPower, 0, 1));
+        if (on(BatchFunction::ScanAdd)) set(r, F::ScanAdd, s_.scanAdd);
+        if (on(BatchFunction::OptSignal)) set(r, F::OptSignal, std::clamp(s_.optSignal, 0, 1));
+        if (on(BatchFunction::PttId)) set(r, F::PttId, std::clamp(s_.pttId, 0, 3));
+        if (on(BatchFunction::Spacing)) set(r, F::Spacing, std::clamp(s_.spacing, 0, 1));
+        if (on(BatchFunction::SignalRelation))
+            set(r, F::SignalRelation, std::clamp(s_.signalRelation, 0, 1));
         if (on(BatchFunction::BusyLockout)) {
-            // "Repeater" needs a receive tone; without one it is "Carrier".
-            const int busy = std::clamp(s_.busyLockout, 0, 2);
-            set(r, 102, busy == 2 && r.RxTone == 0 ? 1 : busy);
+            set(r, F::BusyLockout, std::clamp(s_.busyLockout, 0, 2));
+            HoldBusyLockoutToTone(r);
         }
-        if (on(BatchFunction::AutodialMemory)) set(r, 103, autodialValue());
-        if (on(BatchFunction::Whisper)) set(r, 204, s_.whisper);
-        if (on(BatchFunction::ToneEncryption)) set(r, 205, s_.toneEncryption);
-        if (on(BatchFunction::Compander)) set(r, 206, s_.compander);
-        if (on(BatchFunction::TxStop)) set(r, 203, s_.txStop);
-        // Talk around and reverse exclude each other.
-        if (on(BatchFunction::TalkAround)) {
-            set(r, 202, s_.talkAround);
-            if (s_.talkAround) set(r, 201, 0);
-        }
-        if (on(BatchFunction::Reverse)) {
-            set(r, 201, s_.reverse);
-            if (s_.reverse) set(r, 202, 0);
-        }
-        if (on(BatchFunction::ChannelName)) SetChannelField(r, 302, nameFor(n), {}, 0);
+        if (on(BatchFunction::AutodialMemory)) set(r, F::AutodialMemory, autodialValue());
+        if (on(BatchFunction::Whisper)) set(r, F::Whisper, s_.whisper);
+        if (on(BatchFunction::ToneEncryption)) set(r, F::ToneEncryption, s_.toneEncryption);
+        if (on(BatchFunction::Compander)) set(r, F::Compander, s_.compander);
+        if (on(BatchFunction::TxStop)) set(r, F::TxStop, s_.txStop);
+        // Talk around and reverse exclude each other: the one set last wins.
+        if (on(BatchFunction::TalkAround)) set(r, F::TalkAround, s_.talkAround);
+        if (on(BatchFunction::Reverse)) set(r, F::Reverse, s_.reverse);
+        if (on(BatchFunction::ChannelName)) SetChannelField(r, F::Name, nameFor(n));
         if (on(BatchFunction::IdCode))
-            SetChannelField(r, 301, s_.idCode.left(r.ChTextMaxLen == 3 ? 3 : 10), {}, 0);
+            SetChannelField(r, F::IdCode, s_.idCode.left(r.ChTextMaxLen == 3 ? 3 : 10));
     }
 
     // "Off", or a DTMF autodial memory that holds a code; anything else is memory 1.

@@ -10,9 +10,33 @@ namespace zelk7m {
 
 // The one way an edited channel value reaches the data, shared by the channel
 // grid, the channel edit dialog and the batch editor. Rows are grid rows: 1 is
-// the VFO, n + 1 is channel n. Columns 1-10 are the grid's; other codes are
-// the edit dialog's (101-103 signalling, 201-206 switches, 301 ID code, 302
-// name).
+// the VFO, n + 1 is channel n.
+
+// The values of a channel that an editor changes one at a time.
+enum class ChannelField {
+    RxFrequency,
+    Duplex,      // 0 "Off", 1 "-", 2 "+"; typed only in the offset display
+    TxFrequency, // the TX frequency, or the offset in the offset display
+    DecodeTone,
+    EncodeTone,
+    TxPower,
+    ScanAdd,
+    OptSignal,
+    PttId,
+    Spacing,
+    SignalRelation,
+    BusyLockout,
+    AutodialMemory,
+    Reverse,
+    TalkAround,
+    TxStop,
+    Whisper,
+    ToneEncryption,
+    Compander,
+    IdCode,
+    Name,
+};
+
 struct StoreResult {
     int rangeMessages = 0;    // "Frequency is out of range." to show (0, 1 or 2)
     bool listChanged = false; // a channel was added or removed
@@ -24,12 +48,35 @@ struct ChannelStoreContext {
     bool displayOffset = false; // the grid shows duplex and offset instead of TX
 };
 
-// value: the typed text (frequency columns) or the list index / number as text.
-StoreResult StoreChannelValue(ChannelStoreContext& context, int row, int col, const QString& value,
-                              const QString& rxText, int duplex, const QString& txText);
+// value: the typed text (frequency fields) or the list index / number as
+// text. rxText, duplex and txText are the row's other frequency values the
+// new one is worked out against (txText is the offset in the offset display).
+StoreResult StoreChannelValue(ChannelStoreContext& context, int row, ChannelField field,
+                              const QString& value, const QString& rxText, int duplex,
+                              const QString& txText);
+// A value typed into the grid or the edit dialog: worked out against the
+// row's values as they show (a new RX keeps the TX frequency the user sees,
+// or the offset in the offset display; a new direction keeps the offset).
+StoreResult StoreTypedValue(ChannelStoreContext& context, int row, ChannelField field,
+                            const QString& value);
 
-void SetChannelField(ChannelRecord& record, int code, const QString& value,
-                     const QString& offsetText, int duplex);
+// Sets one value with the rules that come with it: a decode tone of "None"
+// ends a busy lock-out on the tone, and talk around and reverse exclude each
+// other. Frequencies take the offset and duplex given.
+void SetChannelField(ChannelRecord& record, ChannelField field, const QString& value,
+                     const QString& offsetText = {}, int duplex = 0);
+// The duplex and offset that make a channel receiving on rxMHz transmit on
+// txMHz, both as the radio's texts hold them (five decimals).
+struct TransmitShift {
+    int duplex = 0; // 0 "Off", 1 "-", 2 "+"
+    QByteArray offset;
+};
+TransmitShift ShiftBetween(double rxMHz, double txMHz);
+
+// A busy lock-out on the decode tone ("Repeater") needs a decode tone:
+// without one it becomes "Carrier".
+void HoldBusyLockoutToTone(ChannelRecord& record);
+
 // Appends a channel (or renews the VFO for channel 0); returns whether the
 // typed frequency had to be corrected.
 bool AddChannel(ChannelStoreContext& context, int channelNo, const QString& rxValue);

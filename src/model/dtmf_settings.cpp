@@ -30,8 +30,8 @@ constexpr int AutodialMemoryAddress = 0x0A67;
 constexpr int AutodialAddress = 0x0A70;
 constexpr int CodesAddress = 0x0B70;
 
-template <class F> void forEachCode(DtmfSettings& dtmf, F&& f) {
-    const std::array<DtmfCode*, 4> codes = {&dtmf.Bot, &dtmf.Eot, &dtmf.Stun, &dtmf.Kill};
+template <class Settings, class F> void forEachCode(Settings& dtmf, F&& f) {
+    const std::array codes = {&dtmf.Bot, &dtmf.Eot, &dtmf.Stun, &dtmf.Kill};
     for (int i = 0; i < 4; ++i)
         f(*codes[i], CodesAddress + 16 * i);
     for (int k = 0; k < AutodialCount; ++k)
@@ -39,13 +39,14 @@ template <class F> void forEachCode(DtmfSettings& dtmf, F&& f) {
 }
 } // namespace
 
-void EncodeDtmfSettings(DtmfSettings& dtmf, int autodialMemory, RadioImage& image) {
+void EncodeDtmfSettings(const DtmfSettings& dtmf, int autodialMemory, RadioImage& image) {
     for (const auto& [field, address] : settingBytes)
         image.setU8(address, unsigned(dtmf.*field));
     image.setU8(AutodialMemoryAddress, unsigned(autodialMemory - 1));
-    forEachCode(dtmf, [&](DtmfCode& code, int address) {
-        code.Code.assign(TrimAtNul(code.Code.view()));
-        PutDtmfDigits(TrimAtNul(code.Code.view()), image, address);
+    forEachCode(dtmf, [&](const DtmfCode& code, int address) {
+        auto digits = code.Code;
+        digits.assign(TrimAtNul(code.Code.view()));
+        PutDtmfDigits(TrimAtNul(digits.view()), image, address);
     });
 }
 

@@ -55,8 +55,8 @@ struct DtmfSettings {
 
 // Settings 0x0A60-0x0A6D (0x0A67 is AutodialMemory - 1 of the option
 // features), autodial memories 0x0A70-0x0B6F, codes 0x0B70-0x0BAF.
-// Encoding rewrites every code in trimmed form.
-void EncodeDtmfSettings(DtmfSettings& dtmf, int autodialMemory, RadioImage& image);
+// Each code goes into the image in trimmed form.
+void EncodeDtmfSettings(const DtmfSettings& dtmf, int autodialMemory, RadioImage& image);
 void DecodeDtmfSettings(const RadioImage& image, DtmfSettings& dtmf, qint16& autodialMemory);
 
 } // namespace zelk7m

@@ -36,9 +36,9 @@ std::optional<QChar> gbkCharacter(QByteArrayView pair) {
     return decoded[0];
 }
 
-void encodeLine(FixedText<MessageSize>& line, RadioImage& image, int address) {
-    line.assign(TrimAtNul(line.view()));
-    PutImageText(line.view(), image, address, MessageSize, 0xFF);
+void encodeLine(const FixedText<MessageSize>& line, RadioImage& image, int address) {
+    const FixedText<MessageSize> text(TrimAtNul(line.view()));
+    PutImageText(text.view(), image, address, MessageSize, 0xFF);
 }
 
 // Bytes up to the first 0xFF; a 0x00 is kept as a NUL, which ends the text
@@ -111,7 +111,7 @@ MessageLine EditMessageLine(const MessageLine& before, const QString& typed) {
     return after;
 }
 
-void EncodeEmbeddedMessages(EmbeddedMessages& messages, RadioImage& image) {
+void EncodeEmbeddedMessages(const EmbeddedMessages& messages, RadioImage& image) {
     encodeLine(messages.Message1, image, Message1Address);
     encodeLine(messages.Message2, image, Message2Address);
 }

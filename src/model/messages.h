@@ -42,9 +42,9 @@ MessageLine MessageLineOf(QByteArrayView field);
 // 32 bytes.
 MessageLine EditMessageLine(const MessageLine& before, const QString& typed);
 
-// 0x0A10 and 0x0A30, 32 bytes each, 0xFF after the text. Encoding rewrites
-// both lines in trimmed form.
-void EncodeEmbeddedMessages(EmbeddedMessages& messages, RadioImage& image);
+// 0x0A10 and 0x0A30, 32 bytes each, 0xFF after the text. Each line goes
+// into the image in trimmed form.
+void EncodeEmbeddedMessages(const EmbeddedMessages& messages, RadioImage& image);
 void DecodeEmbeddedMessages(const RadioImage& image, EmbeddedMessages& messages);
 
 } // namespace zelk7m

@@ -53,13 +53,14 @@ constexpr int StartupTextAddress = 0x0F40;
 constexpr int FeatureFlagsAddress = 0x0A80;
 } // namespace
 
-void EncodeOptionFeatures(OptionFeatures& options, RadioImage& image) {
+void EncodeOptionFeatures(const OptionFeatures& options, RadioImage& image) {
     for (const auto& [field, address] : plainBytes)
         image.setU8(address, unsigned(options.*field));
     image.setU8(WorkModeAddress, unsigned(1 - options.WorkMode));
     image.setU8(ResetAllowedAddress, unsigned(options.ResetAllowed));
-    options.StartupText.assign(TrimAtNul(options.StartupText.view()));
-    PutImageText(options.StartupText.view(), image, StartupTextAddress, 6, 0x00);
+    auto startup = options.StartupText;
+    startup.assign(TrimAtNul(options.StartupText.view()));
+    PutImageText(startup.view(), image, StartupTextAddress, 6, 0x00);
 }
 
 void DecodeOptionFeatures(const RadioImage& image, OptionFeatures& options) {

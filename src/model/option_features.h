@@ -63,8 +63,8 @@ struct OptionFeatures {
 };
 
 // Bytes 0x08B0-0x08CF and the power-on text at 0x0F40. AutodialMemory travels
-// with the DTMF block. Encoding rewrites StartupText in trimmed form.
-void EncodeOptionFeatures(OptionFeatures& options, RadioImage& image);
+// with the DTMF block. StartupText goes into the image in trimmed form.
+void EncodeOptionFeatures(const OptionFeatures& options, RadioImage& image);
 void DecodeOptionFeatures(const RadioImage& image, OptionFeatures& options);
 
 // Six radio feature flags kept in Setting.ini: a flag that is 0 takes bit k

@@ -91,12 +91,18 @@ void DecodeChannels(const RadioImage& image, RadioData& data) {
     }
 }
 
-void EncodeImage(RadioData& data, const RadioIdentity& identity, RadioImage& image) {
+ModelBlock ModelBlockOf(const RadioIdentity& identity) {
+    ModelBlock block;
+    block.ModelCodeText.assign(identity.ModelCode.left(5).toLatin1());
+    block.BandCode = qint16(identity.bandIndex());
+    return block;
+}
+
+void EncodeImage(const RadioData& data, const RadioIdentity& identity, RadioImage& image) {
     EncodeChannels(data, image);
-    data.Model.ModelCodeText.assign(identity.ModelCode.toLatin1());
-    data.Model.BandCode = qint16(identity.bandIndex());
-    PutImageText(data.Model.ModelCodeText.view(), image, ModelCodeAddress, 5, 0x00);
-    image.setU8(BandCodeAddress, unsigned(data.Model.BandCode));
+    const ModelBlock model = ModelBlockOf(identity);
+    PutImageText(model.ModelCodeText.view(), image, ModelCodeAddress, 5, 0x00);
+    image.setU8(BandCodeAddress, unsigned(model.BandCode));
     EncodeEmbeddedMessages(data.Messages, image);
     EncodeDtmfSettings(data.Dtmf, data.Options.AutodialMemory, image);
     EncodeKeySettings(data.Keys, image);

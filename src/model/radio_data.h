@@ -61,10 +61,14 @@ struct RadioData {
 void FillNewDataDefaults(RadioData& data, const RadioIdentity& identity);
 QByteArray MidBandFreq(const RadioIdentity& identity);
 
+// The model block a saved file or a written radio carries: the model code
+// (five characters) and band of the identity the data is edited for.
+ModelBlock ModelBlockOf(const RadioIdentity& identity);
+
 // Records-to-image pass. The image is expected cleared; the pass writes the
-// channel area, the model block from the current identity, and the blocks.
-// Like the radio program always did, it leaves trimmed texts in the record.
-void EncodeImage(RadioData& data, const RadioIdentity& identity, RadioImage& image);
+// channel area, the model block of the identity (not the data's), and the
+// blocks.
+void EncodeImage(const RadioData& data, const RadioIdentity& identity, RadioImage& image);
 // Image-to-records pass: channels in ascending number order and every block
 // the image carries; the model block and the data-file-only blocks are kept.
 void DecodeImage(const RadioImage& image, RadioData& data);

@@ -794,7 +794,7 @@ TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
         if (!c.saveName) QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively();
     }
     state.workspace.CurData.Vfo.RxFreq.assign("145.50000");
-    window->history().record(ChannelStep(0, 1, false));
+    window->history().record(ChannelStep(0, ChannelField::RxFrequency, false));
     const QString title = window->windowTitle();
     ASSERT_TRUE(title.endsWith(QStringLiteral("*]")));
     prompter.Answers = {c.answer};

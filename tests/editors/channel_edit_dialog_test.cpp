@@ -34,7 +34,7 @@ class ChannelEditDialog : public ::testing::Test {
         state.workspace.Identity.setBandIndex(0);
         FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
         editing = std::make_unique<ChannelEditing>(state, nullptr);
-        editing->storeCell(2, 1, QStringLiteral("150")); // channel 1
+        editing->storeCell(2, ChannelField::RxFrequency, QStringLiteral("150")); // channel 1
         editing->setCurrentRow(2);
         dialog = std::make_unique<FrmCHInfoEdit>(*editing);
         dialog->show();
@@ -179,7 +179,7 @@ TEST_P(ClosingTheDialog, StoresBeforeDestructionNeverDuring) {
     state.workspace.Identity.setBandIndex(0);
     FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
     ChannelEditing editing(state, nullptr);
-    editing.storeCell(2, 1, QStringLiteral("150"));
+    editing.storeCell(2, ChannelField::RxFrequency, QStringLiteral("150"));
     editing.setCurrentRow(2);
     const ChannelRecord before = *state.workspace.CurData.findChannel(1);
 

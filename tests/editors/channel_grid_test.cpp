@@ -313,7 +313,7 @@ TEST_P(DuplexChange, KeepsTheRowsRxAndOffset) {
     FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
     QStringList warnings;
     ChannelEditing editing(state, [&](const QString& w) { warnings << w; });
-    editing.storeCell(2, 1, QStringLiteral("145")); // channel 1
+    editing.storeCell(2, ChannelField::RxFrequency, QStringLiteral("145")); // channel 1
     ChannelRecord& channel = *state.workspace.CurData.findChannel(1);
     channel.Duplex = qint16((c.duplex + 1) % 3); // another direction before
     channel.OffsetFreq.assign(c.offset);
@@ -391,9 +391,9 @@ TEST_P(NoPaste, KeysAndMiddleButtonAreRefused) {
     state.workspace.Identity.setBandIndex(0);
     FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
     ChannelEditing editing(state, nullptr);
-    editing.storeCell(2, 1, QStringLiteral("150"));
-    editing.storeCell(2, 301, QStringLiteral("12"));
-    editing.storeCell(2, 302, QStringLiteral("AB"));
+    editing.storeCell(2, ChannelField::RxFrequency, QStringLiteral("150"));
+    editing.storeCell(2, ChannelField::IdCode, QStringLiteral("12"));
+    editing.storeCell(2, ChannelField::Name, QStringLiteral("AB"));
     editing.setCurrentRow(2);
     FrmCommChInfo grid(editing);
     FrmCHInfoEdit dialog(editing);

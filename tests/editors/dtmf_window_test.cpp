@@ -39,7 +39,7 @@ class Dtmf : public ::testing::Test {
         FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
         editing = std::make_unique<ChannelEditing>(state, nullptr);
         for (int n : {1, 2, 3})
-            editing->storeCell(n + 1, 1, QStringLiteral("150"));
+            editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
     void TearDown() override { SetLangIndex(1); }
     void open() {

@@ -31,7 +31,7 @@ class FunctionSetup : public ::testing::Test {
         FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
         editing = std::make_unique<ChannelEditing>(state, nullptr);
         for (int n : {7, 3, 5}) // channels 7, 3 and 5 in that list order
-            editing->storeCell(n + 1, 1, QStringLiteral("150"));
+            editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
     void TearDown() override { SetLangIndex(1); }
     void open() {
@@ -171,7 +171,7 @@ TEST_F(FunctionSetup, DeletingThePriorityChannelMovesItToTheLowestInUse) {
     options().OptPriorityChannel = 6;
     open();
     EXPECT_EQ(window->list(3)->currentText(), QStringLiteral("7"));
-    editing->storeCell(8, 1, QString()); // channel 7 cleared in the grid
+    editing->storeCell(8, ChannelField::RxFrequency, QString()); // channel 7 cleared in the grid
     EXPECT_EQ(Entries(window->list(3)), QStringLiteral("3 5").split(QLatin1Char(' ')));
     EXPECT_EQ(options().OptPriorityChannel, 2);
 }

@@ -26,7 +26,7 @@ class ScanWindow : public ::testing::Test {
         FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
         editing = std::make_unique<ChannelEditing>(state, nullptr);
         for (int n : {3, 7, 5})
-            editing->storeCell(n + 1, 1, QStringLiteral("150"));
+            editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
     void open() { window = std::make_unique<FrmScanInfo>(*editing); }
     ScanSettings& scan() { return state.workspace.CurData.Scan; }
@@ -111,7 +111,7 @@ TEST_F(ScanWindow, DeletingThePriorityChannelRefreshesTheList) {
     open();
     EXPECT_EQ(entries(7), QStringLiteral("3 5 7").split(QLatin1Char(' ')));
     EXPECT_EQ(window->list(7)->currentText(), QStringLiteral("7"));
-    editing->storeCell(8, 1, QString()); // clear channel 7's RX in the grid
+    editing->storeCell(8, ChannelField::RxFrequency, QString()); // clear channel 7's RX in the grid
     EXPECT_EQ(scan().PriorityChannel, 5);
     EXPECT_EQ(entries(7), QStringLiteral("3 5").split(QLatin1Char(' ')));
     EXPECT_EQ(window->list(7)->currentText(), QStringLiteral("5"));

@@ -23,22 +23,8 @@ class ChannelStore : public ::testing::Test {
         FillNewDataDefaults(data, identity);
         context.limits = FreqLimits::of(identity, data.Options.BandExtension);
     }
-    // As the grid stores a cell: the row's current RX, duplex and TX texts.
-    StoreResult type(int row, int col, const QString& value) {
-        const ChannelRecord* r = RecordOfRow(data, row);
-        const QString rx = r ? QString::fromLatin1(NormalizeFreqText(r->RxFreq.view())) : QString();
-        const int duplex = r ? r->Duplex : 0;
-        const QString tx =
-            !r ? QString()
-            : context.displayOffset
-                ? QString::fromLatin1(NormalizeFreqText(r->OffsetFreq.view()))
-                : QString::fromLatin1(TxFreqOf(r->RxFreq.view(), r->OffsetFreq.view(), r->Duplex));
-        if (col == 1)
-            return StoreChannelValue(context, row, 1, value, QStringLiteral("0"), duplex, tx);
-        if (col == 3)
-            return StoreChannelValue(context, row, 3, value, rx, duplex, QStringLiteral("0"));
-        return StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0,
-                                 QStringLiteral("0"));
+    StoreResult type(int row, ChannelField field, const QString& value) {
+        return StoreTypedValue(context, row, field, value);
     }
     const ChannelRecord& channel(int n) { return *data.findChannel(n); }
     QByteArray rx(int n) { return TrimAtNul(channel(n).RxFreq.view()); }
@@ -48,8 +34,8 @@ class ChannelStore : public ::testing::Test {
 } // namespace
 
 TEST_F(ChannelStore, TypingRxIntoAnEmptyRowAddsTheChannelAtTheEnd) {
-    type(3, 1, QStringLiteral("150"));
-    const StoreResult r = type(10, 1, QStringLiteral("145.5"));
+    type(3, ChannelField::RxFrequency, QStringLiteral("150"));
+    const StoreResult r = type(10, ChannelField::RxFrequency, QStringLiteral("145.5"));
     EXPECT_EQ(r.rangeMessages, 0);
     EXPECT_TRUE(r.listChanged);
     ASSERT_EQ(data.ChannelCount, 2);
@@ -68,44 +54,44 @@ TEST_F(ChannelStore, TypingRxIntoAnEmptyRowAddsTheChannelAtTheEnd) {
 }
 
 TEST_F(ChannelStore, TheGridKeepsTheTransmitFrequencyTheUserSees) {
-    type(2, 1, QStringLiteral("145"));
-    type(2, 3, QStringLiteral("145.6"));
+    type(2, ChannelField::RxFrequency, QStringLiteral("145"));
+    type(2, ChannelField::TxFrequency, QStringLiteral("145.6"));
     EXPECT_EQ(channel(1).Duplex, 2);
     EXPECT_EQ(offset(1), QByteArray("0.60000"));
-    type(2, 1, QStringLiteral("146"));
+    type(2, ChannelField::RxFrequency, QStringLiteral("146"));
     EXPECT_EQ(channel(1).Duplex, 1);
     EXPECT_EQ(offset(1), QByteArray("0.40000"));
     EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), 1),
               QByteArray("145.60000"));
-    type(2, 3, QStringLiteral("146"));
+    type(2, ChannelField::TxFrequency, QStringLiteral("146"));
     EXPECT_EQ(channel(1).Duplex, 0);
     EXPECT_EQ(offset(1), QByteArray("0.00000"));
 }
 
 TEST_F(ChannelStore, OutOfRangeValuesAreClampedStoredAndReported) {
-    EXPECT_EQ(type(2, 1, QStringLiteral("500")).rangeMessages, 1);
+    EXPECT_EQ(type(2, ChannelField::RxFrequency, QStringLiteral("500")).rangeMessages, 1);
     EXPECT_EQ(rx(1), QByteArray("174.00000"));
-    EXPECT_EQ(type(2, 3, QStringLiteral("100")).rangeMessages, 1);
+    EXPECT_EQ(type(2, ChannelField::TxFrequency, QStringLiteral("100")).rangeMessages, 1);
     EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), channel(1).Duplex),
               QByteArray("136.00000"));
-    EXPECT_EQ(type(1, 1, QStringLiteral("abc")).rangeMessages, 1);
+    EXPECT_EQ(type(1, ChannelField::RxFrequency, QStringLiteral("abc")).rangeMessages, 1);
     EXPECT_EQ(TrimAtNul(data.Vfo.RxFreq.view()), QByteArray("136.00000"));
 }
 
 TEST_F(ChannelStore, ClearingRxRemovesAChannelButNeverTheLastOrTheVfo) {
     for (int n : {3, 7, 5, 9})
-        type(n + 1, 1, QStringLiteral("150"));
+        type(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     data.Scan.PriorityChannel = 7;
-    EXPECT_TRUE(type(8, 1, QString()).listChanged);
+    EXPECT_TRUE(type(8, ChannelField::RxFrequency, QString()).listChanged);
     ASSERT_EQ(data.ChannelCount, 3);
     EXPECT_EQ(data.Channels[0].ChNo, 3);
     EXPECT_EQ(data.Channels[1].ChNo, 5);
     EXPECT_EQ(data.Channels[2].ChNo, 9);
     EXPECT_EQ(data.Scan.PriorityChannel, 9); // the last list entry's number
-    type(4, 1, QString()), type(6, 1, QString());
-    EXPECT_FALSE(type(10, 1, QString()).listChanged);
+    type(4, ChannelField::RxFrequency, QString()), type(6, ChannelField::RxFrequency, QString());
+    EXPECT_FALSE(type(10, ChannelField::RxFrequency, QString()).listChanged);
     EXPECT_EQ(data.ChannelCount, 1);
-    type(1, 1, QString());
+    type(1, ChannelField::RxFrequency, QString());
     EXPECT_EQ(TrimAtNul(data.Vfo.RxFreq.view()), QByteArray("155.00000"));
     DeleteChannel(data, 1);
     EXPECT_EQ(data.ChannelCount, 0);
@@ -115,15 +101,15 @@ TEST_F(ChannelStore, ClearingRxRemovesAChannelButNeverTheLastOrTheVfo) {
 namespace {
 struct ToneCase {
     int rxBefore, txBefore, busyBefore;
-    int col;
+    bool encode; // the encode tone is set, else the decode tone
     int value;
     int rxAfter, txAfter, busyAfter;
 };
 
 void PrintTo(const ToneCase& c, std::ostream* os) {
-    *os << "rx " << c.rxBefore << " tx " << c.txBefore << " busy " << c.busyBefore << ", column "
-        << c.col << " = " << c.value << " -> rx " << c.rxAfter << " tx " << c.txAfter << " busy "
-        << c.busyAfter;
+    *os << "rx " << c.rxBefore << " tx " << c.txBefore << " busy " << c.busyBefore << ", "
+        << (c.encode ? "encode" : "decode") << " = " << c.value << " -> rx " << c.rxAfter << " tx "
+        << c.txAfter << " busy " << c.busyAfter;
 }
 
 class ToneStore : public ChannelStore, public ::testing::WithParamInterface<ToneCase> {};
@@ -131,11 +117,12 @@ class ToneStore : public ChannelStore, public ::testing::WithParamInterface<Tone
 
 TEST_P(ToneStore, TheFirstToneSetsBothDirections) {
     const ToneCase c = GetParam();
-    type(2, 1, QStringLiteral("150"));
+    type(2, ChannelField::RxFrequency, QStringLiteral("150"));
     ChannelRecord& ch = data.Channels[0];
     ch.RxTone = qint16(c.rxBefore), ch.TxTone = qint16(c.txBefore),
     ch.ChBusyLockout = qint16(c.busyBefore);
-    type(2, c.col, QString::number(c.value));
+    type(2, c.encode ? ChannelField::EncodeTone : ChannelField::DecodeTone,
+         QString::number(c.value));
     EXPECT_EQ(ch.RxTone, c.rxAfter);
     EXPECT_EQ(ch.TxTone, c.txAfter);
     EXPECT_EQ(ch.ChBusyLockout, c.busyAfter);
@@ -143,37 +130,47 @@ TEST_P(ToneStore, TheFirstToneSetsBothDirections) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tones, ToneStore,
-    ::testing::Values(ToneCase{0, 0, 0, 4, 52, 52, 52, 0}, // decode sets encode too
-                      ToneCase{0, 9, 0, 4, 52, 52, 9, 0},  // encode already set
-                      ToneCase{0, 0, 0, 5, 9, 9, 9, 0},    // encode sets decode too
-                      ToneCase{5, 0, 0, 5, 9, 5, 9, 0},    // decode already set
-                      ToneCase{52, 52, 2, 4, 0, 0, 52, 1}, // "None" drops Repeater
-                      ToneCase{0, 0, 2, 5, 0, 0, 0, 1}));
+    ::testing::Values(ToneCase{0, 0, 0, false, 52, 52, 52, 0}, // decode sets encode too
+                      ToneCase{0, 9, 0, false, 52, 52, 9, 0},  // encode already set
+                      ToneCase{0, 0, 0, true, 9, 9, 9, 0},     // encode sets decode too
+                      ToneCase{5, 0, 0, true, 9, 5, 9, 0},     // decode already set
+                      ToneCase{52, 52, 2, false, 0, 0, 52, 1}, // "None" drops Repeater
+                      ToneCase{0, 0, 2, true, 0, 0, 0, 1}));
 
-TEST_F(ChannelStore, ListColumnsAndDialogCodesStoreTheirFields) {
-    type(2, 1, QStringLiteral("150"));
+TEST_F(ChannelStore, ListAndSwitchFieldsStoreTheirValues) {
+    type(2, ChannelField::RxFrequency, QStringLiteral("150"));
     const ChannelRecord& ch = data.Channels[0];
-    type(2, 6, QStringLiteral("0")), type(2, 7, QStringLiteral("0")),
-        type(2, 9, QStringLiteral("3"));
-    type(2, 10, QStringLiteral("0")), type(2, 8, QStringLiteral("1"));
+    type(2, ChannelField::TxPower, QStringLiteral("0")),
+        type(2, ChannelField::ScanAdd, QStringLiteral("0")),
+        type(2, ChannelField::PttId, QStringLiteral("3"));
+    type(2, ChannelField::Spacing, QStringLiteral("0")),
+        type(2, ChannelField::OptSignal, QStringLiteral("1"));
     EXPECT_EQ(ch.TxPower, 0);
     EXPECT_EQ(ch.ScanAdd, 0);
     EXPECT_EQ(ch.PttId, 3);
     EXPECT_EQ(ch.Spacing, 0);
     EXPECT_EQ(ch.OptSignal, 1);
-    type(1, 7, QStringLiteral("1"));
+    type(1, ChannelField::ScanAdd, QStringLiteral("1"));
     EXPECT_EQ(data.Vfo.ScanAdd, 0); // the VFO is never scanned
-    type(2, 302, QStringLiteral("ABCDEFGH"));
+    type(2, ChannelField::Name, QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(ch.ChName.bytes(), QByteArray("ABCDEF"));
-    type(2, 301, QStringLiteral("123"));
+    type(2, ChannelField::IdCode, QStringLiteral("123"));
     EXPECT_EQ(ch.ChText.bytes(), QByteArray("123       "));
-    type(2, 202, QStringLiteral("1"));
+    // Talk around and reverse exclude each other: turning one on ends the other.
+    type(2, ChannelField::TalkAround, QStringLiteral("1"));
     EXPECT_EQ(ch.ChTalkAround, 1);
+    type(2, ChannelField::Reverse, QStringLiteral("1"));
+    EXPECT_EQ(ch.ChReverse, 1);
+    EXPECT_EQ(ch.ChTalkAround, 0);
+    type(2, ChannelField::TalkAround, QStringLiteral("1"));
+    EXPECT_EQ(ch.ChReverse, 0);
+    type(2, ChannelField::TalkAround, QStringLiteral("0"));
+    EXPECT_EQ(ch.ChTalkAround, 0);
     // A row without a channel takes nothing but an RX frequency.
-    type(20, 6, QStringLiteral("1"));
+    type(20, ChannelField::TxPower, QStringLiteral("1"));
     EXPECT_EQ(data.findChannel(19), nullptr);
     // The hidden duplex column stores nothing without the offset display.
-    type(2, 2, QStringLiteral("2"));
+    type(2, ChannelField::Duplex, QStringLiteral("2"));
     EXPECT_EQ(ch.Duplex, 0);
 }
 
@@ -181,10 +178,39 @@ TEST_F(ChannelStore, TheOffsetDisplayPullsTheTransmitFrequencyIntoTheBand) {
     useBand(2);
     context.limits.BandExtension = false; // no 520 MHz upper limit
     context.displayOffset = true;
-    type(2, 1, QStringLiteral("479"));
-    type(2, 2, QStringLiteral("2"));
-    const StoreResult r = type(2, 3, QStringLiteral("5"));
+    type(2, ChannelField::RxFrequency, QStringLiteral("479"));
+    type(2, ChannelField::Duplex, QStringLiteral("2"));
+    const StoreResult r = type(2, ChannelField::TxFrequency, QStringLiteral("5"));
     EXPECT_EQ(r.rangeMessages, 1);
     EXPECT_EQ(channel(1).Duplex, 2);
     EXPECT_EQ(offset(1), QByteArray("1.00000"));
+}
+
+// A repeater typed onto the band edge has nowhere to transmit beyond it: the
+// TX is pulled onto the RX and the channel becomes simplex, in either
+// direction, whether the RX or the direction was typed last.
+TEST_F(ChannelStore, TheOffsetDisplayMakesARepeaterAtTheBandEdgeSimplex) {
+    useBand(3); // 144 - 146 MHz
+    context.displayOffset = true;
+    const struct {
+        const char* rx;
+        const char* duplex;
+        bool rxLast;
+    } cases[] = {{"144", "1", true}, {"146", "2", true}, {"144", "1", false}, {"146", "2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rx) + (c.rxLast ? " typed last" : " typed first"));
+        type(2, ChannelField::RxFrequency, QStringLiteral("145"));
+        if (c.rxLast) {
+            type(2, ChannelField::Duplex, QString::fromLatin1(c.duplex));
+            type(2, ChannelField::TxFrequency, QStringLiteral("0.6"));
+            EXPECT_EQ(type(2, ChannelField::RxFrequency, QString::fromLatin1(c.rx)).rangeMessages, 1);
+        } else {
+            type(2, ChannelField::Duplex, QStringLiteral("0"));
+            type(2, ChannelField::TxFrequency, QStringLiteral("0.6"));
+            type(2, ChannelField::RxFrequency, QString::fromLatin1(c.rx));
+            EXPECT_EQ(type(2, ChannelField::Duplex, QString::fromLatin1(c.duplex)).rangeMessages, 1);
+        }
+        EXPECT_EQ(channel(1).Duplex, 0);
+        EXPECT_EQ(offset(1), QByteArray("0.00000"));
+    }
 }

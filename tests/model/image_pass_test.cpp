@@ -371,7 +371,8 @@ TEST(ModelBlockPass, ModelCodeAndBandFromTheCurrentIdentity) {
     RadioImage image;
     EncodeImage(d, uhf(), image);
     EXPECT_EQ(image.slice(0x0A50, 8), QByteArray::fromHex("00564D3531370200"));
-    EXPECT_EQ(d.Model.BandCode, 2);
+    EXPECT_EQ(ModelBlockOf(uhf()).ModelCodeText.bytes(), QByteArray("VM517"));
+    EXPECT_EQ(ModelBlockOf(uhf()).BandCode, 2);
 }
 
 TEST(FullPass, EncodeDecodeEncodeIsStableAndKeepsEveryImageField) {

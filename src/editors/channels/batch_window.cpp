@@ -292,59 +292,86 @@ void FrmCHBatch::addRow(int function, QWidget* field, const QList<QLayout*>& lin
     rows_[function]->setToolTip(L(FunctionTip + function));
 }
 
+namespace {
+const QString kFrequencyPattern = QStringLiteral("[0-9]{0,4}(\\.[0-9]{0,5})?");
+const QString kStepKHzPattern = QStringLiteral("[0-9]{0,5}(\\.[0-9]{0,3})?");
+const QString kOffsetPattern = QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,5})?");
+
+// The lists with one value for every channel: function and list number.
+constexpr std::pair<F, int> kListRows[] = {
+    {F::TxPower, 2},     {F::OptSignal, 3},      {F::PttId, 4},         {F::Spacing, 5},
+    {F::BusyLockout, 6}, {F::SignalRelation, 7}, {F::AutodialMemory, 8}};
+// The on/off settings: function and switch number.
+constexpr std::pair<F, int> kCheckRows[] = {
+    {F::ScanAdd, 0}, {F::TalkAround, 3},     {F::Reverse, 4},  {F::TxStop, 2},
+    {F::Whisper, 1}, {F::ToneEncryption, 5}, {F::Compander, 6}};
+// The functions of a row each, above the lists and switches.
+constexpr F kTopFunctions[] = {F::RxFrequency, F::TxFrequency, F::Offset, F::DecodeTone,
+                               F::EncodeTone,  F::ChannelName, F::IdCode};
+
+// A line of a row's controls: widgets and small labels.
+QHBoxLayout* controlLine(std::initializer_list<QWidget*> widgets) {
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* x : widgets)
+        h->addWidget(x);
+    h->addStretch();
+    return h;
+}
+} // namespace
+
+QLabel* FrmCHBatch::partLabel(int text, QWidget* buddy) {
+    auto* label = new QLabel(L(text), this);
+    label->setObjectName(QStringLiteral("Label%1_%2").arg(buddy->objectName()).arg(text));
+    label->setBuddy(buddy);
+    return label;
+}
+
+int FrmCHBatch::boxWidth(const QString& sample) const {
+    return fontMetrics().horizontalAdvance(sample) + 14;
+}
+
 void FrmCHBatch::buildSettings() {
     auto* frame = new QGroupBox(L(SettingsTitle), panels_);
     frame->setObjectName(QStringLiteral("Frame1"));
-    const QString frequency = QStringLiteral("[0-9]{0,4}(\\.[0-9]{0,5})?");
-    const QString stepKHz = QStringLiteral("[0-9]{0,5}(\\.[0-9]{0,3})?");
-    const QString offset = QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,5})?");
-    const QString digits = QStringLiteral("[0-9]*");
+    buildFrequencyRows();
+    buildToneRows();
+    buildNameRow();
+    buildIdCodeRow();
+    for (const auto& [function, list] : kListRows)
+        addRow(index(function), makeList(list));
+    buildSwitchRows();
+    packSettings(frame);
+    panels_->addWidget(frame);
+}
 
-    // A line of a row's controls: widgets and small labels.
-    const auto line = [](std::initializer_list<QWidget*> widgets) {
-        auto* h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* x : widgets)
-            h->addWidget(x);
-        h->addStretch();
-        return h;
-    };
-    // A short label in a row (a part of it or a unit), telling about `buddy`.
-    const auto small = [this](int text, QWidget* buddy) {
-        auto* label = new QLabel(L(text), this);
-        label->setObjectName(QStringLiteral("Label%1_%2").arg(buddy->objectName()).arg(text));
-        label->setBuddy(buddy);
-        return label;
-    };
-    const int freqWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000.00000")) + 14;
-    const int stepWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 14;
-    const int smallWidth = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 14;
-
-    // Receive frequency: start, step, direction.
-    QLineEdit* rxStart = box(0, frequency, 10);
-    QLineEdit* rxStep = box(1, stepKHz, 9);
+// Receive frequency: start, step, direction; transmit frequency: its own
+// start and step, or the offset below.
+void FrmCHBatch::buildFrequencyRows() {
+    QLineEdit* rxStart = box(0, kFrequencyPattern, 10);
+    QLineEdit* rxStep = box(1, kStepKHzPattern, 9);
     addRow(index(F::RxFrequency), rxStart,
-           {line({small(Start, rxStart), rxStart, small(MHz, rxStart), small(Step, rxStep), rxStep,
-                  small(KHz, rxStep), radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
-                  radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)})});
+           {controlLine({partLabel(Start, rxStart), rxStart, partLabel(MHz, rxStart),
+                         partLabel(Step, rxStep), rxStep, partLabel(KHz, rxStep),
+                         radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
+                         radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)})});
 
-    // Transmit frequency: its own start and step, or the offset below.
     QRadioButton* useTx = radio(QStringLiteral("Option3_0"), Use, groups_[TxRule], 0);
-    QLineEdit* txStart = box(2, frequency, 10);
+    QLineEdit* txStart = box(2, kFrequencyPattern, 10);
     txStart->setToolTip(L(TxStartTip));
-    QLineEdit* txStep = box(3, stepKHz, 9);
+    QLineEdit* txStep = box(3, kStepKHzPattern, 9);
     addRow(index(F::TxFrequency), txStart,
-           {line({useTx, small(Start, txStart), txStart, small(MHz, txStart), small(Step, txStep),
-                  txStep, small(KHz, txStep),
-                  radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
-                  radio(QStringLiteral("Option4_1"), Down, groups_[TxDir], 1)})});
+           {controlLine({useTx, partLabel(Start, txStart), txStart, partLabel(MHz, txStart),
+                         partLabel(Step, txStep), txStep, partLabel(KHz, txStep),
+                         radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
+                         radio(QStringLiteral("Option4_1"), Down, groups_[TxDir], 1)})});
     QRadioButton* useOffset = radio(QStringLiteral("Option3_1"), Use, groups_[TxRule], 1);
-    QLineEdit* offsetBox = box(4, offset, 9);
+    QLineEdit* offsetBox = box(4, kOffsetPattern, 9);
     addRow(index(F::Offset), offsetBox,
-           {line({useOffset, offsetBox, small(MHz, offsetBox),
-                  radio(QStringLiteral("Option5_2"), OffsetPlus, groups_[OffsetDir], 2),
-                  radio(QStringLiteral("Option5_1"), OffsetMinus, groups_[OffsetDir], 1),
-                  radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)})});
+           {controlLine({useOffset, offsetBox, partLabel(MHz, offsetBox),
+                         radio(QStringLiteral("Option5_2"), OffsetPlus, groups_[OffsetDir], 2),
+                         radio(QStringLiteral("Option5_1"), OffsetMinus, groups_[OffsetDir], 1),
+                         radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)})});
     for (Group g : {RxDir, TxDir})
         for (QAbstractButton* b : groups_[g]->buttons())
             b->setToolTip(L(DirectionTip));
@@ -352,8 +379,15 @@ void FrmCHBatch::buildSettings() {
         b->setToolTip(L(FunctionTip + index(F::Offset)));
     useTx->setToolTip(L(UseTip));
     useOffset->setToolTip(L(UseTip));
+    for (QLineEdit* edit : {rxStart, txStart, offsetBox})
+        edit->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
+    for (QLineEdit* edit : {rxStep, txStep})
+        edit->setFixedWidth(boxWidth(QStringLiteral("000000")));
+}
 
-    // Tones: a list entry, optionally stepped through the list.
+// Tones: a list entry, optionally stepped through the list; the encode tone
+// may follow the decode tone.
+void FrmCHBatch::buildToneRows() {
     for (int i = 0; i < 2; ++i) {
         QComboBox* tones = makeList(i);
         QCheckBox* step = makeCheck(QStringLiteral("Check3_%1").arg(i), ToneStep);
@@ -361,12 +395,13 @@ void FrmCHBatch::buildSettings() {
         toneChecks_[i] = step;
         QLineEdit* places = box(5 + i, QStringLiteral("[0-9]{0,3}"), 3);
         places->setToolTip(L(ToneStepTip));
+        places->setFixedWidth(boxWidth(QStringLiteral("000")));
         const Group dir = i == 0 ? DecodeDir : EncodeDir;
         const QString name = i == 0 ? QStringLiteral("Option9_%1") : QStringLiteral("Option10_%1");
         QList<QWidget*> widgets = {tones,
                                    step,
                                    places,
-                                   small(Places, places),
+                                   partLabel(Places, places),
                                    radio(name.arg(0), Up, groups_[dir], 0),
                                    radio(name.arg(1), Down, groups_[dir], 1)};
         if (i == 1) {
@@ -396,8 +431,10 @@ void FrmCHBatch::buildSettings() {
         for (QAbstractButton* b : groups_[EncodeDir]->buttons())
             b->setEnabled(stepping);
     });
+}
 
-    // Name: text, then a running number or the same name everywhere.
+// Name: text, then a running number or the same name everywhere.
+void FrmCHBatch::buildNameRow() {
     QLineEdit* name = box(7, QStringLiteral("[0-9A-Za-z]{0,6}"), 6);
     connect(name, &QLineEdit::textEdited, name, [name](const QString& typed) {
         if (typed == typed.toUpper()) return;
@@ -420,9 +457,9 @@ void FrmCHBatch::buildSettings() {
         radio(QStringLiteral("Option7_1"), Consecutive, groups_[Numbering], 1);
     consecutive->setToolTip(L(ConsecutiveTip));
     addRow(index(F::ChannelName), name,
-           {line({name, numbered, same}),
-            line({small(NumberFrom, nameStart), nameStart, small(Digits, nameDigits), nameDigits,
-                  byChannel, consecutive})});
+           {controlLine({name, numbered, same}),
+            controlLine({partLabel(NumberFrom, nameStart), nameStart, partLabel(Digits, nameDigits),
+                         nameDigits, byChannel, consecutive})});
     connect(groups_[NameMode], &QButtonGroup::idToggled, this, [this](int, bool) {
         const bool numberedName = groups_[NameMode]->checkedId() == 0;
         for (QWidget* w : {static_cast<QWidget*>(values_[8]), static_cast<QWidget*>(values_[9])})
@@ -432,29 +469,21 @@ void FrmCHBatch::buildSettings() {
         limitNameText();
     });
     connect(nameDigits, &QLineEdit::textChanged, this, &FrmCHBatch::limitNameText);
+    name->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
+    nameStart->setFixedWidth(boxWidth(QStringLiteral("000000")));
+    nameDigits->setFixedWidth(boxWidth(QStringLiteral("000")));
+}
 
-    QLineEdit* idCode = box(10, digits, editing_.data().Dtmf.DecodeType != 0 ? 3 : 10);
-    addRow(index(F::IdCode), idCode, {line({idCode})});
+// The ID code: three digits with a DTMF decoder of 3 digits, else up to ten.
+void FrmCHBatch::buildIdCodeRow() {
+    QLineEdit* idCode =
+        box(10, QStringLiteral("[0-9]*"), editing_.data().Dtmf.DecodeType != 0 ? 3 : 10);
+    addRow(index(F::IdCode), idCode, {controlLine({idCode})});
+    idCode->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
+}
 
-    for (QLineEdit* edit : {rxStart, txStart, offsetBox, name, idCode})
-        edit->setFixedWidth(freqWidth);
-    for (QLineEdit* edit : {rxStep, txStep, nameStart})
-        edit->setFixedWidth(stepWidth);
-    for (QLineEdit* edit : {values_[5], values_[6], nameDigits})
-        edit->setFixedWidth(smallWidth);
-
-    // Lists with one value for every channel.
-    const std::pair<F, int> listRows[] = {
-        {F::TxPower, 2},     {F::OptSignal, 3},      {F::PttId, 4},         {F::Spacing, 5},
-        {F::BusyLockout, 6}, {F::SignalRelation, 7}, {F::AutodialMemory, 8}};
-    for (const auto& [function, list] : listRows)
-        addRow(index(function), makeList(list));
-
-    // On/off settings.
-    const std::pair<F, int> checkRows[] = {
-        {F::ScanAdd, 0}, {F::TalkAround, 3},     {F::Reverse, 4},  {F::TxStop, 2},
-        {F::Whisper, 1}, {F::ToneEncryption, 5}, {F::Compander, 6}};
-    for (const auto& [function, check] : checkRows) {
+void FrmCHBatch::buildSwitchRows() {
+    for (const auto& [function, check] : kCheckRows) {
         checks_[check] =
             makeCheck(QStringLiteral("Check1_%1").arg(check), FunctionName + index(function));
         checks_[check]->setToolTip(L(FunctionTip + index(function)));
@@ -467,16 +496,16 @@ void FrmCHBatch::buildSettings() {
     connect(checks_[4], &QCheckBox::clicked, this, [this](bool on) {
         if (on) checks_[3]->setChecked(false);
     });
+}
 
-    // Frequencies, tones and texts one function a row; below them the
-    // lists two to a row and the switches four to a row, packed as shown.
+// Frequencies, tones and texts one function a row; below them the lists two
+// to a row and the switches four to a row, packed as shown.
+void FrmCHBatch::packSettings(QGroupBox* frame) {
     auto* top = new QVBoxLayout;
-    const F topFunctions[] = {F::RxFrequency, F::TxFrequency, F::Offset, F::DecodeTone,
-                              F::EncodeTone,  F::ChannelName, F::IdCode};
     int labelWidth = 0; // the names stand in one column
-    for (F f : topFunctions)
+    for (F f : kTopFunctions)
         labelWidth = std::max(labelWidth, rowLabels_[index(f)]->sizeHint().width());
-    for (F f : topFunctions) {
+    for (F f : kTopFunctions) {
         rowLabels_[index(f)]->setMinimumWidth(labelWidth);
         top->addWidget(rows_[index(f)]);
     }
@@ -484,16 +513,15 @@ void FrmCHBatch::buildSettings() {
     listGrid_->setColumnStretch(1, 1);
     listGrid_->setColumnStretch(3, 1);
     checkGrid_ = new QGridLayout;
-    for (const auto& [function, list] : listRows)
+    for (const auto& [function, list] : kListRows)
         listFunctions_ << index(function);
-    for (const auto& [function, check] : checkRows)
+    for (const auto& [function, check] : kCheckRows)
         checkFunctions_ << index(function);
     auto* layout = new QVBoxLayout(frame);
     layout->addLayout(top);
     layout->addLayout(listGrid_);
     layout->addLayout(checkGrid_);
     layout->addStretch();
-    panels_->addWidget(frame);
 }
 
 void FrmCHBatch::buildFunctions() {

@@ -13,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -69,6 +70,16 @@ class FrmCHBatch : public QWidget, public ShowsWorkingData {
     void ShowBatchFun();
     void buildRange();
     void buildSettings();
+    void buildFrequencyRows();
+    void buildToneRows();
+    void buildNameRow();
+    void buildIdCodeRow();
+    void buildSwitchRows();
+    void packSettings(QGroupBox* frame);
+    // A short label in a row (a part of it or a unit), telling about `buddy`.
+    QLabel* partLabel(int text, QWidget* buddy);
+    // The width of a box that shows `sample`.
+    int boxWidth(const QString& sample) const;
     void buildFunctions();
     QLineEdit* box(int index, const QString& pattern, int maxLength);
     QRadioButton* radio(const QString& name, int text, QButtonGroup* group, int id);

@@ -23,31 +23,19 @@
 namespace zelk7m {
 
 namespace {
-// Field codes of the lists Combo2(0..9) and the check boxes Check1(0..6).
-constexpr int listCodes[10] = {2, 4, 5, 6, 10, 8, 9, 101, 102, 103};
-constexpr int checkCodes[7] = {7, 201, 202, 203, 204, 205, 206};
-constexpr int textCodes[4] = {1, 3, 301, 302};
+// The fields of the lists Combo2(0..9), the check boxes Check1(0..6) and
+// the text boxes Text1(0..3).
+using F = ChannelField;
+constexpr F listFields[10] = {F::Duplex,      F::DecodeTone,    F::EncodeTone, F::TxPower,
+                              F::Spacing,     F::OptSignal,     F::PttId,      F::SignalRelation,
+                              F::BusyLockout, F::AutodialMemory};
+constexpr F checkFields[7] = {F::ScanAdd, F::Reverse,        F::TalkAround, F::TxStop,
+                              F::Whisper, F::ToneEncryption, F::Compander};
+constexpr F textFields[4] = {F::RxFrequency, F::TxFrequency, F::IdCode, F::Name};
 
 QStringList listTexts(int i) {
-    switch (i) {
-    case 0:
-        return ChannelListTexts(2);
-    case 1:
-    case 2:
-        return ChannelListTexts(4);
-    case 3:
-        return ChannelListTexts(6);
-    case 4:
-        return ChannelListTexts(10);
-    case 5:
-        return ChannelListTexts(8);
-    case 6:
-        return ChannelListTexts(9);
-    case 7:
-        return {Txt(T::And), Txt(T::Or)};
-    default:
-        return {};
-    }
+    if (listFields[i] == F::SignalRelation) return {Txt(T::And), Txt(T::Or)};
+    return ChannelListTexts(listFields[i]);
 }
 
 int fieldOfList(const ChannelRecord& r, int i) {
@@ -248,7 +236,7 @@ void FrmCHInfoEdit::storeText(int i) {
                            : i == 2 ? AnsiCodec::toUnicode(TrimAtNul(r->ChText.view()))
                                     : AnsiCodec::toUnicode(TrimAtNul(r->ChName.view()));
     if (now == stored) return;
-    editing_.storeCell(row(), textCodes[i], now);
+    editing_.storeCell(row(), textFields[i], now);
     SetGridEditData(false);
 }
 
@@ -257,18 +245,14 @@ void FrmCHInfoEdit::storeList(int i, int index) {
     const QString text = lists_[i]->itemText(index);
     if (text.trimmed().isEmpty()) return;
     const int value = i == 9 ? lists_[i]->itemData(index).toInt() : index;
-    editing_.storeCell(row(), listCodes[i], QString::number(value));
+    editing_.storeCell(row(), listFields[i], QString::number(value));
     SetGridEditData(false);
 }
 
 void FrmCHInfoEdit::storeCheck(int i, bool on) {
     if (showing_) return;
-    const DataHistory::Group step(editing_.history(),
-                                  ChannelStep(row() - 1, checkCodes[i], editing_.displayOffset()));
-    // Reverse and Talk Around exclude each other.
-    if (on && (i == 1 || i == 2))
-        editing_.storeCell(row(), checkCodes[i == 1 ? 2 : 1], QStringLiteral("0"));
-    editing_.storeCell(row(), checkCodes[i], on ? QStringLiteral("1") : QStringLiteral("0"));
+    // Reverse and Talk Around exclude each other: the store clears the other.
+    editing_.storeCell(row(), checkFields[i], on ? QStringLiteral("1") : QStringLiteral("0"));
     SetGridEditData(false);
 }
 

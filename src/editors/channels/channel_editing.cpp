@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <QStyle>
 
+#include <array>
+
 namespace zelk7m {
 
 ChannelEditing::ChannelEditing(AppState& state, std::function<void(const QString&)> warn,
@@ -33,28 +35,17 @@ QString ChannelEditing::txText(int row) const {
     return QString::fromLatin1(TxFreqOf(r->RxFreq.view(), r->OffsetFreq.view(), r->Duplex));
 }
 
-void ChannelEditing::storeCell(int row, int col, const QString& value) {
+void ChannelEditing::storeCell(int row, ChannelField field, const QString& value) {
     ChannelStoreContext context{
         data(), FreqLimits::of(state_.workspace.Identity, data().Options.BandExtension),
         displayOffset()};
-    StoreResult result;
-    if (col == 1)
-        result = StoreChannelValue(context, row, 1, value, QStringLiteral("0"), duplex(row),
-                                   txText(row));
-    else if (col == 3)
-        result = StoreChannelValue(context, row, 3, value, rxText(row), duplex(row),
-                                   QStringLiteral("0"));
-    else if (col == 2) // a new direction keeps the row's RX and offset
-        result = StoreChannelValue(context, row, 2, value, rxText(row), duplex(row), txText(row));
-    else
-        result = StoreChannelValue(context, row, col, value, QStringLiteral("0"), 0,
-                                   QStringLiteral("0"));
+    const StoreResult result = StoreTypedValue(context, row, field, value);
     for (int i = 0; i < result.rangeMessages && warn_; ++i)
         warn_(Txt(T::FrequencyOutOfRange));
     emit rowChanged(row);
     if (result.listChanged) emit listChanged();
     // One step with whatever the other windows changed in answer.
-    record(ChannelStep(row - 1, col, displayOffset()));
+    record(ChannelStep(row - 1, field, displayOffset()));
 }
 
 void ChannelEditing::AfterManyChannelsChanged() {
@@ -144,18 +135,33 @@ QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before) {
     return row;
 }
 
-QString ChannelListText(int col, int value) {
-    if (col == 4 || col == 5) return value == 0 ? Txt(T::None) : ToneText(value);
-    const QStringList texts = ChannelListTexts(col);
+namespace {
+// The grid's columns 1 to 10, left to right.
+constexpr std::array<ChannelField, 10> kGridColumnFields = {
+    ChannelField::RxFrequency, ChannelField::Duplex,     ChannelField::TxFrequency,
+    ChannelField::DecodeTone,  ChannelField::EncodeTone, ChannelField::TxPower,
+    ChannelField::ScanAdd,     ChannelField::OptSignal,  ChannelField::PttId,
+    ChannelField::Spacing};
+} // namespace
+
+std::optional<ChannelField> FieldOfGridColumn(int column) {
+    if (column < 1 || column > int(kGridColumnFields.size())) return std::nullopt;
+    return kGridColumnFields[size_t(column - 1)];
+}
+
+QString ChannelListText(ChannelField field, int value) {
+    if (field == ChannelField::DecodeTone || field == ChannelField::EncodeTone)
+        return value == 0 ? Txt(T::None) : ToneText(value);
+    const QStringList texts = ChannelListTexts(field);
     return value >= 0 && value < texts.size() ? texts.at(value) : QString();
 }
 
-QStringList ChannelListTexts(int col) {
-    switch (col) {
-    case 2:
+QStringList ChannelListTexts(ChannelField field) {
+    switch (field) {
+    case ChannelField::Duplex:
         return {Txt(T::Off), QStringLiteral("-"), QStringLiteral("+")};
-    case 4:
-    case 5: {
+    case ChannelField::DecodeTone:
+    case ChannelField::EncodeTone: {
         QStringList tones;
         tones.reserve(ToneCount);
         tones << Txt(T::None);
@@ -163,15 +169,15 @@ QStringList ChannelListTexts(int col) {
             tones << ToneText(code);
         return tones;
     }
-    case 6:
+    case ChannelField::TxPower:
         return {Txt(T::Low), Txt(T::High)};
-    case 7:
+    case ChannelField::ScanAdd:
         return {Txt(T::Del), Txt(T::Add)};
-    case 8:
+    case ChannelField::OptSignal:
         return {Txt(T::None), QStringLiteral("DTMF")};
-    case 9:
+    case ChannelField::PttId:
         return {Txt(T::Off), QStringLiteral("BOT"), QStringLiteral("EOT"), Txt(T::Both)};
-    case 10:
+    case ChannelField::Spacing:
         return {Txt(T::Narrow), Txt(T::Wide)};
     default:
         return {};

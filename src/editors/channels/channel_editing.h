@@ -38,9 +38,9 @@ class ChannelEditing : public QObject {
     int duplex(int row) const;
     QString txText(int row) const; // TX frequency, or the offset in the offset display
 
-    // Stores a typed value (frequency columns) or a list index / number into
-    // the row, as the grid and the dialog do: column codes of the store path.
-    void storeCell(int row, int col, const QString& value);
+    // Stores a typed value (frequency fields) or a list index / number into
+    // the row, as the grid and the dialog do.
+    void storeCell(int row, ChannelField field, const QString& value);
 
     // Many channels changed at once (the batch editor): every window redraws.
     void AfterManyChannelsChanged();
@@ -112,9 +112,14 @@ void CloseEditorWindow(QWidget* editor);
 // closes the child window the widget sits in.
 QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before = {});
 
-// The entries of a list column (index = stored value), in the current language.
-QStringList ChannelListTexts(int col);
+// The field a column of the channel grid shows: columns 1 to 10 show one
+// each; the channel number (0) and the ">>" column (11) show none.
+std::optional<ChannelField> FieldOfGridColumn(int column);
+
+// The entries of a field's list (index = stored value), in the current
+// language; none for a field without a fixed list.
+QStringList ChannelListTexts(ChannelField field);
 // One entry of that list ("" outside it), without building the list.
-QString ChannelListText(int col, int value);
+QString ChannelListText(ChannelField field, int value);
 
 } // namespace zelk7m

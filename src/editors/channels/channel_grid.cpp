@@ -36,7 +36,8 @@ constexpr int columnTwips[ChannelTableModel::Columns] = {500,  1000, 800, 1000, 
 constexpr char kDragMimeType[] = "application/x-zelk7m-grid-rows";
 
 bool isFrequencyColumn(int col) {
-    return col == 1 || col == 3;
+    const std::optional<ChannelField> field = FieldOfGridColumn(col);
+    return field == ChannelField::RxFrequency || field == ChannelField::TxFrequency;
 }
 bool isClipboardKey(const QKeyEvent* key) {
     return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
@@ -127,7 +128,7 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         // The column as description: a list's name is its chosen value.
         list->setAccessibleDescription(
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
-        list->addItems(ChannelListTexts(index.column()));
+        list->addItems(ChannelListTexts(*FieldOfGridColumn(index.column())));
         list->setMaxVisibleItems(16);
         editor = list;
     }
@@ -245,7 +246,8 @@ int ChannelGridView::headerWordWidth(int col) const {
 
 // The widest text a cell of the column shows.
 int ChannelGridView::widestCellText(int col) const {
-    QStringList texts = ChannelListTexts(col);
+    const std::optional<ChannelField> field = FieldOfGridColumn(col);
+    QStringList texts = field ? ChannelListTexts(*field) : QStringList();
     if (col == 0) texts = {QStringLiteral("VFO"), QStringLiteral("128")};
     if (col == 1 || col == 3) texts = {QStringLiteral("000.00000")};
     int widest = 0;

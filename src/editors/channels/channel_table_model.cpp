@@ -51,23 +51,24 @@ const ChannelTableModel::RowTexts& ChannelTableModel::rowTexts(int modelRow) con
 
 int ChannelTableModel::cellValue(int modelRow, int col) const {
     const ChannelRecord* r = RecordOfRow(editing_.data(), modelRow + 1);
-    if (!r) return -1;
-    switch (col) {
-    case 2:
+    const std::optional<ChannelField> field = FieldOfGridColumn(col);
+    if (!r || !field) return -1;
+    switch (*field) {
+    case ChannelField::Duplex:
         return r->Duplex;
-    case 4:
+    case ChannelField::DecodeTone:
         return r->RxTone;
-    case 5:
+    case ChannelField::EncodeTone:
         return r->TxTone;
-    case 6:
+    case ChannelField::TxPower:
         return r->TxPower;
-    case 7:
+    case ChannelField::ScanAdd:
         return r->ScanAdd;
-    case 8:
+    case ChannelField::OptSignal:
         return r->OptSignal;
-    case 9:
+    case ChannelField::PttId:
         return r->PttId;
-    case 10:
+    case ChannelField::Spacing:
         return r->Spacing;
     default:
         return -1;
@@ -87,7 +88,7 @@ QString ChannelTableModel::cellText(int modelRow, int col) const {
         return QStringLiteral(">>");
     default: {
         const int value = cellValue(modelRow, col);
-        return value < 0 ? QString() : ChannelListText(col, value);
+        return value < 0 ? QString() : ChannelListText(*FieldOfGridColumn(col), value);
     }
     }
 }
@@ -112,9 +113,9 @@ QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
 
 bool ChannelTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    const int col = index.column();
-    if (col < 1 || col > 10) return false;
-    editing_.storeCell(index.row() + 1, col, value.toString());
+    const std::optional<ChannelField> field = FieldOfGridColumn(index.column());
+    if (!field) return false;
+    editing_.storeCell(index.row() + 1, *field, value.toString());
     return true;
 }
 

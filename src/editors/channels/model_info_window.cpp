@@ -70,9 +70,7 @@ void FrmModelInfo::accept() {
         (!mayDiscard_ || mayDiscard_()) && ask_(this, Txt(T::FrequencyDataCleared))) {
         identity.ProductName = model;
         identity.setBandText(band); // also the band limits
-        ModelBlock& block = state_.workspace.CurData.Model;
-        block.ModelCodeText.assign(identity.ModelCode.toLatin1());
-        block.BandCode = qint16(BandIndexOf(band));
+        state_.workspace.CurData.Model = ModelBlockOf(identity);
         emit newDataRequested();
     }
     closeWindow();
