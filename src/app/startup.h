@@ -6,7 +6,8 @@
 namespace zelk7m {
 
 // The program: start-up in its order, the main window, and the write-backs
-// at exit. Options: --no-splash, --virtual-radio, a data file to open.
+// at exit. Options: --no-splash, --virtual-radio (where the virtual radio is
+// built), a data file to open.
 int RunProgram(int argc, char** argv);
 
 // The port start-up keeps: the configured one when the system lists it or its

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>

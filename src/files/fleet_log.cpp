@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef Q_OS_UNIX
+#include <io.h>
+#endif
 
 namespace zelk7m {
 
@@ -36,6 +39,21 @@ QString csvCell(QString value) {
     return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
+#ifdef Q_OS_UNIX
+// Not blocking: a FIFO at the path is refused after the open, never waited on.
+int openForAppend(const QString& path) {
+    return ::open(EncodeFileName(path).constData(),
+                  O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+}
+
+qint64 readAt(int fd, char* data, qint64 size, qint64 at) {
+    return ::pread(fd, data, size_t(size), off_t(at));
+}
+
+bool syncToDisk(int fd) {
+    return ::fsync(fd) == 0;
+}
+
 // The folder's entry of a new file survives a crash too.
 void syncFolderOf(const QString& path) {
     const int dir =
@@ -44,6 +62,25 @@ void syncFolderOf(const QString& path) {
     ::fsync(dir);
     ::close(dir);
 }
+#else
+// Windows's C library: the same descriptors under its own names.
+int openForAppend(const QString& path) {
+    return ::_wopen(path.toStdWString().c_str(),
+                    _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+qint64 readAt(int fd, char* data, qint64 size, qint64 at) {
+    if (::_lseeki64(fd, at, SEEK_SET) < 0) return -1;
+    return ::_read(fd, data, unsigned(size));
+}
+
+bool syncToDisk(int fd) {
+    return ::_commit(fd) == 0;
+}
+
+// A folder cannot be synced on Windows; its file systems journal their entries.
+void syncFolderOf(const QString&) {}
+#endif
 } // namespace
 
 QString DefaultFleetLogPath(const QString& dataFile, const QDate& day) {
@@ -81,10 +118,7 @@ void FleetLog::close() {
 FileResult FleetLog::open(const QString& path) {
     close();
     path_ = path;
-    const QByteArray name = EncodeFileName(path);
-    // Not blocking: a FIFO at the path is refused below, never waited on.
-    const int fd =
-        ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = openForAppend(path);
     if (fd < 0) return FileResult::fileError(systemError());
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -99,8 +133,8 @@ FileResult FleetLog::open(const QString& path) {
         return written;
     }
     QByteArray first(int(header.size()) + 2, '\0');
-    const ssize_t n = ::pread(fd_, first.data(), size_t(first.size()), 0);
-    first.truncate(std::max<ssize_t>(n, 0));
+    const qint64 n = readAt(fd_, first.data(), first.size(), 0);
+    first.truncate(std::max<qint64>(n, 0));
     if (!first.startsWith(header) ||
         (first.size() > header.size() && first[header.size()] != '\r' &&
          first[header.size()] != '\n')) {
@@ -111,7 +145,7 @@ FileResult FleetLog::open(const QString& path) {
     }
     // A row cut off by a full disk ends here, so the next row starts on a line of its own.
     char last = '\n';
-    if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') return writeAll("\r\n");
+    if (readAt(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') return writeAll("\r\n");
     return {};
 }
 
@@ -128,7 +162,7 @@ FileResult FleetLog::writeAll(const QByteArray& bytes) {
         if (n <= 0) return FileResult::fileError(systemError());
         done += n;
     }
-    if (::fsync(fd_) != 0) return FileResult::fileError(systemError());
+    if (!syncToDisk(fd_)) return FileResult::fileError(systemError());
     return {};
 }
 
