@@ -77,7 +77,7 @@ static void BatchApplyButtonWithChannelWindowsOpen(benchmark::State& bench) {
     FrmCommChInfo grid(editing);
     FrmCHInfoEdit dialog(editing);
     FrmScanInfo scan(editing);
-    FrmCHBatch batch(editing, nullptr);
+    FrmCHBatch batch(editing, nullptr, nullptr);
     grid.show();
     dialog.show();
     QApplication::processEvents();

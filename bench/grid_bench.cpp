@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Redrawing the channel grid after a read: all 129 rows repainted with a full
-// 128-channel data set (goal: under 20 ms), and opening the grid window.
+// Redrawing the channel grid: all 129 rows repainted with a full 128-channel
+// data set (goal: at most 8 ms of CPU; the texts are made once per change,
+// not per paint), the same after every row changed (a read, an undo, a row
+// operation), and opening the grid window.
 #include "support/rich_data.h"
 
 #include "editors/channels/channel_editing.h"
@@ -33,12 +35,23 @@ static void GridRedrawAllRows(benchmark::State& bench) {
     window.resize(1000, 2600); // tall enough that all 129 rows are on screen
     window.show();
     QApplication::processEvents();
+    for (auto _ : bench)
+        window.grid()->viewport()->repaint();
+}
+BENCHMARK(GridRedrawAllRows)->Unit(benchmark::kMillisecond);
+
+static void GridRedrawAfterEveryRowChanged(benchmark::State& bench) {
+    ChannelEditing editing(richState(), nullptr);
+    FrmCommChInfo window(editing);
+    window.resize(1000, 2600);
+    window.show();
+    QApplication::processEvents();
     for (auto _ : bench) {
         window.grid()->channelModel()->refreshAll();
         window.grid()->viewport()->repaint();
     }
 }
-BENCHMARK(GridRedrawAllRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridRedrawAfterEveryRowChanged)->Unit(benchmark::kMillisecond);
 
 static void GridWindowOpen(benchmark::State& bench) {
     ChannelEditing editing(richState(), nullptr);

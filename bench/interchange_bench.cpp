@@ -72,7 +72,7 @@ void Diff128(benchmark::State& state) {
     RadioData b = a;
     b.Channels[5].ChName.assign("OTHER");
     for (auto _ : state)
-        benchmark::DoNotOptimize(DiffData(a, b));
+        benchmark::DoNotOptimize(DiffData(a, b, 1));
 }
 BENCHMARK(Diff128)->Unit(benchmark::kMicrosecond);
 

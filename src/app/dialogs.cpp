@@ -3,7 +3,7 @@
 
 #include "lang/texts.h"
 #include "lang/toolkit_texts.h"
-#include "link/serial_link.h"
+#include "link/serial_ports.h"
 #include "model/radio_info.h"
 
 #include <QComboBox>
@@ -24,11 +24,9 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(Txt(T::Ok));
     ok->setObjectName(QStringLiteral("CommandOK"));
-    ok->setAccessibleName(QStringLiteral("OK"));
     QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
     cancel->setText(Txt(T::Cancel));
     cancel->setObjectName(QStringLiteral("CommandCancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -40,7 +38,6 @@ FrmPassWord::FrmPassWord(const QString& current, QWidget* parent) : QDialog(pare
     setWindowTitle(Txt(T::ProgramPassWord));
     edit_ = new QLineEdit(current, this);
     edit_->setObjectName(QStringLiteral("Text1"));
-    edit_->setAccessibleName(Txt(T::PassWord));
     edit_->setMaxLength(4);
     edit_->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout(this);
@@ -71,28 +68,57 @@ FrmComSet::FrmComSet(const QString& current, int handshaking, QWidget* parent) :
     // Expert settings are off: the handshaking list stays hidden.
     form->setRowVisible(handshaking_, false);
     form->addRow(okCancel(this));
-    refresh();
-    ports_->setCurrentText(current);
-    refreshTimer_ = new QTimer(this);
-    refreshTimer_->setInterval(1000);
-    connect(refreshTimer_, &QTimer::timeout, this, &FrmComSet::refresh);
-    refreshTimer_->start();
+    followSerialPorts(ports_);
+    const int listed = ports_->findData(current);
+    if (listed >= 0)
+        ports_->setCurrentIndex(listed);
+    else
+        ports_->setCurrentText(current);
 }
 
-void FrmComSet::refresh() {
-    const QString chosen = ports_->currentText();
-    const QStringList listed = ListSerialPorts();
+namespace {
+// The list's port entries after the first `fixed` ones, rebuilt when the
+// system's ports (or their adapters) changed; the chosen text stays.
+void refreshPortList(QComboBox* list, int fixed) {
+    QStringList listed;
+    QStringList names;
+    for (const SerialPortEntry& e : listSerialPortEntries()) {
+        listed << portWithAdapter(e.port, adapterDescription(e.adapter, LangIndex()));
+        names << e.port;
+    }
     QStringList have;
-    for (int i = 0; i < ports_->count(); ++i)
-        have << ports_->itemText(i);
+    for (int i = fixed; i < list->count(); ++i)
+        have << list->itemText(i);
     if (have == listed) return;
-    ports_->clear();
-    ports_->addItems(listed);
-    ports_->setCurrentText(chosen);
+    const QString chosen = list->currentText();
+    while (list->count() > fixed)
+        list->removeItem(list->count() - 1);
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        list->addItem(listed.at(i), names.at(i));
+    list->setCurrentText(chosen);
+}
+} // namespace
+
+void followSerialPorts(QComboBox* list, int fixedItems) {
+    refreshPortList(list, fixedItems);
+    auto* timer = new QTimer(list);
+    timer->setObjectName(QStringLiteral("PortListRefresh"));
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, list,
+                     [list, fixedItems] { refreshPortList(list, fixedItems); });
+    timer->start();
+}
+
+QString chosenPort(const QComboBox* list) {
+    const QString text = list->currentText().trimmed();
+    const int listed = list->findText(text);
+    if (listed >= 0) return list->itemData(listed).toString();
+    // A typed path; a port whose description was kept when its adapter changed.
+    return text.section(QStringLiteral(" \u2014 "), 0, 0).trimmed();
 }
 
 QString FrmComSet::port() const {
-    return ports_->currentText().trimmed();
+    return chosenPort(ports_);
 }
 int FrmComSet::handshaking() const {
     return handshaking_->currentIndex();
@@ -110,7 +136,6 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     bar_->setTextVisible(false);
     percent_ = new QLabel(QStringLiteral("0%"), this);
     percent_->setObjectName(QStringLiteral("Label2"));
-    percent_->setAccessibleName(QStringLiteral("percent"));
     auto* fixed = new QLabel(Txt(T::CompletionPercentage), this);
     fixed->setObjectName(QStringLiteral("Label1"));
     auto* row = new QHBoxLayout;
@@ -119,7 +144,6 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     row->addStretch();
     cancel_ = new QPushButton(Txt(T::Cancel), this);
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
-    cancel_->setAccessibleName(QStringLiteral("Cancel"));
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &FrmProgress::reject);
     auto* buttons = new QHBoxLayout;
@@ -155,14 +179,15 @@ void FrmProgress::setSearching(bool on) {
     if (width() < minimumWidth()) resize(minimumWidth(), height());
 }
 
-void FrmProgress::setSearchTrying(const PortSettings& settings) {
-    search_->setText(GetLangText(9010) + QLatin1Char('\n') +
-                     QStringLiteral("%1 %2   %3 %4   %5 %6")
-                         .arg(GetLangText(9011), settings.Port, GetLangText(9012))
-                         .arg(settings.StopBits)
-                         .arg(GetLangText(9013))
-                         .arg(settings.Handshaking) +
-                     QLatin1Char('\n') + GetLangText(9014));
+void FrmProgress::setSearchTrying(const PortSettings& settings, const QString& adapter) {
+    search_->setText(
+        GetLangText(9010) + QLatin1Char('\n') +
+        QStringLiteral("%1 %2   %3 %4   %5 %6")
+            .arg(GetLangText(9011), portWithAdapter(settings.Port, adapter), GetLangText(9012))
+            .arg(settings.StopBits)
+            .arg(GetLangText(9013))
+            .arg(settings.Handshaking) +
+        QLatin1Char('\n') + GetLangText(9014));
 }
 
 } // namespace zelk7m

@@ -26,9 +26,9 @@ class FrmPassWord : public QDialog {
     QLineEdit* edit_;
 };
 
-// "Set COM": the serial port of the radio. The list refreshes every second so
-// a cable plugged in meanwhile shows up; a path may be typed (a virtual
-// radio's terminal is never listed by the system).
+// "Set COM": the serial port of the radio, each listed port named with its
+// adapter; the list follows cables plugged in and pulled. A path may be
+// typed (a virtual radio's terminal is never listed by the system).
 class FrmComSet : public QDialog {
     Q_OBJECT
   public:
@@ -38,11 +38,19 @@ class FrmComSet : public QDialog {
     QComboBox* portList() const { return ports_; }
 
   private:
-    void refresh();
     QComboBox* ports_;
     QComboBox* handshaking_;
-    QTimer* refreshTimer_;
 };
+
+// Keeps a list of the system's serial ports up to date, once a second, after
+// its first `fixedItems` entries: each port named with its adapter
+// ("/dev/ttyUSB0 — CH340 USB serial (1a86:7523)"), the port's name as the
+// item's data. A cable plugged in or pulled shows within two seconds; the
+// choice stays.
+void followSerialPorts(QComboBox* list, int fixedItems = 0);
+// The port of the chosen entry, or the path typed; empty for a fixed entry
+// without a port ("All ports").
+QString chosenPort(const QComboBox* list);
 
 // The progress window of a read or write: caption, bar, "N%" and Cancel.
 // It closes only when the transfer ends: Cancel, Escape and the close box
@@ -53,8 +61,9 @@ class FrmProgress : public QDialog {
     explicit FrmProgress(const QString& caption, QWidget* parent = nullptr);
     void SetProgressValue(int percent);
     void setSearching(bool on);
-    // The port search tries these settings now.
-    void setSearchTrying(const PortSettings& settings);
+    // The port search tries these settings now, on the port with this
+    // adapter ("CH340 USB serial (1a86:7523)"; empty when unknown).
+    void setSearchTrying(const PortSettings& settings, const QString& adapter = {});
     QProgressBar* bar() const { return bar_; }
     QLabel* searchLabel() const { return search_; }
     QLabel* percentLabel() const { return percent_; }

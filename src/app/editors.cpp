@@ -58,9 +58,15 @@ QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& chan
                                 Txt(T::Warning)) == Prompter::Answer::Ok;
         });
     if (name == QLatin1String("FrmBatch"))
-        return new FrmCHBatch(channels, [&prompter](QWidget* over, const QString& text) {
-            prompter.tell(over, text, Prompter::Icon::Exclamation);
-        });
+        return new FrmCHBatch(
+            channels,
+            [&prompter](QWidget* over, const QString& text) {
+                prompter.tell(over, text, Prompter::Icon::Exclamation);
+            },
+            [&prompter](QWidget* over, const QString& question) {
+                return prompter.ask(over, question, Prompter::Buttons::OkCancel,
+                                    Prompter::Icon::Question) == Prompter::Answer::Ok;
+            });
     if (name == QLatin1String("FrmOptFeatures"))
         return new FrmOptFeatures(channels, state.featureFlags);
     if (name == QLatin1String("FrmKeyAssignm"))

@@ -130,7 +130,7 @@ void InterchangeCommands::importChannels() {
         prompter_.tell(&window_, first.error.render(LangIndex()), Prompter::Icon::Exclamation);
         return;
     }
-    FrmImportChannels dialog(path, run, &window_);
+    FrmImportChannels dialog(path, base, run, &window_);
     if (dialog.exec() != QDialog::Accepted || dialog.result().imported == 0) return;
     replaceWorkingData(dialog.result().data);
 }
@@ -142,7 +142,7 @@ void InterchangeCommands::replaceWorkingData(const RadioData& data) {
     state_.workspace.CurData = data;
     window_.history().record(NamedStep(T::MenuImportChannels));
     window_.ShowEditor(QStringLiteral("frmCommChInfo"));
-    window_.mdiArea()->cascadeSubWindows();
+    window_.cascadeChildWindows();
 }
 
 void InterchangeCommands::compareWith() {
@@ -158,7 +158,8 @@ void InterchangeCommands::compareWith() {
                        Prompter::Icon::Exclamation);
         return;
     }
-    auto* compare = new FrmCompare(DiffData(state_.workspace.CurData, other), FileTitleOf(path));
+    auto* compare =
+        new FrmCompare(DiffData(state_.workspace.CurData, other, LangIndex()), FileTitleOf(path));
     connect(compare, &FrmCompare::channelRequested, this, &InterchangeCommands::showChannel);
     ShowChildWindow(window_, compare, QStringLiteral("FrmCompare"));
 }

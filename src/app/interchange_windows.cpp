@@ -35,10 +35,10 @@ template <class Window> void jumpOnDoubleClick(Window* window, QTreeWidget* list
 
 // ---- Import Channels ------------------------------------------------------------
 
-FrmImportChannels::FrmImportChannels(const QString& path,
+FrmImportChannels::FrmImportChannels(const QString& path, const RadioData& base,
                                      std::function<CsvImport(bool renumber)> runImport,
                                      QWidget* parent)
-    : QDialog(parent), runImport_(std::move(runImport)) {
+    : QDialog(parent), base_(base), runImport_(std::move(runImport)) {
     setObjectName(QStringLiteral("FrmImportChannels"));
     setWindowTitle(Txt(T::ImportTitle));
     auto* fileLabel = new QLabel(Txt(T::ImportFile), this);
@@ -87,6 +87,9 @@ void FrmImportChannels::refresh() {
     notes_->clear();
     for (const ImportNote& note : result_.notes)
         notes_->addItem(note.render(lang));
+    if (result_.ok)
+        for (const Difference& d : SettingsDifferences(base_, result_.data, lang))
+            notes_->addItem(FillPlaceholders(Txt(T::ImportOutsideList), {d.render(lang, {}, {})}));
     replace_->setEnabled(result_.ok && result_.imported > 0);
 }
 
@@ -126,26 +129,46 @@ void FrmCheckData::refresh() {
 
 FrmCompare::FrmCompare(const QList<Difference>& differences, const QString& otherName,
                        QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), differences_(differences) {
     setWindowTitle(FillPlaceholders(Txt(T::CompareTitle), {otherName}));
     list_ = NewResultList(this, "CompareList",
                           {Txt(T::ColWhere), Txt(T::ColField), Txt(T::WorkingData), otherName});
     list_->setAccessibleName(windowTitle());
     list_->setMinimumSize(600, 260);
     jumpOnDoubleClick(this, list_);
-    const int lang = LangIndex();
-    for (const Difference& d : differences) {
-        QStringList row = {d.where(lang), d.field, d.first, d.second};
+    all_ = new QCheckBox(Txt(T::CompareAll), this);
+    all_->setObjectName(QStringLiteral("CompareAll"));
+    connect(all_, &QCheckBox::toggled, this, &FrmCompare::fill);
+    notListed_ = new QLabel(this);
+    notListed_->setObjectName(QStringLiteral("CompareNotListed"));
+    notListed_->setBuddy(list_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addWidget(notListed_);
+    layout->addWidget(all_);
+    layout->addLayout(CloseButtonRow(this));
+    fill();
+}
+
+void FrmCompare::fill() {
+    list_->clear();
+    const bool all = all_->isChecked();
+    int notListed = 0;
+    for (const Difference& d : differences_) {
+        if (d.reserved && !all) {
+            ++notListed;
+            continue;
+        }
+        QStringList row = {d.where, d.field, d.first, d.second};
         if (d.side == Difference::Side::OnlyFirst) row[3] = QStringLiteral("-");
         if (d.side == Difference::Side::OnlySecond) row[2] = QStringLiteral("-");
         auto* item = new QTreeWidgetItem(list_, row);
         if (d.channel >= 0) item->setData(0, ChannelRole, d.channel);
     }
-    if (differences.isEmpty()) new QTreeWidgetItem(list_, {Txt(T::DiffEqual)});
+    if (list_->topLevelItemCount() == 0) new QTreeWidgetItem(list_, {Txt(T::DiffEqual)});
+    notListed_->setText(FillPlaceholders(Txt(T::DiffNotListed), {QString::number(notListed)}));
+    notListed_->setVisible(notListed > 0);
     FitResultColumns(list_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(list_, 1);
-    layout->addLayout(CloseButtonRow(this));
 }
 
 } // namespace zelk7m

@@ -19,14 +19,16 @@ class QTreeWidget;
 namespace zelk7m {
 
 // "Import Channels": what the import of a channel list will do, row by row,
-// before it replaces the channel list; the check box fills channels 1, 2,
-// 3... in file order instead of going by Location.
+// and what it changes outside the channel list, before it replaces the
+// channel list; the check box fills channels 1, 2, 3... in file order
+// instead of going by Location.
 class FrmImportChannels : public QDialog {
     Q_OBJECT
   public:
-    // `runImport` reads the file again with or without renumbering.
-    FrmImportChannels(const QString& path, std::function<CsvImport(bool renumber)> runImport,
-                      QWidget* parent = nullptr);
+    // `runImport` reads the file again with or without renumbering into
+    // the working data `base`.
+    FrmImportChannels(const QString& path, const RadioData& base,
+                      std::function<CsvImport(bool renumber)> runImport, QWidget* parent = nullptr);
     const CsvImport& result() const { return result_; }
     QCheckBox* renumberBox() const { return renumber_; }
     QListWidget* notes() const { return notes_; }
@@ -34,6 +36,7 @@ class FrmImportChannels : public QDialog {
 
   private:
     void refresh();
+    RadioData base_;
     std::function<CsvImport(bool)> runImport_;
     CsvImport result_;
     QCheckBox* renumber_;
@@ -59,19 +62,27 @@ class FrmCheckData : public QWidget {
     QTreeWidget* list_;
 };
 
-// "Compare With": what differs between the working data and a data file.
+// "Compare With": what differs between the working data and a data file,
+// one row per line of `zelk7m-cli diff`; reserved and derived values are
+// listed when the check box asks for them.
 class FrmCompare : public QWidget {
     Q_OBJECT
   public:
     FrmCompare(const QList<Difference>& differences, const QString& otherName,
                QWidget* parent = nullptr);
     QTreeWidget* list() const { return list_; }
+    QCheckBox* allBox() const { return all_; }
+    QLabel* notListedLabel() const { return notListed_; }
 
   signals:
     void channelRequested(int channel);
 
   private:
+    void fill();
+    QList<Difference> differences_;
     QTreeWidget* list_;
+    QCheckBox* all_;
+    QLabel* notListed_;
 };
 
 } // namespace zelk7m

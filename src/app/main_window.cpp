@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
+#include "channel_row_commands.h"
+#include "check_cable_window.h"
 #include "dialogs.h"
 #include "editors.h"
 #include "file_commands.h"
@@ -45,6 +47,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zelk7m {
 
@@ -112,6 +116,10 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
     mdi_->setAccessibleName(QStringLiteral("Editors"));
+    // A child window moved or left beyond the area (or a main window made
+    // smaller) can be scrolled to.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pane_ = new QWidget(this);
     pane_->setObjectName(QStringLiteral("Frame1"));
     auto* paneToolbar = new QToolBar(pane_);
@@ -154,6 +162,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     InstallInterchangeCommands(*this, state_, prompter_);
     InstallSafetyCommands(*this, state_, prompter_);
     InstallHistoryCommands(*this, *history_);
+    installChannelRowCommands(*this, state_, prompter_);
     setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
     LoadNewDoc(false);
@@ -241,6 +250,7 @@ void MainWindow::buildMenus() {
 
     QMenu* set = menu("mnuSet", T::MenuSet);
     set->addAction(action("mnuComm", T::MenuComm, &MainWindow::setCom));
+    set->addAction(action("mnuCheckCable", T::MenuCheckCable, &MainWindow::checkCable));
     set->addAction(action("mnuLanguage", T::MenuLanguage, &MainWindow::setLanguage));
 
     QMenu* view = menu("mnuView", T::MenuView);
@@ -261,8 +271,8 @@ void MainWindow::buildMenus() {
     window->addAction(action("mnuWindowTileHorizontal", T::MenuTileHorizontal, nullptr));
     window->addAction(action("mnuWindowArrangeIcons", T::MenuArrangeIcons, nullptr));
     window->addAction(action("mnuCloseAll", T::MenuCloseAll, &MainWindow::CloseCurAllWindows));
-    connect(actions_.value(QStringLiteral("mnuWindowCascade")), &QAction::triggered, mdi_,
-            &QMdiArea::cascadeSubWindows);
+    connect(actions_.value(QStringLiteral("mnuWindowCascade")), &QAction::triggered, this,
+            &MainWindow::cascadeChildWindows);
 
     QMenu* help = menu("mnuHelp", T::MenuHelp);
     help->addAction(action("mnuHelpTopics", T::MenuHelpTopics, nullptr));
@@ -376,6 +386,7 @@ void MainWindow::Change_Language() {
     RetranslateInterchangeCommands(*this);
     RetranslateSafetyCommands(*this);
     RetranslateHistoryCommands(*this);
+    retranslateChannelRowCommands(*this);
     updateCaption();
     updateStatus();
 }
@@ -411,7 +422,7 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     content->setObjectName(name);
     content->setAccessibleName(caption);
     auto* sub = new EditorSubWindow;
-    sub->setWidget(content);
+    sub->setEditor(content);
     sub->setWindowIcon(ProgramIcon());
     mdi_->addSubWindow(sub);
     sub->setObjectName(name + QStringLiteral("Window"));
@@ -419,14 +430,19 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);
     sub->setWindowTitle(content->windowTitle());
     sub->resize(sub->sizeHint());
-    if (auto* grid = qobject_cast<FrmCommChInfo*>(content))
+    if (auto* grid = qobject_cast<FrmCommChInfo*>(content)) {
         connect(grid, &FrmCommChInfo::channelEditRequested, this,
                 [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
-    // A new band or model: a new data set once the dialog has closed.
-    if (auto* model = qobject_cast<FrmModelInfo*>(content))
+        attachChannelRowCommands(*this, *grid);
+    }
+    // A new band or model: changed data is offered for saving, and a new data
+    // set comes once the dialog has closed.
+    if (auto* model = qobject_cast<FrmModelInfo*>(content)) {
+        model->setMayDiscardData([this] { return mayDiscardData(); });
         connect(
             model, &FrmModelInfo::newDataRequested, this, [this] { LoadNewDoc(false); },
             Qt::QueuedConnection);
+    }
     return sub;
 }
 
@@ -439,7 +455,21 @@ void MainWindow::ShowEditor(const QString& name) {
     editors_.insert(name, sub);
     sub->show();
     sub->resize(sub->sizeHint());
+    cascadeChildWindows();
+}
+
+// Cascaded windows keep inside the window area: each is no larger than the
+// area (an editor then scrolls its contents) and one that would reach past
+// its edge moves back, so it is seen whole and as large as it can be.
+void MainWindow::cascadeChildWindows() {
     mdi_->cascadeSubWindows();
+    const QRect area = mdi_->viewport()->rect();
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->isMinimized() || sub->isMaximized()) continue;
+        sub->resize(sub->size().boundedTo(area.size()));
+        sub->move(std::clamp(sub->x(), 0, std::max(0, area.width() - sub->width())),
+                  std::clamp(sub->y(), 0, std::max(0, area.height() - sub->height())));
+    }
 }
 
 void MainWindow::CloseCurAllWindows() {
@@ -472,7 +502,7 @@ void MainWindow::LoadNewDoc(bool freshVfo) {
     ShowEditor(QStringLiteral("frmCommChInfo"));
     updateCaption();
     updateStatus();
-    mdi_->cascadeSubWindows();
+    cascadeChildWindows();
 }
 
 // The data of a file or of the radio replaces the working data: nothing
@@ -481,7 +511,7 @@ void MainWindow::showNewData() {
     history_->clear();
     Change_Language();
     ShowEditor(QStringLiteral("frmCommChInfo"));
-    mdi_->cascadeSubWindows();
+    cascadeChildWindows();
 }
 
 void MainWindow::groupWrite() {
@@ -507,6 +537,11 @@ void MainWindow::setCom() {
     updateStatus();
 }
 
+void MainWindow::checkCable() {
+    FrmCheckCable dialog(state_.setup.ComPort, this);
+    dialog.exec();
+}
+
 void MainWindow::setLanguage() {
     FrmSetLanguage dialog(this);
     dialog.exec();
@@ -517,11 +552,23 @@ void MainWindow::setLanguage() {
     });
 }
 
+// The program, its version, its licence and where it lives on the web (a
+// link the user can follow).
 void MainWindow::about() {
-    QString text = QStringLiteral("ZEL_K7M\n") + Txt(T::AboutText);
-    if (LangIndex() == 2)
-        text += QStringLiteral("\n") + Txt(T::Version) + QCoreApplication::applicationVersion();
-    prompter_.tell(this, text);
+    const QString home = QStringLiteral(ZELK7M_HOMEPAGE);
+    const auto paragraph = [](const QString& html) {
+        return QStringLiteral("<p>") + html + QStringLiteral("</p>");
+    };
+    const QString text =
+        paragraph(QStringLiteral("<b>ZEL_K7M</b><br>") + Txt(T::AboutText).toHtmlEscaped()) +
+        paragraph((Txt(T::Version) + QStringLiteral(ZELK7M_VERSION)).toHtmlEscaped()) +
+        paragraph(Txt(T::AboutLicence).arg(QStringLiteral("GPL-3.0-or-later")).toHtmlEscaped() +
+                  QStringLiteral("<br>") + Txt(T::AboutLicenceNotice).toHtmlEscaped()) +
+        paragraph(Txt(T::AboutHomePage)
+                      .toHtmlEscaped()
+                      .arg(QStringLiteral("<a href=\"%1\">%1</a>").arg(home.toHtmlEscaped())));
+    prompter_.ask(this, text, Prompter::Buttons::Ok, Prompter::Icon::Information,
+                  withoutAmpersand(Txt(T::MenuHelpAbout)));
 }
 
 // ---- Events ----------------------------------------------------------------
@@ -533,7 +580,7 @@ void MainWindow::changeEvent(QEvent* event) {
     Change_Language();
     CloseCurAllWindows();
     ShowEditor(QStringLiteral("frmCommChInfo"));
-    mdi_->cascadeSubWindows();
+    cascadeChildWindows();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -581,10 +628,11 @@ void MainWindow::fitPaneToTree() {
 // first window shows it whole.
 QSize MainWindow::sizeHint() const {
     const QSize hint = minimumSizeHint();
-    const QMdiSubWindow* grid = editors_.value(QStringLiteral("frmCommChInfo"));
+    const auto* grid =
+        qobject_cast<EditorSubWindow*>(editors_.value(QStringLiteral("frmCommChInfo")));
     if (!grid) return QMainWindow::sizeHint();
     ensurePolished(); // sizes as the window will show them
-    const QSize child = grid->sizeHint();
+    const QSize child = grid->wholeSizeHint();
     const int pane = actions_.value(QStringLiteral("mnuTreeView"))->isChecked()
                          ? paneWidth_ + splitter_->handleWidth()
                          : 0;

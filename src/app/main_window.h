@@ -43,6 +43,8 @@ class MainWindow : public QMainWindow {
     // A new data set; `freshVfo` replaces a template's VFO with the default one.
     void LoadNewDoc(bool freshVfo);
     void ShowEditor(const QString& name);
+    // Window > Cascade: every child window inside the window area.
+    void cascadeChildWindows();
     QMdiSubWindow* editor(const QString& name) const;
     // Every open editor stores what is still typed in its controls.
     void commitPendingInput();
@@ -71,6 +73,7 @@ class MainWindow : public QMainWindow {
     void groupWrite();
     void setPassword();
     void setCom();
+    void checkCable();
     void setLanguage();
     void about();
 

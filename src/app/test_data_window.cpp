@@ -3,6 +3,7 @@
 
 #include "prompter.h"
 
+#include "editors/channels/channel_editing.h"
 #include "files/app_state.h"
 #include "lang/texts.h"
 
@@ -26,7 +27,6 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* histo
     for (int i = 0; i < 16; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        box->setAccessibleName(QStringLiteral("Test byte %1").arg(i + 1));
         // Digits only; a value above 255 shows as 255.
         box->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
@@ -60,9 +60,9 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* histo
         storeFields();
         state_.workspace.TestData = buffer_;
         if (history_) history_->record(NamedStep(T::TestData));
-        parentWidget()->close();
+        CloseEditorWindow(this);
     });
-    connect(cancel, &QPushButton::clicked, this, [this] { parentWidget()->close(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
 }
 
 void FrmTestData::reloadData() {

@@ -9,6 +9,7 @@
 #include "editors/data_history.h"
 #include "editors/functions/radio_info_window.h"
 #include "files/app_state.h"
+#include "link/serial_ports.h"
 #include "link/transfer.h"
 #include "model/option_features.h"
 #include "model/radio_info.h"
@@ -186,7 +187,7 @@ void TransferCommands::searching(bool on) {
 }
 
 void TransferCommands::searchTrying(const PortSettings& settings) {
-    if (progress_) progress_->setSearchTrying(settings);
+    if (progress_) progress_->setSearchTrying(settings, describePort(settings.Port, LangIndex()));
 }
 
 void TransferCommands::portSettingsFound(const PortSettings& settings) {

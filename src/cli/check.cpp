@@ -3,27 +3,60 @@
 #include "interchange_io.h"
 
 #include "interchange/data_checks.h"
+#include "model/text_codecs.h"
+
+#include <QJsonArray>
 
 namespace zelk7m::cli {
 
+namespace {
+
+QJsonObject problemsJson(const QString& file, const QList<Problem>& problems, int lang) {
+    QJsonArray list;
+    for (const Problem& p : problems)
+        list.append(QJsonObject{
+            {QStringLiteral("channel"), p.channel < 0 ? QJsonValue() : QJsonValue(p.channel)},
+            {QStringLiteral("kind"), p.kind()},
+            {QStringLiteral("values"), QJsonArray::fromStringList(p.text.args)},
+            {QStringLiteral("text"), p.render(lang)},
+        });
+    return {{QStringLiteral("file"), file}, {QStringLiteral("problems"), list}};
+}
+
+} // namespace
+
 int RunCheck(const QStringList& args) {
-    VerbLine line("check", "FILE.dat",
-                  QStringLiteral("List the problems of a data file before it goes to "
-                                 "the radio, one line each; exit status 1 when there "
-                                 "are any."));
+    VerbLine line("check", "FILE.dat [--json] [--lang en|zh]",
+                  QStringLiteral("List the problems of a data file before it goes to the radio, "
+                                 "one line each. Exit status: 0 no problems, 1 problems, 2 "
+                                 "trouble (a file that cannot be read, a usage error)."));
     QCommandLineParser& parser = line.parser;
-    parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("The data file."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Print one JSON document for scripts."));
+    const QCommandLineOption lang(QStringLiteral("lang"),
+                                  QStringLiteral("The language: en or zh; by default the "
+                                                 "system's."),
+                                  QStringLiteral("en|zh"));
+    parser.addOptions({json, lang});
+    parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                 QStringLiteral("The data file (- for standard input)."));
     if (const int status = line.parse(args, 1, 1); status >= 0) return status;
-    if (parser.positionalArguments().size() != 1)
-        return line.usageError(QStringLiteral("give one data file"));
+    int langIndex = 1;
+    if (!LanguageOf(parser, lang, langIndex))
+        return line.usageError(QStringLiteral("the language must be en or zh"));
+    const QString file = parser.positionalArguments().first();
     Workspace workspace;
-    if (!LoadDataFile(parser.positionalArguments().first(), workspace)) return 1;
+    if (!LoadDataFile(file, workspace)) return Trouble;
     const QList<Problem> problems = CheckData(workspace.CurData, workspace.Identity);
-    for (const Problem& problem : problems)
-        out() << problem.render(1) << "\n";
-    if (problems.isEmpty()) out() << TxtIn(T::CheckNoProblems, 1) << "\n";
-    out().flush();
-    return problems.isEmpty() ? 0 : 1;
+    if (parser.isSet(json)) {
+        PrintJson(problemsJson(InputName(file), problems, langIndex));
+    } else {
+        for (const Problem& problem : problems)
+            out() << ShowControlCharacters(problem.render(langIndex)) << "\n";
+        if (problems.isEmpty()) out() << TxtIn(T::CheckNoProblems, langIndex) << "\n";
+    }
+    if (FlushOutput() != Success) return Trouble;
+    return problems.isEmpty() ? NothingFound : Found;
 }
 
 } // namespace zelk7m::cli

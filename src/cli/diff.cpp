@@ -5,29 +5,93 @@
 #include "interchange/data_diff.h"
 #include "model/text_codecs.h"
 
+#include <QJsonArray>
+
 namespace zelk7m::cli {
 
+namespace {
+
+QJsonValue orNull(const QString& value, bool present) {
+    return present ? QJsonValue(value) : QJsonValue();
+}
+
+QJsonObject differenceJson(const Difference& d, const QString& text) {
+    const bool first = d.side != Difference::Side::OnlySecond;
+    const bool second = d.side != Difference::Side::OnlyFirst;
+    return {
+        {QStringLiteral("channel"), d.channel < 0 ? QJsonValue() : QJsonValue(d.channel)},
+        {QStringLiteral("where"), d.where},
+        {QStringLiteral("field"), d.field},
+        {QStringLiteral("first"), orNull(d.first, first)},
+        {QStringLiteral("second"), orNull(d.second, second)},
+        {QStringLiteral("address"), d.address < 0 ? QJsonValue() : QJsonValue(d.address)},
+        {QStringLiteral("reserved"), d.reserved},
+        {QStringLiteral("text"), text},
+    };
+}
+
+} // namespace
+
 int RunDiff(const QStringList& args) {
-    VerbLine line("diff", "A.dat B.dat",
-                  QStringLiteral("Print per channel and per settings block what differs "
-                                 "between two data files; exit status 1 when they "
-                                 "differ."));
+    VerbLine line("diff", "A.dat B.dat [--all] [--json] [--lang en|zh]",
+                  QStringLiteral("Print what differs between two data files, one line per value, "
+                                 "named as the verify after a write names it. Exit status: 0 the "
+                                 "same, 1 different, 2 trouble (a file that cannot be read, a "
+                                 "usage error)."));
     QCommandLineParser& parser = line.parser;
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("Also list reserved bytes and values that follow "
+                                                "from others (unused bits, the ID code length, "
+                                                "the data file's reserved blocks)."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Print one JSON document for scripts."));
+    const QCommandLineOption lang(QStringLiteral("lang"),
+                                  QStringLiteral("The language: en or zh; by default the "
+                                                 "system's."),
+                                  QStringLiteral("en|zh"));
+    parser.addOptions({all, json, lang});
     parser.addPositionalArgument(QStringLiteral("A.dat"), QStringLiteral("The first data file."));
     parser.addPositionalArgument(QStringLiteral("B.dat"), QStringLiteral("The second data file."));
     if (const int status = line.parse(args, 2, 2); status >= 0) return status;
+    int langIndex = 1;
+    if (!LanguageOf(parser, lang, langIndex))
+        return line.usageError(QStringLiteral("the language must be en or zh"));
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 2) return line.usageError(QStringLiteral("give two data files"));
+    if (IsStdio(files[0]) && IsStdio(files[1]))
+        return line.usageError(QStringLiteral("only one file can be standard input"));
     Workspace a, b;
-    if (!LoadDataFile(files[0], a) || !LoadDataFile(files[1], b)) return 1;
-    QString nameA = FileTitleOf(files[0]), nameB = FileTitleOf(files[1]);
-    if (nameA == nameB) nameA = files[0], nameB = files[1];
-    const QList<Difference> differences = DiffData(a.CurData, b.CurData);
-    for (const Difference& d : differences)
-        out() << d.render(1, nameA, nameB) << "\n";
-    if (differences.isEmpty()) out() << TxtIn(T::DiffEqual, 1) << "\n";
-    out().flush();
-    return differences.isEmpty() ? 0 : 1;
+    if (!LoadDataFile(files[0], a) || !LoadDataFile(files[1], b)) return Trouble;
+    QString nameA = FileTitleOf(InputName(files[0])), nameB = FileTitleOf(InputName(files[1]));
+    if (nameA == nameB) nameA = InputName(files[0]), nameB = InputName(files[1]);
+
+    QList<Difference> listed;
+    int notListed = 0;
+    for (const Difference& d : DiffData(a.CurData, b.CurData, langIndex)) {
+        if (d.reserved && !parser.isSet(all))
+            ++notListed;
+        else
+            listed << d;
+    }
+    if (parser.isSet(json)) {
+        QJsonArray list;
+        for (const Difference& d : listed)
+            list.append(differenceJson(d, d.render(langIndex, nameA, nameB)));
+        PrintJson({{QStringLiteral("first"), InputName(files[0])},
+                   {QStringLiteral("second"), InputName(files[1])},
+                   {QStringLiteral("differences"), list},
+                   {QStringLiteral("notListed"), notListed}});
+    } else {
+        for (const Difference& d : listed)
+            out() << ShowControlCharacters(d.render(langIndex, nameA, nameB)) << "\n";
+        if (notListed > 0)
+            out() << FillPlaceholders(TxtIn(T::DiffNotListed, langIndex),
+                                      {QString::number(notListed)})
+                  << " (--all)\n";
+        else if (listed.isEmpty())
+            out() << TxtIn(T::DiffEqual, langIndex) << "\n";
+    }
+    if (FlushOutput() != Success) return Trouble;
+    return listed.isEmpty() ? NothingFound : Found;
 }
 
 } // namespace zelk7m::cli

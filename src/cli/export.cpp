@@ -31,6 +31,10 @@ int RunExport(const QStringList& args) {
         return line.usageError(
             QStringLiteral("the output must be .csv or .json (or give --format)"));
 
+    if (const int status = line.refuseSameFiles({{QStringLiteral("-o"), parser.value(output)}},
+                                                {{QStringLiteral("input"), files.first()}});
+        status >= 0)
+        return status;
     Workspace workspace;
     if (!LoadDataFile(files.first(), workspace)) return 1;
     const QByteArray bytes = kind == QLatin1String("csv") ? ExportChannelsCsv(workspace.CurData)

@@ -6,6 +6,7 @@
 #include "verb.h"
 
 #include "files/fleet_log.h"
+#include "lang/texts.h"
 #include "files/program_folder.h"
 #include "files/settings_files.h"
 #include "link/group_write.h"
@@ -143,8 +144,7 @@ int RunGroupWrite(const QStringList& args) {
     const FileResult loaded = LoadFleetData(input, data);
     if (!loaded.ok()) return Fail(input + QStringLiteral(": ") + loaded.message());
     if (!HasChannelToWrite(data.workspace))
-        return Fail(
-            QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+        return Fail(TxtIn(T::NeedOneChannel, 1));
     // The log is ready before the first radio, or nothing is written.
     FleetLog fleetLog;
     const QString logPath = line.parser.value(log);

@@ -4,7 +4,10 @@
 
 #include "files/program_folder.h"
 #include "interchange/csv_channels.h"
+#include "interchange/data_diff.h"
 #include "interchange/json_data.h"
+
+#include <set>
 
 namespace zelk7m::cli {
 
@@ -20,7 +23,7 @@ bool prepareBase(const QCommandLineParser& parser, const QCommandLineOption& bas
         index = parser.value(band).toInt();
     } else if (const std::optional<int> likely = BandHoldingMostRows(csv)) {
         index = *likely;
-        err() << "zelk7m-cli import: band " << index << " (" << BandTextOf(index)
+        err() << "zelk7m-cli: import: band " << index << " (" << BandTextOf(index)
               << ") holds most of the frequencies; give --band or --base to choose another\n";
     }
     workspace.Identity.setBandIndex(index);
@@ -28,24 +31,47 @@ bool prepareBase(const QCommandLineParser& parser, const QCommandLineOption& bas
     return true;
 }
 
-int importCsv(const QCommandLineParser& parser, const QCommandLineOption& base,
-              const QCommandLineOption& band, const QCommandLineOption& renumber,
-              const QByteArray& bytes, const QString& output) {
-    Workspace workspace;
-    if (!prepareBase(parser, base, band, bytes, workspace)) return 1;
-    const CsvImport imported =
-        ImportChannelsCsv(bytes, workspace.CurData, workspace.Identity, {parser.isSet(renumber)});
-    const QString input = parser.positionalArguments().first();
-    if (!imported.ok) return Fail(input + QStringLiteral(": ") + imported.error.render(1));
-    for (const ImportNote& note : imported.notes)
+struct CsvOptions {
+    const QCommandLineOption& base;
+    const QCommandLineOption& band;
+    const QCommandLineOption& renumber;
+    const QCommandLineOption& strict;
+};
+
+// Every note, what changed outside the channel list, and the summary line.
+// Returns the number of rows skipped or changed.
+int reportImport(const QString& input, const CsvImport& imported, const RadioData& base) {
+    std::set<int> skipped, changed;
+    for (const ImportNote& note : imported.notes) {
         err() << input << ": " << note.render(1) << "\n";
-    const qsizetype skipped = std::count_if(imported.notes.begin(), imported.notes.end(),
-                                            [](auto& n) { return n.skipped; });
-    err() << input << ": " << imported.imported << " channel(s) imported, " << skipped
-          << " row(s) skipped\n";
+        (note.skipped ? skipped : changed).insert(note.line);
+    }
+    for (const Difference& d : SettingsDifferences(base, imported.data, 1))
+        err() << input << ": "
+              << ShowControlCharacters(
+                     FillPlaceholders(TxtIn(T::ImportOutsideList, 1), {d.render(1, {}, {})}))
+              << "\n";
+    err() << input << ": " << imported.imported << " channel(s) imported, " << skipped.size()
+          << " row(s) skipped, " << changed.size() << " row(s) changed\n";
     err().flush();
+    return int(skipped.size() + changed.size());
+}
+
+int importCsv(const QCommandLineParser& parser, const CsvOptions& options, const QByteArray& bytes,
+              const QString& output) {
+    Workspace workspace;
+    if (!prepareBase(parser, options.base, options.band, bytes, workspace)) return 1;
+    const CsvImport imported = ImportChannelsCsv(bytes, workspace.CurData, workspace.Identity,
+                                                 {parser.isSet(options.renumber)});
+    const QString input = InputName(parser.positionalArguments().first());
+    if (!imported.ok) return Fail(input + QStringLiteral(": ") + imported.error.render(1));
+    const int rowsNoted = reportImport(input, imported, workspace.CurData);
     if (imported.imported == 0)
-        return Fail(input + QStringLiteral(": nothing to import; ") + output +
+        return Fail(input + QStringLiteral(": nothing to import; ") + OutputName(output) +
+                    QStringLiteral(" was not written"));
+    if (parser.isSet(options.strict) && rowsNoted > 0)
+        return Fail(input + QStringLiteral(": --strict: ") + QString::number(rowsNoted) +
+                    QStringLiteral(" row(s) skipped or changed; ") + OutputName(output) +
                     QStringLiteral(" was not written"));
     workspace.CurData = imported.data;
     const FileResult saved = SaveData(workspace, output);
@@ -64,11 +90,11 @@ int importJson(const QByteArray& bytes, const QString& input, const QString& out
 } // namespace
 
 int RunImport(const QStringList& args) {
-    VerbLine line(
-        "import",
-        "IN.csv|IN.json -o OUT.dat [--base BASE.dat | --band N] [--renumber] [--format csv|json]",
-        QStringLiteral("Make a data file from a CSV channel list in the common "
-                       "radio format, or from the JSON of a data set."));
+    VerbLine line("import",
+                  "IN.csv|IN.json -o OUT.dat [--base BASE.dat | --band N] [--renumber] [--strict] "
+                  "[--format csv|json]",
+                  QStringLiteral("Make a data file from a CSV channel list in the common "
+                                 "radio format, or from the JSON of a data set."));
     QCommandLineParser& parser = line.parser;
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The data file to write."),
@@ -85,11 +111,14 @@ int RunImport(const QStringList& args) {
     const QCommandLineOption renumber(QStringLiteral("renumber"),
                                       QStringLiteral("CSV: fill channels 1, 2, 3... in file "
                                                      "order, whatever the Location."));
+    const QCommandLineOption strict(QStringLiteral("strict"),
+                                    QStringLiteral("CSV: fail (exit status 1, nothing written) "
+                                                   "when a row is skipped or changed."));
     const QCommandLineOption format(QStringLiteral("format"),
                                     QStringLiteral("csv or json; by default from the input's "
                                                    "extension or content."),
                                     QStringLiteral("csv|json"));
-    parser.addOptions({output, base, band, renumber, format});
+    parser.addOptions({output, base, band, renumber, strict, format});
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The channel list or JSON; - for standard input."));
     if (const int status = line.parse(args, 1, 1); status >= 0) return status;
@@ -103,6 +132,13 @@ int RunImport(const QStringList& args) {
     if (parser.isSet(band) && (!bandOk || bandIndex < 0 || bandIndex > 3))
         return line.usageError(QStringLiteral("the band must be 0, 1, 2 or 3"));
 
+    // --base names the data the list goes into: writing the result over it
+    // is an update in place (the save is atomic), so only the list itself
+    // must not be the output.
+    if (const int status = line.refuseSameFiles({{QStringLiteral("-o"), parser.value(output)}},
+                                                {{QStringLiteral("input"), inputs.first()}});
+        status >= 0)
+        return status;
     QString kind = FormatOf(parser.value(format), inputs.first());
     if (!kind.isEmpty() && kind != QLatin1String("csv") && kind != QLatin1String("json") &&
         parser.isSet(format))
@@ -114,12 +150,13 @@ int RunImport(const QStringList& args) {
     if (kind != QLatin1String("csv") && kind != QLatin1String("json"))
         kind = bytes.trimmed().startsWith('{') ? QStringLiteral("json") : QStringLiteral("csv");
     if (kind == QLatin1String("json")) {
-        if (parser.isSet(base) || parser.isSet(band) || parser.isSet(renumber))
-            return line.usageError(QStringLiteral("--base, --band and --renumber are for CSV; the "
-                                                  "JSON holds the whole data set"));
+        if (parser.isSet(base) || parser.isSet(band) || parser.isSet(renumber) ||
+            parser.isSet(strict))
+            return line.usageError(QStringLiteral("--base, --band, --renumber and --strict are "
+                                                  "for CSV; the JSON holds the whole data set"));
         return importJson(bytes, inputs.first(), parser.value(output));
     }
-    return importCsv(parser, base, band, renumber, bytes, parser.value(output));
+    return importCsv(parser, {base, band, renumber, strict}, bytes, parser.value(output));
 }
 
 } // namespace zelk7m::cli

@@ -2,8 +2,10 @@
 #include "interchange_io.h"
 
 #include "files/data_file.h"
+#include "lang/texts.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace zelk7m::cli {
 
@@ -30,6 +32,19 @@ bool WriteOutputFile(const QString& path, const QByteArray& bytes) {
     const FileResult written = WriteOutput(path, bytes);
     if (!written.ok()) Fail(OutputName(path) + QStringLiteral(": ") + written.message());
     return written.ok();
+}
+
+bool LanguageOf(const QCommandLineParser& parser, const QCommandLineOption& lang, int& langIndex) {
+    langIndex = LangIndexForSystemLocale();
+    if (!parser.isSet(lang)) return true;
+    const QString l = parser.value(lang).toLower();
+    if (l != QLatin1String("en") && l != QLatin1String("zh")) return false;
+    langIndex = l == QLatin1String("zh") ? 2 : 1;
+    return true;
+}
+
+void PrintJson(const QJsonObject& document) {
+    out() << QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
 
 QString FormatOf(const QString& formatOption, const QString& path) {

@@ -12,6 +12,7 @@ int RunWrite(const QStringList& args);
 int RunGroupWrite(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunPorts(const QStringList& args);
+int RunDoctor(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunImport(const QStringList& args);
 int RunCheck(const QStringList& args);
@@ -29,7 +30,8 @@ const QList<Verb>& Verbs() {
         {"write", "Write a data file into the radio.", RunWrite},
         {"group-write", "Write a data file into radio after radio, with a log.", RunGroupWrite},
         {"info", "Print the radio information (serial number, dates, dealer).", RunInfo},
-        {"ports", "List the serial ports.", RunPorts},
+        {"ports", "List the serial ports with their adapters.", RunPorts},
+        {"doctor", "Check the programming cable and the system around it.", RunDoctor},
         {"export", "Write the channels as CSV, or every field as JSON.", RunExport},
         {"import", "Make a data file from a CSV channel list or JSON.", RunImport},
         {"check", "List the problems of a data file before a write.", RunCheck},

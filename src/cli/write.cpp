@@ -60,8 +60,7 @@ int RunWrite(const QStringList& args) {
     const FileResult loaded = w.OpenDataFile(InputPath(input));
     if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
     if (!HasChannelToWrite(w))
-        return Fail(
-            QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+        return Fail(TxtIn(T::NeedOneChannel, 1));
     if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); }))
         return session.failed();
     out() << "Write Data Completed.\n";

@@ -238,4 +238,12 @@ DataHistory::StepName OpeningStep(T window) {
     return [window] { return Txt(T::StepOpening).arg(WithoutKeyMark(Txt(window))); };
 }
 
+DataHistory::StepName channelRowsStep(T many, T one, int count, int first, int target) {
+    return [=] {
+        const QString value = QString::number(count == 1 ? first : count);
+        const QString text = Txt(count == 1 ? one : many);
+        return target > 0 ? text.arg(value, QString::number(target)) : text.arg(value);
+    };
+}
+
 } // namespace zelk7m

@@ -110,10 +110,15 @@ DataHistory::StepName ChannelStep(int channel, int code, bool displayOffset);
 DataHistory::StepName FieldStep(T window, T field);
 // "Radio Setting: Channel 3".
 DataHistory::StepName FieldStep(T window, T field, int number);
-// A command or window by its name: "Batch ChannelEdit", "Import Channels".
+// A command or window by its name: "Batch Channel Edit", "Import Channels".
 DataHistory::StepName NamedStep(T what);
 // "Function Setup opening corrections".
 DataHistory::StepName OpeningStep(T window);
+// A row operation of the channel grid on `count` channels: `many` with the
+// count ("Move 3 Channels Down"), or `one` with the channel's number when it
+// is the only one ("Move Channel 5 Down"); `target`, when given, is the
+// second value of either ("Move 3 Channels to 20").
+DataHistory::StepName channelRowsStep(T many, T one, int count, int first, int target = 0);
 
 // A text of the tables without its "&" key mark ("&File" "File", "文件(&F)" "文件").
 QString WithoutKeyMark(const QString& text);

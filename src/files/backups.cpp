@@ -53,12 +53,21 @@ bool newerFirst(const Named& a, const Named& b) {
     return a.sequence > b.sequence;
 }
 
+// A backup is a regular file. Anything else named like one (a FIFO would
+// keep its reader waiting, a link could lead anywhere) is passed over
+// without being opened.
+bool isRegularFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
 QList<Named> namedBackups(const QString& folder) {
     std::map<QString, Named> byBase;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = backupName().match(name);
-        if (!m.hasMatch()) continue;
+        if (!m.hasMatch() || !isRegularFile(dir.filePath(name))) continue;
         const QString base = name.left(name.size() - 4);
         Named& n = byBase[base];
         n.base = base;
@@ -182,6 +191,7 @@ QList<BackupInfo> ListBackups(const QString& folder) {
 }
 
 QStringList PruneBackups(const QString& folder, int keep) {
+    RemoveLeftoverTemporaries(folder);
     QStringList removed;
     const QList<Named> all = namedBackups(folder);
     const QDir dir(folder);

@@ -92,6 +92,21 @@ bool DeserializeRadioData(QByteArrayView bytes, RadioData& data) {
     return true;
 }
 
+QByteArray serializeChannelRecord(const ChannelRecord& record) {
+    QByteArray out(kChannelRecordSize, Qt::Uninitialized);
+    Writer w{out.data()};
+    const_cast<ChannelRecord&>(record).visit(w); // the writer only reads
+    Q_ASSERT(w.at == out.data() + kChannelRecordSize);
+    return out;
+}
+
+bool deserializeChannelRecord(QByteArrayView bytes, ChannelRecord& record) {
+    if (bytes.size() < kChannelRecordSize) return false;
+    Reader r{bytes};
+    record.visit(r);
+    return true;
+}
+
 FileResult ReadDataFile(const QString& path, RadioData& data, bool exactLength) {
     QByteArray bytes;
     qint64 size = 0;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -18,6 +20,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #endif
 
 namespace zelk7m {
@@ -122,14 +130,16 @@ struct SaveTarget {
     gid_t group = 0;
 };
 
-FileResult resolveSaveTarget(const QString& path, SaveTarget& target) {
+// What a save or an append would write to, without looking at the folder.
+// `refusal` ends the message of a target that is not a regular file.
+FileResult resolveTarget(const QString& path, SaveTarget& target, const char* refusal) {
     const QByteArray name = EncodeFileName(path);
     if (name.isEmpty()) return FileResult::fileError(QStringLiteral("no file name"));
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) {
         if (errno != ENOENT) return FileResult::fileError(systemError(errno));
         target = {name, false, 0, 0, 0};
-        return checkFolder(folderOf(name));
+        return {};
     }
     if (S_ISLNK(st.st_mode)) {
         // A link planted by someone else (in /tmp, say) must not steer the
@@ -144,8 +154,8 @@ FileResult resolveSaveTarget(const QString& path, SaveTarget& target) {
                     ? QStringLiteral("a symbolic link to a missing file; not creating it")
                     : systemError(errno));
         if (!S_ISREG(linked.st_mode))
-            return FileResult::fileError(QStringLiteral("a symbolic link to %1; not replacing it")
-                                             .arg(kindOf(linked.st_mode)));
+            return FileResult::fileError(QStringLiteral("a symbolic link to %1; %2")
+                                             .arg(kindOf(linked.st_mode), QLatin1String(refusal)));
         if (linked.st_uid != ::geteuid())
             return FileResult::fileError(QStringLiteral(
                 "a symbolic link to a file of another user; not writing through it"));
@@ -153,27 +163,46 @@ FileResult resolveSaveTarget(const QString& path, SaveTarget& target) {
         if (!resolved) return FileResult::fileError(systemError(errno));
         target = {QByteArray(resolved), true, linked.st_mode, linked.st_uid, linked.st_gid};
         std::free(resolved);
-        return checkFolder(folderOf(target.path));
+        return {};
     }
     if (!S_ISREG(st.st_mode))
-        return FileResult::fileError(
-            QStringLiteral("%1, not a regular file; not replacing it").arg(kindOf(st.st_mode)));
+        return FileResult::fileError(QStringLiteral("%1, not a regular file; %2")
+                                         .arg(kindOf(st.st_mode), QLatin1String(refusal)));
     target = {name, true, st.st_mode, st.st_uid, st.st_gid};
-    return checkFolder(folderOf(name));
+    return {};
 }
+
+// A save also needs a folder it may write into: the new file is made there.
+FileResult resolveSaveTarget(const QString& path, SaveTarget& target) {
+    const FileResult resolved = resolveTarget(path, target, "not replacing it");
+    return resolved.ok() ? checkFolder(folderOf(target.path)) : resolved;
+}
+
+constexpr char kTemporaryMark[] = ".zelk7m-";
+constexpr int kTemporaryLetters = 6;
+constexpr char kTemporaryAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 QByteArray randomSuffix() {
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray s(6, '\0');
+    QByteArray s(kTemporaryLetters, '\0');
     for (char& c : s)
-        c = digits[QRandomGenerator::global()->bounded(int(sizeof digits - 1))];
-    return s;
+        c = kTemporaryAlphabet[QRandomGenerator::global()->bounded(
+            int(sizeof kTemporaryAlphabet - 1))];
+    return kTemporaryMark + s;
 }
 
-// A new empty file beside `path`, named "<path>.<6 letters>".
+// "<name>.zelk7m-<6 letters or digits>", as randomSuffix makes them.
+bool isTemporaryName(QByteArrayView name) {
+    const qsizetype markAt = name.size() - kTemporaryLetters - qsizetype(sizeof kTemporaryMark - 1);
+    if (markAt < 1 || !name.sliced(markAt).startsWith(kTemporaryMark)) return false;
+    for (const char c : name.last(kTemporaryLetters))
+        if (!std::strchr(kTemporaryAlphabet, c) || c == '\0') return false;
+    return true;
+}
+
+// A new empty file beside `path`, named "<path>.zelk7m-<6 letters>".
 int createBeside(const QByteArray& path, QByteArray& created) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = path + '.' + randomSuffix();
+        const QByteArray name = path + randomSuffix();
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) created = name;
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -185,7 +214,7 @@ int createBeside(const QByteArray& path, QByteArray& created) {
 // hard links.
 QByteArray linkBeside(const QByteArray& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = path + '.' + randomSuffix();
+        const QByteArray name = path + randomSuffix();
         if (::link(path.constData(), name.constData()) == 0) return name;
         if (errno != EEXIST) break;
     }
@@ -224,6 +253,7 @@ class StagedFile {
     FileResult stage(const QString& path, QByteArrayView bytes) {
         const FileResult checked = resolveSaveTarget(path, target_);
         if (!checked.ok()) return checked;
+        RemoveLeftoverTemporaries(DecodeFileName(folderOf(target_.path)));
         Fd file{createBeside(target_.path, temp_)};
         if (file.fd < 0) return failed(errno);
         // The replacement keeps the old file's permissions, and its owner
@@ -364,6 +394,59 @@ FileResult CheckSaveTarget(const QString& path) {
     return resolveSaveTarget(path, target);
 }
 
+QStringList RemoveLeftoverTemporaries(const QString& folder) {
+    QStringList removed;
+    const QByteArray name = EncodeFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    Fd dir{::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) return removed;
+    DIR* listing = ::fdopendir(dir.fd);
+    if (!listing) return removed;
+    dir.fd = -1; // the listing owns it now
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        struct stat st {};
+        // Only what a killed save leaves: a regular file of this user, with
+        // no other name (a second name of a file is a save's way back), not
+        // written to for a while (a save in progress elsewhere writes now).
+        if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1 ||
+            now - st.st_mtime < kLeftoverTemporaryAgeSeconds)
+            continue;
+        if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0)
+            removed << DecodeFileName(entry->d_name);
+    }
+    ::closedir(listing);
+    return removed;
+}
+
+FileResult OpenForAppend(const QString& path, int& fd, bool* created) {
+    fd = -1;
+    SaveTarget target;
+    const FileResult resolved = resolveTarget(path, target, "not appending to it");
+    if (!resolved.ok()) return resolved;
+    if (!target.exists) {
+        const FileResult folder = checkFolder(folderOf(target.path));
+        if (!folder.ok()) return folder;
+    }
+    // A new file must be new (another's file or link that appears meanwhile
+    // is not written into); the last part of the name is never a link.
+    // Not blocking: a FIFO put there meanwhile is refused below, not waited on.
+    const int flags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                      (target.exists ? 0 : O_CREAT | O_EXCL);
+    Fd file{::open(target.path.constData(), flags, 0644)};
+    if (file.fd < 0) return FileResult::fileError(systemError(errno));
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return FileResult::fileError(systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        return FileResult::fileError(
+            QStringLiteral("%1, not a regular file; not appending to it").arg(kindOf(st.st_mode)));
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    if (created) *created = !target.exists;
+    fd = std::exchange(file.fd, -1);
+    return {};
+}
+
 FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     StagedFile file;
     const FileResult staged = file.stage(path, bytes);
@@ -419,6 +502,22 @@ FileResult CheckSaveTarget(const QString& path) {
     if (!info.absoluteDir().exists())
         return FileResult::fileError(
             QStringLiteral("the folder %1 does not exist").arg(info.absolutePath()));
+    return {};
+}
+
+QStringList RemoveLeftoverTemporaries(const QString&) {
+    return {}; // QSaveFile removes its own temporary files
+}
+
+FileResult OpenForAppend(const QString& path, int& fd, bool* created) {
+    fd = -1;
+    const FileResult checked = CheckSaveTarget(path);
+    if (!checked.ok()) return checked;
+    const bool existed = QFileInfo::exists(path);
+    fd = ::_wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
+                  _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return FileResult::fileError(QString::fromLocal8Bit(std::strerror(errno)));
+    if (created) *created = !existed;
     return {};
 }
 

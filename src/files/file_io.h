@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -43,11 +44,27 @@ FileResult ReadFileBytes(const QString& path, qint64 limit, QByteArray& bytes, q
 // to this user and leads to a regular file of this user.
 FileResult CheckSaveTarget(const QString& path);
 
-// Writes atomically: a temporary file beside the target, synced, then renamed
-// over it, so a failed save leaves the previous file intact. A target that
-// CheckSaveTarget refuses is left alone; through a permitted link the link's
-// target is replaced and the link kept.
+// Opens `path` for appending by the rules of a save: a regular file, or a
+// symbolic link of this user to a regular file of this user; a missing file
+// is made (mode 0644 less the umask; `created` says so). The file opened is
+// the one checked: a link planted between the check and the open is never
+// followed. On success `fd` is the open descriptor (the caller closes it).
+FileResult OpenForAppend(const QString& path, int& fd, bool* created = nullptr);
+
+// Writes atomically: a temporary file beside the target
+// ("<name>.zelk7m-<6 letters or digits>"), synced, then renamed over it, so a
+// failed save leaves the previous file intact. A target that CheckSaveTarget
+// refuses is left alone; through a permitted link the link's target is
+// replaced and the link kept. Temporary files that saves killed part way
+// left in the folder are removed first (RemoveLeftoverTemporaries).
 FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Removes from `folder` the temporary files of saves that were killed part
+// way: names of exactly the writer's pattern, regular files of this user
+// with no second name, untouched for kLeftoverTemporaryAgeSeconds (so a save
+// running in another program keeps its file). Returns the names removed.
+inline constexpr int kLeftoverTemporaryAgeSeconds = 60;
+QStringList RemoveLeftoverTemporaries(const QString& folder);
 
 // Writes several files so that all of them are replaced or none: each is
 // written to a temporary file first; only when all are written are they

@@ -29,8 +29,8 @@ QString DefaultFleetLogPath(const QString& dataFile, const QDate& day);
 
 // One CSV line (CRLF). Fields are quoted when they hold a comma, a quote, a
 // line break or blanks at an end; a field that a spreadsheet would run as a
-// formula (first character "=", "+", "-", "@", a tab or a carriage return)
-// starts with an apostrophe instead; control characters become U+FFFD.
+// formula starts with an apostrophe (GuardFormulaCell); control characters
+// become U+FFFD.
 QByteArray FleetLogLine(const FleetLogRow& row);
 
 // The log of a group write, UTF-8 CSV. Every row is appended and synced to
@@ -42,17 +42,20 @@ class FleetLog {
     FleetLog& operator=(const FleetLog&) = delete;
     ~FleetLog();
 
-    // Opens a log for appending: a new or empty file gets the header; an
-    // existing log must start with it (another CSV file is never appended
-    // to). Refuses what is not a regular file.
+    // Opens a log for appending by the rules of a save (a regular file, or
+    // a link of this user to a file of this user; never a link planted by
+    // another user): a new or empty file gets the header; an existing log
+    // must start with it (another CSV file is never appended to).
     FileResult open(const QString& path);
+    // Appends and syncs one row; a row that cannot be written whole leaves
+    // the log as it was.
     FileResult append(const FleetLogRow& row);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     QString path() const { return path_; }
 
   private:
-    FileResult writeAll(const QByteArray& bytes);
+    FileResult appendWhole(const QByteArray& bytes);
     int fd_ = -1;
     QString path_;
 };

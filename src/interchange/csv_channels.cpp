@@ -3,6 +3,7 @@
 
 #include "csv_table.h"
 
+#include "files/csv_cells.h"
 #include "model/channel_store.h"
 #include "model/frequency.h"
 #include "model/text_codecs.h"
@@ -133,7 +134,11 @@ QStringList exportRow(const ChannelRecord& ch, const RadioData& data) {
         duplex = ch.Duplex == 1 ? QStringLiteral("-") : QStringLiteral("+");
         offset = text6(ch.OffsetFreq.view());
     }
-    QStringList row = {QString::number(ch.ChNo), AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view())),
+    // The name is the row's only free text: a spreadsheet must not run it as
+    // a formula. Every other cell is a number or a word of the format ("-"
+    // is a duplex) and is written as it is.
+    QStringList row = {QString::number(ch.ChNo),
+                       GuardFormulaCell(AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view()))),
                        text6(ch.RxFreq.view()), duplex, offset};
     row << toneColumns(ch.TxTone, ch.RxTone);
     row << (ch.Spacing == 0 ? QStringLiteral("NFM") : QStringLiteral("FM"))
@@ -148,7 +153,8 @@ QStringList exportRow(const ChannelRecord& ch, const RadioData& data) {
 // Column positions of a header; -1 for a column it lacks.
 struct HeaderMap {
     std::array<int, ColumnCount> at{};
-    int size = 0; // fields a row needs to reach every known column
+    int size = 0;     // fields a row needs to reach every known column
+    int required = 0; // fields a row needs to reach Location and Frequency
 
     explicit HeaderMap(const QStringList& header) {
         at.fill(-1);
@@ -157,11 +163,43 @@ struct HeaderMap {
                 if (header[i].trimmed().compare(CsvColumns()[c], Qt::CaseInsensitive) == 0) {
                     at[c] = i;
                     size = std::max(size, i + 1);
+                    if (c == ColLocation || c == ColFrequency) required = std::max(required, i + 1);
                     break;
                 }
     }
     bool has(Column c) const { return at[c] >= 0; }
 };
+
+// The rows of a channel list: comma-separated, or semicolon-separated with
+// decimal commas as spreadsheets of many European languages save it. The
+// header decides: the semicolon is taken only when the header read with
+// commas has no Frequency column and read with semicolons has one.
+struct ChannelTable {
+    CsvText text;
+    std::optional<HeaderMap> header; // none when no header names Frequency
+    bool decimalComma = false;
+};
+
+ChannelTable readChannelTable(QByteArrayView bytes) {
+    ChannelTable table{ParseCsvText(bytes), std::nullopt, false};
+    if (!table.text.ok || table.text.records.isEmpty()) return table;
+    HeaderMap commas(table.text.records.first().fields);
+    if (commas.has(ColFrequency)) {
+        table.header = commas;
+        return table;
+    }
+    CsvText semicolons = ParseCsvText(bytes, QLatin1Char(';'));
+    if (!semicolons.ok || semicolons.records.isEmpty()) return table;
+    HeaderMap header(semicolons.records.first().fields);
+    if (!header.has(ColFrequency)) return table;
+    return {std::move(semicolons), header, true};
+}
+
+// Columns that hold numbers; with decimal commas their comma is the point.
+bool isNumberColumn(Column c) {
+    return c == ColFrequency || c == ColOffset || c == ColRToneFreq || c == ColCToneFreq ||
+           c == ColTStep || c == ColPower;
+}
 
 struct Row {
     int line = 0;
@@ -187,16 +225,24 @@ struct Skipped {
 
 class RowReader {
   public:
-    RowReader(const HeaderMap& header, const CsvRecord& record, const FreqLimits& limits)
-        : header_(header), record_(record), limits_(limits) {}
+    RowReader(const HeaderMap& header, const CsvRecord& record, const FreqLimits& limits,
+              bool decimalComma)
+        : header_(header), record_(record), limits_(limits), decimalComma_(decimalComma) {}
 
     // The row, or why it is skipped.
     std::variant<Row, Skipped> read();
 
   private:
+    // The cell of a column, trimmed; `missing` when the header lacks the
+    // column. A row that ends before the column has it empty. A cell that an
+    // export guarded against spreadsheet formulas loses its apostrophe.
     QString field(Column c, const QString& missing = {}) const {
         const int i = header_.at[c];
-        return i >= 0 && i < record_.fields.size() ? record_.fields[i].trimmed() : missing;
+        if (i < 0) return missing;
+        if (i >= record_.fields.size()) return {};
+        QString cell = UnguardFormulaCell(record_.fields[i]).trimmed();
+        if (decimalComma_ && isNumberColumn(c)) cell.replace(QLatin1Char(','), QLatin1Char('.'));
+        return cell;
     }
     std::optional<Skipped> readFrequencies(Row& row);
     std::optional<Skipped> readTransmit(Row& row, double tx, const QString& written);
@@ -208,6 +254,7 @@ class RowReader {
     const HeaderMap& header_;
     const CsvRecord& record_;
     const FreqLimits& limits_;
+    bool decimalComma_;
 };
 
 Skipped skip(T text, QStringList args = {}) {
@@ -225,7 +272,9 @@ bool inBand(double f, const FreqLimits& limits) {
 std::variant<Row, Skipped> RowReader::read() {
     Row row;
     row.line = record_.line;
-    if (record_.fields.size() < header_.size)
+    // Spreadsheets leave out empty cells at the end of a row: those columns
+    // are empty, but a row must reach its Location and Frequency.
+    if (record_.fields.size() < header_.required)
         return skip(T::RowShort,
                     {QString::number(record_.fields.size()), QString::number(header_.size)});
     row.location = field(ColLocation);
@@ -326,9 +375,16 @@ std::optional<Skipped> RowReader::readTones(Row& row) {
     if (mode.compare(QLatin1String("Tone"), Qt::CaseInsensitive) == 0)
         return ctcss(field(ColRToneFreq), row.txTone);
     if (mode.compare(QLatin1String("TSQL"), Qt::CaseInsensitive) == 0) {
-        s = ctcss(field(ColCToneFreq), row.rxTone);
+        // The tone squelch's tone is cToneFreq, as the format's own program
+        // takes it; another tone in rToneFreq is named, not used.
+        if ((s = ctcss(field(ColCToneFreq), row.rxTone))) return s;
         row.txTone = row.rxTone;
-        return s;
+        const QString r = field(ColRToneFreq);
+        int rCode = 0;
+        if (!r.isEmpty() && (ctcss(r, rCode) || rCode != row.rxTone))
+            row.changes << Message{T::RowToneDiffers,
+                                   {r, field(ColCToneFreq), ToneText(row.rxTone)}};
+        return std::nullopt;
     }
     if (mode.compare(QLatin1String("DTCS"), Qt::CaseInsensitive) == 0) {
         if ((s = dcs(field(ColDtcsCode), txPolarity, row.txTone))) return s;
@@ -491,7 +547,10 @@ QByteArray ExportChannelsCsv(const RadioData& data) {
 }
 
 QString ImportNote::render(int langIndex) const {
-    const QString why = reason.render(langIndex);
+    Message shown = reason;
+    for (QString& arg : shown.args)
+        arg = ShowControlCharacters(arg);
+    const QString why = shown.render(langIndex);
     if (skipped)
         return FillPlaceholders(TxtIn(T::NoteSkipped, langIndex), {QString::number(line), why});
     return FillPlaceholders(TxtIn(T::NoteChanged, langIndex),
@@ -502,7 +561,8 @@ CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
                             const RadioIdentity& identity, const CsvImportOptions& options) {
     CsvImport result;
     result.data = base;
-    const CsvText text = ParseCsvText(bytes);
+    const ChannelTable table = readChannelTable(bytes);
+    const CsvText& text = table.text;
     if (!text.ok) {
         result.error = text.error;
         return result;
@@ -511,19 +571,19 @@ CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
         result.error = {T::CsvEmpty, {}};
         return result;
     }
-    const CsvRecord& headerRecord = text.records.first();
-    const HeaderMap header(headerRecord.fields);
-    if (!header.has(ColFrequency)) {
-        result.error = {T::CsvBadHeader, {QString::number(headerRecord.line)}};
+    if (!table.header) {
+        result.error = {T::CsvBadHeader, {QString::number(text.records.first().line)}};
         return result;
     }
+    const HeaderMap& header = *table.header;
     result.ok = true;
 
     const FreqLimits limits = FreqLimits::of(identity, base.Options.BandExtension);
     QList<Row> rows;
     for (qsizetype i = 1; i < text.records.size(); ++i) {
         const CsvRecord& record = text.records[i];
-        std::variant<Row, Skipped> read = RowReader(header, record, limits).read();
+        std::variant<Row, Skipped> read =
+            RowReader(header, record, limits, table.decimalComma).read();
         if (auto* s = std::get_if<Skipped>(&read))
             result.notes << ImportNote{record.line, 0, true, s->reason};
         else
@@ -552,15 +612,17 @@ CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
 }
 
 std::optional<int> BandHoldingMostRows(QByteArrayView bytes) {
-    const CsvText text = ParseCsvText(bytes);
-    if (!text.ok || text.records.isEmpty()) return std::nullopt;
-    const HeaderMap header(text.records.first().fields);
-    if (!header.has(ColFrequency)) return std::nullopt;
+    const ChannelTable table = readChannelTable(bytes);
+    if (!table.header) return std::nullopt;
+    const CsvText& text = table.text;
+    const int column = table.header->at[ColFrequency];
     std::array<int, BandCount> counts{};
     for (qsizetype i = 1; i < text.records.size(); ++i) {
         const QStringList& fields = text.records[i].fields;
-        if (header.at[ColFrequency] >= fields.size()) continue;
-        const std::optional<double> f = ParseNumber(fields[header.at[ColFrequency]]);
+        if (column >= fields.size()) continue;
+        QString cell = fields[column].trimmed();
+        if (table.decimalComma) cell.replace(QLatin1Char(','), QLatin1Char('.'));
+        const std::optional<double> f = ParseNumber(cell);
         if (!f) continue;
         for (int band = 0; band < BandCount; ++band) {
             RadioIdentity id;

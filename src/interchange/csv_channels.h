@@ -34,7 +34,8 @@ struct ImportNote {
     bool skipped = false;
     Message reason;
 
-    // "Line 7: skipped: ..." or "Line 7, channel 3: ..."
+    // "Line 7: skipped: ..." or "Line 7, channel 3: ...", with the control
+    // characters of the file's cells shown as \n, \t, \xNN.
     QString render(int langIndex) const;
 };
 
@@ -51,11 +52,13 @@ struct CsvImport {
 };
 
 // Reads a channel list into a copy of `base`, whose band (`identity`) the
-// frequencies must lie in. Rows go to their Location when it is 1 to 128;
-// rows with another Location take the lowest free channels after all located
+// frequencies must lie in. The list is separated by commas, or by
+// semicolons with decimal commas when only that reading of the header finds
+// the Frequency column. Rows go to their Location when it is 1 to 128; rows
+// with another Location take the lowest free channels after all located
 // rows. Fields the file has no column for keep what the base's channel of
-// that number holds (or a new channel's defaults). Rows the radio cannot
-// take are skipped with a note.
+// that number holds (or a new channel's defaults); columns a short row does
+// not reach are empty. Rows the radio cannot take are skipped with a note.
 CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
                             const RadioIdentity& identity, const CsvImportOptions& options);
 

@@ -24,7 +24,7 @@ QString decodeText(QByteArrayView bytes) {
 
 // Splits decoded text into records; returns the start line of an unclosed
 // quoted field, or 0.
-int splitRecords(const QString& text, QList<CsvRecord>& records) {
+int splitRecords(const QString& text, QChar separator, QList<CsvRecord>& records) {
     int line = 1;
     CsvRecord record{1, {}};
     QString field;
@@ -66,7 +66,7 @@ int splitRecords(const QString& text, QList<CsvRecord>& records) {
         if (lineBreak) {
             ++line;
             endRecord();
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             endField();
             fieldUsed = true;
         } else if (c == QLatin1Char('"') && field.isEmpty()) {
@@ -83,7 +83,7 @@ int splitRecords(const QString& text, QList<CsvRecord>& records) {
 
 } // namespace
 
-CsvText ParseCsvText(QByteArrayView bytes) {
+CsvText ParseCsvText(QByteArrayView bytes, QChar separator) {
     CsvText result;
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) {
@@ -91,7 +91,7 @@ CsvText ParseCsvText(QByteArrayView bytes) {
         result.error = {T::CsvBinary, {QString::number(result.errorLine)}};
         return result;
     }
-    const int openLine = splitRecords(decodeText(bytes), result.records);
+    const int openLine = splitRecords(decodeText(bytes), separator, result.records);
     if (openLine > 0) {
         result.records.clear();
         result.errorLine = openLine;

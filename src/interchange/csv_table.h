@@ -25,10 +25,11 @@ struct CsvText {
 // Reads CSV text as spreadsheets and radio tools write it: UTF-8 with or
 // without a byte-order mark (other bytes are read in the ANSI code page),
 // CRLF, LF or CR line ends, fields in double quotes with "" for a quote and
-// line breaks inside. Blank lines are left out. Fails on NUL bytes (binary
-// data) and on a quoted field that never closes (a file cut off), naming
-// the line.
-CsvText ParseCsvText(QByteArrayView bytes);
+// line breaks inside, separated by `separator` (a comma; spreadsheets that
+// write decimal commas separate by semicolons). Blank lines are left out.
+// Fails on NUL bytes (binary data) and on a quoted field that never closes
+// (a file cut off), naming the line.
+CsvText ParseCsvText(QByteArrayView bytes, QChar separator = QLatin1Char(','));
 
 // One CSV line with CRLF: fields holding a comma, a quote or a line break
 // are quoted.

@@ -21,9 +21,31 @@ QString FillPlaceholders(const QString& pattern, const QStringList& args) {
     return out;
 }
 
+QString ShowControlCharacters(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            out += QStringLiteral("\\n");
+        else if (u == u'\r')
+            out += QStringLiteral("\\r");
+        else if (u == u'\t')
+            out += QStringLiteral("\\t");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString Message::render(int langIndex) const {
     if (text == T::Count_) return {}; // no message
-    return FillPlaceholders(TxtIn(text, langIndex), args);
+    QStringList values;
+    for (T name : names)
+        values << TxtIn(name, langIndex);
+    return FillPlaceholders(TxtIn(text, langIndex), values + args);
 }
 
 } // namespace zelk7m

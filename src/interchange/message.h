@@ -12,11 +12,17 @@ namespace zelk7m {
 // the window, the command line and the report each word them in theirs.
 struct Message {
     T text = T::Count_;
-    QStringList args; // replace %1, %2, ... of the text
+    QStringList args;    // replace %1, %2, ... of the text (after the names)
+    QList<T> names = {}; // names of windows and fields, in the language shown: %1, %2, ...
 
     QString render(int langIndex) const; // empty for no message
     bool operator==(const Message&) const = default;
 };
+
+// A text from a file as a report line shows it: a line break, carriage
+// return or tab as \n, \r, \t, any other control character as \xNN, so
+// that one report line stays one line and nothing reaches a terminal raw.
+QString ShowControlCharacters(const QString& text);
 
 // Replaces %1 to %9 in one pass, so a value that itself holds "%1" stays as
 // it is.

@@ -409,11 +409,15 @@ void CloneEngine::updateProgress() {
     prompts_.progress(percent);
 }
 
+// A retried transfer opens the configured port again: whatever the radio
+// was still sending is left behind, and a port search that found nothing
+// leaves no probed port in its place.
 void CloneEngine::restartFromOpen() {
     AwaitingReply = false;
     CloneAddr = firstAddress(CloneOp_) - CloneBlockSize;
     ProgressLast = 0;
     prompts_.progress(0);
+    io_.closePort();
     StartCloneTransfer();
 }
 
@@ -565,6 +569,7 @@ void CloneEngine::radioFound() {
 void CloneEngine::searchExhausted() {
     CloneOp_ = SavedCloneOp;
     prompts_.searching(false);
+    io_.closePort(); // the last port tried is not the radio's
     if (CandidateFound) {
         Port = Candidate;
         prompts_.portSettingsFound(Candidate);

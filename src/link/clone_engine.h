@@ -36,6 +36,9 @@ class CloneEngine {
     // Sets the constants of the kind and opens the port; false (with the
     // "Cannot Open Communication Port." notice) when the port cannot be opened.
     bool PrepareCloneTransfer(CloneOp op);
+    // Sends the Open on the open port, or on the configured port when none is
+    // open. A retry (the user's, or after a password given late) always opens
+    // the configured port again.
     void StartCloneTransfer();
     // The user declined after the port check: back to idle, nothing sent.
     void Abandon();

@@ -4,7 +4,6 @@
 #include "clone_engine.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -20,6 +19,10 @@ SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(CloneEngine::ReplyTimeoutMs);
     connect(&timer_, &QTimer::timeout, this, &SerialLink::onTimeout);
+    quietTimer_.setSingleShot(true);
+    quietTimer_.setTimerType(Qt::PreciseTimer);
+    quietTimer_.setInterval(kQuietLineMs);
+    connect(&quietTimer_, &QTimer::timeout, this, &SerialLink::onLineQuiet);
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
 }
 
@@ -62,6 +65,7 @@ QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
 
 bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     closePort();
+    lowLatency_ = {};
     port_.setPortName(settings.Port);
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
@@ -77,12 +81,24 @@ bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
         return false;
     }
     input_.clear();
+    // Replies pass the adapter at once instead of waiting for its latency
+    // timer; a driver that refuses keeps the port as it is.
+#ifdef Q_OS_LINUX
+    lowLatency_ = requestLowLatency(port_.handle());
+#endif
+    settling_ = true;
+    settlingFor_.start();
+    quietTimer_.start();
     return true;
 }
 
 void SerialLink::closePort() {
     if (port_.isOpen()) port_.close();
     input_.clear();
+    settling_ = false;
+    quietTimer_.stop();
+    heldMessage_.clear();
+    replyTimerHeld_ = false;
 }
 
 bool SerialLink::isPortOpen() const {
@@ -93,15 +109,28 @@ void SerialLink::send(QByteArrayView bytes, int replyLength) {
     expected_ = replyLength;
     input_.clear();
     if (!port_.isOpen()) return;
+    if (settling_) {
+        heldMessage_ = bytes.toByteArray();
+        return;
+    }
+    write(bytes);
+}
+
+void SerialLink::write(QByteArrayView bytes) {
     port_.clear(QSerialPort::AllDirections);
     port_.write(bytes.data(), bytes.size());
     bytesSent += bytes.size();
 }
 
+// While the line settles the reply timer waits for its message to go out.
 void SerialLink::startReplyTimer() {
-    timer_.start();
+    if (settling_)
+        replyTimerHeld_ = true;
+    else
+        timer_.start();
 }
 void SerialLink::stopReplyTimer() {
+    replyTimerHeld_ = false;
     timer_.stop();
 }
 QStringList SerialLink::listPorts() {
@@ -110,6 +139,11 @@ QStringList SerialLink::listPorts() {
 
 void SerialLink::onReadyRead() {
     const QByteArray chunk = port_.readAll();
+    if (settling_) {
+        bytesDiscarded += chunk.size();
+        if (settlingFor_.elapsed() < kQuietLineLimitMs) quietTimer_.start();
+        return;
+    }
     bytesReceived += chunk.size();
     input_ += chunk;
     if (input_.size() < expected_ || !onReply) return;
@@ -121,15 +155,21 @@ void SerialLink::onTimeout() {
     if (onReplyTimeout) onReplyTimeout();
 }
 
+void SerialLink::onLineQuiet() {
+    if (!port_.isOpen()) return;
+    // Bytes that came while this timer was due are noise too: onReadyRead
+    // throws them away and waits on (unless the line has had its time).
+    if (port_.waitForReadyRead(0) && quietTimer_.isActive()) return;
+    settling_ = false;
+    bytesDiscarded += port_.readAll().size();
+    if (!heldMessage_.isEmpty()) write(std::exchange(heldMessage_, {}));
+    if (std::exchange(replyTimerHeld_, false)) timer_.start();
+}
+
 QStringList ListSerialPorts() {
     QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-#ifdef Q_OS_WIN
-        ports << info.portName();
-#else
-        ports << info.systemLocation();
-#endif
-    }
+    for (const SerialPortEntry& entry : listSerialPortEntries())
+        ports << entry.port;
     return ports;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/ted_file.h"
+#include "lang/memory_map.h"
 #include "model/image.h"
 
 #include <QList>
@@ -10,10 +11,6 @@
 namespace zelk7m {
 
 class CloneEngine;
-
-// A write sends the radio memory 0x0000-0x19EF in 16-byte blocks; the
-// password and the radio information lie above and are never written.
-inline constexpr int WrittenImageEnd = 0x19F0;
 
 // One place where the radio, read back after a write, holds other bytes than
 // the write sent, named by what they affect: where ("Channel 12", "Function
@@ -34,7 +31,8 @@ struct WriteMismatch {
 };
 
 // Compares every byte a write sends with the radio's memory as read back,
-// in the words of the language (1 English, 2 Chinese).
+// in the words of the language (1 English, 2 Chinese); the values are named
+// and shown as a comparison of two data sets names them (CompareMemory).
 QList<WriteMismatch> CompareWrittenImage(const RadioImage& sent, const RadioImage& readBack,
                                          int langIndex);
 

@@ -137,13 +137,7 @@ class BatchRun {
                 result_.corrected += AddChannel(typed_, n, rx) ? 1 : 0;
                 ++result_.created;
             } else {
-                // The channel keeps its duplex and offset: its transmit
-                // frequency moves with the receive frequency.
-                ChannelRecord& r = d_.Channels[index];
-                result_.corrected +=
-                    StoreChannelValue(offsetShown_, n + 1, 1, rx, QStringLiteral("0"), r.Duplex,
-                                      QString::fromLatin1(NormalizeFreqText(r.OffsetFreq.view())))
-                        .rangeMessages;
+                storeReceiveFrequency(n, rx);
                 ++result_.changed;
             }
         } else if (index < 0) {
@@ -152,7 +146,49 @@ class BatchRun {
             ++result_.changed;
         }
         applyTransmitSide(n, k);
-        applySettings(d_.Channels[listIndexOf(n)], n);
+        ChannelRecord& r = d_.Channels[listIndexOf(n)];
+        const bool hadTxStop = r.ChTxStop != 0;
+        applySettings(r, n);
+        if (hadTxStop && r.ChTxStop == 0) holdTransmitInBand(r);
+    }
+
+    // A new receive frequency. Unless the transmit side is written next, the
+    // channel keeps its duplex and offset: the transmit frequency moves with
+    // it, held inside the band.
+    void storeReceiveFrequency(int n, const QString& rx) {
+        ChannelRecord& r = *d_.findChannel(n);
+        const bool follows = txRule() == TxSide::None;
+        const bool shifted = hasShift(r);
+        result_.corrected +=
+            StoreChannelValue(offsetShown_, n + 1, 1, rx, QStringLiteral("0"),
+                              follows ? r.Duplex : 0,
+                              follows ? QString::fromLatin1(NormalizeFreqText(r.OffsetFreq.view()))
+                                      : QStringLiteral("0"))
+                .rangeMessages;
+        if (shifted) dropEmptyShift(r);
+    }
+
+    static bool isRepeater(const ChannelRecord& r) { return r.Duplex == 1 || r.Duplex == 2; }
+    static bool hasShift(const ChannelRecord& r) {
+        return isRepeater(r) && NumberOrZero(TrimAtNul(r.OffsetFreq.view())) != 0;
+    }
+    // A shift this Apply brought to 0 transmits on the receive frequency:
+    // the channel is simplex, not a repeater channel without an offset.
+    static void dropEmptyShift(ChannelRecord& r) {
+        if (isRepeater(r) && !hasShift(r)) r.Duplex = 0;
+    }
+
+    // A channel that may transmit again (its TX stop cleared) transmits
+    // inside the band: a transmit frequency outside it is pulled back to the
+    // band limit, as a typed offset is.
+    void holdTransmitInBand(ChannelRecord& r) {
+        if (!isRepeater(r)) return;
+        const CheckedText held =
+            NormalizeOffset(r.RxFreq.view(), r.Duplex, r.OffsetFreq.view(), typed_.limits);
+        if (!held.outOfRange) return;
+        r.OffsetFreq.assign(held.text);
+        ++result_.corrected;
+        dropEmptyShift(r);
     }
 
     void applyTransmitSide(int n, int k) {
@@ -173,6 +209,7 @@ class BatchRun {
                                   DefaultData(s_.offset, QStringLiteral("0")), rx,
                                   std::clamp(s_.offsetDuplex, 0, 2), QStringLiteral("0"))
                     .rangeMessages;
+            dropEmptyShift(*d_.findChannel(n));
             break;
         case TxSide::None:
             break;
@@ -239,7 +276,7 @@ class BatchRun {
     QString nameFor(int n) {
         if (!s_.numberedName) return s_.name.left(6);
         const int start = std::clamp(intOf(s_.nameStart, 1), 0, 999999);
-        const int digits = std::clamp(intOf(s_.nameDigits, 3), 1, 6);
+        const int digits = RunningNameDigits(s_.nameDigits);
         const int offset = s_.numberByChannel ? n - range_.first : namesGiven_;
         ++namesGiven_;
         return RunningName(s_.name, start + offset, digits);
@@ -284,6 +321,20 @@ BatchResult ApplyBatch(RadioData& data, const FreqLimits& limits, const BatchSet
     return BatchRun(data, limits, settings).run();
 }
 
+int BatchRemovals(const RadioData& data, const BatchSettings& settings) {
+    const BatchRange range = RangeOf(settings);
+    const bool outside = !settings.allChannels && settings.removeOutside;
+    const bool inside =
+        settings.isOn(BatchFunction::RxFrequency) && settings.rxStart.trimmed().isEmpty();
+    int removals = 0;
+    for (int i = 0; i < data.usedChannels(); ++i) {
+        const int n = data.Channels[i].ChNo;
+        const bool inRange = n >= range.first && n <= range.last;
+        if (inRange ? inside : outside) ++removals;
+    }
+    return removals;
+}
+
 QString DefaultData(const QString& text, const QString& fallback) {
     return ParseNumber(text) ? text : fallback;
 }
@@ -322,7 +373,17 @@ int StepTone(int code, int places) {
 }
 
 QString RunningName(const QString& text, int number, int digits) {
-    return (text + QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'))).left(6);
+    const QString numberText = QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'));
+    return (text.left(std::max<qsizetype>(0, kNameLength - numberText.size())) + numberText)
+        .left(kNameLength);
+}
+
+int RunningNameDigits(const QString& digitsText) {
+    return std::clamp(intOf(digitsText, 3), 1, kNameLength);
+}
+
+int NameTextLimit(int digits) {
+    return std::clamp(kNameLength - digits, 0, kNameLength);
 }
 
 } // namespace zelk7m

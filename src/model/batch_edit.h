@@ -131,6 +131,9 @@ struct BatchResult {
 };
 
 BatchResult ApplyBatch(RadioData& data, const FreqLimits& limits, const BatchSettings& settings);
+// The number of channels an Apply of these settings removes: those outside
+// the range (when asked) and, with an empty RX start, those of the range.
+int BatchRemovals(const RadioData& data, const BatchSettings& settings);
 
 // ---- Value helpers ----------------------------------------------------------
 
@@ -149,8 +152,15 @@ QString LimitChannelText(const QString& typed);
 // A tone code moved `places` through its part of the tone list (wrapping);
 // "None" stays "None".
 int StepTone(int code, int places);
-// The text followed by the number padded with zeros to `digits`, cut to the
-// six characters of a channel name.
+// The text followed by the number padded with zeros to `digits`, in the six
+// characters of a channel name: a text too long for the number is cut, so
+// the number always stays whole.
+inline constexpr int kNameLength = 6;
 QString RunningName(const QString& text, int number, int digits);
+// The digit count of the running number a digits box gives (1 to 6; 3 when
+// the box holds no number).
+int RunningNameDigits(const QString& digitsText);
+// How many characters of name text fit before a running number of `digits`.
+int NameTextLimit(int digits);
 
 } // namespace zelk7m

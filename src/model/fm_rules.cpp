@@ -16,6 +16,14 @@ QString displayText(QByteArrayView field) {
     const std::optional<double> number = ParseNumber(text);
     return QString::fromLatin1(number ? FormatFixed(*number, 2) : text);
 }
+
+// A typed frequency that shows as the field already shows leaves the field's
+// bytes as they are (an empty preset may hold a NUL or blanks).
+QString storeBroadcastFrequency(FixedText<6>& field, const QString& typed) {
+    const QString text = QString::fromLatin1(CheckRadioFre(typed));
+    if (text != displayText(field.view())) field.assign(text.toLatin1());
+    return text;
+}
 } // namespace
 
 QString FmPresetDisplayText(const FmRadio& fm, int preset) {
@@ -35,15 +43,11 @@ QList<int> FilledFmPresets(const FmRadio& fm) {
 
 QString StoreFmPreset(FmRadio& fm, int preset, const QString& typed) {
     if (!isPreset(preset)) return {};
-    const QByteArray text = CheckRadioFre(typed);
-    fm.FmPreset[preset - 1].assign(text);
-    return QString::fromLatin1(text);
+    return storeBroadcastFrequency(fm.FmPreset[preset - 1], typed);
 }
 
 QString StoreFmScanFreq(FmRadio& fm, const QString& typed) {
-    const QByteArray text = CheckRadioFre(typed);
-    fm.FmScanFreq.assign(text);
-    return QString::fromLatin1(text);
+    return storeBroadcastFrequency(fm.FmScanFreq, typed);
 }
 
 void StoreFmWorkChannel(FmRadio& fm, int preset) {

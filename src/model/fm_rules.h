@@ -20,7 +20,8 @@ QString FmScanFreqDisplayText(const FmRadio& fm);
 QList<int> FilledFmPresets(const FmRadio& fm);
 
 // Stores a typed broadcast frequency (76-108 MHz on the 50 kHz grid; empty
-// clears the preset) and returns the text stored.
+// clears the preset) and returns the text stored. A frequency that shows as
+// the field already shows changes no byte.
 QString StoreFmPreset(FmRadio& fm, int preset, const QString& typed);
 QString StoreFmScanFreq(FmRadio& fm, const QString& typed);
 // The work channel lists: a preset number 1 to 20. The first list stores

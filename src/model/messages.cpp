@@ -4,12 +4,37 @@
 #include "image.h"
 #include "text_codecs.h"
 
+#include <QStringDecoder>
+
+#include <optional>
+
 namespace zelk7m {
 
 namespace {
 constexpr int Message1Address = 0x0A10;
 constexpr int Message2Address = 0x0A30;
-constexpr int MessageSize = 32;
+constexpr int MessageSize = kMessageLength;
+constexpr char16_t NoCharacter = 0xFFFD;
+
+bool isPrintableAscii(char16_t c) {
+    return c >= 0x20 && c <= 0x7E;
+}
+
+// A GBK pair: lead byte 0x81-0xFE, trail byte 0x40-0xFE without 0x7F.
+bool isGbkPair(quint8 lead, quint8 trail) {
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// The character of a GBK pair, or nothing when GBK has none there.
+std::optional<QChar> gbkCharacter(QByteArrayView pair) {
+    QStringDecoder decoder("GBK");
+    const QString decoded = decoder.decode(pair);
+    // An unmapped pair may come back as U+FFFD or as the substitute control 0x1A.
+    if (decoder.hasError() || decoded.size() != 1 || decoded[0] == QChar(NoCharacter) ||
+        decoded[0].unicode() < 0x20)
+        return std::nullopt;
+    return decoded[0];
+}
 
 void encodeLine(FixedText<MessageSize>& line, RadioImage& image, int address) {
     line.assign(TrimAtNul(line.view()));
@@ -26,6 +51,65 @@ QByteArray decodeLine(const RadioImage& image, int address) {
     return out;
 }
 } // namespace
+
+QByteArray MessageLine::stored() const {
+    QByteArray out;
+    for (const QByteArray& b : bytes)
+        out += b;
+    return out;
+}
+
+MessageLine MessageLineOf(QByteArrayView field) {
+    const QByteArrayView text = TrimmedView(field);
+    MessageLine line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint8 b = quint8(text[i]);
+        if (i + 1 < text.size() && isGbkPair(b, quint8(text[i + 1]))) {
+            if (const std::optional<QChar> c = gbkCharacter(text.sliced(i, 2))) {
+                line.text += *c;
+                line.bytes << text.sliced(i, 2).toByteArray();
+                ++i;
+                continue;
+            }
+        }
+        line.text += QChar(isPrintableAscii(b) ? char16_t(b) : NoCharacter);
+        line.bytes << QByteArray(1, char(b));
+    }
+    return line;
+}
+
+MessageLine EditMessageLine(const MessageLine& before, const QString& typed) {
+    const qsizetype oldSize = before.text.size();
+    qsizetype head = 0;
+    while (head < oldSize && head < typed.size() && before.text[head] == typed[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldSize - head && tail < typed.size() - head &&
+           before.text[oldSize - 1 - tail] == typed[typed.size() - 1 - tail])
+        ++tail;
+
+    MessageLine after;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < head; ++i) {
+        after.text += before.text[i];
+        after.bytes << before.bytes[i];
+        size += before.bytes[i].size();
+    }
+    for (qsizetype i = oldSize - tail; i < oldSize; ++i)
+        size += before.bytes[i].size();
+    for (qsizetype i = head; i < typed.size() - tail; ++i) {
+        const char16_t c = typed[i].unicode();
+        if (!isPrintableAscii(c) || size >= MessageSize) continue;
+        after.text += typed[i];
+        after.bytes << QByteArray(1, char(c));
+        ++size;
+    }
+    for (qsizetype i = oldSize - tail; i < oldSize; ++i) {
+        after.text += before.text[i];
+        after.bytes << before.bytes[i];
+    }
+    return after;
+}
 
 void EncodeEmbeddedMessages(EmbeddedMessages& messages, RadioImage& image) {
     encodeLine(messages.Message1, image, Message1Address);

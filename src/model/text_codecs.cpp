@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace zelk7m {
 
 QByteArrayView TrimmedView(QByteArrayView text) {
@@ -152,6 +154,9 @@ AnsiCodec::Page AnsiCodec::pageForSystemLocale() {
 }
 
 QString AnsiCodec::toUnicode(QByteArrayView bytes) {
+    // Both code pages keep 7-bit text as it is; only other bytes need a decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(codecName(currentPage));
     if (!decoder.isValid()) return QString::fromLatin1(bytes);
     return decoder.decode(bytes);

@@ -13,7 +13,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +28,7 @@ namespace {
 // a page holds the same rows on a printer, in a PDF and on any screen.
 constexpr double LayoutDpi = 96.0;
 constexpr double HeaderHeight = 30.0; // layout pixels above the body of each page
+constexpr double FooterHeight = 24.0; // and below it
 constexpr int FontPointSize = 8;
 
 QString h(const QString& text) {
@@ -37,6 +40,11 @@ class ReportText {
     explicit ReportText(const ReportSource& source) : s_(source), d_(*source.data) {}
 
     QString t(T id) const { return TxtIn(id, s_.langIndex); }
+
+    QString footerLine() const {
+        return t(T::ReportPrinted).arg(s_.printDate.toString(Qt::ISODate)) +
+               QStringLiteral("    ") + ReportProgramName();
+    }
 
     QString headerLine() const {
         return t(T::Model) + QStringLiteral(": ") + s_.identity.ProductName + QStringLiteral(" (") +
@@ -86,30 +94,15 @@ class ReportText {
         };
     }
 
-    // Whether the settings share the last channel page.
-    bool settingsOnLastPage() const {
-        const int n = int(rows().size());
-        const int onLast = n == 0 ? 0 : (n - 1) % ReportRowsPerPage + 1;
-        return onLast + int(settings().size()) + 3 <= ReportRowsPerPage;
-    }
-
-    int pageCount() const {
-        const int n = int(rows().size());
-        const int channelPages = std::max(1, (n + ReportRowsPerPage - 1) / ReportRowsPerPage);
-        return channelPages + (settingsOnLastPage() ? 0 : 1);
-    }
-
-    QString body() const {
+    // The title, the channel table and the settings; a page break before
+    // the settings when they do not fit on the page where the table ends.
+    QString body(bool settingsOnNewPage) const {
         QString out;
         out += QStringLiteral("<h2>") + h(t(T::ReportTitle)) + QStringLiteral("</h2>\n");
-        const auto list = rows();
-        for (size_t first = 0; first == 0 || first < list.size(); first += ReportRowsPerPage) {
-            out += table(list, first, std::min(list.size(), first + ReportRowsPerPage));
-            if (list.empty()) break;
-        }
+        out += channelTable(rows());
         out += QStringLiteral("<h3") +
-               (settingsOnLastPage() ? QString()
-                                     : QStringLiteral(" style=\"page-break-before: always\"")) +
+               (settingsOnNewPage ? QStringLiteral(" style=\"page-break-before: always\"")
+                                  : QString()) +
                QStringLiteral(">") + h(t(T::ReportSettings)) + QStringLiteral("</h3>\n");
         out += QStringLiteral(
             "<table class=\"settings\" cellspacing=\"0\" cellpadding=\"2\" border=\"1\">\n");
@@ -128,18 +121,18 @@ class ReportText {
                               "table { border-collapse: collapse; border-color: #808080; }\n"
                               "th { background-color: #e0e0e0; font-weight: bold; }\n"
                               "td, th { padding: 1px 4px; }\n"
-                              ".header { font-size: %1pt; color: #404040; }\n")
+                              ".header, .footer { font-size: %1pt; color: #404040; "
+                              "white-space: pre-wrap; }\n")
             .arg(FontPointSize)
             .arg(FontPointSize + 4)
             .arg(FontPointSize + 2);
     }
 
   private:
-    QString table(const std::vector<const ChannelRecord*>& list, size_t from, size_t to) const {
+    // One table; its column captions are repeated at the top of every page.
+    QString channelTable(const std::vector<const ChannelRecord*>& list) const {
         QString out = QStringLiteral("<table class=\"channels\" width=\"100%\" cellspacing=\"0\" "
-                                     "cellpadding=\"2\" border=\"1\"");
-        if (from > 0) out += QStringLiteral(" style=\"page-break-before: always\"");
-        out += QStringLiteral(">\n<thead><tr>");
+                                     "cellpadding=\"2\" border=\"1\">\n<thead><tr>");
         // Column widths in percent: the frequencies and the spacing texts are the widest.
         const std::pair<T, int> columns[] = {{T::ColCH, 6},           {T::ColRxFrequency, 12},
                                              {T::ColTxFrequency, 12}, {T::ColDecode, 10},
@@ -150,9 +143,9 @@ class ReportText {
             out += QStringLiteral("<th width=\"%1%\">").arg(width) + h(t(column)) +
                    QStringLiteral("</th>");
         out += QStringLiteral("</tr></thead>\n");
-        for (size_t i = from; i < to; ++i) {
+        for (const ChannelRecord* channel : list) {
             out += QStringLiteral("<tr>");
-            for (const QString& cell : cells(*list[i]))
+            for (const QString& cell : cells(*channel))
                 out += QStringLiteral("<td align=\"center\">") + h(cell) + QStringLiteral("</td>");
             out += QStringLiteral("</tr>\n");
         }
@@ -220,10 +213,76 @@ QImage layoutDevice() {
     return image;
 }
 
+// Where the body of each page goes, in layout pixels.
+struct PageGeometry {
+    double scale = 1; // device pixels per layout pixel
+    double width = 0;
+    double bodyHeight = 0;
+};
+
+PageGeometry geometryOf(const QPagedPaintDevice& device) {
+    PageGeometry g;
+    g.scale = device.logicalDpiX() / LayoutDpi;
+    g.width = device.width() / g.scale;
+    g.bodyHeight = device.height() / g.scale - HeaderHeight - FooterHeight;
+    return g;
+}
+
+// The page of the document a point lies on.
+int pageAt(double y, double pageHeight) {
+    return int(y / pageHeight);
+}
+
+// The report's body laid out in pages of the page body's size: the channel
+// table breaks between rows and repeats its captions (its <thead>) on every
+// page; the settings move to a page of their own when they would be split.
+void layOut(QTextDocument& doc, const ReportText& r, const PageGeometry& page, QImage& device) {
+    doc.documentLayout()->setPaintDevice(&device);
+    doc.setDefaultFont(reportFont(qRound(FontPointSize * LayoutDpi / 72)));
+    doc.setDefaultStyleSheet(r.style());
+    doc.setDocumentMargin(0);
+    doc.setPageSize(QSizeF(page.width, page.bodyHeight));
+    for (const bool settingsOnNewPage : {false, true}) {
+        doc.setHtml(r.body(settingsOnNewPage));
+        const QList<QTextFrame*> tables = doc.rootFrame()->childFrames();
+        if (tables.size() != 2) return;
+        // The settings caption is the last text before their table.
+        QTextBlock caption;
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd() && it.currentFrame() != tables.last();
+             ++it)
+            if (it.currentBlock().isValid() && !it.currentBlock().text().isEmpty())
+                caption = it.currentBlock();
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        const double top = layout->blockBoundingRect(caption).top();
+        const double bottom = layout->frameBoundingRect(tables.last()).bottom() - 1;
+        if (pageAt(top, page.bodyHeight) == pageAt(bottom, page.bodyHeight)) return;
+    }
+}
+
+// A PDF writer on `buffer` with the report's page size, margins and resolution.
+void setUpPdfWriter(QPdfWriter& writer, const ReportSource& source, const QPageSize& pageSize) {
+    writer.setPageSize(pageSize);
+    writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    writer.setResolution(600);
+    writer.setCreator(ReportProgramName());
+    writer.setTitle(TxtIn(T::ReportTitle, source.langIndex) + QStringLiteral(" - ") +
+                    source.fileName);
+}
+
 } // namespace
 
-int ReportPageCount(const ReportSource& source) {
-    return ReportText(source).pageCount();
+QString ReportProgramName() {
+    return QStringLiteral("zelk7m " ZELK7M_VERSION);
+}
+
+int ReportPageCount(const ReportSource& source, const QPageSize& pageSize) {
+    QBuffer buffer;
+    QPdfWriter writer(&buffer);
+    setUpPdfWriter(writer, source, pageSize);
+    QImage device = layoutDevice();
+    QTextDocument doc;
+    layOut(doc, ReportText(source), geometryOf(writer), device);
+    return doc.pageCount();
 }
 
 QByteArray ReportHtml(const ReportSource& source) {
@@ -233,47 +292,48 @@ QByteArray ReportHtml(const ReportSource& source) {
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>%2</title>\n<style>\n%3"
                        "body { font-family: sans-serif; }\n"
-                       "@media print { table { page-break-inside: auto; } }\n"
+                       "@media print { tr { page-break-inside: avoid; } }\n"
                        "</style>\n</head>\n<body>\n")
             .arg(lang, h(r.t(T::ReportTitle) + QStringLiteral(" - ") + source.fileName), r.style());
     html += QStringLiteral("<p class=\"header\">") + h(r.headerLine()) + QStringLiteral("</p>\n");
-    html += r.body();
+    html += r.body(false);
+    html += QStringLiteral("<p class=\"footer\">") + h(r.footerLine()) + QStringLiteral("</p>\n");
     html += QStringLiteral("</body>\n</html>\n");
     return html.toUtf8();
 }
 
 int PaintReport(const ReportSource& source, QPagedPaintDevice& device) {
     const ReportText r(source);
+    const PageGeometry page = geometryOf(device);
     QImage layout = layoutDevice();
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&layout);
-    doc.setDefaultFont(reportFont(qRound(FontPointSize * LayoutDpi / 72)));
-    doc.setDefaultStyleSheet(r.style());
-    doc.setDocumentMargin(0);
-    doc.setHtml(r.body());
-
-    const double scale = device.logicalDpiX() / LayoutDpi;
-    const double width = device.width() / scale;
-    const double bodyHeight = device.height() / scale - HeaderHeight;
-    doc.setPageSize(QSizeF(width, bodyHeight));
+    layOut(doc, r, page, layout);
     const int pages = doc.pageCount();
 
     QPainter painter(&device);
     if (!painter.isActive()) return 0;
     const QFont headerFont = reportFont(qRound((FontPointSize + 1) * LayoutDpi / 72));
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) device.newPage();
+    const double width = page.width;
+    const double bodyHeight = page.bodyHeight;
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0) device.newPage();
         painter.save();
-        painter.scale(scale, scale);
+        painter.scale(page.scale, page.scale);
         painter.setFont(headerFont);
         painter.setPen(QColor(0x40, 0x40, 0x40));
         const QRectF headerRect(0, 0, width, HeaderHeight - 8);
         painter.drawText(headerRect, Qt::AlignLeft | Qt::AlignVCenter, r.headerLine());
         painter.drawText(headerRect, Qt::AlignRight | Qt::AlignVCenter,
-                         r.t(T::ReportPage).arg(page + 1).arg(pages));
+                         r.t(T::ReportPage).arg(p + 1).arg(pages));
         painter.drawLine(QPointF(0, HeaderHeight - 6), QPointF(width, HeaderHeight - 6));
-        painter.translate(0, HeaderHeight - page * bodyHeight);
-        doc.drawContents(&painter, QRectF(0, page * bodyHeight, width, bodyHeight));
+        const double footerTop = HeaderHeight + bodyHeight;
+        painter.drawLine(QPointF(0, footerTop + 6), QPointF(width, footerTop + 6));
+        const QRectF footerRect(0, footerTop + 8, width, FooterHeight - 8);
+        painter.drawText(footerRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         r.t(T::ReportPrinted).arg(source.printDate.toString(Qt::ISODate)));
+        painter.drawText(footerRect, Qt::AlignRight | Qt::AlignVCenter, ReportProgramName());
+        painter.translate(0, HeaderHeight - p * bodyHeight);
+        doc.drawContents(&painter, QRectF(0, p * bodyHeight, width, bodyHeight));
         painter.restore();
     }
     return pages;
@@ -284,12 +344,7 @@ QByteArray ReportPdf(const ReportSource& source, const QPageSize& pageSize) {
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(pageSize);
-        writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-        writer.setResolution(600);
-        writer.setCreator(QStringLiteral("zelk7m"));
-        writer.setTitle(TxtIn(T::ReportTitle, source.langIndex) + QStringLiteral(" - ") +
-                        source.fileName);
+        setUpPdfWriter(writer, source, pageSize);
         if (PaintReport(source, writer) == 0) return {};
     }
     return buffer.data();

@@ -6,6 +6,7 @@
 #include "model/radio_data.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QPageSize>
 #include <QString>
 
@@ -14,22 +15,26 @@ class QPagedPaintDevice;
 namespace zelk7m {
 
 // A printable channel list: a page header with model, band and file name
-// on every page, the channel table (the grid's columns and the name) and
-// the main function settings, in one language.
+// and a footer with the print date and the program's name and version on
+// every page, the channel table (the grid's columns and the name) and the
+// main function settings, in one language.
 struct ReportSource {
     const RadioData* data = nullptr;
     RadioIdentity identity;
     QString fileName;  // shown in the header
     int langIndex = 1; // 1 English, 2 Chinese
+    QDate printDate = QDate::currentDate();
 };
 
-// Channel rows (the VFO and every channel in use) on one page.
-inline constexpr int ReportRowsPerPage = 40;
+// The pages a report takes in a PDF of that page size: the channel table
+// fills each page (its column captions repeated at the top), and the settings
+// share the last page when they fit, else take a page of their own. Needs a
+// QGuiApplication (fonts).
+int ReportPageCount(const ReportSource& source,
+                    const QPageSize& pageSize = QPageSize(QPageSize::A4));
 
-// The pages a report takes: the channel table in pages of ReportRowsPerPage
-// rows, the settings on the last of them when they fit, else on a page of
-// their own.
-int ReportPageCount(const ReportSource& source);
+// "zelk7m 0.1.0": the program and version a report names in its footer.
+QString ReportProgramName();
 
 // A web page of the report (UTF-8, one file).
 QByteArray ReportHtml(const ReportSource& source);

@@ -132,72 +132,6 @@ void removeLink(const QString& path, const QString& terminal) {
         ::unlink(name.constData());
 }
 
-// Lines written to the control FIFO change the radio between transfers (the
-// next radio of a bench). Each applied line is echoed on standard output as
-// "applied: LINE", so a script knows when the radio has taken it.
-class ControlFifo {
-  public:
-    ControlFifo(QString path, sim::RadioProtocol& radio) : path_(std::move(path)), radio_(radio) {}
-    ~ControlFifo() {
-        notifier_.reset();
-        if (fd_ >= 0) ::close(fd_);
-        if (made_) ::unlink(EncodeFileName(path_).constData());
-    }
-
-    // Makes the FIFO when nothing is at the path; an existing FIFO is used,
-    // anything else is refused.
-    bool open() {
-        const QByteArray name = EncodeFileName(path_);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0) {
-            if (::mkfifo(name.constData(), 0600) != 0) return fail();
-            made_ = true;
-        } else if (!S_ISFIFO(st.st_mode)) {
-            complain(QStringLiteral("%1 exists and is not a FIFO").arg(path_));
-            return false;
-        }
-        // Read and write: the FIFO never reports an end when a writer closes.
-        fd_ = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) return fail();
-        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readLines(); });
-        return true;
-    }
-
-  private:
-    bool fail() {
-        complain(QStringLiteral("cannot use the control FIFO %1: %2")
-                     .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
-    }
-    void readLines() {
-        char buffer[1024];
-        ssize_t n;
-        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
-            pending_.append(buffer, int(n));
-        qsizetype end;
-        while ((end = pending_.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending_.left(end)).trimmed();
-            pending_.remove(0, end + 1);
-            if (line.isEmpty()) continue;
-            QString error;
-            if (sim::ApplyRadioCommand(radio_, line, &error)) {
-                std::printf("applied: %s\n", line.toUtf8().constData());
-                std::fflush(stdout);
-            } else {
-                complain(error);
-            }
-        }
-    }
-
-    QString path_;
-    sim::RadioProtocol& radio_;
-    int fd_ = -1;
-    bool made_ = false;
-    QByteArray pending_;
-    std::unique_ptr<QSocketNotifier> notifier_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -210,10 +144,16 @@ int main(int argc, char** argv) {
         "the serial port. Writes to the radio are saved back to --memory."));
     const QCommandLineOption help = p.addHelpOption();
     const auto memory =
-        line.add("memory", "Radio memory: a 7168-byte image or a data file (.dat).", "FILE");
+        line.add("memory",
+                 "Radio memory: an existing 7168-byte image or data file (.dat). Without it the "
+                 "radio holds demo data.",
+                 "FILE");
     const auto model = line.add("model", "Model code the radio reports.", "CODE", "VM517");
-    const auto band = line.add("band", "Band the radio reports (0-3).", "N", "3");
-    const auto version = line.add("version", "Version the radio reports.", "VER", "V300");
+    const auto band = line.add(
+        "band", "Band the radio reports (0-3); by default the band of --memory, else 3.", "N", "3");
+    const auto firmware =
+        line.add("firmware", "Firmware version the radio reports (--version VER says the same).",
+                 "VER", "V300");
     const auto password = line.add(
         "password",
         "Programming password of the radio (up to 4 characters); it replaces the one in --memory.",
@@ -243,23 +183,34 @@ int main(int argc, char** argv) {
         "PATH");
     const QString controlHelp =
         QStringLiteral("Read commands that turn the radio into the next radio of a bench from "
-                       "this FIFO (made when missing), one a line: ") +
+                       "this FIFO (made when missing; an existing one must be your own), one a "
+                       "line: ") +
         sim::RadioCommandHelp() + QStringLiteral(".");
     const QCommandLineOption control(QStringLiteral("control"), controlHelp,
                                      QStringLiteral("PATH"));
     p.addOption(control);
+
+    const QCommandLineOption versionOption(
+        QStringLiteral("version"),
+        QStringLiteral("Print the program's version. With a value: the same as --firmware."));
+    p.addOption(versionOption);
 
     // The arguments as the system gives them: a file name that is not UTF-8
     // keeps its bytes.
     QStringList args{QStringLiteral("zelk7m-virtual-radio")};
     for (int i = 1; i < argc; ++i)
         args << DecodeFileName(argv[i]);
+    const bool versionAsked = sim::TakeVersionRequest(args);
     if (!p.parse(args)) {
         complain(p.errorText());
         return UsageError;
     }
     if (p.isSet(help)) {
         std::fputs(p.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (versionAsked) {
+        std::printf("zelk7m-virtual-radio %s\n", ZELK7M_VERSION);
         return 0;
     }
     if (!p.positionalArguments().isEmpty()) {
@@ -270,7 +221,7 @@ int main(int argc, char** argv) {
     sim::RadioOptions o;
     line.text(model, 5, o.ModelCode);
     line.number(band, 0, 3, o.Band);
-    line.text(version, 4, o.Version);
+    line.text(firmware, 4, o.Version);
     line.text(password, 4, o.Password);
     line.testData(testData, o.TestData);
     line.number(openAt, 1, 1000, o.AnswerOpenAt);
@@ -292,16 +243,27 @@ int main(int argc, char** argv) {
     QByteArray& mem = radio.protocol().Memory;
     const QString memoryFile = p.value(memory);
     QString error;
-    if (!memoryFile.isEmpty() && ::access(EncodeFileName(memoryFile).constData(), F_OK) == 0) {
+    if (p.isSet(memory)) {
+        // A mistyped name must not quietly give a radio of demo data.
+        if (::access(EncodeFileName(memoryFile).constData(), F_OK) != 0) {
+            complain(QStringLiteral("%1: %2 (--memory takes an existing radio image or data "
+                                    "file; without --memory the radio holds demo data)")
+                         .arg(memoryFile, QString::fromLocal8Bit(std::strerror(errno))));
+            return 1;
+        }
         if (!sim::LoadRadioMemory(memoryFile, mem, &error)) {
             complain(memoryFile + QStringLiteral(": ") + error);
             return 1;
         }
+        // The radio is of the band its data is for, unless --band says otherwise.
+        if (!p.isSet(band) && sim::RadioMemoryBand(mem) >= 0)
+            radio.protocol().Options.Band = sim::RadioMemoryBand(mem);
     } else {
         const QByteArray demo = sim::DemoRadioMemory(o.Band);
         mem.replace(0, 0x1A4C, demo.left(0x1A4C)); // the password stays as --password set it
         mem.replace(0x1A50, RadioImage::Size - 0x1A50, demo.mid(0x1A50));
     }
+    sim::CompleteFactoryInformation(mem, radio.protocol().Options.Band);
     // A password given here is the radio's, whatever the memory file held.
     if (p.isSet(password)) sim::SetRadioPassword(mem, o.Password);
     if (!radio.start(&error)) {
@@ -309,10 +271,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (p.isSet(link) && !makeLink(p.value(link), radio.portPath())) return 1;
-    std::unique_ptr<ControlFifo> fifo;
+    // Each applied control line is echoed on standard output as
+    // "applied: LINE", so a script knows when the radio has taken it.
+    std::unique_ptr<sim::ControlFifo> fifo;
     if (p.isSet(control)) {
-        fifo = std::make_unique<ControlFifo>(p.value(control), radio.protocol());
-        if (!fifo->open()) return 1;
+        fifo = std::make_unique<sim::ControlFifo>(p.value(control), radio.protocol());
+        fifo->lines.applied = [](const QString& text) {
+            std::printf("applied: %s\n", text.toUtf8().constData());
+            std::fflush(stdout);
+        };
+        fifo->lines.refused = complain;
+        if (!fifo->open(&error)) {
+            complain(error);
+            return 1;
+        }
     }
     std::printf("%s\n", qPrintable(radio.portPath()));
     std::fflush(stdout);

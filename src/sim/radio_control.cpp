@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio_control.h"
 
+#include "files/file_io.h"
+
+#include <QSocketNotifier>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zelk7m::sim {
 
@@ -31,6 +40,26 @@ bool latin1(const QString& text, int max, QByteArray& bytes) {
 QString RadioCommandHelp() {
     return QStringLiteral("serial TEXT, band N, model CODE, blank, corrupt-write ADDR|off, "
                           "silent-after K|off");
+}
+
+bool TakeVersionRequest(QStringList& args) {
+    bool asked = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--")) break;
+        if (arg.startsWith(QLatin1String("--version="))) {
+            args[i] = QStringLiteral("--firmware=") + arg.mid(10);
+        } else if (arg == QLatin1String("--version")) {
+            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1Char('-'))) {
+                args[i] = QStringLiteral("--firmware");
+                ++i;
+            } else {
+                asked = true;
+                args.removeAt(i--);
+            }
+        }
+    }
+    return asked;
 }
 
 bool ApplyRadioCommand(RadioProtocol& radio, const QString& line, QString* error) {
@@ -78,6 +107,87 @@ bool ApplyRadioCommand(RadioProtocol& radio, const QString& line, QString* error
         return refuse(QStringLiteral("unknown command; the commands are ") + RadioCommandHelp());
     }
     return true;
+}
+
+void ControlLines::feed(QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        const QByteArrayView piece = end < 0 ? bytes : bytes.first(end);
+        if (!skipping_) {
+            if (pending_.size() + piece.size() > kMaxLineBytes) {
+                pending_.clear();
+                skipping_ = true;
+                refuseLongLine();
+            } else {
+                pending_.append(piece);
+            }
+        }
+        if (end < 0) return;
+        bytes = bytes.sliced(end + 1);
+        if (!std::exchange(skipping_, false)) takeLine(std::exchange(pending_, {}));
+    }
+}
+
+void ControlLines::refuseLongLine() {
+    if (refused)
+        refused(QStringLiteral("a control line longer than %1 bytes; ignored").arg(kMaxLineBytes));
+}
+
+void ControlLines::takeLine(QByteArrayView bytes) {
+    const QString line = QString::fromUtf8(bytes).trimmed();
+    if (line.isEmpty()) return;
+    QString error;
+    if (ApplyRadioCommand(radio_, line, &error)) {
+        if (applied) applied(line);
+    } else if (refused) {
+        refused(error);
+    }
+}
+
+ControlFifo::ControlFifo(QString path, RadioProtocol& radio)
+    : lines(radio), path_(std::move(path)) {}
+
+ControlFifo::~ControlFifo() {
+    notifier_.reset();
+    if (fd_ >= 0) ::close(fd_);
+    if (made_) ::unlink(EncodeFileName(path_).constData());
+}
+
+bool ControlFifo::open(QString* error) {
+    const QByteArray name = EncodeFileName(path_);
+    const auto fail = [&](const QString& why) {
+        if (error) *error = QStringLiteral("cannot use the control FIFO %1: %2").arg(path_, why);
+        return false;
+    };
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        if (::mkfifo(name.constData(), 0600) != 0) return fail(systemError());
+        made_ = true;
+    } else if (!S_ISFIFO(st.st_mode)) {
+        return fail(QStringLiteral("it exists and is not a FIFO"));
+    } else if (st.st_uid != ::geteuid()) {
+        return fail(QStringLiteral("a FIFO of another user"));
+    }
+    // Read and write: the FIFO never reports an end when a writer closes.
+    // Not following a link: what was checked above is what is opened.
+    fd_ = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0) return fail(systemError());
+    struct stat opened {};
+    if (::fstat(fd_, &opened) != 0 || !S_ISFIFO(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        ::close(std::exchange(fd_, -1));
+        return fail(QStringLiteral("it changed while it was opened"));
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readAvailable(); });
+    return true;
+}
+
+void ControlFifo::readAvailable() {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+        lines.feed(QByteArrayView(buffer, n));
 }
 
 } // namespace zelk7m::sim

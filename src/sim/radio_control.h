@@ -4,6 +4,12 @@
 #include "radio_protocol.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace zelk7m::sim {
 
@@ -22,5 +28,60 @@ bool ApplyRadioCommand(RadioProtocol& radio, const QString& line, QString* error
 
 // The commands, one a line, for the program's help.
 QString RadioCommandHelp();
+
+// The program's own arguments (the first is its name): "--version" alone
+// asks for the program's version (it is taken out of `args`, and the result
+// says so); "--version VER" and "--version=VER", the radio's firmware
+// version as it was once given, become "--firmware VER".
+bool TakeVersionRequest(QStringList& args);
+
+// Control lines as they arrive, in pieces of any size: each whole line is
+// applied to the radio. A line longer than kMaxLineBytes is refused whole
+// (once) and never held in memory.
+class ControlLines {
+  public:
+    static constexpr qsizetype kMaxLineBytes = 4096;
+
+    explicit ControlLines(RadioProtocol& radio) : radio_(radio) {}
+    void feed(QByteArrayView bytes);
+    qsizetype pendingBytes() const { return pending_.size(); }
+
+    // Each applied line, and why a line was refused.
+    std::function<void(const QString& line)> applied;
+    std::function<void(const QString& why)> refused;
+
+  private:
+    void takeLine(QByteArrayView line);
+    void refuseLongLine();
+
+    RadioProtocol& radio_;
+    QByteArray pending_;
+    bool skipping_ = false; // inside a line that is too long, until its end
+};
+
+// Lines written to the control FIFO change the radio between transfers (the
+// next radio of a bench). The FIFO is made when nothing is at its path; an
+// existing one is used only when it is this user's own (another user could
+// otherwise steer the radio).
+class ControlFifo {
+  public:
+    ControlFifo(QString path, RadioProtocol& radio);
+    ~ControlFifo();
+    ControlFifo(const ControlFifo&) = delete;
+    ControlFifo& operator=(const ControlFifo&) = delete;
+
+    // False with `error` set when the path cannot be used.
+    bool open(QString* error);
+
+    ControlLines lines;
+
+  private:
+    void readAvailable();
+
+    QString path_;
+    int fd_ = -1;
+    bool made_ = false;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
 
 } // namespace zelk7m::sim

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <termios.h>
@@ -27,10 +28,34 @@
 namespace zelk7m::sim {
 
 namespace {
+constexpr int kIdentificationBandAddress = 0x0A56; // the band of the identification copy
+constexpr int kInfoAreaStart = 0x1A10;
+constexpr int kInfoAreaEnd = 0x1B10;
+constexpr int kInfoBandAddress = 0x1A16;
+constexpr int kPasswordAddress = 0x1A4C;
+
 qint64 nowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+// The factory information a dealer sees with "Local Message".
+void writeFactoryInformation(QByteArray& memory) {
+    const auto put = [&memory](int address, QByteArrayView text) {
+        memory.replace(address, text.size(), text.toByteArray());
+    };
+    put(0x1A11, "VM517");
+    put(0x1A18, "0086");
+    put(0x1A20, "2026121200000001");
+    put(0x1A30, "2026-12-12");
+    put(0x1A40, "12-1-E-1");
+    put(0x1A48, "001A");
+    put(0x1A50, "2026-12-12");
+    put(0x1A60, "VIRTUAL");
+    put(0x1A70, "2026-12-12");
+    put(0x1A80, "2026-12-12");
+    put(0x1A90, "zelk7m");
+    put(0x1AA0, "A virtual radio for tests and demonstrations.");
 }
 } // namespace
 
@@ -40,7 +65,8 @@ VirtualRadio::VirtualRadio(RadioOptions options, QObject* parent)
 VirtualRadio::~VirtualRadio() {
     readNotifier_.reset();
     timerNotifier_.reset();
-    for (int fd : {master_, slave_, timerFd_})
+    watchNotifier_.reset();
+    for (int fd : {master_, slave_, timerFd_, watchFd_})
         if (fd >= 0) ::close(fd);
 }
 
@@ -68,7 +94,43 @@ bool VirtualRadio::start(QString* error) {
             &VirtualRadio::onMasterReadable);
     timerNotifier_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
     connect(timerNotifier_.get(), &QSocketNotifier::activated, this, &VirtualRadio::onTimer);
+    // The terminal's own file tells when the program closes its port.
+    watchFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchFd_ >= 0 && ::inotify_add_watch(watchFd_, name, IN_CLOSE_WRITE) >= 0) {
+        watchNotifier_ = std::make_unique<QSocketNotifier>(watchFd_, QSocketNotifier::Read);
+        connect(watchNotifier_.get(), &QSocketNotifier::activated, this,
+                &VirtualRadio::onPortEvents);
+    }
     return true;
+}
+
+void VirtualRadio::setPaced(bool paced) {
+    if (paced_ && !paced) dropQueuedReply();
+    paced_ = paced;
+}
+
+void VirtualRadio::onPortEvents() {
+    alignas(inotify_event) char events[4096];
+    bool closed = false;
+    ssize_t n;
+    while ((n = ::read(watchFd_, events, sizeof events)) > 0)
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            closed = closed || (event->mask & IN_CLOSE_WRITE);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    if (closed) dropQueuedReply();
+}
+
+// The program closed the port (or pacing went off): what the radio was still
+// sending is lost, and so is a command it had only partly received.
+void VirtualRadio::dropQueuedReply() {
+    outgoing_.clear();
+    unsent_.clear();
+    protocol_.reset();
+    if (timerFd_ >= 0) armTimer();
+    if (slave_ >= 0) ::tcflush(slave_, TCIFLUSH);
+    rxBusyUntil_ = txBusyUntil_ = 0;
 }
 
 int VirtualRadio::stopBits() const {
@@ -156,20 +218,29 @@ void VirtualRadio::writeToMaster(const QByteArray& bytes) {
     }
 }
 
-// A radio fresh from the dealer: the model template of its band, three channels.
+// A radio fresh from the dealer: the model template of its band with a full
+// channel list that passes every check of the data.
 QByteArray DemoRadioMemory(int band) {
     Workspace w;
     w.Identity.setBandIndex(band);
     w.NewData(ProgramPath(QStringLiteral("Init")));
-    // A dealer's full set: simplex and repeater channels 12.5 kHz apart with
-    // names, CTCSS and DCS tones, mixed power and scan settings.
-    const double low = w.Identity.BandLowMHz;
-    const double span = w.Identity.BandHighMHz - low;
+    // A dealer's full set: simplex and repeater channels on the 12.5 kHz
+    // grid with names, CTCSS and DCS tones, mixed power and scan settings.
+    // Every channel has a receive frequency of its own: 7 steps apart,
+    // wrapping round inside the band (the 2 MHz band has 144 steps for 128
+    // channels), and a repeater sends 0.6 MHz below, or above where below
+    // would leave the band.
+    constexpr int kStepsPerMHz = 80;
+    const int low = int(std::lround(w.Identity.BandLowMHz * kStepsPerMHz));
+    const int high = int(std::lround(w.Identity.BandHighMHz * kStepsPerMHz));
+    const int margin = kStepsPerMHz / 10;
+    const int offset = kStepsPerMHz * 6 / 10;
+    const int steps = high - low - 2 * margin;
     for (int n = 1; n <= MaxChannels; ++n) {
-        const double rx = low + std::fmod(0.0125 * n * 7, span - 1.0) + 0.5;
-        ChannelRecord ch = NewChannelRecord(FormatMHz(std::round(rx * 80) / 80), n, 0);
+        const int rx = low + margin + n * 7 % steps;
+        ChannelRecord ch = NewChannelRecord(FormatMHz(double(rx) / kStepsPerMHz), n, 0);
         const bool repeater = n % 4 == 0;
-        ch.Duplex = repeater ? 1 : 0;
+        ch.Duplex = qint16(!repeater ? 0 : rx - offset >= low ? 1 : 2);
         ch.OffsetFreq.assign(repeater ? "0.60000" : "0.00000");
         ch.RxTone = qint16(n % 3 == 0 ? 1 + n % 50 : n % 5 == 0 ? 51 + n % 116 : 0);
         ch.TxTone = ch.RxTone;
@@ -185,21 +256,27 @@ QByteArray DemoRadioMemory(int band) {
     w.CurData.Messages.Message1.assign("ZEL-K7M");
     RadioImage image;
     EncodeImage(w.CurData, w.Identity, image);
-    // The factory information a dealer sees with "Local Message".
-    image.write(0x1A11, "VM517");
-    image.setU8(0x1A16, unsigned(band));
-    image.write(0x1A18, "0086");
-    image.write(0x1A20, "2026121200000001");
-    image.write(0x1A30, "2026-12-12");
-    image.write(0x1A40, "12-1-E-1");
-    image.write(0x1A48, "001A");
-    image.write(0x1A50, "2026-12-12");
-    image.write(0x1A60, "VIRTUAL");
-    image.write(0x1A70, "2026-12-12");
-    image.write(0x1A80, "2026-12-12");
-    image.write(0x1A90, "zelk7m");
-    image.write(0x1AA0, "A virtual radio for tests and demonstrations.");
-    return image.toByteArray();
+    QByteArray memory = image.toByteArray();
+    writeFactoryInformation(memory);
+    memory[kInfoBandAddress] = char(band);
+    return memory;
+}
+
+int RadioMemoryBand(const QByteArray& memory) {
+    if (memory.size() <= kIdentificationBandAddress) return -1;
+    const int band = quint8(memory[kIdentificationBandAddress]);
+    return band < BandCount ? band : -1;
+}
+
+void CompleteFactoryInformation(QByteArray& memory, int band) {
+    if (memory.size() < kInfoAreaEnd) return;
+    // The password bytes inside the area are the radio's, not information.
+    bool blank = true;
+    for (int address = kInfoAreaStart; address < kInfoAreaEnd && blank; ++address)
+        blank = memory[address] == '\0' ||
+                (address >= kPasswordAddress && address < kPasswordAddress + 4);
+    if (blank) writeFactoryInformation(memory);
+    memory[kInfoBandAddress] = char(band);
 }
 
 bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error) {

@@ -16,7 +16,9 @@ namespace zelk7m::sim {
 // A radio on a pseudo-terminal: the program opens the terminal's path as its
 // serial port and the radio answers the clone protocol from its memory.
 // With pacing, bytes take their real time on a 9600-baud line in both
-// directions (10 bits a byte, 1.0417 ms).
+// directions (10 bits a byte, 1.0417 ms). When the program closes the port,
+// a reply still on its way is dropped, as a closed port loses it: the next
+// program to open the port finds a quiet line.
 class VirtualRadio : public QObject {
     Q_OBJECT
   public:
@@ -27,7 +29,8 @@ class VirtualRadio : public QObject {
     bool start(QString* error = nullptr);
     QString portPath() const { return path_; }
 
-    void setPaced(bool paced) { paced_ = paced; }
+    // Switching pacing off drops a reply still being paced out.
+    void setPaced(bool paced);
     RadioProtocol& protocol() { return protocol_; }
 
     // The port settings the program gave the terminal (stop bits, handshaking).
@@ -43,6 +46,8 @@ class VirtualRadio : public QObject {
   private:
     void onMasterReadable();
     void onTimer();
+    void onPortEvents();
+    void dropQueuedReply();
     void process(const QByteArray& bytes);
     void queueReply(const QByteArray& reply);
     void flushDue();
@@ -54,9 +59,11 @@ class VirtualRadio : public QObject {
     int master_ = -1;
     int slave_ = -1;
     int timerFd_ = -1;
+    int watchFd_ = -1; // inotify: the program opening and closing the terminal
     QString path_;
     std::unique_ptr<QSocketNotifier> readNotifier_;
     std::unique_ptr<QSocketNotifier> timerNotifier_;
+    std::unique_ptr<QSocketNotifier> watchNotifier_;
     QByteArray unsent_; // what the terminal did not take yet
 
     struct Timed {
@@ -69,9 +76,17 @@ class VirtualRadio : public QObject {
     int writtenAtStart_ = 0;
 };
 
-// The 7168 bytes of a radio fresh from the dealer: the model template of the
-// band with three channels, and factory information.
+// The 7168 bytes of a radio fresh from the dealer: a full channel list in
+// the band and factory information.
 QByteArray DemoRadioMemory(int band);
+
+// The band a radio memory holds in its copy of the identification (0x0A56),
+// or -1 when that byte names no band.
+int RadioMemoryBand(const QByteArray& memory);
+// Makes the radio information area tell `band`; an area without factory
+// information (all zero, as in a data file or a read's image) gets the
+// dealer's information of the demo radio.
+void CompleteFactoryInformation(QByteArray& memory, int band);
 
 // Loads a radio memory from a 7168-byte image or an 11185-byte data file.
 bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error);

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Model information and the batch editor inside the main window: a band
-// change starts new data, and a batch Apply reaches the radio's memory.
+// change offers changed data for saving and starts new data, and a batch
+// Apply reaches the radio's memory.
+#include "editors/function_test_keys.h"
 #include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
 
 #include "app/main_window.h"
 #include "editors/channels/batch_window.h"
+#include "editors/channels/channel_grid.h"
 #include "editors/channels/model_info_window.h"
+#include "editors/data_history.h"
 #include "files/app_state.h"
+#include "files/data_file.h"
 #include "files/settings_files.h"
 #include "lang/texts.h"
 #include "model/channel.h"
+#include "model/text_codecs.h"
 #include "sim/virtual_radio.h"
 
 #include <QAction>
@@ -74,6 +80,7 @@ TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
     EXPECT_EQ(dialog->bandList()->currentText(), QStringLiteral("144 - 146 MHz"));
     EXPECT_EQ(dialog->modelList()->currentText(), QStringLiteral("ZEL-K7M"));
     dialog->bandList()->setCurrentIndex(c.band);
+    prompter.AnswerTo[Txt(T::FileModified)] = Answer::No; // the edit is offered for saving
     prompter.Answers = {c.answer};
     dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(prompter.wasAsked(QStringLiteral("Frequency data will be cleared.")), c.asked);
@@ -97,6 +104,93 @@ INSTANTIATE_TEST_SUITE_P(
                       BandChoice{0, Answer::Cancel, true, "144 - 146 MHz", "145.12500"},
                       BandChoice{0, Answer::Ok, true, "136 - 174 MHz", "155.00000"}));
 
+namespace {
+// A band change over changed or unchanged data: the answer to the save
+// question (Yes with a file name, Yes with the file dialog cancelled, No or
+// Cancel), then to "Frequency data will be cleared.".
+struct BandChangeCase {
+    const char* what;
+    bool changed;
+    Answer save;
+    const char* saveName; // for Yes: nullptr cancels the file dialog
+    Answer clear;
+    bool renewed;
+};
+
+void PrintTo(const BandChangeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BandChangeOverWork : public ChannelWindows,
+                           public ::testing::WithParamInterface<BandChangeCase> {};
+} // namespace
+
+// Changed data is offered for saving before a band change replaces it, as
+// New does; the band change's own question follows only when the command
+// goes on, and whatever stops it keeps the data and its undo steps.
+TEST_P(BandChangeOverWork, OffersTheDataForSavingFirst) {
+    const BandChangeCase c = GetParam();
+    const QString saveQuestion = Txt(T::FileModified);
+    const QString clearQuestion = Txt(T::FrequencyDataCleared);
+    if (c.changed) {
+        QAbstractItemModel* grid =
+            content<FrmCommChInfo>("frmCommChInfo")->grid()->model(); // the VFO's RX cell
+        ASSERT_TRUE(grid->setData(grid->index(0, 1), QStringLiteral("145.12500")));
+    }
+    ASSERT_EQ(window->windowTitle(), caption("144 - 146 MHz", c.changed));
+    auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
+    ASSERT_NE(dialog, nullptr);
+    dialog->bandList()->setCurrentIndex(0);
+    prompter.AnswerTo[saveQuestion] = c.save;
+    prompter.AnswerTo[clearQuestion] = c.clear;
+    prompter.SaveNames = {c.saveName ? path(c.saveName) : QString()};
+    dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));
+    QCoreApplication::processEvents(); // the new data comes queued
+
+    const bool saveAsked = c.changed;
+    const bool goesOn = !c.changed || c.save == Answer::No || (c.save == Answer::Yes && c.saveName);
+    QStringList asked;
+    if (saveAsked) asked << saveQuestion;
+    if (goesOn) asked << clearQuestion;
+    EXPECT_EQ(prompter.Asked, asked);
+    EXPECT_EQ(prompter.SaveDialogs, c.save == Answer::Yes && c.changed ? 1 : 0);
+    if (c.saveName) {
+        RadioData saved;
+        ASSERT_TRUE(ReadDataFile(path(c.saveName), saved).ok());
+        EXPECT_EQ(TrimAtNul(saved.Vfo.RxFreq.view()), QByteArray("145.12500"));
+        EXPECT_EQ(saved.Model.BandCode, 3); // saved before the band changed
+    }
+    const QByteArray vfo = TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view());
+    if (c.renewed) {
+        EXPECT_EQ(window->windowTitle(), caption("136 - 174 MHz"));
+        EXPECT_EQ(vfo, QByteArray("155.00000"));
+        EXPECT_FALSE(window->history().canUndo());
+    } else {
+        EXPECT_EQ(state.workspace.Identity.BandText, QStringLiteral("144 - 146 MHz"));
+        EXPECT_EQ(vfo, QByteArray(c.changed ? "145.12500" : "145.00000"));
+        EXPECT_EQ(window->history().canUndo(), c.changed); // the edit can still be undone
+        const bool saved = c.saveName != nullptr;
+        EXPECT_EQ(window->windowTitle(),
+                  saved ? QStringLiteral("ZEL_K7M[ZEL-K7M:144 - 146 MHz][File Name:%1]")
+                              .arg(QLatin1String(c.saveName))
+                        : caption("144 - 146 MHz", c.changed));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BandChangeOverWork,
+    ::testing::Values(
+        BandChangeCase{"unchanged, cleared", false, Answer::Yes, nullptr, Answer::Ok, true},
+        BandChangeCase{"unchanged, kept", false, Answer::Yes, nullptr, Answer::Cancel, false},
+        BandChangeCase{"saved, cleared", true, Answer::Yes, "work.dat", Answer::Ok, true},
+        BandChangeCase{"saved, kept", true, Answer::Yes, "work.dat", Answer::Cancel, false},
+        BandChangeCase{"save dialog cancelled", true, Answer::Yes, nullptr, Answer::Ok, false},
+        BandChangeCase{"not saved, cleared", true, Answer::No, nullptr, Answer::Ok, true},
+        BandChangeCase{"not saved, kept", true, Answer::No, nullptr, Answer::Cancel, false},
+        BandChangeCase{"cancelled", true, Answer::Cancel, nullptr, Answer::Ok, false}),
+    [](const auto& p) { return test::CaseName(p.param.what); });
+
 TEST_F(ChannelWindows, CancelClosesTheModelInformationWithoutAQuestion) {
     auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
     ASSERT_NE(dialog, nullptr);
@@ -110,6 +204,7 @@ TEST_F(ChannelWindows, CancelClosesTheModelInformationWithoutAQuestion) {
 }
 
 TEST_F(ChannelWindows, ABatchApplyReachesTheRadiosMemory) {
+    agreeToTransfers();
     sim::VirtualRadio radio{sim::RadioOptions{}};
     ASSERT_TRUE(radio.start());
     state.setup.ComPort = radio.portPath();

@@ -20,6 +20,8 @@
 #include "model/text_codecs.h"
 #include "sim/virtual_radio.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -38,18 +40,26 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zelk7m;
 using Answer = Prompter::Answer;
@@ -103,7 +113,7 @@ TEST(Language, ChineseOnlyForThePrcLocale) {
     EXPECT_EQ(TxtIn(T::MenuOpen, 2), QStringLiteral("打开(&O)"));
     EXPECT_EQ(TxtIn(T::MenuHelpAbout, 2), QStringLiteral("关于 ZEL_K7M(&A)"));
     EXPECT_EQ(TxtIn(T::NeedOneChannel, 1),
-              QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+              QStringLiteral("The data can be written only when it holds at least one channel."));
     for (int id = 0; id < int(T::Count_); ++id)
         EXPECT_FALSE(TxtIn(T(id), 1).isEmpty()) << id;
 }
@@ -216,7 +226,8 @@ TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
     EXPECT_NE(window->editor(QStringLiteral("FrmOptFeatures")), nullptr);
 }
 
-// Opened editors cascade; every child window carries the program's icon.
+// Opened editors cascade as Window > Cascade puts them; every child window
+// carries the program's icon.
 TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
     const QImage icon = ProgramIcon().pixmap(16).toImage();
     EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), icon);
@@ -227,7 +238,7 @@ TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
         QList<QRect> shown;
         for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
             shown << sub->geometry();
-        window->mdiArea()->cascadeSubWindows();
+        act("mnuWindowCascade")->trigger();
         QList<QRect> cascaded;
         for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
             cascaded << sub->geometry();
@@ -235,6 +246,27 @@ TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
     }
     for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
         EXPECT_EQ(sub->windowIcon().pixmap(16).toImage(), icon) << sub->objectName().toStdString();
+}
+
+// Help > About (and the toolbar's About) names the version, the licence and
+// the project's home page as a link, in either language.
+TEST_F(MainWindowTest, AboutShowsTheVersionTheLicenceAndTheHomePage) {
+    for (const int lang : {1, 2}) {
+        SCOPED_TRACE(lang);
+        SetLangIndex(lang);
+        window->Change_Language();
+        for (const char* entry : {"mnuHelpAbout", "About"}) {
+            prompter.Asked.clear();
+            act(entry)->trigger();
+            ASSERT_EQ(prompter.Asked.size(), 1) << entry;
+            const QString text = prompter.Asked.first();
+            EXPECT_TRUE(text.contains(Txt(T::Version) + QStringLiteral(ZELK7M_VERSION)));
+            EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later")));
+            EXPECT_TRUE(text.contains(Txt(T::AboutLicenceNotice).toHtmlEscaped()));
+            EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"" ZELK7M_HOMEPAGE "\">")));
+            EXPECT_TRUE(Qt::mightBeRichText(text)); // shown as a link to follow
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TheFileMenuHasTheUsualKeys) {
@@ -282,13 +314,15 @@ TEST_F(MainWindowTest, TheToolbarsNewDoesNotAskButTheMenusDoes) {
     state.workspace.CurData.Vfo.RxFreq.assign("145.12500");
     prompter.Answers = {Answer::No, Answer::Cancel};
     act("mnuFileNew")->trigger();
-    EXPECT_EQ(prompter.Asked, (QStringList{QStringLiteral("File has been modify,save it now?"),
-                                           QStringLiteral("All data will be cleared.")}));
+    EXPECT_EQ(prompter.Asked,
+              (QStringList{QStringLiteral("The file has been modified. Save it now?"),
+                           QStringLiteral("All data will be cleared.")}));
     EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.12500"));
     prompter.Asked.clear();
     prompter.Answers = {Answer::No};
     act("新建")->trigger();
-    EXPECT_EQ(prompter.Asked, (QStringList{QStringLiteral("File has been modify,save it now?")}));
+    EXPECT_EQ(prompter.Asked,
+              (QStringList{QStringLiteral("The file has been modified. Save it now?")}));
     EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.00000"));
 }
 
@@ -300,13 +334,15 @@ TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
     EXPECT_TRUE(QFile::exists(path("first.dat")));
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "first.dat"));
 
+    prompter.AnswerTo[QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")] = Answer::Ok;
     act("mnuFileSave")->trigger(); // opened (saved) data: only the overwrite question
     EXPECT_EQ(prompter.SaveDialogs, 1);
-    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\"file will be Overwrite,Continue?")));
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("\"first.dat\" will be overwritten. Continue?")));
 
     prompter.SaveNames = {path("second.dat")};
     act("mnuFileSaveAs")->trigger();
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
+    prompter.SaveNames = {QString()};
     act("mnuFileSaveAs")->trigger(); // cancelled dialog: nothing happens
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "second.dat"));
 }
@@ -317,6 +353,12 @@ struct OpenCase {
     bool savedFirst;
     bool opened;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << answers[int(c.answer)] << (c.savedFirst ? ", saved first" : "")
+        << (c.opened ? ", opened" : ", not opened");
+}
 
 class OpenQuestion : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
 } // namespace
@@ -330,7 +372,7 @@ TEST_P(OpenQuestion, ChangedDataAsksFirst) {
     prompter.Answers = {c.answer};
     prompter.OpenNames = {path("vhf.dat")};
     act("mnuFileOpen")->trigger();
-    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("File has been modify,save it now?")));
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("The file has been modified. Save it now?")));
     RadioData saved;
     ASSERT_TRUE(ReadDataFile(path("mine.dat"), saved).ok());
     EXPECT_EQ(saved.Vfo.RxFreq.bytes() == QByteArray("145.50000"), c.savedFirst);
@@ -396,6 +438,7 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
 }
 
 TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
+    agreeToTransfers();
     sim::RadioOptions options;
     options.Band = 2;
     options.Password = "77";
@@ -403,7 +446,7 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
     prompter.Passwords = {QStringLiteral("77")};
     act("ReadRadio")->trigger();
     EXPECT_TRUE(
-        prompter.wasAsked(QStringLiteral("Read data from radio.\r\nDo you wish continue?")));
+        prompter.wasAsked(QStringLiteral("Read data from radio.\r\nDo you wish to continue?")));
     EXPECT_EQ(prompter.PasswordDialogs, 1);
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
     // The radio's data is in no file yet: it counts as changed.
@@ -420,6 +463,7 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
 }
 
 TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
+    agreeToTransfers();
     auto radio = radioOnPort({});
     act("ReadRadio")->trigger();
     ASSERT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
@@ -430,6 +474,7 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
     auto* editor = qobject_cast<QLineEdit*>(grid->delegate()->openEditor());
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("145.125")); // typed, not confirmed
+    prompter.Answers = {Answer::Ok}; // written although channel 94 has the same frequency
     act("WriteRadio")->trigger();
     ASSERT_TRUE(
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
@@ -439,6 +484,7 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
 }
 
 TEST_F(MainWindowTest, APasswordGivenInAdvanceServesTheNextRead) {
+    agreeToTransfers();
     sim::RadioOptions options;
     options.Password = "4321";
     auto radio = radioOnPort(options);
@@ -526,6 +572,12 @@ struct StopCase {
     bool stopped;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << (c.write ? "write, " : "read, ") << answers[int(c.toStopQuestion)]
+        << (c.stopped ? ", stopped" : ", goes on");
+}
+
 class StopATransfer : public MainWindowTest, public ::testing::WithParamInterface<StopCase> {};
 } // namespace
 
@@ -535,6 +587,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     const StopCase c = GetParam();
     auto radio = radioOnPort({});
     radio->setPaced(true); // real line time, so there is time to press Escape
+    agreeToTransfers();
     writeDataFile("kept.dat", 3, 5);
     ASSERT_TRUE(window->openPath(path("kept.dat")));
     const RadioData before = state.workspace.CurData;
@@ -551,6 +604,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     prompter.AnswerTo[QStringLiteral("Stop the transfer? The radio may be left partly written.")] =
         c.toStopQuestion;
     if (c.write) {
+        prompter.Answers = {Answer::Ok}; // write the data despite its problems
         act("mnuWriteToRadio")->trigger();
         ASSERT_TRUE(waitFor([&] {
             return prompter.wasAsked(QStringLiteral("Write Data Completed.")) ||
@@ -616,18 +670,19 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     prompter.Answers = {Answer::Ok, Answer::Cancel};
     act("mnuReadFromRadio")->trigger();
     // The search tries every setting of the one listed port, then asks.
-    EXPECT_EQ(
-        captions,
-        (QStringList{
-            QStringLiteral("Read data from radio"),
-            QStringLiteral("Search for communication setting,please wait for a few minutes...")}));
+    EXPECT_EQ(captions,
+              (QStringList{
+                  QStringLiteral("Read data from radio"),
+                  QStringLiteral(
+                      "Searching for the communication settings, please wait a few minutes...")}));
     ASSERT_EQ(prompter.Asked.size(), 2);
     EXPECT_EQ(prompter.Asked[1], QStringLiteral("Check Connection. Retry or Cancel?"));
     EXPECT_EQ(prompter.AskedOver[1], QStringLiteral("Read data from radio")); // caption restored
     EXPECT_EQ(radio->protocol().OpenAttempts, 3 + 8 * 3);
-    // What the search tries, in the language file's words.
+    // What the search tries, in the language file's words, the port named
+    // with its adapter.
     EXPECT_TRUE(tried.contains(QStringLiteral("Search for communication setting\nTrying port %1"
-                                              "   Stop bits 2   Handshaking 3\n"
+                                              " — pseudo-terminal   Stop bits 2   Handshaking 3\n"
                                               "Please wait for a few minutes...")
                                    .arg(port)))
         << tried.join(QLatin1Char('|')).toStdString();
@@ -637,7 +692,7 @@ TEST_F(MainWindowTest, AWriteNeedsAChannelAndAnOpenPort) {
     act("mnuWriteToRadio")->trigger();
     ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
     EXPECT_EQ(prompter.Asked.first(),
-              QStringLiteral("Only when it at least has data of one channel,  can it be writed."));
+              QStringLiteral("The data can be written only when it holds at least one channel."));
     prompter.Asked.clear();
     state.workspace.CurData.ChannelCount = 1;
     state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
@@ -671,10 +726,17 @@ namespace {
 struct ReplaceCase {
     bool drop;            // dropped, else the Open command
     bool newData;         // never saved (Yes runs Save As), else saved to mine.dat
-    Answer answer;        // to "File has been modify,save it now?"
+    Answer answer;        // to "The file has been modified. Save it now?"
     const char* saveName; // Save As: nullptr cancels; saved data: nullptr removes its folder
     bool opened;
 };
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Ok", "Cancel", "Yes", "No"};
+    *os << (c.drop ? "dropped" : "opened") << (c.newData ? ", new data, " : ", saved data, ")
+        << answers[int(c.answer)] << ", save as " << (c.saveName ? c.saveName : "(cancelled)")
+        << (c.opened ? ", opened" : ", not opened");
+}
 } // namespace
 
 class ReplaceChangedData : public MainWindowTest,
@@ -707,7 +769,7 @@ TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
     } else {
         act("mnuFileOpen")->trigger();
     }
-    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("File has been modify,save it now?")));
+    EXPECT_TRUE(prompter.wasAsked(QStringLiteral("The file has been modified. Save it now?")));
     EXPECT_EQ(window->windowTitle(), c.opened ? caption("136 - 174 MHz", "other.dat") : title);
     if (!c.opened) {
         EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.50000"));
@@ -871,6 +933,10 @@ struct TemplateCase {
     bool reported;
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << "template of " << c.templateBytes << " bytes" << (c.reported ? ", reported" : "");
+}
+
 class TemplateProblems : public ::testing::TestWithParam<TemplateCase> {};
 } // namespace
 
@@ -934,6 +1000,10 @@ struct FitCase {
     int lang;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << (c.offsetDisplay ? "offset columns" : "TX column") << ", language " << c.lang;
+}
+
 class FirstWindow : public ::testing::TestWithParam<FitCase> {};
 } // namespace
 
@@ -976,6 +1046,140 @@ TEST_P(FirstWindow, ShowsTheWholeChannelGrid) {
 INSTANTIATE_TEST_SUITE_P(Displays, FirstWindow,
                          ::testing::Values(FitCase{false, 1}, FitCase{true, 1}, FitCase{false, 2},
                                            FitCase{true, 2}));
+
+namespace {
+// Where a user must be able to get to: a control, a tab, or a row of a list.
+struct Target {
+    QString what;
+    QWidget* widget;
+    std::function<QRect()> show; // brings it to the front; its place in `widget`
+};
+
+// The tab page a widget sits on becomes the current one.
+void ShowItsTab(QWidget* w) {
+    for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
+            if (tabs->indexOf(p) >= 0) tabs->setCurrentWidget(p);
+}
+
+QList<Target> TargetsOf(QWidget* editor) {
+    QList<Target> targets;
+    for (QWidget* w : editor->findChildren<QWidget*>()) {
+        const QString name =
+            QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        if (qobject_cast<QHeaderView*>(w)) continue; // captions, not rows
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+                targets.push_back(
+                    {name + QStringLiteral(" row %1").arg(row + 1), view->viewport(), [view, row] {
+                         ShowItsTab(view);
+                         const QModelIndex index = view->model()->index(row, 0);
+                         view->scrollTo(index);
+                         return view->visualRect(index);
+                     }});
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                targets.push_back({name + QStringLiteral(" tab %1").arg(i + 1), bar, [bar, i] {
+                                       ShowItsTab(bar);
+                                       return bar->tabRect(i);
+                                   }});
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                   qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                   qobject_cast<QPlainTextEdit*>(w)) {
+            targets.push_back({name, w, [w] {
+                                   ShowItsTab(w);
+                                   return w->rect();
+                               }});
+        }
+    }
+    return targets;
+}
+
+struct AreaCase {
+    const char* what;
+    QSize windowSize; // empty: the first size of the main window
+    int lang;
+};
+
+void PrintTo(const AreaCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class EditorsInTheArea : public ::testing::TestWithParam<AreaCase> {};
+} // namespace
+
+// Every editor opens inside the window area, no larger than it; what does
+// not fit scrolls, and every control, tab and list row can be scrolled into
+// view (Call Response and Close of Function Setup, autodial memories 13-16).
+TEST_P(EditorsInTheArea, OpenInsideItAndReachEveryControl) {
+    const AreaCase c = GetParam();
+    SetLangIndex(c.lang);
+    test::ScriptedPrompter prompter;
+    AppState state;
+    MainWindow window(state, prompter);
+    window.resize(c.windowSize.isEmpty() ? window.sizeHint() : c.windowSize);
+    window.show();
+    QApplication::processEvents();
+    QWidget* area = window.mdiArea()->viewport();
+    const char* editors[] = {"frmCommChInfo", "FrmOptFeatures", "FrmKeyAssignm", "FrmScanInfo",
+                             "FrmRadio",      "FrmDTMF",        "FrmEmbMsg",     "FrmModelInfo",
+                             "FrmCHInfoEdit", "FrmBatch"};
+    for (const char* name : editors) {
+        SCOPED_TRACE(name);
+        window.ShowEditor(QString::fromLatin1(name));
+        QApplication::processEvents();
+        auto* sub = qobject_cast<EditorSubWindow*>(window.editor(QString::fromLatin1(name)));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(area->rect().contains(sub->geometry()))
+            << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x"
+            << sub->height() << " in " << area->width() << "x" << area->height();
+        if (!c.windowSize.isEmpty() && (QLatin1String(name) == QLatin1String("FrmOptFeatures") ||
+                                        QLatin1String(name) == QLatin1String("FrmDTMF"))) {
+            EXPECT_GT(sub->wholeSizeHint().height(), area->height()); // so it must scroll
+        }
+        QScrollArea* scroll = sub->scrollArea();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(sub->widget()->parentWidget(), scroll->viewport());
+        int reached = 0;
+        for (const Target& t : TargetsOf(sub->widget())) {
+            const QRect rect = t.show();
+            QApplication::processEvents();
+            if (!t.widget->isVisibleTo(sub->widget())) continue; // hidden, as for another band
+            const QRect inEditor(t.widget->mapTo(sub->widget(), rect.topLeft()), rect.size());
+            scroll->ensureVisible(inEditor.center().x(), inEditor.center().y(),
+                                  inEditor.width() / 2 + 1, inEditor.height() / 2 + 1);
+            QApplication::processEvents();
+            const QRect seen(t.widget->mapTo(scroll->viewport(), rect.topLeft()), rect.size());
+            const QRect inArea(t.widget->mapTo(area, rect.topLeft()), rect.size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(seen) && area->rect().contains(inArea))
+                << t.what.toStdString() << " at " << inArea.x() << "," << inArea.y() << " "
+                << inArea.width() << "x" << inArea.height() << " seen at " << seen.x() << ","
+                << seen.y() << " of " << scroll->viewport()->width() << "x"
+                << scroll->viewport()->height() << " area " << area->width() << "x"
+                << area->height();
+            ++reached;
+        }
+        EXPECT_GT(reached, 0);
+    }
+    // The area itself scrolls to a child window that reaches past it.
+    QMdiSubWindow* grid = window.editor(QStringLiteral("frmCommChInfo"));
+    grid->move(area->width() - 20, area->height() - 20);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mdiArea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(window.mdiArea()->verticalScrollBar()->isVisible());
+    SetLangIndex(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EditorsInTheArea,
+                         ::testing::Values(AreaCase{"first size, English", {}, 1},
+                                           AreaCase{"first size, Chinese", {}, 2},
+                                           AreaCase{"small window", QSize(640, 400), 1}),
+                         [](const auto& p) {
+                             std::string name = p.param.what;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 TEST(WindowPlacement, TheFrameAndItsTitleBarStayOnTheScreen) {
     const QRect screen(0, 0, 1280, 800);

@@ -43,6 +43,7 @@ class SafetyTest : public test::MainWindowFixture {
         QFile::remove(BackupFolder());
         SetBackupsEnabled(true);
         SetVerifyAfterWriteEnabled(false);
+        agreeToTransfers(); // every test here reads or writes the radio
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
@@ -135,7 +136,10 @@ TEST_F(SafetyTest, ABackupThatCannotBeKeptNeverStopsTheRead) {
     QFile::remove(BackupFolder());
     act("mnuKeepBackups")->setChecked(false);
     EXPECT_FALSE(BackupsEnabled());
+    prompter.AnswerTo[Txt(T::FileModified)] = Answer::No; // the first read's data goes
+    prompter.Asked.clear();
     act("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(prompter.wasAsked(ReadDone));
     EXPECT_FALSE(QFileInfo::exists(BackupFolder()));
     act("mnuKeepBackups")->setChecked(true);
 }
@@ -146,6 +150,10 @@ struct VerifyCase {
     const char* message;   // after "Write Data Completed.\n"
     QStringList reportRow; // where, field; empty: no report
 };
+
+void PrintTo(const VerifyCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 sim::RadioOptions Corrupt(int address) {
     sim::RadioOptions o;

@@ -45,7 +45,7 @@ using Answer = Prompter::Answer;
 
 namespace {
 
-const QString SaveQuestion = QStringLiteral("File has been modify,save it now?");
+const QString SaveQuestion = QStringLiteral("The file has been modified. Save it now?");
 
 class Undo : public test::MainWindowFixture {
   public:
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                      test::TypeOver(batch->valueBox(1), QStringLiteral("25"));
                      batch->findChild<QPushButton*>(QStringLiteral("CommandApply"))->click();
                  },
-                 nullptr, "Batch ChannelEdit"}),
+                 nullptr, "Batch Channel Edit"}),
     [](const auto& p) { return test::CaseName(p.param.what); });
 
 } // namespace
@@ -271,7 +271,12 @@ const Command Exit{"Exit", [](Undo& t) { t.window->close(); },
                    [](Undo& t) { return !t.window->isVisible(); }};
 const Command ToolbarNew{"toolbar New", [](Undo& t) { t.act("新建")->trigger(); },
                          [](Undo& t) { return t.vfoRx() == "145.00000"; }};
-const Command MenuNew{"menu New", [](Undo& t) { t.act("mnuFileNew")->trigger(); },
+const Command MenuNew{"menu New",
+                      [](Undo& t) {
+                          t.prompter.AnswerTo[QStringLiteral("All data will be cleared.")] =
+                              Answer::Ok;
+                          t.act("mnuFileNew")->trigger();
+                      },
                       [](Undo& t) {
                           return t.prompter.wasAsked(QStringLiteral("All data will be cleared.")) &&
                                  t.vfoRx() == "145.00000";
@@ -294,6 +299,7 @@ const Command Read{
         t.radio->protocol().Memory.replace(
             0, 0x1A00, sim::DemoRadioMemory(t.radio->protocol().Options.Band).left(0x1A00));
         t.state.setup.ComPort = t.radio->portPath();
+        t.agreeToTransfers();
         t.act("mnuReadFromRadio")->trigger();
     },
     [](Undo& t) { return t.prompter.wasAsked(QStringLiteral("Read Data Completed.")); }};
@@ -307,6 +313,7 @@ const Command BandChange{
         auto* dialog = t.content<FrmModelInfo>(QStringLiteral("FrmModelInfo"));
         ASSERT_NE(dialog, nullptr);
         dialog->bandList()->setCurrentIndex(0);
+        t.prompter.AnswerTo[QStringLiteral("Frequency data will be cleared.")] = Answer::Ok;
         dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         t.waitFor([&t] { return t.vfoRx() == "155.00000"; }); // new data comes queued
     },
@@ -338,6 +345,10 @@ struct SaveAnswer {
     const char* saveName; // Save As: nullptr cancels
     bool goesOn;
 };
+
+void PrintTo(const SaveAnswer& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AskToSave : public Undo,
                   public ::testing::WithParamInterface<std::tuple<Command, SaveAnswer>> {};
@@ -468,4 +479,54 @@ TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
     EXPECT_EQ(grid->item(2, 1)->text(), before);
     EXPECT_EQ(TrimAtNul(state.workspace.CurData.Dtmf.Autodial[2].Code.view()), before.toLatin1());
     EXPECT_FALSE(window->history().canUndo());
+}
+
+// Enter through empty presets that a read left holding a NUL shows nothing
+// new: no byte changes and no step is recorded.
+TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
+    openRichFile([](RadioData& d) {
+        for (int i = 5; i < FmPresetCount; ++i)
+            d.Fm.FmPreset[i].assign(QByteArrayView("\0", 1));
+    });
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    window->ShowEditor(QStringLiteral("FrmRadio"));
+    auto* broadcast = content<FrmRadio>(QStringLiteral("FrmRadio"));
+    ASSERT_NE(broadcast, nullptr);
+    QTableWidget* presets = broadcast->grid();
+    presets->setFocus();
+    presets->setCurrentCell(5, 1); // the cell's box opens
+    for (int k = 0; k < 8; ++k) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << k;
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(presets->currentRow(), 13);
+    EXPECT_EQ(window->history().steps(), 0);
+    EXPECT_FALSE(window->windowTitle().contains(u'*'));
+    EXPECT_TRUE(saveAs(QStringLiteral("after.dat")) == before) << "a byte changed";
+}
+
+// A batch Apply that removes channels asks first; Cancel changes nothing and
+// OK is one step.
+TEST_F(Undo, ABatchRemovalAsksFirstAndIsOneStep) {
+    openRichFile();
+    const QByteArray before = saveAs(QStringLiteral("before.dat"));
+    window->ShowEditor(QStringLiteral("FrmBatch"));
+    auto* batch = content<FrmCHBatch>(QStringLiteral("FrmBatch"));
+    ASSERT_NE(batch, nullptr);
+    test::TypeOver(batch->valueBox(0), QString()); // an empty RX start removes
+    QPushButton* apply = batch->findChild<QPushButton*>(QStringLiteral("CommandApply"));
+    prompter.Answers = {Answer::Cancel};
+    apply->click();
+    EXPECT_EQ(prompter.Asked, QStringList{QStringLiteral("Delete 5 channel(s)?")});
+    EXPECT_EQ(window->history().steps(), 0);
+    EXPECT_EQ(saveAs(QStringLiteral("cancelled.dat")).toHex(), before.toHex());
+
+    prompter.Answers = {Answer::Ok};
+    apply->click();
+    EXPECT_EQ(state.workspace.CurData.ChannelCount, 0);
+    EXPECT_EQ(window->history().steps(), 1);
+    act("mnuUndo")->trigger();
+    EXPECT_EQ(saveAs(QStringLiteral("undone.dat")).toHex(), before.toHex());
 }

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"info", "extra"}, 2, "Usage: zelk7m-cli info"},
         StatusCase{{"info", "--port", ""}, 2, "--port needs a port name"},
         StatusCase{{"ports", "extra"}, 2, "Usage: zelk7m-cli ports"},
+        StatusCase{{"doctor", "extra"}, 2, "Usage: zelk7m-cli doctor [--port PORT]... [--json]"},
+        StatusCase{{"doctor", "--port", ""}, 2, "--port needs a port name"},
         StatusCase{{"group-write", "@a.dat"}, 2, "--log LOG.csv is required"},
         StatusCase{
             {"group-write", "-", "--log", "@g.csv"}, 2, "standard input answers the prompts"},
@@ -141,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"new", "--band", "0", "-o", "@n.dat"}, 0, ""}));
 
 TEST_F(CliFiles, HelpNamesTheVerbAndVersionComesFromTheBuild) {
-    for (const char* verb :
-         {"new", "show", "encode", "decode", "read", "write", "group-write", "info", "ports"}) {
+    for (const char* verb : {"new", "show", "encode", "decode", "read", "write", "group-write",
+                             "info", "ports", "doctor"}) {
         const CliRun r = test::RunCli({QString::fromLatin1(verb), QStringLiteral("--help")});
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.startsWith("Usage: zelk7m-cli " + QByteArray(verb) + " [options]"))
@@ -334,6 +336,10 @@ TEST_F(CliFiles, AnOutputThatIsAnotherArgumentsFileIsRefused) {
         QStringList{read, o, at("sub/new.dat"), image, at("sub/../sub/new.dat")} + port,
         {QStringLiteral("encode"), at("x.dat"), o, at("link.dat")},
         {QStringLiteral("decode"), at("x.img"), o, at("x.img")},
+        {QStringLiteral("export"), at("x.dat"), o, at("link.dat"), QStringLiteral("--format"),
+         QStringLiteral("csv")},
+        {QStringLiteral("import"), at("x.dat"), o, at("hard.dat"), QStringLiteral("--format"),
+         QStringLiteral("csv")},
         {QStringLiteral("report"), at("x.dat"), o, at("hard.dat"), QStringLiteral("--format"),
          QStringLiteral("html")},
         QStringList{QStringLiteral("group-write"), at("x.dat"), QStringLiteral("--log"),
@@ -356,6 +362,12 @@ TEST_F(CliFiles, AnOutputThatIsAnotherArgumentsFileIsRefused) {
         {read, QStringLiteral("--port"), noPort, o, at("sub/r.dat"), image, at("sublink/r.img")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("Cannot Open Communication Port.")) << r.err.toStdString();
+
+    // An import into its own base data file is an update in place.
+    ASSERT_EQ(test::RunCli({QStringLiteral("export"), at("x.dat"), o, at("x.csv")}).status, 0);
+    const CliRun inPlace = test::RunCli({QStringLiteral("import"), at("x.csv"), o, at("x.dat"),
+                                         QStringLiteral("--base"), at("x.dat")});
+    EXPECT_EQ(inPlace.status, 0) << inPlace.err.toStdString();
 }
 
 // The tool speaks English; under a Chinese locale the system's own error

@@ -36,7 +36,11 @@ struct BenchRadio {
     QString port;
     QString fifo;
 
+    // A radio fresh from the dealer, unless `memory` holds one already.
     void start(const QString& memory, const QString& fifoPath) {
+        if (!QFile::exists(memory)) {
+            ASSERT_TRUE(WriteWholeFile(memory, sim::DemoRadioMemory(3)));
+        }
         fifo = fifoPath;
         process.start(BuiltProgram("zelk7m-virtual-radio"),
                       {QStringLiteral("--memory"), memory, QStringLiteral("--control"), fifo});

@@ -9,6 +9,9 @@
 #include "model/text_codecs.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -30,8 +33,14 @@ class CliInterchange : public ::testing::Test {
     QTemporaryDir dir;
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    CliRun cli(const QStringList& args, const QByteArray& input = {}) {
-        return test::RunCli(args, input);
+    // Runs with an English system locale unless `locale` names another.
+    CliRun cli(const QStringList& args, const QByteArray& input = {},
+               const QString& locale = QStringLiteral("C.UTF-8")) {
+        return test::RunCli(args, input, [locale](QProcess& p) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LC_ALL"), locale);
+            p.setProcessEnvironment(env);
+        });
     }
     void write(const char* name, const QByteArray& bytes) {
         QFile f(path(name));
@@ -52,6 +61,19 @@ class CliInterchange : public ::testing::Test {
         d.Model.BandCode = 2;
         return d;
     }
+    // Channels 128 and 127 of the rich data, both named `name`: one problem.
+    static RadioData twoChannels(const QByteArray& name) {
+        RadioData d = rich();
+        d.ChannelCount = 2;
+        d.Options.WorkChannel = d.Options.OptPriorityChannel = 126;
+        for (ChannelRecord* ch : {&d.Channels[0], &d.Channels[1]}) {
+            ch->ChName.assign(name);
+            ch->OptSignal = 0;
+            ch->Duplex = 0;
+        }
+        d.Channels[0].ScanAdd = 1;
+        return d;
+    }
 };
 
 TEST_F(CliInterchange, CsvExportAndImportKeepTheChannelsOfARichDataSet) {
@@ -63,6 +85,11 @@ TEST_F(CliInterchange, CsvExportAndImportKeepTheChannelsOfARichDataSet) {
                                  path("back.dat"), QStringLiteral("--base"), path("rich.dat")});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
     EXPECT_TRUE(imported.err.contains("128 channel(s) imported, 0 row(s) skipped"))
+        << imported.err.toStdString();
+    // The scan priority channel 0 does not exist: the import makes it the
+    // last channel, and says so.
+    EXPECT_TRUE(imported.err.contains(
+        "rich.csv: Outside the channel list: Scan Information: Priority Channel: 0 → 128\n"))
         << imported.err.toStdString();
     EXPECT_TRUE(imported.err.contains(
         "Line 2, channel 1: the transmit frequency 399.90000 MHz is outside the band 400 - 480 "
@@ -112,6 +139,44 @@ TEST_F(CliInterchange, ImportReportsRowsAndWritesOnlyWhenARowWasImported) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains("Line 2: skipped: 440 MHz is outside the band 144 - 146 MHz."));
     EXPECT_EQ(ReadWholeFile(path("old.dat")), "previous content");
+}
+
+// With --strict a row skipped or changed fails the import; without it the
+// summary counts them.
+TEST_F(CliInterchange, StrictImportFailsOnAnySkippedOrChangedRow) {
+    write("clean.csv", "Location,Name,Frequency\n1,GOOD,145.5\n");
+    write("changed.csv", "Location,Name,Frequency\n1,GOOD,145.5\n2,bad name,145.6\n");
+    write("skipped.csv", "Location,Name,Frequency\n1,GOOD,145.5\n2,BAD,abc\n");
+    struct Case {
+        const char* input;
+        int strictStatus;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"clean.csv", 0, "1 channel(s) imported, 0 row(s) skipped, 0 row(s) changed"},
+        {"changed.csv", 1, "2 channel(s) imported, 0 row(s) skipped, 1 row(s) changed"},
+        {"skipped.csv", 1, "1 channel(s) imported, 1 row(s) skipped, 0 row(s) changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        QFile::remove(path("out.dat"));
+        const QStringList args = {QStringLiteral("import"), path(c.input),
+                                  QStringLiteral("-o"),     path("out.dat"),
+                                  QStringLiteral("--band"), QStringLiteral("3")};
+        const CliRun lenient = cli(args);
+        EXPECT_EQ(lenient.status, 0);
+        EXPECT_TRUE(lenient.err.contains(c.summary)) << lenient.err.toStdString();
+        ASSERT_TRUE(QFile::remove(path("out.dat")));
+        const CliRun strict = cli(args + QStringList{QStringLiteral("--strict")});
+        EXPECT_EQ(strict.status, c.strictStatus);
+        EXPECT_TRUE(strict.err.contains(c.summary)) << strict.err.toStdString();
+        EXPECT_EQ(QFile::exists(path("out.dat")), c.strictStatus == 0);
+        if (c.strictStatus != 0) {
+            EXPECT_TRUE(strict.err.contains("--strict: 1 row(s) skipped or changed; " +
+                                            path("out.dat").toUtf8() + " was not written"))
+                << strict.err.toStdString();
+        }
+    }
 }
 
 TEST_F(CliInterchange, ImportChoosesTheBandOfTheFrequenciesAndSaysSo) {
@@ -204,6 +269,13 @@ TEST_F(CliInterchange, UsageErrorsExitWithTwo) {
         {QStringLiteral("report"), path("rich.dat"), QStringLiteral("-o"), path("r.doc")},
         {QStringLiteral("import"), path("list.csv"), QStringLiteral("-o"), path("x.dat"),
          QStringLiteral("--no-such-option")},
+        {QStringLiteral("import"), path("list.csv"), QStringLiteral("-o"), path("x.dat"),
+         QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--strict")},
+        {QStringLiteral("check"), path("rich.dat"), QStringLiteral("--lang"), QStringLiteral("fr")},
+        {QStringLiteral("diff"), path("rich.dat"), path("rich.dat"), QStringLiteral("--lang"),
+         QStringLiteral("de")},
+        {QStringLiteral("diff"), QStringLiteral("-"), QStringLiteral("-")},
+        {QStringLiteral("diff"), path("rich.dat"), path("rich.dat"), QStringLiteral("--bogus")},
     };
     for (const QStringList& args : cases) {
         const CliRun run = cli(args);
@@ -224,16 +296,75 @@ TEST_F(CliInterchange, CheckListsProblemsAndExitsOneWhenThereAreAny) {
     d.Channels[0].OptSignal = d.Channels[1].OptSignal = 0;
     d.Channels[0].Duplex = d.Channels[1].Duplex = 0;
     d.Channels[0].ScanAdd = 1;
+    d.Keys.Pf1LongKey = 9; // a key function the radio does not have
     writeData("two.dat", d);
     const CliRun problems = cli({QStringLiteral("check"), path("two.dat")});
     EXPECT_EQ(problems.status, 1);
-    EXPECT_EQ(problems.out, "Channel 128: the name \"SAME\" is also on channel 127.\n");
+    EXPECT_EQ(problems.out, "Channel 128: the name \"SAME\" is also on channel 127.\n"
+                            "Key Setting, PF1 Long Key: the value 9 is not in its list.\n");
 
     d.Channels[0].ChName.assign("OTHER");
+    d.Keys.Pf1LongKey = 1;
     writeData("clean.dat", d);
     const CliRun clean = cli({QStringLiteral("check"), path("clean.dat")});
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "No problems found.\n");
+
+    // Trouble is 2, as cmp and diff give it.
+    const CliRun missing = cli({QStringLiteral("check"), path("missing.dat")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_TRUE(missing.err.startsWith("zelk7m-cli: ")) << missing.err.toStdString();
+}
+
+TEST_F(CliInterchange, CheckSpeaksTheSystemsLanguageOrTheOneAskedFor) {
+    writeData("two.dat", twoChannels("SAME"));
+    const QByteArray chinese = QStringLiteral("信道 128：名称“SAME”与信道 127 重复。\n").toUtf8();
+    EXPECT_EQ(
+        cli({QStringLiteral("check"), path("two.dat")}, {}, QStringLiteral("zh_CN.UTF-8")).out,
+        chinese);
+    EXPECT_EQ(cli({QStringLiteral("check"), path("two.dat"), QStringLiteral("--lang"),
+                   QStringLiteral("zh")})
+                  .out,
+              chinese);
+    EXPECT_EQ(cli({QStringLiteral("check"), path("two.dat"), QStringLiteral("--lang"),
+                   QStringLiteral("en")},
+                  {}, QStringLiteral("zh_CN.UTF-8"))
+                  .out,
+              "Channel 128: the name \"SAME\" is also on channel 127.\n");
+}
+
+TEST_F(CliInterchange, CheckPrintsOneJsonDocument) {
+    RadioData d = twoChannels("SAME");
+    d.Channels[0].ScanAdd = d.Channels[1].ScanAdd = 0; // and the scan list is empty
+    writeData("two.dat", d);
+    const CliRun run = cli({QStringLiteral("check"), path("two.dat"), QStringLiteral("--json")});
+    EXPECT_EQ(run.status, 1);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    EXPECT_EQ(doc.object().value(QStringLiteral("file")).toString(), path("two.dat"));
+    const QJsonArray problems = doc.object().value(QStringLiteral("problems")).toArray();
+    ASSERT_EQ(problems.size(), 2);
+    const QJsonObject name = problems[0].toObject();
+    EXPECT_EQ(name.value(QStringLiteral("channel")).toInt(), 128);
+    EXPECT_EQ(name.value(QStringLiteral("kind")).toString(), QStringLiteral("sameName"));
+    EXPECT_EQ(name.value(QStringLiteral("values")).toArray(),
+              QJsonArray({QStringLiteral("SAME"), QStringLiteral("127")}));
+    EXPECT_EQ(name.value(QStringLiteral("text")).toString(),
+              QStringLiteral("Channel 128: the name \"SAME\" is also on channel 127."));
+    const QJsonObject scan = problems[1].toObject();
+    EXPECT_TRUE(scan.value(QStringLiteral("channel")).isNull());
+    EXPECT_EQ(scan.value(QStringLiteral("kind")).toString(), QStringLiteral("scanListEmpty"));
+
+    d = twoChannels("SAME");
+    d.Channels[0].ChName.assign(QByteArray("OTHER"));
+    writeData("clean.dat", d);
+    const CliRun clean =
+        cli({QStringLiteral("check"), path("clean.dat"), QStringLiteral("--json")});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(clean.out).object().value(QStringLiteral("problems")),
+              QJsonArray());
 }
 
 TEST_F(CliInterchange, DiffPrintsWhatDiffersAndExitsOneWhenItDoes) {
@@ -248,7 +379,96 @@ TEST_F(CliInterchange, DiffPrintsWhatDiffersAndExitsOneWhenItDoes) {
     EXPECT_EQ(equal.out, "The data are equal.\n");
     const CliRun differ = cli({QStringLiteral("diff"), path("a.dat"), path("b.dat")});
     EXPECT_EQ(differ.status, 1);
-    EXPECT_EQ(differ.out, "Channel 1: ChName: A -> NEW\noptions: SquelchLevel: 4 -> 9\n");
+    EXPECT_EQ(differ.out, "Channel 1: name: \"A\" → \"NEW\"\n"
+                          "Function Setup: Squelch Level: 4 → 9\n");
+    const CliRun chinese = cli({QStringLiteral("diff"), path("a.dat"), path("b.dat"),
+                                QStringLiteral("--lang"), QStringLiteral("zh")});
+    EXPECT_EQ(chinese.out, QStringLiteral("信道 1：名称：\"A\" → \"NEW\"\n"
+                                          "功能设置：静噪等级：4 → 9\n")
+                               .toUtf8());
+
+    // Trouble is 2: a file that cannot be read.
+    const CliRun missing = cli({QStringLiteral("diff"), path("a.dat"), path("missing.dat")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.out.isEmpty());
+}
+
+// Output that cannot be written is trouble, never silence.
+TEST_F(CliInterchange, CheckAndDiffExitTwoWhenTheOutputCannotBeWritten) {
+    writeData("a.dat", rich());
+    const QList<QStringList> cases = {
+        {QStringLiteral("check"), path("a.dat")},
+        {QStringLiteral("diff"), path("a.dat"), path("a.dat"), QStringLiteral("--json")},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun run = test::RunCli(
+            args, {}, [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); });
+        EXPECT_EQ(run.status, 2) << args.first().toStdString();
+        EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.toStdString();
+    }
+}
+
+// Texts from a data file reach the terminal with their control characters
+// shown, never raw.
+TEST_F(CliInterchange, CheckAndDiffShowControlCharactersOfTheData) {
+    RadioData d = twoChannels("\x1b[2J");
+    writeData("a.dat", d);
+    EXPECT_EQ(cli({QStringLiteral("check"), path("a.dat")}).out,
+              "Channel 128: the name \"\\x1B[2J\" is also on channel 127.\n");
+    d.Channels[1].ChName.assign(QByteArray("OK\tX"));
+    writeData("b.dat", d);
+    EXPECT_EQ(cli({QStringLiteral("diff"), path("a.dat"), path("b.dat")}).out,
+              "Channel 127: name: \"\\x1B[2J\" → \"OK\\tX\"\n");
+}
+
+// The reserved and derived values count, but are listed only with --all.
+TEST_F(CliInterchange, DiffListsReservedValuesOnlyWhenAskedTo) {
+    RadioData a = rich();
+    writeData("a.dat", a);
+    a.Channels[127].ChTextMaxLen = 3; // channel 1
+    a.FleetSync.OwnFleet = 7;
+    writeData("b.dat", a);
+    const CliRun quiet = cli({QStringLiteral("diff"), path("a.dat"), path("b.dat")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, "Not listed: 2 difference(s) in reserved or derived values. (--all)\n");
+    const CliRun all =
+        cli({QStringLiteral("diff"), path("a.dat"), path("b.dat"), QStringLiteral("--all")});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, "Channel 1: ChTextMaxLen: 10 → 3\nfleetSync: OwnFleet: 255 → 7\n");
+}
+
+TEST_F(CliInterchange, DiffPrintsOneJsonDocument) {
+    RadioData a = rich();
+    writeData("a.dat", a);
+    a.ChannelCount = 127; // the last list entry, channel 1, is gone
+    a.Options.SquelchLevel = 9;
+    writeData("b.dat", a);
+    const CliRun run =
+        cli({QStringLiteral("diff"), path("a.dat"), path("b.dat"), QStringLiteral("--json")});
+    EXPECT_EQ(run.status, 1);
+    QJsonParseError error;
+    const QJsonObject doc = QJsonDocument::fromJson(run.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    EXPECT_EQ(doc.value(QStringLiteral("first")).toString(), path("a.dat"));
+    EXPECT_EQ(doc.value(QStringLiteral("second")).toString(), path("b.dat"));
+    EXPECT_EQ(doc.value(QStringLiteral("notListed")).toInt(), 0);
+    const QJsonArray differences = doc.value(QStringLiteral("differences")).toArray();
+    ASSERT_EQ(differences.size(), 2) << run.out.toStdString();
+    const QJsonObject gone = differences[0].toObject();
+    EXPECT_EQ(gone.value(QStringLiteral("channel")).toInt(), 1);
+    EXPECT_EQ(gone.value(QStringLiteral("first")).toString(), QStringLiteral("400.500000 A"));
+    EXPECT_TRUE(gone.value(QStringLiteral("second")).isNull());
+    EXPECT_TRUE(gone.value(QStringLiteral("address")).isNull());
+    EXPECT_EQ(gone.value(QStringLiteral("text")).toString(),
+              QStringLiteral("Channel 1: only in a.dat (400.500000 A)"));
+    const QJsonObject squelch = differences[1].toObject();
+    EXPECT_TRUE(squelch.value(QStringLiteral("channel")).isNull());
+    EXPECT_EQ(squelch.value(QStringLiteral("where")).toString(), QStringLiteral("Function Setup"));
+    EXPECT_EQ(squelch.value(QStringLiteral("field")).toString(), QStringLiteral("Squelch Level"));
+    EXPECT_EQ(squelch.value(QStringLiteral("first")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(squelch.value(QStringLiteral("second")).toString(), QStringLiteral("9"));
+    EXPECT_EQ(squelch.value(QStringLiteral("address")).toInt(), 0x08B4);
+    EXPECT_FALSE(squelch.value(QStringLiteral("reserved")).toBool());
 }
 
 TEST_F(CliInterchange, ReportWritesPdfAndHtmlInEitherLanguage) {

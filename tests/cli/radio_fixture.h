@@ -4,6 +4,8 @@
 // A virtual radio started as the user starts it, for the command-line tests.
 #include "cli_runner.h"
 
+#include "sim/virtual_radio.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,9 +30,18 @@ class CliRadio : public ::testing::Test {
     QProcess radio;
     QString port;
 
+    // Without --memory the radio keeps its memory in radio.img, a radio fresh
+    // from the dealer (of the band of --band) until something is written.
     void startRadio(QStringList args = {}) {
-        if (!args.contains(QStringLiteral("--memory")))
+        if (!args.contains(QStringLiteral("--memory"))) {
+            if (!QFile::exists(path("radio.img"))) {
+                const qsizetype band = args.indexOf(QStringLiteral("--band"));
+                const QByteArray demo =
+                    sim::DemoRadioMemory(band >= 0 ? args.value(band + 1).toInt() : 3);
+                ASSERT_TRUE(WriteWholeFile(path("radio.img"), demo));
+            }
             args << QStringLiteral("--memory") << path("radio.img");
+        }
         radio.start(bin("zelk7m-virtual-radio"), args);
         ASSERT_TRUE(radio.waitForReadyRead(10000)) << radio.readAllStandardError().toStdString();
         port = QString::fromLocal8Bit(radio.readLine()).trimmed();

@@ -6,9 +6,19 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
+#include "files/program_folder.h"
 #include "files/workspace.h"
+#include "model/image.h"
+#include "sim/radio_control.h"
+#include "sim/virtual_radio.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelk7m::test;
 
@@ -104,4 +114,165 @@ TEST(VirtualRadioOptions, BadValuesAreRefused) {
         EXPECT_TRUE(r.err.contains(args[0].toLatin1() + " must be")) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()); // no terminal was opened
     }
+}
+
+// "--version" is the program's; the radio's firmware version is --firmware,
+// and the spelling it once had, "--version VER", still sets it.
+TEST(VirtualRadioOptions, VersionIsTheProgramsAndFirmwareTheRadios) {
+    struct Case {
+        QStringList args;
+        bool versionAsked;
+        QStringList passedOn;
+    };
+    const QString name = QStringLiteral("zelk7m-virtual-radio");
+    const QString v = QStringLiteral("--version");
+    const QString f = QStringLiteral("--firmware");
+    const QString pace = QStringLiteral("--pace");
+    const Case cases[] = {
+        {{name, v}, true, {name}},
+        {{name, pace, v}, true, {name, pace}},
+        {{name, v, pace}, true, {name, pace}},
+        {{name, v, QStringLiteral("V100")}, false, {name, f, QStringLiteral("V100")}},
+        {{name, QStringLiteral("--version=V200")},
+         false,
+         {name, QStringLiteral("--firmware=V200")}},
+        {{name, f, QStringLiteral("V100"), v}, true, {name, f, QStringLiteral("V100")}},
+        {{name, QStringLiteral("--"), v}, false, {name, QStringLiteral("--"), v}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QStringList args = c.args;
+        EXPECT_EQ(zelk7m::sim::TakeVersionRequest(args), c.versionAsked);
+        EXPECT_EQ(args, c.passedOn);
+    }
+
+    const Result version = zelk7m::test::RunProgram(bin("zelk7m-virtual-radio"), {v});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QByteArray("zelk7m-virtual-radio " ZELK7M_VERSION "\n"));
+}
+
+TEST_F(VirtualRadio, ReportsTheFirmwareItIsGiven) {
+    startRadio({QStringLiteral("--firmware"), QStringLiteral("V100")});
+    const Result r = cli({QStringLiteral("info"), QStringLiteral("--port"), port});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Version           V100")) << r.out.toStdString();
+}
+
+// A memory file that is not there is a mistake in the command, not a wish
+// for demo data: the radio says so and does not start.
+TEST(VirtualRadioOptions, AMissingMemoryFileIsReportedAtStart) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("radoi.img"));
+    const Result r = zelk7m::test::RunProgram(bin("zelk7m-virtual-radio"),
+                                              {QStringLiteral("--memory"), missing});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("zelk7m-virtual-radio: " + missing.toUtf8() +
+                                 ": No such file or directory"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()); // no terminal was opened
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+// The radio is of the band of the data it is given: a read gets that band's
+// data as the file holds it, and the radio information names the band.
+TEST_F(VirtualRadio, TakesItsBandFromTheDataFile) {
+    zelk7m::Workspace vhf;
+    vhf.Identity.setBandIndex(0);
+    vhf.NewData(zelk7m::ProgramPath(QStringLiteral("Init")));
+    vhf.CurData.Channels[0] = zelk7m::NewChannelRecord("150.12500", 1, 0);
+    vhf.CurData.ChannelCount = 1;
+    ASSERT_TRUE(vhf.SaveDataFile(path("vhf.dat")).ok());
+    startRadio({QStringLiteral("--memory"), path("vhf.dat")});
+
+    Result r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
+                    path("read.dat")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    zelk7m::Workspace read;
+    ASSERT_TRUE(read.OpenDataFile(path("read.dat")).ok());
+    EXPECT_EQ(read.Identity.bandIndex(), 0);
+    ASSERT_EQ(read.CurData.ChannelCount, 1);
+    EXPECT_EQ(read.CurData.Channels[0].RxFreq.view(), vhf.CurData.Channels[0].RxFreq.view());
+    r = cli({QStringLiteral("info"), QStringLiteral("--port"), port});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Frequency         136 - 174 MHz")) << r.out.toStdString();
+}
+
+// The demo data (a radio without --memory, and the desktop program's
+// --virtual-radio) is what a dealer would write: it passes every check.
+TEST(VirtualRadioDemo, PassesTheChecksInEveryBand) {
+    QTemporaryDir dir;
+    for (int band = 0; band < zelk7m::BandCount; ++band) {
+        SCOPED_TRACE(band);
+        zelk7m::Workspace w;
+        w.Identity.setBandIndex(band);
+        w.NewData(zelk7m::ProgramPath(QStringLiteral("Init")));
+        zelk7m::DecodeImage(zelk7m::RadioImage::fromByteArray(
+                                zelk7m::sim::DemoRadioMemory(band).left(zelk7m::RadioImage::Size)),
+                            w.CurData);
+        EXPECT_EQ(w.CurData.ChannelCount, zelk7m::MaxChannels);
+        const QString file = dir.filePath(QStringLiteral("demo%1.dat").arg(band));
+        ASSERT_TRUE(w.SaveDataFile(file).ok());
+        const Result r = cli({QStringLiteral("check"), file});
+        EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    }
+}
+
+namespace {
+// A control FIFO of the radio's own, read in this process.
+struct ControlCase {
+    QTemporaryDir dir;
+    zelk7m::sim::RadioProtocol radio;
+    QStringList applied;
+    QStringList refused;
+    std::unique_ptr<zelk7m::sim::ControlFifo> fifo;
+
+    QString path() const { return dir.filePath(QStringLiteral("control")); }
+    bool open(QString* error) {
+        fifo = std::make_unique<zelk7m::sim::ControlFifo>(path(), radio);
+        fifo->lines.applied = [this](const QString& line) { applied << line; };
+        fifo->lines.refused = [this](const QString& why) { refused << why; };
+        return fifo->open(error);
+    }
+};
+} // namespace
+
+// The control FIFO steers the radio: one of another user is refused, and a
+// line without end is refused without being held in memory; the next line
+// is taken as usual.
+TEST(VirtualRadioControl, RefusesAnotherUsersFifoAndEndlessLines) {
+    if (::geteuid() == 0) {
+        ControlCase others;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(others.path()).constData(), 0600), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(others.path()).constData(), 12345, 12345), 0);
+        QString error;
+        EXPECT_FALSE(others.open(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("a FIFO of another user")))
+            << error.toStdString();
+    }
+
+    ControlCase own;
+    QString error;
+    ASSERT_TRUE(own.open(&error)) << error.toStdString();
+    const int writer = ::open(QFile::encodeName(own.path()).constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const auto send = [&](const QByteArray& bytes) {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n =
+                ::write(writer, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0) done += n;
+            QCoreApplication::processEvents(); // the radio reads as it comes
+        }
+    };
+    send("serial " + QByteArray(1 << 20, 'A')); // a megabyte and still no line end
+    send(QByteArray(1 << 20, 'B') + "\nserial K7M-0002\n");
+    QElapsedTimer t;
+    t.start();
+    while (own.applied.isEmpty() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ::close(writer);
+    EXPECT_EQ(own.applied, QStringList{QStringLiteral("serial K7M-0002")});
+    ASSERT_EQ(own.refused.size(), 1);
+    EXPECT_TRUE(own.refused[0].contains(QStringLiteral("longer than 4096 bytes")))
+        << own.refused[0].left(200).toStdString();
+    EXPECT_EQ(own.radio.Memory.mid(0x1A20, 8), QByteArray("K7M-0002"));
 }

@@ -14,6 +14,7 @@
 #include "lang/texts.h"
 #include "model/text_codecs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,8 @@ class BatchWindow : public ::testing::Test {
   protected:
     AppState state;
     QStringList told;
+    QStringList asked;
+    bool answer = true; // OK to every question
     std::unique_ptr<ChannelEditing> editing;
     std::unique_ptr<FrmCHBatch> window;
 
@@ -55,7 +58,11 @@ class BatchWindow : public ::testing::Test {
     }
     void open() {
         window = std::make_unique<FrmCHBatch>(
-            *editing, [this](QWidget*, const QString& text) { told << text; });
+            *editing, [this](QWidget*, const QString& text) { told << text; },
+            [this](QWidget*, const QString& question) {
+                asked << question;
+                return answer;
+            });
         window->show();
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
@@ -142,7 +149,11 @@ TEST_F(BatchWindow, RangeBoxesHoldOnlyChannelNumbers) {
     type(window->valueBox(0), QStringLiteral("14a5.0-0,1234567"));
     EXPECT_EQ(window->valueBox(0)->text(), QStringLiteral("145.00123"));
     type(window->valueBox(7), QStringLiteral("rpt 12x4"));
+    EXPECT_EQ(window->valueBox(7)->text(), QStringLiteral("RPT")); // room for 3 digits
+    choose("Option6_1"); // the same name everywhere: 6 characters
+    type(window->valueBox(7), QStringLiteral("rpt 12x4"));
     EXPECT_EQ(window->valueBox(7)->text(), QStringLiteral("RPT12X"));
+    choose("Option6_0");
     type(window->valueBox(9), QStringLiteral("097"));
     EXPECT_EQ(window->valueBox(9)->text(), QString());
     type(window->valueBox(9), QStringLiteral("4"));
@@ -221,8 +232,85 @@ TEST_F(BatchWindow, LabelsNameTheirControlsAndModesExplainThemselves) {
             EXPECT_FALSE(window->toneSwitch(i)->toolTip().isEmpty()) << i;
         for (int box : {8, 9})
             EXPECT_FALSE(window->valueBox(box)->toolTip().isEmpty()) << box;
+        // A row's first box is read by the function's name, not by "Start" or
+        // a unit beside it.
+        const std::pair<QWidget*, BatchFunction> firstFields[] = {
+            {window->valueBox(0), BatchFunction::RxFrequency},
+            {window->valueBox(2), BatchFunction::TxFrequency},
+            {window->valueBox(4), BatchFunction::Offset},
+            {window->valueBox(7), BatchFunction::ChannelName},
+            {window->valueBox(10), BatchFunction::IdCode}};
+        for (const auto& [field, function] : firstFields)
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+                      window->functionSwitch(int(function))->text())
+                << field->objectName().toStdString();
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("批量信道编辑"));
     EXPECT_EQ(window->list(2)->itemText(1), QStringLiteral("高"));
     SetLangIndex(1);
+}
+
+TEST_F(BatchWindow, ApplyAsksBeforeItRemovesChannelsInEitherLanguage) {
+    ChannelStoreContext context{data(), FreqLimits::of(state.workspace.Identity, 0), false};
+    for (int n : {2, 3, 4, 9})
+        AddChannel(context, n, QStringLiteral("145"));
+    for (int lang : {1, 2}) {
+        SetLangIndex(lang);
+        open();
+        onlyFunctions({BatchFunction::RxFrequency});
+        choose("Option1_1");
+        type(window->firstBox(), QStringLiteral("3"));
+        type(window->lastBox(), QStringLiteral("9"));
+        type(window->valueBox(0), QString()); // an empty start removes the range
+        const RadioData before = data();
+        asked.clear();
+        answer = false;
+        button("CommandApply")->click();
+        EXPECT_EQ(asked, QStringList{lang == 1 ? QStringLiteral("Delete 3 channel(s)?")
+                                               : QStringLiteral("删除 3 个信道？")});
+        EXPECT_TRUE(data() == before); // Cancel changes nothing
+    }
+    SetLangIndex(1);
+    asked.clear();
+    answer = true;
+    button("CommandApply")->click();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(data().ChannelCount, 1);
+    // Nothing to remove: no question.
+    type(window->valueBox(0), QStringLiteral("145.5"));
+    asked.clear();
+    button("CommandApply")->click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(data().ChannelCount, 8);
+}
+
+TEST_F(BatchWindow, TheNameBoxLeavesRoomForTheRunningNumber) {
+    open();
+    QLineEdit* name = window->valueBox(7);
+    type(window->valueBox(9), QStringLiteral("3"));
+    type(name, QStringLiteral("ABCDE"));
+    EXPECT_EQ(name->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(name->toolTip(), QStringLiteral("At most 3 characters: the 3-digit running number "
+                                              "fills the name's 6 characters."));
+    type(window->valueBox(9), QStringLiteral("2"));
+    type(name, QStringLiteral("ABCDE"));
+    EXPECT_EQ(name->text(), QStringLiteral("ABCD"));
+    choose("Option6_1"); // the same name everywhere
+    type(name, QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(name->text(), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(name->toolTip(), QStringLiteral("At most 6 characters."));
+    choose("Option6_0");
+    EXPECT_EQ(name->text(), QStringLiteral("ABCD"));
+
+    // Apply gives every channel its number.
+    onlyFunctions({BatchFunction::RxFrequency, BatchFunction::ChannelName});
+    choose("Option1_1");
+    type(window->firstBox(), QStringLiteral("1"));
+    type(window->lastBox(), QStringLiteral("3"));
+    type(window->valueBox(8), QStringLiteral("98"));
+    button("CommandApply")->click();
+    const auto stored = [&](int n) { return TrimAtNul(data().findChannel(n)->ChName.view()); };
+    EXPECT_EQ(stored(1), QByteArray("ABCD98"));
+    EXPECT_EQ(stored(2), QByteArray("ABCD99"));
+    EXPECT_EQ(stored(3), QByteArray("ABC100")); // the number stays whole
 }

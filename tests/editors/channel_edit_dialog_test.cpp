@@ -160,6 +160,11 @@ struct ClosingCase {
     const char* typed;
 };
 
+void PrintTo(const ClosingCase& c, std::ostream* os) {
+    *os << (c.closeFirst ? "closed" : "destroyed") << ", box " << c.box << ", typed \"" << c.typed
+        << '"';
+}
+
 class ClosingTheDialog : public ::testing::TestWithParam<ClosingCase> {};
 
 } // namespace

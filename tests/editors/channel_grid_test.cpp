@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -191,7 +193,52 @@ TEST_F(ChannelGrid, FrequencyCellsTakeOnlyDigitsAndAPoint) {
     QApplication::clipboard()->setText(QStringLiteral("999"));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), QStringLiteral("145"));
-    EXPECT_EQ(edit->contextMenuPolicy(), Qt::NoContextMenu);
+    // No menu of its own, and the grid's row menu never opens over it.
+    EXPECT_EQ(edit->contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+// A channel number selects its row; Shift and Ctrl extend the selection;
+// any other cell is edited alone; the VFO is never a selected row.
+TEST_F(ChannelGrid, ChannelNumbersSelectRows) {
+    auto clickNumber = [&](int channel, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex number = grid()->model()->index(channel, 0);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers,
+                          grid()->visualRect(number).center());
+    };
+    clickNumber(2, {});
+    EXPECT_EQ(grid()->selectedChannels(), QList<int>{2});
+    EXPECT_EQ(focused(), grid());
+    clickNumber(5, Qt::ShiftModifier);
+    EXPECT_EQ(grid()->selectedChannels(), (QList<int>{2, 3, 4, 5}));
+    clickNumber(4, Qt::ControlModifier);
+    EXPECT_EQ(grid()->selectedChannels(), (QList<int>{2, 3, 5}));
+    click(4, 4); // channel 3's decode tone: an empty row sends the cursor to its RX cell
+    EXPECT_TRUE(grid()->selectedChannels().isEmpty());
+    EXPECT_EQ(grid()->selectionModel()->selectedIndexes(), QModelIndexList{cell(4, 1)});
+    clickNumber(0, {});
+    EXPECT_TRUE(grid()->selectedChannels().isEmpty());
+}
+
+// A drop carries the channels of a drag of this very grid; a drag of
+// another grid (another window, another instance) is not taken.
+TEST_F(ChannelGrid, OnlyItsOwnDragIsTaken) {
+    FrmCommChInfo other(*editing);
+    QSignalSpy dropped(grid(), &ChannelGridView::channelsDropped);
+    auto dropOn = [&](int channel, QMimeData* mime, Qt::KeyboardModifiers modifiers) {
+        const QPoint at = grid()->visualRect(grid()->model()->index(channel, 0)).center();
+        QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(grid()->viewport(), &enter);
+        QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(grid()->viewport(), &drop);
+        delete mime;
+    };
+    dropOn(5, other.grid()->channelDragData({2, 3}), {});
+    EXPECT_EQ(dropped.count(), 0);
+    dropOn(5, grid()->channelDragData({2, 3}), {});
+    dropOn(7, grid()->channelDragData({4}), Qt::ControlModifier);
+    ASSERT_EQ(dropped.count(), 2);
+    EXPECT_EQ(dropped[0], (QVariantList{QVariant::fromValue(QList<int>{2, 3}), 5, false}));
+    EXPECT_EQ(dropped[1], (QVariantList{QVariant::fromValue(QList<int>{4}), 7, true}));
 }
 
 TEST_F(ChannelGrid, OutOfRangeValuesShowTheMessageAndAreClamped) {
@@ -214,7 +261,7 @@ TEST_F(ChannelGrid, TheOffsetDisplayShowsDuplexAndOffset) {
     open(true);
     EXPECT_FALSE(grid()->isColumnHidden(2));
     EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(),
-              QStringLiteral("OffSet Frequency"));
+              QStringLiteral("Offset Frequency"));
     click(2, 1);
     typeEnter(QStringLiteral("150"));
     EXPECT_EQ(current(), cell(2, 2));
@@ -245,6 +292,11 @@ struct DuplexCase {
     const char* stored; // its offset after
     int messages;       // "Frequency is out of range."
 };
+
+void PrintTo(const DuplexCase& c, std::ostream* os) {
+    *os << (c.dialog ? "dialog" : "grid") << ", duplex " << c.duplex << ", offset " << c.offset
+        << " -> " << c.stored;
+}
 
 class DuplexChange : public ::testing::TestWithParam<DuplexCase> {};
 
@@ -317,6 +369,10 @@ struct PasteCase {
     bool dialog; // a box of the channel edit dialog, else a grid cell's editor
     int which;   // grid column, or dialog box (0 RX, 1 TX, 2 ID code, 3 name)
 };
+
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << (c.dialog ? "dialog box " : "grid column ") << c.which;
+}
 
 class NoPaste : public ::testing::TestWithParam<PasteCase> {};
 

@@ -324,12 +324,13 @@ TEST_F(Dtmf, EditingAMemoryRefreshesTheChannelDialogAndFunctionSetup) {
     EXPECT_EQ(Entries(dialog.list(9)),
               (QStringList{QStringLiteral("Off"), QStringLiteral("2"), QStringLiteral("4")}));
     EXPECT_EQ(Entries(setup.list(19)), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
-    EXPECT_EQ(channel(2).ChAutodialNo, 1); // no memory named: memory 1
-    EXPECT_EQ(channel(3).ChAutodialNo, 1);
+    EXPECT_EQ(channel(2).ChAutodialNo, 0); // "Off" stays
+    EXPECT_EQ(channel(3).ChAutodialNo, 1); // no memory 20: memory 1
     QTest::keyClick(editor, Qt::Key_Return);
 
     typeMemory(2, QString()); // memory 2 emptied
     EXPECT_EQ(channel(1).ChAutodialNo, 1);
+    EXPECT_EQ(channel(2).ChAutodialNo, 0);
     EXPECT_EQ(dialog.list(9)->currentText(), QStringLiteral("Off"));
     // Function Setup's memory 2 became memory 1, which its list lacks: it
     // shows and stores the first memory left.

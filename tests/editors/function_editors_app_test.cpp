@@ -12,13 +12,16 @@
 #include "editors/functions/key_assignment_window.h"
 #include "editors/functions/option_features_window.h"
 #include "files/app_state.h"
+#include "files/data_file.h"
 #include "lang/texts.h"
 #include "sim/virtual_radio.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -117,6 +120,7 @@ class FunctionEditorWriting : public FunctionEditors,
 
 TEST_P(FunctionEditorWriting, AnEditedValueReachesTheRadio) {
     const WriteCase& c = GetParam();
+    agreeToTransfers();
     sim::VirtualRadio radio;
     ASSERT_TRUE(radio.start());
     radio.protocol().Memory.replace(
@@ -186,3 +190,36 @@ TEST_F(FunctionEditors, TheWindowsOpenInChinese) {
 }
 
 } // namespace
+
+// A message line that a Chinese system stored in GBK shows its characters,
+// and a character typed at its end keeps every byte before it.
+TEST_F(FunctionEditors, AChineseMessageLineKeepsItsBytesThroughAnEditAndASave) {
+    const QByteArray gbk = QByteArray::fromHex("C4E3BAC3") + " GBK"; // 你好 GBK
+    RadioData d = state.workspace.CurData;
+    d.Messages.Message2.assign(gbk + '\0');
+    const QString file = path("gbk.dat");
+    ASSERT_TRUE(WriteDataFile(file, d).ok());
+    ASSERT_TRUE(window->openPath(file));
+    QApplication::setActiveWindow(window.get());
+    act("mnuEmbeddedMsg")->trigger();
+    auto* messages = content<FrmEmbMsg>("FrmEmbMsg");
+    ASSERT_NE(messages, nullptr);
+    QLineEdit* line = messages->line(1);
+    EXPECT_EQ(line->text(), QStringLiteral(u"你好 GBK"));
+
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClicks(line, QStringLiteral("!"));
+    QKeyEvent chinese(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(u"中"));
+    QApplication::sendEvent(line, &chinese); // typed, so not taken
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(line->text(), QStringLiteral(u"你好 GBK!"));
+    act("mnuFileSave")->trigger();
+
+    RadioData saved;
+    ASSERT_TRUE(ReadDataFile(file, saved).ok());
+    EXPECT_EQ(saved.Messages.Message2.bytes(),
+              gbk + "!" + '\0' + QByteArray(32 - gbk.size() - 2, ' '));
+    saved.Messages = d.Messages;
+    EXPECT_TRUE(saved == d); // nothing else changed
+}

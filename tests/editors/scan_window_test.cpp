@@ -66,6 +66,11 @@ struct RevertCase {
     int revertAfter;
 };
 
+void PrintTo(const RevertCase& c, std::ostream* os) {
+    *os << "priority " << c.priorityBefore << ", revert " << c.revertBefore << " -> "
+        << c.priorityAfter << ", " << c.entries << " entries, revert " << c.revertAfter;
+}
+
 class RevertList : public ScanWindow, public ::testing::WithParamInterface<RevertCase> {};
 } // namespace
 
@@ -83,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RevertList,
                          ::testing::Values(RevertCase{1, 3, "None", 2, 1},
                                            RevertCase{1, 3, "Selected", 2, 3},
                                            RevertCase{1, 0, "Selected", 2, 2},
-                                           RevertCase{0, 1, "Fixd", 4, 1}));
+                                           RevertCase{0, 1, "Fixed", 4, 1}));
 
 TEST_F(ScanWindow, EnablingFollowsThePriorityMode) {
     scan().ScanPriority = 2;
@@ -93,7 +98,7 @@ TEST_F(ScanWindow, EnablingFollowsThePriorityMode) {
     EXPECT_TRUE(window->list(2)->isEnabled());
     EXPECT_EQ(entries(4),
               (QStringList{QStringLiteral("Priority"), QStringLiteral("Priority+Talk Back")}));
-    choose(0, QStringLiteral("Fixd"));
+    choose(0, QStringLiteral("Fixed"));
     EXPECT_TRUE(window->list(7)->isEnabled());
     choose(0, QStringLiteral("None"));
     EXPECT_FALSE(window->list(2)->isEnabled());

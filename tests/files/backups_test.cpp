@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace zelk7m;
 
 namespace {
@@ -36,6 +40,10 @@ struct FolderCase {
     const char* made; // the new data file
     QStringList gone; // files the backup removed
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BackupFolderState : public ::testing::TestWithParam<FolderCase> {};
 
@@ -184,6 +192,37 @@ TEST(BackupListing, ShowsWhatEachHoldsAndOpensToTheSameData) {
     QFile img(list[2].imagePath);
     ASSERT_TRUE(img.open(QIODevice::ReadOnly));
     EXPECT_TRUE(img.readAll() == image.toByteArray());
+}
+
+// Only regular files are backups: a FIFO named like one would keep the
+// listing waiting for a writer, a link could lead anywhere. Neither is opened
+// nor listed. Pruning also takes away what a killed save left behind.
+TEST(BackupListing, PassesOverWhatIsNoRegularFile) {
+    QTemporaryDir dir;
+    Workspace w;
+    w.CurData = test::RichData();
+    ASSERT_TRUE(KeepBackup(BackupKind::Read, w, RadioImage(), dir.path(), When).result.ok());
+    const QByteArray fifo =
+        QFile::encodeName(dir.filePath(QStringLiteral("2026-12-14_00-00-00_read_VM517_band1.dat")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("2026-12-13_10-15-30_read_VM517_band3.dat")),
+                    dir.filePath(QStringLiteral("2026-12-15_00-00-00_read_VM517_band1.dat"))));
+    const QList<BackupInfo> list = ListBackups(dir.path());
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].when, When);
+
+    const QString cut =
+        dir.filePath(QStringLiteral("2026-12-13_10-15-30_read_VM517_band3.img.zelk7m-q1w2e3"));
+    QFile leftover(cut);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    const timespec old{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(cut).constData(), times, 0), 0);
+    PruneBackups(dir.path(), 10);
+    EXPECT_FALSE(QFile::exists(cut));
+    EXPECT_EQ(ListBackups(dir.path()).size(), 1);
 }
 
 } // namespace

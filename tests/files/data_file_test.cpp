@@ -28,6 +28,10 @@ struct OffsetCase {
     QByteArray bytes;
 };
 
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << c.field << " at " << c.offset;
+}
+
 class FileLayout : public ::testing::TestWithParam<OffsetCase> {};
 } // namespace
 
@@ -125,6 +129,10 @@ struct LengthCase {
     bool exact;
     FileResult::Status status;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.length << " bytes" << (c.exact ? ", exact" : "");
+}
 
 class DataFileLength : public ::testing::TestWithParam<LengthCase> {};
 } // namespace

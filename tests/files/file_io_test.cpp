@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -288,4 +291,78 @@ TEST(FileIo, NamesThatAreNotUtf8ComeBackByteForByte) {
     EXPECT_TRUE(ReadFileBytes(path, 100, bytes, size).ok());
     EXPECT_EQ(bytes, QByteArray("bytes"));
     ::unlink(EncodeFileName(path).constData()); // QTemporaryDir cannot name it
+}
+
+// A save killed part way leaves its temporary file; the next save into the
+// folder removes it, and only it: a file merely named like one, one of
+// another user, a FIFO or link of that name, a second name of a file, and
+// the fresh file of a save still running elsewhere all stay.
+TEST(FileIo, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const auto age = [&](const char* name) { // last written an hour ago
+        const timespec old{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {old, old};
+        return ::utimensat(AT_FDCWD, raw(at(name)).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    const auto leftover = [&](const char* name) {
+        return test::WriteWholeFile(at(name), "cut") && age(name);
+    };
+    struct Entry {
+        const char* name;
+        bool (*make)(const std::function<bool(const char*)>& cutFile, const char* name,
+                     const QString& path);
+        bool removed;
+    };
+    using Maker = bool (*)(const std::function<bool(const char*)>&, const char*, const QString&);
+    const Maker killedSave = [](const auto& cutFile, const char* name, const QString&) {
+        return cutFile(name);
+    };
+    const Maker fresh = [](const auto&, const char*, const QString& path) {
+        return test::WriteWholeFile(path, "being written");
+    };
+    const Maker fifo = [](const auto&, const char*, const QString& path) {
+        return ::mkfifo(raw(path).constData(), 0600) == 0;
+    };
+    const Maker link = [](const auto&, const char*, const QString& path) {
+        return ::symlink("club.dat", raw(path).constData()) == 0;
+    };
+    const Maker secondName = [](const auto& cutFile, const char* name, const QString& path) {
+        return cutFile(name) &&
+               ::link(raw(path).constData(), (raw(path) + "-first").constData()) == 0;
+    };
+    const Maker others = [](const auto& cutFile, const char* name, const QString& path) {
+        return ::geteuid() == 0 && cutFile(name) &&
+               ::chown(raw(path).constData(), OtherUser, OtherUser) == 0;
+    };
+    const Entry entries[] = {
+        {"club.dat.zelk7m-k3j9x0", killedSave, true},
+        {"notes.txt.zelk7m-000000", killedSave, true},
+        {"club.dat.zelk7m-fresh1", fresh, false},
+        {"data.sqlite", killedSave, false},
+        {"club.dat.k3j9x0", killedSave, false},
+        {"club.dat.zelk7m-K3J9X0", killedSave, false},
+        {"club.dat.zelk7m-k3j9x", killedSave, false},
+        {"club.dat.zelk7m-k3j9x01", killedSave, false},
+        {".zelk7m-k3j9x0", killedSave, false},
+        {"pipe.zelk7m-fifo00", fifo, false},
+        {"link.zelk7m-link00", link, false},
+        {"hard.zelk7m-hard00", secondName, false},
+        {"root.zelk7m-other0", others, false},
+    };
+    QStringList expected;
+    for (const Entry& e : entries) {
+        if (!e.make(leftover, e.name, at(e.name))) {
+            EXPECT_TRUE(e.make == others) << "cannot make " << e.name;
+            continue;
+        }
+        if (!e.removed) expected << QString::fromLatin1(e.name);
+    }
+    expected << QStringLiteral("hard.zelk7m-hard00-first") << QStringLiteral("club.dat");
+    expected.sort();
+
+    ASSERT_TRUE(WriteFileAtomically(at("club.dat"), "saved").ok());
+    QStringList left = everythingIn(dir.path());
+    left.sort();
+    EXPECT_EQ(left, expected);
 }

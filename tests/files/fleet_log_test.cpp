@@ -7,11 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelk7m;
 
@@ -32,6 +36,10 @@ struct CellCase {
     const char* serial;
     const char* expected; // as the second cell of the line
 };
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << '"' << c.serial << '"';
+}
 
 class FleetLogCells : public ::testing::TestWithParam<CellCase> {};
 
@@ -89,7 +97,8 @@ TEST_F(FleetLogFile, ANewLogGetsItsHeaderAndAnOldOneIsAppendedTo) {
                                    FleetLogLine(rowWith(QStringLiteral("S2"), {})));
 }
 
-// A row cut off by a full disk is closed, so the next row is a row.
+// A row cut off (the program killed while writing it) is closed, so the
+// next row is a row.
 TEST_F(FleetLogFile, ALogEndingInACutRowGoesOnOnANewLine) {
     write("log.csv", QByteArray(FleetLogHeader) + "\r\n2026-12-13T09:30:05Z,S1,VM5");
     FleetLog log;
@@ -99,25 +108,96 @@ TEST_F(FleetLogFile, ALogEndingInACutRowGoesOnOnANewLine) {
         read("log.csv").endsWith("VM5\r\n" + FleetLogLine(rowWith(QStringLiteral("S2"), {}))));
 }
 
-TEST_F(FleetLogFile, WhatIsNoLogIsRefusedAndLeftAlone) {
-    write("channels.csv", "Channel,RX\r\n1,145.0\r\n");
+// The log is opened by the rules of every save: what is not a regular file,
+// a link another user planted (in a shared folder, to make the program write
+// where it chose) and another CSV file are refused and left as they were.
+TEST_F(FleetLogFile, WhatIsNoLogOfTheUserIsRefusedAndLeftAlone) {
+    constexpr uid_t otherUser = 12345;
+    const bool root = ::geteuid() == 0;
+    const QByteArray channels = "Channel,RX\r\n1,145.0\r\n";
+    write("channels.csv", channels);
+    write("victim.csv", QByteArray(FleetLogHeader) + "\r\n");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const auto link = [&](const char* name, const char* target) {
+        return ::symlink(QFile::encodeName(path(target)).constData(),
+                         QFile::encodeName(path(name)).constData()) == 0;
+    };
+    ASSERT_TRUE(link("dangling.csv", "nothing.csv"));
+    ASSERT_TRUE(link("to-fifo.csv", "fifo"));
+    if (root) {
+        ASSERT_TRUE(link("planted.csv", "victim.csv"));
+        ASSERT_EQ(
+            ::lchown(QFile::encodeName(path("planted.csv")).constData(), otherUser, otherUser), 0);
+        write("others.csv", QByteArray(FleetLogHeader) + "\r\n");
+        ASSERT_EQ(::chown(QFile::encodeName(path("others.csv")).constData(), otherUser, otherUser),
+                  0);
+        ASSERT_TRUE(link("to-others.csv", "others.csv"));
+    }
     struct Case {
         const char* name;
         const char* detail;
+        bool needsRoot;
     };
     for (const Case& c :
-         {Case{"channels.csv", "not a group write log"}, Case{"fifo", "not a regular file"},
-          Case{"folder", "Is a directory"}, Case{"missing/log.csv", "No such file or directory"}}) {
+         {Case{"channels.csv", "not a group write log", false},
+          Case{"fifo", "a FIFO, not a regular file", false},
+          Case{"folder", "a folder, not a regular file", false},
+          Case{"missing/log.csv", "does not exist", false},
+          Case{"dangling.csv", "a symbolic link to a missing file", false},
+          Case{"to-fifo.csv", "a symbolic link to a FIFO", false},
+          Case{"planted.csv", "a symbolic link of another user", true},
+          Case{"to-others.csv", "a symbolic link to a file of another user", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) continue;
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System);
         FleetLog log;
         const FileResult opened = log.open(path(c.name));
-        EXPECT_FALSE(opened.ok()) << c.name;
-        EXPECT_TRUE(opened.detail.startsWith(QLatin1String(c.detail)))
-            << c.name << ": " << opened.detail.toStdString();
+        EXPECT_FALSE(opened.ok());
+        EXPECT_TRUE(opened.detail.contains(QLatin1String(c.detail))) << opened.detail.toStdString();
         EXPECT_FALSE(log.isOpen());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System), before);
     }
-    EXPECT_EQ(read("channels.csv"), QByteArray("Channel,RX\r\n1,145.0\r\n"));
+    EXPECT_EQ(read("channels.csv"), channels);
+    EXPECT_EQ(read("victim.csv"), QByteArray(FleetLogHeader) + "\r\n");
+    EXPECT_FALSE(QFile::exists(path("nothing.csv")));
+}
+
+// The user's own link to the user's own log is followed, as a save follows it.
+TEST_F(FleetLogFile, TheUsersOwnLinkLeadsToTheLog) {
+    ASSERT_EQ(::symlink("real.csv", QFile::encodeName(path("log.csv")).constData()), 0);
+    write("real.csv", QByteArray(FleetLogHeader) + "\r\n");
+    FleetLog log;
+    ASSERT_TRUE(log.open(path("log.csv")).ok());
+    ASSERT_TRUE(log.append(rowWith(QStringLiteral("S1"), {})).ok());
+    EXPECT_EQ(read("real.csv"), QByteArray(FleetLogHeader) + "\r\n" +
+                                    FleetLogLine(rowWith(QStringLiteral("S1"), {})));
+    EXPECT_TRUE(QFileInfo(path("log.csv")).isSymLink());
+}
+
+// A row that cannot be written whole (the disk fills up in the middle of
+// it) is taken back: the log ends with the last whole row, and the next row
+// that fits follows it.
+TEST_F(FleetLogFile, ARowThatDoesNotFitIsTakenBackWhole) {
+    FleetLog log;
+    ASSERT_TRUE(log.open(path("log.csv")).ok());
+    ASSERT_TRUE(log.append(rowWith(QStringLiteral("S1"), {})).ok());
+    const QByteArray before = read("log.csv");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(before.size() + 20); // room for part of the next row
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileResult cut = log.append(rowWith(QStringLiteral("S2"), QStringLiteral("long")));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(cut.ok());
+    EXPECT_TRUE(cut.detail.contains(QLatin1String("File too large"))) << cut.detail.toStdString();
+    EXPECT_EQ(read("log.csv"), before);
+    ASSERT_TRUE(log.append(rowWith(QStringLiteral("S3"), {})).ok());
+    EXPECT_EQ(read("log.csv"), before + FleetLogLine(rowWith(QStringLiteral("S3"), {})));
 }
 
 TEST(FleetLogPath, IsBesideTheDataFileWithTheDate) {

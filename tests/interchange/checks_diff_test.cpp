@@ -113,6 +113,7 @@ TEST(DataChecks, ReportEachProblemWithItsChannel) {
         {"autodial memory out of range",
          [](RadioData& d) { d.Channels[1].ChAutodialNo = 17; },
          {QStringLiteral("Channel 2: DTMF signalling with autodial memory 17, which is empty.")}},
+        {"autodial Off", [](RadioData& d) { d.Channels[1].ChAutodialNo = 0; }, {}},
         {"repeated name",
          [](RadioData& d) { test::AddTestChannel(d, 5, "144.1").ChName.assign("SIMPLX"); },
          {QStringLiteral("Channel 5: the name \"SIMPLX\" is also on channel 1.")}},
@@ -163,19 +164,96 @@ TEST(DataChecks, UseTheExtendedUpperLimitOfTheUhfBand) {
                                         "400 - 480 MHz.")});
 }
 
+struct SettingCase {
+    const char* what;
+    void (*spoil)(RadioData&);
+    const char* expected; // "" for none
+};
+
+// Every settings field whose value its list does not offer is reported with
+// its window, its caption and the value; the values a new data set holds (a
+// VOX delay of 30, a DTMF speed of 20) are the radio's own and pass.
+TEST(DataChecks, ReportEverySettingOutsideItsList) {
+    const SettingCase cases[] = {
+        {"PF1 long key", [](RadioData& d) { d.Keys.Pf1LongKey = 9; },
+         "Key Setting, PF1 Long Key: the value 9 is not in its list."},
+        {"PF1 short key", [](RadioData& d) { d.Keys.Pf1ShortKey = 5; },
+         "Key Setting, PF1 Short Key: the value 5 is not in its list."},
+        {"PF2 key", [](RadioData& d) { d.Keys.Pf2Key = -1; },
+         "Key Setting, PF2 Key: the value -1 is not in its list."},
+        {"PF1 keys in their list", [](RadioData& d) { d.Keys.Pf1LongKey = d.Keys.Pf1ShortKey = 4; },
+         ""},
+        {"time-out timer", [](RadioData& d) { d.Options.Tot = 41; },
+         "Function Setup, Time Out Timer(TOT)[s]: the value 41 is not in its list."},
+        {"VOX delay", [](RadioData& d) { d.Options.VoxDelay = 0; },
+         "Function Setup, VOX Delay Time[s]: the value 0 is not in its list."},
+        {"VOX delay in its list", [](RadioData& d) { d.Options.VoxDelay = 10; }, ""},
+        {"hidden voice prompt", [](RadioData& d) { d.Options.VoicePrompt = 3; },
+         "Function Setup, Voice Prompt: the value 3 is not in its list."},
+        {"check box", [](RadioData& d) { d.Options.Beep = 2; },
+         "Function Setup, Beep: the value 2 is not in its list."},
+        {"autodial memory", [](RadioData& d) { d.Options.AutodialMemory = 0; },
+         "Function Setup, Autodial Memory: the value 0 is not in its list."},
+        {"DTMF speed", [](RadioData& d) { d.Dtmf.DtmfSpeed = 11; },
+         "DTMF, DTMF Speed[ms]: the value 11 is not in its list."},
+        {"first digit time between steps", [](RadioData& d) { d.Dtmf.FirstDigitTime = 25; },
+         "DTMF, First Digit Time[ms]: the value 25 is not in its list."},
+        {"first digit time off", [](RadioData& d) { d.Dtmf.FirstDigitTime = 0; }, ""},
+        {"group code", [](RadioData& d) { d.Dtmf.GroupCode = 5; },
+         "DTMF, Group Code: the value 5 is not in its list."},
+        {"group code #", [](RadioData& d) { d.Dtmf.GroupCode = 15; }, ""},
+        {"scan look back time", [](RadioData& d) { d.Scan.LookBackTimeA = 12; },
+         "Scan Information, Look Back Time A[s]: the value 12 is not in its list."},
+        {"revert channel of another priority mode",
+         [](RadioData& d) {
+             d.Scan.ScanPriority = 0;
+             d.Scan.RevertChannel = 2;
+         },
+         "Scan Information, Revert Channel: the value 2 is not in its list."},
+        {"broadcast mode", [](RadioData& d) { d.Fm.FmMode = 2; },
+         "Radio Setting, Mode: the value 2 is not in its list."},
+        {"broadcast work channel", [](RadioData& d) { d.Fm.FmWorkChannel = 20; },
+         "Radio Setting, Work Channel: the value 20 is not in its list."},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioIdentity identity;
+        RadioData d = cleanData(identity);
+        c.spoil(d);
+        const QStringList expected =
+            *c.expected ? QStringList{QString::fromUtf8(c.expected)} : QStringList();
+        EXPECT_EQ(checked(d, identity), expected);
+    }
+}
+
+TEST(DataChecks, NameSettingsInTheLanguageShownAfterTheOtherProblems) {
+    RadioIdentity identity;
+    RadioData d = cleanData(identity);
+    d.Keys.Pf1LongKey = 7;
+    d.Options.WorkChannel = 50;
+    const QList<Problem> problems = CheckData(d, identity);
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].render(1), QStringLiteral("The work channel 51 does not exist."));
+    EXPECT_EQ(problems[1].render(2), QStringLiteral("按键设置，PF1 长按键：值 7 不在其列表中。"));
+    // Scripts tell the problems apart by their kind, whatever the language.
+    EXPECT_EQ(problems[0].kind(), QStringLiteral("workChannelMissing"));
+    EXPECT_EQ(problems[1].kind(), QStringLiteral("settingOutsideList"));
+}
+
 // ---- Comparison ---------------------------------------------------------------------
 
-QStringList diffed(const RadioData& a, const RadioData& b) {
+QStringList diffed(const RadioData& a, const RadioData& b, bool reserved = false, int lang = 1) {
     QStringList lines;
-    for (const Difference& d : DiffData(a, b))
-        lines << d.render(1, QStringLiteral("A.dat"), QStringLiteral("B.dat"));
+    for (const Difference& d : DiffData(a, b, lang))
+        if (d.reserved == reserved)
+            lines << d.render(lang, QStringLiteral("A.dat"), QStringLiteral("B.dat"));
     return lines;
 }
 
 TEST(DataDiff, FindsNothingBetweenEqualData) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
-    EXPECT_EQ(diffed(a, a), QStringList());
+    EXPECT_TRUE(DiffData(a, a, 1).isEmpty());
 }
 
 TEST(DataDiff, ComparesWhatTheRadioHoldsNotHowItIsStored) {
@@ -187,29 +265,115 @@ TEST(DataDiff, ComparesWhatTheRadioHoldsNotHowItIsStored) {
     b.Vfo.ChName.assign(QByteArrayView("\0xy", 3));          // empty either way
     b.Messages.Message1.assign(QByteArrayView("\0junk", 5)); // empty either way
     b.Channels[5].RxFreq.assign("999.00000");                // past the channel count
-    EXPECT_EQ(diffed(a, b), QStringList());
+    EXPECT_TRUE(DiffData(a, b, 1).isEmpty());
 }
 
-TEST(DataDiff, ListsChannelsAndSettingsThatDiffer) {
+TEST(DataDiff, NamesWhatDiffersAsTheVerifyAfterAWriteDoes) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
     RadioData b = a;
     b.Channels[0].RxFreq.assign("145.52500");
     b.Channels[0].RxTone = qint16(Tone("D023I"));
     b.Channels[1].ChNo = 4; // channel 2 is gone, channel 4 is new
+    b.Channels[1].ChName.assign("RPT2");
     b.Vfo.ChName.assign("V");
     b.Options.SquelchLevel = 7;
     b.Dtmf.Autodial[2].Code.assign("12EF");
     b.Messages.Message2.assign("HELLO");
     EXPECT_EQ(diffed(a, b),
-              QStringList({QStringLiteral("VFO: ChName: \"\" -> V"),
-                           QStringLiteral("Channel 1: RxFreq: 145.50000 -> 145.52500"),
-                           QStringLiteral("Channel 1: RxTone: OFF -> D023I"),
-                           QStringLiteral("Channel 2: only in A.dat (145.60000)"),
-                           QStringLiteral("Channel 4: only in B.dat (145.60000)"),
-                           QStringLiteral("options: SquelchLevel: 4 -> 7"),
-                           QStringLiteral("dtmf: Autodial3Code: 123 -> 12*#"),
-                           QStringLiteral("messages: Message2: \"\" -> HELLO")}));
+              QStringList({QStringLiteral("VFO: name: \"\" → \"V\""),
+                           QStringLiteral("Channel 1: RX frequency: 145.500000 → 145.525000"),
+                           QStringLiteral("Channel 1: CTCSS/DCS decode: None → D023I"),
+                           QStringLiteral("Channel 2: only in A.dat (145.600000)"),
+                           QStringLiteral("Channel 4: only in B.dat (145.600000 RPT2)"),
+                           QStringLiteral("Function Setup: Squelch Level: 4 → 7"),
+                           QStringLiteral("Embedded message line 2: \"\" → \"HELLO\""),
+                           QStringLiteral("DTMF autodial memory 3: \"123\" → \"12*#\"")}));
+    EXPECT_EQ(diffed(a, b, false, 2).first(), QStringLiteral("VFO：名称：\"\" → \"V\""));
+}
+
+// The settings show as their windows show them, in the user's language.
+struct ShownCase {
+    const char* what;
+    void (*change)(RadioData&);
+    const char* english;
+    const char* chinese;
+};
+
+TEST(DataDiff, ShowsSettingsAsTheirWindowsShowThem) {
+    const ShownCase cases[] = {
+        {"work mode, stored inverted", [](RadioData& d) { d.Options.WorkMode = 0; },
+         "Function Setup: Work Mode: Channel → Frequency", "功能设置：工作模式：信道 → 频率"},
+        {"time-out timer", [](RadioData& d) { d.Options.Tot = 4; },
+         "Function Setup: Time Out Timer(TOT)[s]: Off → 60", "功能设置：发射限时[秒]：关 → 60"},
+        {"check box", [](RadioData& d) { d.Options.BatterySave = 1; },
+         "Function Setup: Battery Save: Off → On", "功能设置：省电：关 → 开"},
+        {"priority channel from 1", [](RadioData& d) { d.Options.OptPriorityChannel = 1; },
+         "Function Setup: Priority Channel: 1 → 2", "功能设置：优先信道：1 → 2"},
+        {"PF2 key", [](RadioData& d) { d.Keys.Pf2Key = 1; },
+         "Key Setting: PF2 Key: Transient Squelch Off → Squelch Off",
+         "按键设置：PF2 键：瞬时静噪关闭 → 静噪关闭"},
+        {"decode type", [](RadioData& d) { d.Dtmf.DecodeType = 1; },
+         "DTMF: DTMF Decode Type: Code Squelch → Selective Call",
+         "DTMF：DTMF 解码类型：编码静噪 → 选择呼叫"},
+        {"digit time in ms", [](RadioData& d) { d.Dtmf.FirstDigitTime = 40; },
+         "DTMF: First Digit Time[ms]: Off → 200", "DTMF：首位码时间[毫秒]：关 → 200"},
+        {"group code", [](RadioData& d) { d.Dtmf.GroupCode = 14; }, "DTMF: Group Code: Off → *",
+         "DTMF：组呼码：关 → *"},
+        {"busy lock-out", [](RadioData& d) { d.Channels[0].ChBusyLockout = 1; },
+         "Channel 1: busy channel lock-out: Off → Carrier", "信道 1：遇忙锁定：关 → 载波"},
+        {"a value outside the list", [](RadioData& d) { d.Options.BacklightColor = 9; },
+         "Function Setup: Backlight Color: Green → 9", "功能设置：背光颜色：绿色 → 9"},
+        {"scan settings, kept in data files only", [](RadioData& d) { d.Scan.PriorityChannel = 1; },
+         "Scan Information: Priority Channel: 2 → 1", "扫描信息：优先信道：2 → 1"},
+        {"scan times", [](RadioData& d) { d.Scan.DropoutDelayTime = 45; },
+         "Scan Information: Dropout Delay Time[s]: 3.0 → 4.5",
+         "扫描信息：扫描接收恢复延迟时间[秒]：3.0 → 4.5"},
+        {"the band", [](RadioData& d) { d.Model.BandCode = 2; },
+         "Model Information: Band: 144 - 146 MHz → 400 - 480 MHz",
+         "机型信息：频段：144 - 146 MHz → 400 - 480 MHz"},
+        {"second broadcast work channel", [](RadioData& d) { d.Fm.FmWorkChannel2 = 2; },
+         "Radio Setting: Second Work Channel: 1 → 3", "收音机设置：第二工作信道：1 → 3"},
+    };
+    RadioIdentity identity;
+    const RadioData a = cleanData(identity);
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioData b = a;
+        c.change(b);
+        EXPECT_EQ(diffed(a, b), QStringList{QString::fromUtf8(c.english)});
+        EXPECT_EQ(diffed(a, b, false, 2), QStringList{QString::fromUtf8(c.chinese)});
+    }
+}
+
+TEST(DataDiff, MarksReservedAndDerivedValues) {
+    RadioIdentity identity;
+    const RadioData a = cleanData(identity);
+    RadioData b = a;
+    b.Channels[0].ChTextMaxLen = 3; // follows from the DTMF decode type
+    b.Channels[1].ChReserveA = 7;   // reserved
+    b.Vfo.ScanAdd = 1;              // no part of the radio's memory
+    b.Dtmf.Bot.Length = 4;          // follows from the code
+    b.FleetSync.OwnFleet = 12;      // no window shows it
+    EXPECT_EQ(diffed(a, b), QStringList());
+    EXPECT_EQ(diffed(a, b, true), QStringList({QStringLiteral("VFO: ScanAdd: 0 → 1"),
+                                               QStringLiteral("Channel 1: ChTextMaxLen: 10 → 3"),
+                                               QStringLiteral("Channel 2: ChReserveA: 0 → 7"),
+                                               QStringLiteral("dtmf: BotLength: 0 → 4"),
+                                               QStringLiteral("fleetSync: OwnFleet: 255 → 12")}));
+}
+
+TEST(DataDiff, ListsOnlySettingsAsTheChangesOutsideTheChannelList) {
+    RadioIdentity identity;
+    const RadioData a = cleanData(identity);
+    RadioData b = a;
+    b.Channels[0].RxFreq.assign("145.52500");
+    b.Vfo.RxFreq.assign("145.00000");
+    b.Scan.PriorityChannel = 128;
+    QStringList lines;
+    for (const Difference& d : SettingsDifferences(a, b, 1))
+        lines << d.render(1, {}, {});
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Scan Information: Priority Channel: 2 → 128")});
 }
 
 } // namespace

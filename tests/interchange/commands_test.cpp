@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,7 +132,10 @@ TEST_F(InterchangeCommandsTest, ImportShowsTheReportAndReplacesTheChannelsOnlyWh
                                          "to 128; placed in channel 1."),
                           QStringLiteral("Line 2, channel 1: the name \"Zero\" became \"ZERO\"."),
                           QStringLiteral("Line 4: skipped: 440 MHz is outside the band 144 - 146 "
-                                         "MHz.")}));
+                                         "MHz."),
+                          // The scan priority channel 0 does not exist: the last channel.
+                          QStringLiteral("Outside the channel list: Scan Information: Priority "
+                                         "Channel: 0 → 3")}));
     EXPECT_EQ(data(), before); // cancelled
 
     prompter.OpenNames = {path("list.csv")};
@@ -239,6 +243,7 @@ TEST_F(InterchangeCommandsTest, CompareWithListsWhatDiffersFromAFile) {
     setChannels();
     ASSERT_TRUE(WriteDataFile(path("saved.dat"), data()).ok());
     data().Channels[1].ChName.assign("CHANGE");
+    data().Channels[2].ChTextMaxLen = 3; // derived: listed on request
     data().Options.SquelchLevel = 8;
     prompter.OpenNames = {path("saved.dat")};
     act("mnuCompareWith")->trigger();
@@ -246,13 +251,26 @@ TEST_F(InterchangeCommandsTest, CompareWithListsWhatDiffersFromAFile) {
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->windowTitle(), QStringLiteral("Compare With saved.dat"));
     QTreeWidget* list = compare->list();
+    auto row = [list](int i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        return QStringList{item->text(0), item->text(1), item->text(2), item->text(3)};
+    };
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("saved.dat"));
-    const QStringList first = {list->topLevelItem(0)->text(0), list->topLevelItem(0)->text(1),
-                               list->topLevelItem(0)->text(2), list->topLevelItem(0)->text(3)};
-    EXPECT_EQ(first, QStringList({QStringLiteral("Channel 2"), QStringLiteral("ChName"),
-                                  QStringLiteral("CHANGE"), QStringLiteral("TWO")}));
-    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("SquelchLevel"));
+    // The lines of zelk7m-cli diff, in columns.
+    EXPECT_EQ(row(0), QStringList({QStringLiteral("Channel 2"), QStringLiteral("name"),
+                                   QStringLiteral("\"CHANGE\""), QStringLiteral("\"TWO\"")}));
+    EXPECT_EQ(row(1),
+              QStringList({QStringLiteral("Function Setup"), QStringLiteral("Squelch Level"),
+                           QStringLiteral("8"), QStringLiteral("4")}));
+    EXPECT_FALSE(compare->notListedLabel()->isHidden());
+    EXPECT_EQ(compare->notListedLabel()->text(),
+              QStringLiteral("Not listed: 1 difference(s) in reserved or derived values."));
+    compare->allBox()->setChecked(true);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(row(1), QStringList({QStringLiteral("Channel 7"), QStringLiteral("ChTextMaxLen"),
+                                   QStringLiteral("3"), QStringLiteral("10")}));
+    EXPECT_TRUE(compare->notListedLabel()->isHidden());
     emit list->itemActivated(list->topLevelItem(0), 0);
     EXPECT_EQ(grid()->currentIndex().row(), 2);
 }

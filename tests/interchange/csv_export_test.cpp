@@ -3,6 +3,7 @@
 #include "support/printers.h"
 
 #include "interchange/csv_channels.h"
+#include "model/frequency.h"
 #include "model/text_codecs.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,12 @@ const ExportCase cases[] = {
     // TX Stop wins over the duplex; narrow, out of the scan list, low power.
     {20, "145.20000", 2, "0.60000", true, "", "", 0, 0, 0, "WX",
      "20,WX,145.200000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,S,1.0W,,,,,"},
+    // A name a spreadsheet would run as a formula gets an apostrophe; the
+    // duplex "-" is a word of the format and stays as it is.
+    {21, "145.30000", 1, "0.60000", false, "", "", 1, 1, 1, "-RPT",
+     "21,'-RPT,145.300000,-,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,5.0W,,,,,"},
+    {22, "145.40000", 0, "0", false, "", "", 1, 1, 1, "=A1",
+     "22,'=A1,145.400000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,5.0W,,,,,"},
     {128, "144.00025", 1, "0.00025", false, "", "", 0, 1, 0, "N128",
      "128,N128,144.000250,-,0.000250,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,,1.0W,,,,,"},
 };
@@ -103,6 +110,34 @@ TEST(CsvExport, WritesTheHeaderAndOneRowPerChannelInChannelOrder) {
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(lines[qsizetype(i) + 1], QByteArray(cases[i].expected) + '\r')
             << "channel " << cases[i].channel;
+}
+
+// What the export writes, the import reads back: frequencies, duplex and
+// offset, tones and the other columns; names as the radio can show them.
+TEST(CsvExport, ReadsBackThroughTheImport) {
+    const RadioData d = exportFixture();
+    RadioIdentity identity;
+    const CsvImport back =
+        ImportChannelsCsv(ExportChannelsCsv(d), test::EmptyData(identity), identity, {});
+    ASSERT_EQ(back.imported, int(std::size(cases)));
+    for (const ExportCase& c : cases) {
+        SCOPED_TRACE(c.channel);
+        const ChannelRecord* ch = back.data.findChannel(c.channel);
+        ASSERT_NE(ch, nullptr);
+        EXPECT_EQ(TrimAtNul(ch->RxFreq.view()), c.rx);
+        EXPECT_EQ(ch->ChTxStop, c.txStop ? 1 : 0);
+        if (!c.txStop) {
+            EXPECT_EQ(ch->Duplex, c.duplex);
+            EXPECT_EQ(NumberOrZero(TrimAtNul(ch->OffsetFreq.view())), NumberOrZero(c.offset));
+        }
+        EXPECT_EQ(ch->TxTone, toneOf(c.txTone));
+        EXPECT_EQ(ch->RxTone, toneOf(c.rxTone));
+        EXPECT_EQ(ch->Spacing, c.spacing);
+        EXPECT_EQ(ch->ScanAdd, c.scanAdd);
+        EXPECT_EQ(ch->TxPower, c.power);
+        EXPECT_EQ(AnsiCodec::toUnicode(TrimAtNul(ch->ChName.view())),
+                  RadioChannelName(QString::fromLatin1(c.name)));
+    }
 }
 
 TEST(CsvExport, WritesNoVfoAndNoListEntryPastTheChannelCount) {

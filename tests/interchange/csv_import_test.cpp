@@ -58,13 +58,20 @@ struct ToneCase {
     const char* cross;
     const char* tx; // expected codes as list texts, "" for none
     const char* rx;
+    const char* note = ""; // "" none
 };
 
 TEST(CsvImport, ReadsEveryToneModeIntoTheRadiosTones) {
     const ToneCase cases[] = {
         {"", "100.0", "131.8", "754", "RR", "754", "Tone->Tone", "", ""},
         {"Tone", "100.0", "88.5", "023", "NN", "023", "Tone->Tone", "100.0", ""},
-        {"TSQL", "88.5", "131.8", "023", "NN", "023", "Tone->Tone", "131.8", "131.8"},
+        {"TSQL", "88.5", "131.8", "023", "NN", "023", "Tone->Tone", "131.8", "131.8",
+         "Line 2, channel 1: TSQL with rToneFreq 88.5 and cToneFreq 131.8; the tone 131.8 is "
+         "used."},
+        {"TSQL", "", "131.8", "023", "NN", "023", "Tone->Tone", "131.8", "131.8"},
+        {"TSQL", "abc", "100.0", "023", "NN", "023", "Tone->Tone", "100.0", "100.0",
+         "Line 2, channel 1: TSQL with rToneFreq abc and cToneFreq 100.0; the tone 100.0 is "
+         "used."},
         {"DTCS", "88.5", "88.5", "754", "NR", "023", "Tone->Tone", "D754N", "D754I"},
         {"DTCS", "88.5", "88.5", "23", "RR", "023", "Tone->Tone", "D023I", "D023I"},
         {"Cross", "67.0", "254.1", "023", "NN", "023", "Tone->Tone", "67.0", "254.1"},
@@ -84,7 +91,7 @@ TEST(CsvImport, ReadsEveryToneModeIntoTheRadiosTones) {
         ASSERT_EQ(i.result.imported, 1) << i.notes.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(i.channel(1)->TxTone, *c.tx ? Tone(c.tx) : 0);
         EXPECT_EQ(i.channel(1)->RxTone, *c.rx ? Tone(c.rx) : 0);
-        EXPECT_TRUE(i.notes.isEmpty());
+        EXPECT_EQ(i.notes, *c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
     }
 }
 
@@ -246,7 +253,7 @@ TEST(CsvImport, SkipsRowsTheRadioCannotTakeAndSaysWhy) {
         {"1,A,145.000000,,0,DTCS,88.5,88.5,999,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,",
          "Line 2: skipped: the radio has no DCS code \"999\"."},
         {"1,A,145.000000,,0,DTCS,88.5,88.5,023,NX,023,Tone->Tone,FM,5.00,,5.0W,,,,,",
-         "Line 2: skipped: the DCS polarity \"NX\" is not two of N and R."},
+         "Line 2: skipped: the DCS polarity \"NX\" is not two letters, each N or R."},
         {"1,A,145.000000,,0,TSQL-R,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,",
          "Line 2: skipped: the radio has no tone mode \"TSQL-R\"."},
         {"1,A,145.000000,,0,Cross,88.5,88.5,023,NN,023,Tone->Foo,FM,5.00,,5.0W,,,,,",
@@ -255,8 +262,7 @@ TEST(CsvImport, SkipsRowsTheRadioCannotTakeAndSaysWhy) {
          "Line 2: skipped: the duplex \"x\" is none of \"\", \"+\", \"-\", \"split\", \"off\"."},
         {"1,A,145.000000,+,abc,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,",
          "Line 2: skipped: the offset \"abc\" is not a number."},
-        {"1,A,145.000000,,0,,88.5",
-         "Line 2: skipped: the row has 7 columns, the header 21 (cut off?)."},
+        {"1,A", "Line 2: skipped: the row has 2 columns, the header 21 (cut off?)."},
     };
     for (const auto& [row, note] : cases) {
         const Imported i = importCsv(header + row + '\n');
@@ -357,6 +363,78 @@ TEST(CsvImport, FindsTheBandThatHoldsMostRows) {
     EXPECT_EQ(BandHoldingMostRows("Frequency\n145.0\n145.5\n"), 3); // 136-174 holds them as well
     EXPECT_EQ(BandHoldingMostRows("Frequency\n27.0\n"), std::nullopt);
     EXPECT_EQ(BandHoldingMostRows("not,a,list\n"), std::nullopt);
+}
+
+// Spreadsheets leave out the empty cells at the end of a row.
+TEST(CsvImport, TakesMissingTrailingColumnsAsEmpty) {
+    RadioIdentity identity;
+    RadioData base = test::EmptyData(identity);
+    test::AddTestChannel(base, 2, "144.50000").TxPower = 0;
+    const Imported i = importInto(base, header + "1,A,145.5\n2,B,145.6,-,0.6,Tone,100.0\n3\n");
+    ASSERT_EQ(i.result.imported, 2);
+    EXPECT_EQ(TrimAtNul(i.channel(1)->ChName.view()), "A");
+    EXPECT_EQ(i.channel(1)->Spacing, 1); // an empty Mode is FM
+    EXPECT_EQ(i.channel(1)->ScanAdd, 1);
+    EXPECT_EQ(i.channel(2)->Duplex, 1);
+    EXPECT_EQ(i.channel(2)->TxTone, Tone("100.0"));
+    EXPECT_EQ(i.channel(2)->TxPower, 0); // an empty Power keeps the channel's
+    EXPECT_EQ(i.notes, QStringList{QStringLiteral(
+                           "Line 4: skipped: the row has 1 columns, the header 21 (cut off?).")});
+}
+
+// A spreadsheet in a language with decimal commas separates by semicolons.
+TEST(CsvImport, ReadsSemicolonSeparatedFilesWithDecimalCommas) {
+    const QByteArray csv = QByteArray(header).replace(',', ';') +
+                           "1;\"Rpt; 1\";145,600000;-;0,600000;Tone;88,5;88,5;023;NN;023;"
+                           "Tone->Tone;NFM;12,50;;1,0W;;;;;\n"
+                           "2;B;145.5;;0;TSQL;100.0;100.0;023;NN;023;Tone->Tone;FM;5;;5W\n";
+    const Imported i = importCsv(csv);
+    ASSERT_TRUE(i.result.ok) << i.result.error.render(1).toStdString();
+    ASSERT_EQ(i.result.imported, 2) << i.notes.join(QLatin1Char('\n')).toStdString();
+    const ChannelRecord* one = i.channel(1);
+    EXPECT_EQ(TrimAtNul(one->RxFreq.view()), "145.60000");
+    EXPECT_EQ(one->Duplex, 1);
+    EXPECT_EQ(TrimAtNul(one->OffsetFreq.view()), "0.60000");
+    EXPECT_EQ(one->TxTone, Tone("88.5"));
+    EXPECT_EQ(one->Spacing, 0);
+    EXPECT_EQ(one->TxPower, 0);
+    EXPECT_EQ(TrimAtNul(i.channel(2)->RxFreq.view()), "145.50000");
+    EXPECT_EQ(i.channel(2)->RxTone, Tone("100.0"));
+    EXPECT_EQ(i.notes, QStringList{QStringLiteral(
+                           "Line 2, channel 1: the name \"Rpt; 1\" became \"RPT1\".")});
+    EXPECT_EQ(BandHoldingMostRows("Location;Frequency\n1;446,00625\n2;440,1\n"), 2);
+    // A comma file stays a comma file, semicolons in its names and all.
+    const Imported commas = importCsv("Location,Name,Frequency\n1,A;B,145.5\n");
+    ASSERT_EQ(commas.result.imported, 1);
+    EXPECT_EQ(TrimAtNul(commas.channel(1)->ChName.view()), "AB");
+}
+
+// A report line is one line, whatever the file's cells hold.
+TEST(CsvImport, ShowsLineBreaksAndControlCharactersInReportedCellsAsEscapes) {
+    const Imported i = importCsv("Location,Name,Frequency,Duplex\n"
+                                 "1,\"A\nB\",145.5,\n"
+                                 "2,C,145.6,\"x\r\n\ty\x1b\"\n");
+    EXPECT_EQ(i.notes,
+              QStringList({QStringLiteral("Line 2, channel 1: the name \"A\\nB\" became \"AB\"."),
+                           QStringLiteral("Line 4: skipped: the duplex \"x\\n\\ty\\x1B\" is none "
+                                          "of \"\", \"+\", \"-\", \"split\", \"off\".")}));
+}
+
+// A cell guarded against spreadsheet formulas (as the export and the group
+// write log write it) is read without its apostrophe; "-" stays a duplex.
+TEST(CsvImport, ReadsCellsGuardedAgainstFormulasAsTheirText) {
+    const Imported i = importCsv("Location,Name,Frequency,Duplex,Offset\n"
+                                 "1,'-RPT,145.6,-,0.6\n"
+                                 "2,'@HOME,145.5,'-,0.6\n"
+                                 "3,'ABC,145.4,,\n");
+    ASSERT_EQ(i.result.imported, 3);
+    EXPECT_EQ(i.channel(1)->Duplex, 1);
+    EXPECT_EQ(i.channel(2)->Duplex, 1);
+    EXPECT_EQ(
+        i.notes,
+        QStringList({QStringLiteral("Line 2, channel 1: the name \"-RPT\" became \"RPT\"."),
+                     QStringLiteral("Line 3, channel 2: the name \"@HOME\" became \"HOME\"."),
+                     QStringLiteral("Line 4, channel 3: the name \"'ABC\" became \"ABC\".")}));
 }
 
 TEST(InputFile, RefusesAHugeFileBeforeReadingIt) {

@@ -112,6 +112,10 @@ struct OpenCase {
     int opensSent;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << "answers Open " << c.answerAt;
+}
+
 class OpenAttempts : public CloneEngineTest, public ::testing::WithParamInterface<OpenCase> {};
 } // namespace
 
@@ -121,6 +125,7 @@ TEST_P(OpenAttempts, ThreeOpensThenTheRetryQuestion) {
     options.AnswerOpenAt = c.answerAt;
     radio(options);
     engine.PortSearchAllowed = false;
+    link.RetryAnswers = {false};
     transfer(CloneOp::Read);
     EXPECT_EQ(link.Ended, c.succeeds);
     EXPECT_EQ(countOf(link.Sent, "PROGRAM"), c.opensSent);
@@ -145,6 +150,10 @@ struct BadBlockCase {
     bool wrongAddress;
     bool retry;
 };
+
+void PrintTo(const BadBlockCase& c, std::ostream* os) {
+    *os << (c.wrongAddress ? "wrong address" : "malformed") << (c.retry ? ", retry" : ", cancel");
+}
 
 class BadBlocks : public CloneEngineTest, public ::testing::WithParamInterface<BadBlockCase> {};
 } // namespace
@@ -182,6 +191,11 @@ struct IdentityCase {
     const char* pc;
     const char* radio;
 };
+
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << c.model << " band " << c.band << ' ' << c.version
+        << (c.op == CloneOp::Write ? " write" : " read");
+}
 
 class Identity : public CloneEngineTest, public ::testing::WithParamInterface<IdentityCase> {};
 } // namespace
@@ -249,6 +263,11 @@ struct PasswordCase {
     bool succeeds;
     int questions;
 };
+
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+    *os << "radio " << c.radioPassword.toHex(' ').toStdString() << ", entered \"" << c.entered
+        << "\", " << c.answers.size() << " answers";
+}
 
 class PasswordCheck : public CloneEngineTest, public ::testing::WithParamInterface<PasswordCase> {};
 } // namespace
@@ -318,6 +337,10 @@ struct SilenceCase {
     bool checkConnectionNotice;
 };
 
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+    *os << "kind " << int(c.op) << ", silent after " << c.repliesBeforeSilence << " replies";
+}
+
 class Silence : public CloneEngineTest, public ::testing::WithParamInterface<SilenceCase> {};
 } // namespace
 
@@ -327,6 +350,7 @@ TEST_P(Silence, TheReplyTimerActsOnTheStep) {
     sim::RadioOptions options;
     options.SilentAfterReplies = c.repliesBeforeSilence;
     radio(options);
+    link.RetryAnswers = {false};
     transfer(c.op);
     EXPECT_EQ(link.Ended, false);
     EXPECT_EQ(!link.SearchCaption.isEmpty(), c.search);
@@ -409,6 +433,28 @@ TEST_F(CloneEngineTest, ARadioOfAnotherModelIsNamedAfterTheSearch) {
               QStringLiteral("Model type is wrong.\nPC is VM517\nRadio is XX123"));
 }
 
+// A radio on a port the system does not list (a pseudo-terminal, a cable the
+// list missed) that answers late: the search over the listed ports finds
+// nothing, and Retry goes back to the configured port, not to the last port
+// the search tried.
+TEST_F(CloneEngineTest, RetryAfterAFruitlessSearchOpensTheConfiguredPort) {
+    const QString unlisted = QStringLiteral("/dev/pts/7");
+    link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2")};
+    link.Unlisted = {unlisted};
+    sim::RadioOptions options;
+    options.AnswerOpenAt = 4; // the three Opens before the search go unanswered
+    fillPattern(*link.addRadio(options, unlisted), 3);
+    engine.Port = {unlisted, 0, 1};
+    link.RetryAnswers = {true};
+    ASSERT_TRUE(transfer(CloneOp::Read));
+    EXPECT_EQ(link.Ended, true);
+    EXPECT_EQ(link.RetryQuestions, 1);
+    EXPECT_EQ(link.PortOpenWhenAsked, QList<bool>{false}); // the probed port was closed
+    EXPECT_EQ(link.Opened.last(), engine.Port);
+    EXPECT_TRUE(link.Found.isEmpty()); // the settings stay as they were
+    EXPECT_TRUE(engine.Image.slice(0, 0x1A00) == link.radio(unlisted)->Memory.left(0x1A00));
+}
+
 TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
     sim::RadioOptions options;
     options.AnswerOpenAt = 99;
@@ -417,6 +463,7 @@ TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
     link.Ports << QStringLiteral("COM1");
     engine.PrepareCloneTransfer(CloneOp::Read);
     link.Ports.clear(); // the cable was pulled after the port opened
+    link.RetryAnswers = {false};
     engine.StartCloneTransfer();
     ASSERT_TRUE(link.run(engine));
     EXPECT_EQ(link.RetryQuestions, 1);
@@ -483,9 +530,8 @@ TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
             }
             return reply;
         };
-        for (int i = 0; i < 5; ++i)
-            link.RetryAnswers.push_back(true);
-        link.PasswordAnswers = {QStringLiteral("x")};
+        link.RetryAnswers = {true, true, true, true, true, false};
+        link.PasswordAnswers = {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
         engine.Image.clear();
         const CloneOp op = seed % 3 == 0   ? CloneOp::RadioInfo
                            : seed % 3 == 1 ? CloneOp::Read
@@ -507,6 +553,10 @@ struct StopCase {
     int step;    // the step the transfer waits in when the user stops it
     bool search; // stopped during the port search instead
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << "kind " << int(c.op) << (c.search ? ", in the port search" : ", step ") << c.step;
+}
 
 class StopAt : public CloneEngineTest, public ::testing::WithParamInterface<StopCase> {};
 } // namespace

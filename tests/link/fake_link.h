@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,10 +17,11 @@
 namespace zelk7m::test {
 
 // The user's side of a transfer answered from a script, recording what the
-// user was shown.
+// user was shown. A question the script does not answer fails the test (and
+// is answered Cancel): the transfer asked something the test did not expect.
 class ScriptedPrompts : public LinkPrompts {
   public:
-    // The user's answers, taken in order; when they run out: Cancel.
+    // The user's answers, taken in order.
     std::deque<bool> RetryAnswers;
     // A null QString stands for Cancel.
     std::deque<QString> PasswordAnswers;
@@ -36,14 +39,20 @@ class ScriptedPrompts : public LinkPrompts {
 
     bool askRetry() override {
         ++RetryQuestions;
-        if (RetryAnswers.empty()) return false;
+        if (RetryAnswers.empty()) {
+            ADD_FAILURE() << "unscripted question: Check Connection. Retry or Cancel?";
+            return false;
+        }
         const bool answer = RetryAnswers.front();
         RetryAnswers.pop_front();
         return answer;
     }
     std::optional<QString> askPassword(const QString&) override {
         ++PasswordQuestions;
-        if (PasswordAnswers.empty()) return std::nullopt;
+        if (PasswordAnswers.empty()) {
+            ADD_FAILURE() << "unscripted password question";
+            return std::nullopt;
+        }
         const QString answer = PasswordAnswers.front();
         PasswordAnswers.pop_front();
         if (answer.isNull()) return std::nullopt;
@@ -70,6 +79,8 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
     QStringList Ports = {QStringLiteral("COM1")};
     QMap<QString, std::shared_ptr<sim::RadioProtocol>> Radios;
     QSet<QString> Unopenable;
+    // Ports that open but that the system does not list (a pseudo-terminal).
+    QSet<QString> Unlisted;
     // When set, answers every send instead of the radios (garbage tests).
     std::function<QByteArray(QByteArrayView sent, int replyLength)> Responder;
 
@@ -77,6 +88,7 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
     QList<QByteArray> Sent;
     QList<PortSettings> Opened;
     int Timeouts = 0;
+    QList<bool> PortOpenWhenAsked; // at each retry question
 
     std::shared_ptr<sim::RadioProtocol> radio(const QString& port = QStringLiteral("COM1")) {
         return Radios.value(port);
@@ -111,9 +123,15 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
     }
     bool timerRunning() const { return timerRunning_; }
 
+    bool askRetry() override {
+        PortOpenWhenAsked.append(isPortOpen());
+        return ScriptedPrompts::askRetry();
+    }
+
     // LinkIo
     bool openPort(const PortSettings& settings, QString* reason) override {
-        if (!Ports.contains(settings.Port) || Unopenable.contains(settings.Port)) {
+        if ((!Ports.contains(settings.Port) && !Unlisted.contains(settings.Port)) ||
+            Unopenable.contains(settings.Port)) {
             if (reason) *reason = QStringLiteral("No such file or directory");
             return false;
         }

@@ -4,6 +4,7 @@
 #include "fake_link.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
+#include "support/transfer_watchdog.h"
 
 #include "files/program_folder.h"
 #include "files/workspace.h"
@@ -11,11 +12,14 @@
 #include "link/transfer.h"
 #include "sim/virtual_radio.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +43,8 @@ class PtyLinkTest : public ::testing::Test {
     test::ScriptedPrompts prompts;
     Workspace workspace;
     CloneEngine engine{link, prompts, workspace.Identity};
+    test::TransferWatchdog watchdog{[this] { return engine.isRunning(); },
+                                    [this] { engine.Stop(); }};
 
     void SetUp() override {
         link.setEngine(&engine);
@@ -126,6 +132,10 @@ struct FaultCase {
     int retryQuestions;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PtyFaults : public PtyLinkTest, public ::testing::WithParamInterface<FaultCase> {};
 } // namespace
 
@@ -147,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     Radio, PtyFaults,
     ::testing::Values(
         FaultCase{"open at 3", [](sim::RadioOptions& o) { o.AnswerOpenAt = 3; }, {}, true, 0},
-        FaultCase{"silent", [](sim::RadioOptions& o) { o.SilentAfterBlocks = 10; }, {}, false, 1},
+        FaultCase{
+            "silent", [](sim::RadioOptions& o) { o.SilentAfterBlocks = 10; }, {false}, false, 1},
         FaultCase{"malformed", [](sim::RadioOptions& o) { o.MalformedBlock = 5; }, {true}, true, 1},
         FaultCase{"wrong address",
                   [](sim::RadioOptions& o) { o.WrongAddressBlock = 5; },
@@ -184,6 +195,101 @@ TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
     const PortSettings found{radio->portPath(), 2, 2};
     EXPECT_EQ(prompts.Found, QList<PortSettings>{found});
     EXPECT_EQ(workspace.CurData.ChannelCount, 128);
+}
+
+namespace {
+
+// The program's side of the terminal opened by hand, to see exactly what
+// reaches it.
+class RawHost {
+  public:
+    explicit RawHost(const QString& port)
+        : fd_(::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+    ~RawHost() { close(); }
+    bool isOpen() const { return fd_ >= 0; }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    bool send(const QByteArray& bytes) {
+        return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+    // What arrives while the event loop runs for `ms`, or until `enough` bytes are in.
+    QByteArray receive(int ms, qsizetype enough = -1) {
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && (enough < 0 || got.size() < enough)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            char buffer[512];
+            ssize_t n;
+            while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+                got.append(buffer, int(n));
+        }
+        return got;
+    }
+
+  private:
+    int fd_;
+};
+
+QByteArray blockRequest(int address, int length) {
+    return QByteArray(1, 'R') + char(address >> 8) + char(address) + char(length);
+}
+
+} // namespace
+
+// A reply still on its way when the program closes the port, or when pacing
+// is switched off, is dropped: nothing of it reaches whoever reads the port
+// next.
+TEST_F(PtyLinkTest, TheRadioDropsAReplyOnItsWayWhenThePortCloses) {
+    for (const bool closePort : {true, false}) {
+        SCOPED_TRACE(closePort ? "port closed" : "pacing off");
+        startRadio();
+        radio->setPaced(true);
+        RawHost host(radio->portPath());
+        ASSERT_TRUE(host.isOpen());
+        ASSERT_TRUE(host.send(QByteArray("PROGRAM")));
+        ASSERT_EQ(host.receive(5000, 1), QByteArray(1, '\x06'));
+        // Four blocks: about 290 bytes, 0.3 s on the line.
+        QByteArray requests;
+        for (int address = 0; address < 256; address += 64)
+            requests += blockRequest(address, 64);
+        ASSERT_TRUE(host.send(requests));
+        ASSERT_GE(host.receive(5000, 8).size(), 8); // the first reply is under way
+        if (closePort) {
+            host.close();
+            RawHost next(radio->portPath());
+            ASSERT_TRUE(next.isOpen());
+            EXPECT_EQ(next.receive(600), QByteArray());
+        } else {
+            radio->setPaced(false);
+            EXPECT_EQ(host.receive(600), QByteArray());
+        }
+    }
+}
+
+// The rest of a reply still coming when a transfer opens the port (a radio
+// still answering an earlier program, a probed device's chatter) is heard
+// out before the Open: none of it is taken as the radio's answer.
+TEST_F(PtyLinkTest, ATransferStartsOnAQuietLine) {
+    startRadio();
+    radio->setPaced(true);
+    // Another program's requests, left unread: about 1.1 s of replies, longer
+    // than three Opens and their reply times.
+    RawHost other(radio->portPath());
+    ASSERT_TRUE(other.isOpen());
+    QByteArray requests = QByteArray("PROGRAM") + '\x02';
+    for (int address = 0; address < 1024; address += 64)
+        requests += blockRequest(address, 64);
+    ASSERT_TRUE(other.send(requests));
+    engine.Image.clear();
+    ASSERT_TRUE(engine.PrepareCloneTransfer(CloneOp::RadioInfo));
+    RunTransfer(engine, prompts.EndedFlag);
+    EXPECT_EQ(prompts.Ended, true);
+    EXPECT_EQ(prompts.RetryQuestions, 0);
+    EXPECT_GT(link.bytesDiscarded, 0);
+    EXPECT_TRUE(engine.Image.slice(0x1A50, 0xB0) == radio->protocol().Memory.mid(0x1A50, 0xB0));
 }
 
 namespace {

@@ -40,6 +40,10 @@ struct Fault {
     const char* expected;
 };
 
+void PrintTo(const Fault& c, std::ostream* os) {
+    *os << "address " << c.address << ", bits " << int(c.flip);
+}
+
 class OneWrongByte : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(OneWrongByte, IsNamedByWhatItAffects) {
@@ -73,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{0x08B4, 0x01, "Function Setup: Squelch Level: written 4, read back 5"},
         Fault{0x08B2, 0x02, "Function Setup: byte 0x08B2: written 1, read back 3"},
         Fault{0x0A67, 0x01, "Function Setup: Autodial Memory: written 1, read back 2"},
-        Fault{0x08D2, 0x01, "Key Setting: PF2 Key: written 0, read back 1"},
+        Fault{0x08D2, 0x01,
+              "Key Setting: PF2 Key: written Transient Squelch Off, read back Squelch Off"},
+        Fault{0x08C6, 0x01, "Function Setup: Work Mode: written Frequency, read back Channel"},
         Fault{0x0A70 + 32, 0x01, "DTMF autodial memory 3: written \"123\", read back \"023\""},
         Fault{0x0B70, 0xFE, "DTMF: PTT ID Starting(BOT): written \"\", read back \"1\""},
         Fault{0x0A10, 0x01, "Embedded message line 1: written \"HELLO\", read back \"IELLO\""},

@@ -4,6 +4,7 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 
+#include "interchange/data_checks.h"
 #include "model/band.h"
 #include "model/batch_edit.h"
 #include "model/text_codecs.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 
 using namespace zelk7m;
@@ -457,10 +459,231 @@ TEST(BatchHelpers, TonesStepWithinTheirPartOfTheList) {
         EXPECT_EQ(StepTone(c.code, c.places), c.want) << c.code << " + " << c.places;
 }
 
-TEST(BatchHelpers, RunningNamesAreCutToSixCharacters) {
+TEST(BatchHelpers, RunningNamesKeepTheirNumberWithinSixCharacters) {
     EXPECT_EQ(RunningName(QStringLiteral("CH"), 1, 3), QStringLiteral("CH001"));
     EXPECT_EQ(RunningName(QStringLiteral("CH"), 1000, 3), QStringLiteral("CH1000"));
-    EXPECT_EQ(RunningName(QStringLiteral("AB"), 12345, 3), QStringLiteral("AB1234"));
-    EXPECT_EQ(RunningName(QStringLiteral("REPEAT"), 1, 2), QStringLiteral("REPEAT"));
+    // The text gives way to the number.
+    EXPECT_EQ(RunningName(QStringLiteral("AB"), 12345, 3), QStringLiteral("A12345"));
+    EXPECT_EQ(RunningName(QStringLiteral("REPEAT"), 1, 2), QStringLiteral("REPE01"));
+    EXPECT_EQ(RunningName(QStringLiteral("ABCDE"), 7, 3), QStringLiteral("ABC007"));
     EXPECT_EQ(RunningName(QString(), 7, 2), QStringLiteral("07"));
+    EXPECT_EQ(NameTextLimit(3), 3);
+    EXPECT_EQ(NameTextLimit(6), 0);
+}
+
+// ---- An Apply keeps sound channels sound ---------------------------------------
+
+namespace {
+
+// Channels of band 144 - 146 MHz that pass the data checks: simplex ones at
+// both band edges, "+" and "-" repeaters, repeaters whose transmit frequency
+// a new receive frequency pushes out of the band, and a TX-stop channel whose
+// transmit frequency lies outside the band already.
+RadioData soundChannels(RadioIdentity& identity, FreqLimits& limits) {
+    identity.setBandIndex(3);
+    limits = FreqLimits::of(identity, 0);
+    RadioData d;
+    FillNewDataDefaults(d, identity);
+    struct Row {
+        int n;
+        const char* rx;
+        int duplex;
+        const char* offset;
+        bool txStop;
+    };
+    const Row rows[] = {
+        {1, "145.00000", 0, "0", false},       {2, "145.60000", 1, "0.60000", false},
+        {3, "144.40000", 2, "1.00000", false}, {4, "144.70000", 1, "0.60000", false},
+        {5, "145.50000", 2, "0.40000", false}, {6, "145.80000", 2, "0.60000", true},
+        {7, "144.00000", 0, "0", false},       {8, "146.00000", 1, "2.00000", false},
+        {10, "144.60000", 1, "0.60000", false}};
+    for (const Row& row : rows) {
+        ChannelRecord& ch = d.Channels[d.ChannelCount++];
+        ch = NewChannelRecord(row.rx, row.n, 0);
+        ch.Duplex = qint16(row.duplex);
+        ch.OffsetFreq.assign(row.offset);
+        ch.ChTxStop = row.txStop;
+        ch.ChName.assign(QByteArray("CH") + QByteArray::number(row.n));
+    }
+    d.Dtmf.Autodial[2].Code.assign("123");
+    d.Options.WorkChannel = 0;
+    d.Options.OptPriorityChannel = 0;
+    d.Scan.PriorityChannel = 1;
+    return d;
+}
+
+// The problems that come from a channel's frequencies: RX or TX outside the
+// band, a repeater without offset. (Two channels on one frequency, or with
+// one name, and DTMF on an empty memory follow from the values the user
+// gives several channels, not from the Apply's arithmetic.)
+QStringList frequencyProblems(const RadioData& d, const RadioIdentity& identity) {
+    QStringList found;
+    for (const Problem& p : CheckData(d, identity))
+        if (p.text.text == T::CheckRxOutside || p.text.text == T::CheckTxOutside ||
+            p.text.text == T::CheckZeroOffset)
+            found << p.render(1);
+    return found;
+}
+
+// Frequency settings of the batch, from ordinary ones to a start outside the
+// band, a start that is no number and an empty start.
+struct FrequencyVariant {
+    const char* rxStart;
+    const char* rxStep;
+    bool rxDown;
+    const char* txStart;
+    const char* txStep;
+    bool txDown;
+    BatchSettings::TxRule txRule;
+    const char* offset;
+    int offsetDuplex;
+};
+constexpr auto Step = BatchSettings::TxRule::StartAndStep;
+constexpr auto Offset = BatchSettings::TxRule::Offset;
+const FrequencyVariant frequencyVariants[] = {
+    {"144.0", "12.5", false, "", "12.5", false, Step, "0.6", 1},
+    {"146.0", "25", true, "145.0", "5", false, Offset, "0.6", 2},
+    {"145.9", "100", false, "144.05", "50", true, Step, "0", 2},
+    {"150", "5", false, "140", "5", false, Offset, "5", 1},
+    {".", "x", false, ".", "x", true, Offset, ".", 2},
+    {"144.5", "0", false, "146", "0", false, Step, "1.5", 2},
+    {"", "12.5", false, "", "12.5", false, Offset, "0", 0},
+};
+
+} // namespace
+
+TEST(BatchProperty, AnApplyNeverTurnsASoundChannelIntoOneTheChecksReport) {
+    RadioIdentity identity;
+    FreqLimits limits;
+    const RadioData before = soundChannels(identity, limits);
+    ASSERT_EQ(CheckData(before, identity), QList<Problem>());
+
+    const F frequencyFunctions[] = {F::RxFrequency, F::TxFrequency, F::Offset, F::TxStop};
+    std::mt19937 random(7);
+    int applies = 0;
+    for (int mask = 0; mask < 16; ++mask) {
+        for (const FrequencyVariant& v : frequencyVariants) {
+            for (bool txStop : {false, true}) {
+                for (int range = 0; range < 3; ++range) {
+                    BatchSettings s;
+                    // The other settings, shown or not, with values their lists offer.
+                    for (int f = 0; f < BatchFunctionCount; ++f)
+                        s.on[f] = random() % 2;
+                    for (int i = 0; i < 4; ++i)
+                        s.setOn(frequencyFunctions[i], mask & (1 << i));
+                    s.decode = {int(random() % ToneCount), bool(random() % 2), QStringLiteral("3"),
+                                bool(random() % 2)};
+                    s.encode = {int(random() % ToneCount), false, QStringLiteral("1"), false};
+                    s.encodeSameAsDecode = random() % 2;
+                    s.txPower = random() % 2;
+                    s.optSignal = random() % 2;
+                    s.pttId = random() % 4;
+                    s.busyLockout = random() % 3;
+                    s.autodialMemory = random() % 2 ? 3 : 0;
+                    s.talkAround = random() % 2;
+                    s.reverse = !s.talkAround && random() % 2;
+                    s.rxStart = QString::fromLatin1(v.rxStart);
+                    s.rxStep = QString::fromLatin1(v.rxStep);
+                    s.rxDown = v.rxDown;
+                    s.txStart = QString::fromLatin1(v.txStart);
+                    s.txStep = QString::fromLatin1(v.txStep);
+                    s.txDown = v.txDown;
+                    s.txRule = v.txRule;
+                    s.offset = QString::fromLatin1(v.offset);
+                    s.offsetDuplex = v.offsetDuplex;
+                    s.txStop = txStop;
+                    s.allChannels = range == 0;
+                    s.firstText = range == 1 ? QStringLiteral("2") : QStringLiteral("4");
+                    s.lastText = range == 1 ? QStringLiteral("8") : QStringLiteral("4");
+                    s.removeOutside = range == 2;
+
+                    RadioData d = before;
+                    const BatchResult result = ApplyBatch(d, limits, s);
+                    ++applies;
+                    SCOPED_TRACE(testing::Message()
+                                 << "functions " << mask << ", RX start \"" << v.rxStart
+                                 << "\", TX stop " << txStop << ", range " << range);
+                    EXPECT_EQ(BatchRemovals(before, s), result.removed);
+                    EXPECT_EQ(frequencyProblems(d, identity), QStringList());
+                }
+            }
+        }
+    }
+    EXPECT_EQ(applies, 16 * 7 * 2 * 3);
+}
+
+TEST_F(Batch, ANewReceiveFrequencyKeepsTheShiftInsideTheBand) {
+    const auto repeater = [&](int n, const char* rx, int duplex, const char* offset) {
+        ChannelRecord& ch = add(n, rx);
+        ch.Duplex = qint16(duplex);
+        ch.OffsetFreq.assign(offset);
+    };
+    const auto shift = [&](int n) {
+        const ChannelRecord& r = *data.findChannel(n);
+        return QStringLiteral("%1 %2 %3")
+            .arg(QString::fromLatin1(rx(n)), QString::number(r.Duplex),
+                 QString::fromLatin1(TrimAtNul(r.OffsetFreq.view())));
+    };
+    only({F::RxFrequency});
+    // Inside the band the transmit frequency follows by the offset.
+    repeater(3, "145.60000", 1, "0.60000");
+    range("3", "3");
+    s.rxStart = QStringLiteral("145.0");
+    EXPECT_EQ(apply().corrected, 0);
+    EXPECT_EQ(shift(3), QStringLiteral("145.00000 1 0.60000"));
+    // 144.000 - 0.6 is below the band: TX is held at 144.000, which is RX,
+    // so the channel becomes simplex (told once).
+    s.rxStart = QStringLiteral("144.0");
+    EXPECT_EQ(apply().corrected, 1);
+    EXPECT_EQ(shift(3), QStringLiteral("144.00000 0 0.00000"));
+    // A shift that still fits after the pull-back stays a shift.
+    repeater(4, "144.80000", 1, "0.60000");
+    range("4", "4");
+    s.rxStart = QStringLiteral("144.3");
+    EXPECT_EQ(apply().corrected, 1);
+    EXPECT_EQ(shift(4), QStringLiteral("144.30000 1 0.30000"));
+    // With the offset applied too, the new receive frequency takes it as it is.
+    only({F::RxFrequency, F::Offset});
+    s.rxStart = QStringLiteral("145.8");
+    s.offset = QStringLiteral("0.6");
+    s.offsetDuplex = 1;
+    EXPECT_EQ(apply().corrected, 0);
+    EXPECT_EQ(shift(4), QStringLiteral("145.80000 1 0.60000"));
+    // An offset of 0 is simplex.
+    only({F::Offset});
+    s.offset = QStringLiteral("0");
+    s.offsetDuplex = 2;
+    apply();
+    EXPECT_EQ(shift(4), QStringLiteral("145.80000 0 0.00000"));
+}
+
+TEST_F(Batch, ClearingTxStopHoldsTheTransmitFrequencyInsideTheBand) {
+    ChannelRecord& ch = add(6, "145.80000");
+    ch.Duplex = 2;
+    ch.OffsetFreq.assign("0.60000");
+    ch.ChTxStop = 1;
+    ChannelRecord& other = add(7, "145.00000");
+    other.Duplex = 2;
+    other.OffsetFreq.assign("0.60000");
+    only({F::TxStop});
+    s.txStop = false;
+    EXPECT_EQ(apply().corrected, 1);
+    EXPECT_EQ(tx(6), QByteArray("146.00000"));
+    EXPECT_EQ(data.findChannel(6)->Duplex, 2);
+    EXPECT_EQ(tx(7), QByteArray("145.60000")); // never had TX stop: as it was
+}
+
+TEST_F(Batch, RemovalsAreCountedBeforeTheApply) {
+    for (int n : {1, 3, 5, 9, 40})
+        add(n, "145");
+    range("3", "9", true);
+    only({F::TxPower});
+    EXPECT_EQ(BatchRemovals(data, s), 2); // 1 and 40
+    only({F::RxFrequency});
+    s.rxStart.clear();
+    EXPECT_EQ(BatchRemovals(data, s), 5); // and 3, 5, 9
+    s.removeOutside = false;
+    EXPECT_EQ(BatchRemovals(data, s), 3);
+    s.rxStart = QStringLiteral("145");
+    EXPECT_EQ(BatchRemovals(data, s), 0);
 }

@@ -120,6 +120,12 @@ struct ToneCase {
     int rxAfter, txAfter, busyAfter;
 };
 
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << "rx " << c.rxBefore << " tx " << c.txBefore << " busy " << c.busyBefore << ", column "
+        << c.col << " = " << c.value << " -> rx " << c.rxAfter << " tx " << c.txAfter << " busy "
+        << c.busyAfter;
+}
+
 class ToneStore : public ChannelStore, public ::testing::WithParamInterface<ToneCase> {};
 } // namespace
 

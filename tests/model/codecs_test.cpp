@@ -3,6 +3,7 @@
 
 #include "model/band.h"
 #include "model/image.h"
+#include "model/messages.h"
 #include "model/text_codecs.h"
 #include "model/tone.h"
 
@@ -80,6 +81,11 @@ struct ToneCase {
     bool flag;
 };
 
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << "code " << c.code << " \"" << c.text << "\" byte " << int(c.byte)
+        << (c.flag ? " flagged" : "");
+}
+
 class ToneCodec : public ::testing::TestWithParam<ToneCase> {};
 } // namespace
 
@@ -130,4 +136,56 @@ TEST(Versions, V200CountsAsV100AndOnlyV300IsOurs) {
     EXPECT_TRUE(VersionCompatible(QStringLiteral("V300  "), QStringLiteral("V100")));
     EXPECT_FALSE(VersionCompatible(QStringLiteral("V200"), QStringLiteral("V200")));
     EXPECT_FALSE(VersionCompatible(QStringLiteral("V300"), QStringLiteral("V400")));
+}
+
+// ---- Embedded message lines ------------------------------------------------------
+
+namespace {
+const QByteArray kNiHao = QByteArray::fromHex("C4E3BAC3"); // 你好 in GBK
+
+struct MessageEditCase {
+    const char* what;
+    QByteArray stored;     // the field's text before
+    const char16_t* typed; // the box's text after the user's change
+    const char16_t* shown; // what the box keeps
+    QByteArray bytes;      // the bytes of the line afterwards
+};
+} // namespace
+
+TEST(MessageLine, ShowsGbkAndKeepsEveryStoredByte) {
+    // Chinese, a byte GBK has no character for, a lone lead byte, a control byte.
+    const QByteArray stored = kNiHao + QByteArray::fromHex("80") + " GBK" +
+                              QByteArray::fromHex("01") + QByteArray::fromHex("D6");
+    const MessageLine line = MessageLineOf(stored + QByteArray(1, '\0') + "  ");
+    EXPECT_EQ(line.text, QStringLiteral(u"你好\uFFFD GBK\uFFFD\uFFFD"));
+    EXPECT_EQ(line.stored(), stored);
+    EXPECT_EQ(line.bytes.size(), line.text.size());
+    EXPECT_EQ(EditMessageLine(line, line.text), line);
+}
+
+TEST(MessageLine, AnEditKeepsTheUntouchedBytesAndTakesOnlyTypedSevenBitText) {
+    const MessageEditCase cases[] = {
+        {"typed at the end", kNiHao + " GBK", u"你好 GBK!", u"你好 GBK!", kNiHao + " GBK!"},
+        {"typed in the middle", kNiHao + " GBK", u"你好 new GBK", u"你好 new GBK",
+         kNiHao + " new GBK"},
+        {"a Chinese character deleted", kNiHao + " GBK", u"你 GBK", u"你 GBK",
+         kNiHao.left(2) + " GBK"},
+        {"Chinese typed", kNiHao + " GBK", u"你好中 GBK", u"你好 GBK", kNiHao + " GBK"},
+        {"control character typed", "AB", u"A\tB", u"AB", "AB"},
+        {"a replaced character", kNiHao + "X", u"你好Y", u"你好Y", kNiHao + "Y"},
+        {"all deleted", kNiHao, u"", u"", ""},
+        {"32 bytes at most", QByteArray(14, 'A') + kNiHao + kNiHao + kNiHao + kNiHao,
+         u"AAAAAAAAAAAAAA你好你好你好你好xyz", u"AAAAAAAAAAAAAA你好你好你好你好xy",
+         QByteArray(14, 'A') + kNiHao + kNiHao + kNiHao + kNiHao + "xy"},
+        {"a full line takes nothing more", QByteArray(16, 'A') + kNiHao + kNiHao + kNiHao + kNiHao,
+         u"AAAAAAAAAAAAAAAA你好你好你好!你好", u"AAAAAAAAAAAAAAAA你好你好你好你好",
+         QByteArray(16, 'A') + kNiHao + kNiHao + kNiHao + kNiHao},
+    };
+    for (const MessageEditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MessageLine after =
+            EditMessageLine(MessageLineOf(c.stored), QString::fromUtf16(c.typed));
+        EXPECT_EQ(after.text, QString::fromUtf16(c.shown));
+        EXPECT_EQ(after.stored(), c.bytes);
+    }
 }

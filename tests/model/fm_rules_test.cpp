@@ -84,3 +84,18 @@ TEST(WorkChannelLists, StoreThePresetNumberLessOne) {
         EXPECT_EQ(fm.FmWorkChannel2, c.second) << c.chosen;
     }
 }
+
+TEST(BroadcastRule, AFrequencyThatShowsAsBeforeChangesNoByte) {
+    FmRadio fm;
+    fm.FmPreset[1].assign(QByteArrayView("\0", 1)); // empty, as a read leaves it
+    fm.FmPreset[2].assign("88.8");                  // shown "88.80"
+    fm.FmScanFreq.assign(QByteArrayView("\0", 1));
+    const FmRadio before = fm;
+    EXPECT_EQ(StoreFmPreset(fm, 2, QString()), QString());
+    EXPECT_EQ(StoreFmPreset(fm, 3, QStringLiteral("88.80")), QStringLiteral("88.80"));
+    EXPECT_EQ(StoreFmPreset(fm, 3, QStringLiteral("88.82")), QStringLiteral("88.80"));
+    EXPECT_EQ(StoreFmScanFreq(fm, QString()), QString());
+    EXPECT_TRUE(fm == before);
+    EXPECT_EQ(StoreFmPreset(fm, 3, QStringLiteral("88.85")), QStringLiteral("88.85"));
+    EXPECT_EQ(fm.FmPreset[2].bytes(), QByteArray("88.85 "));
+}

@@ -25,6 +25,11 @@ struct InputCase {
     bool message;
 };
 
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << "band " << c.band << (c.bandExtension ? " extended" : "") << ", \"" << c.typed
+        << "\" -> \"" << c.stored << '"' << (c.message ? ", told" : "");
+}
+
 class ValidateFreqInputCases : public ::testing::TestWithParam<InputCase> {};
 } // namespace
 

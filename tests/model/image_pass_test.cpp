@@ -45,6 +45,10 @@ struct SlotCase {
     int name;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << "channel " << c.channel << ", slot " << c.slot << ", name " << c.name;
+}
+
 class SlotAddresses : public ::testing::TestWithParam<SlotCase> {};
 } // namespace
 
@@ -124,6 +128,10 @@ namespace {
 struct PairCase {
     int talkAround, reverse, code, talkAroundBack, reverseBack;
 };
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << "talk around " << c.talkAround << ", reverse " << c.reverse << " -> code " << c.code;
+}
 
 class PairCode : public ::testing::TestWithParam<PairCase> {};
 } // namespace
@@ -286,6 +294,10 @@ struct MessageCase {
     QByteArray bytes;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" as " << c.bytes.toHex(' ').toStdString();
+}
+
 class MessagePass : public ::testing::TestWithParam<MessageCase> {};
 } // namespace
 
@@ -313,6 +325,10 @@ struct FmCase {
     quint16 code;
     const char* readBack;
 };
+
+void PrintTo(const FmCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" code " << c.code << " read back \"" << c.readBack << '"';
+}
 
 class FmPass : public ::testing::TestWithParam<FmCase> {};
 } // namespace
@@ -434,6 +450,11 @@ struct PasswordCase {
     const char* entered;
     bool matches;
 };
+
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+    *os << "radio " << c.radio.toHex(' ').toStdString() << ", entered \"" << c.entered << "\" "
+        << (c.matches ? "matches" : "differs");
+}
 
 class Password : public ::testing::TestWithParam<PasswordCase> {};
 } // namespace

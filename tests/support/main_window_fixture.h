@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/scripted_prompter.h"
+#include "support/transfer_watchdog.h"
 
 #include "app/main_window.h"
 #include "files/app_state.h"
@@ -28,6 +29,7 @@ class MainWindowFixture : public ::testing::Test {
     ScriptedPrompter prompter;
     AppState state;
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TransferWatchdog> watchdog;
 
     void SetUp() override {
         SetLangIndex(1);
@@ -35,8 +37,12 @@ class MainWindowFixture : public ::testing::Test {
         prepareState();
         window = std::make_unique<MainWindow>(state, prompter);
         window->show();
+        watchdog = std::make_unique<TransferWatchdog>(
+            [this] { return window && window->engine().isRunning(); },
+            [this] { window->engine().Stop(); });
     }
     void TearDown() override {
+        watchdog.reset();
         window.reset();
         SetLangIndex(1);
     }
@@ -44,6 +50,12 @@ class MainWindowFixture : public ::testing::Test {
     virtual void prepareState() {}
 
     QAction* act(const char* name) { return window->findChild<QAction*>(QString::fromUtf8(name)); }
+    // The user answers OK to "Read data from radio." and "Write data to
+    // radio.", whenever they come.
+    void agreeToTransfers() {
+        prompter.AnswerTo[Txt(T::ReadQuestion)] = Prompter::Answer::Ok;
+        prompter.AnswerTo[Txt(T::WriteQuestion)] = Prompter::Answer::Ok;
+    }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     // The content of the open child window of that object name.
     template <class W> W* content(const char* name) {

@@ -65,6 +65,32 @@ RadioData RichData() {
     return d;
 }
 
+RadioData referencedChannels() {
+    RadioIdentity identity;
+    identity.setBandIndex(0);
+    RadioData d;
+    FillNewDataDefaults(d, identity);
+    d.Model.ModelCodeText.assign("VM517");
+    d.Model.BandCode = 0;
+    for (int n : {9, 2, 6, 3, 4}) {
+        ChannelRecord ch = NewChannelRecord(QByteArray::number(140 + n, 'f', 5), n, 0);
+        ch.ChName.assign(QByteArray("N") + char('Z' - n));
+        ch.ChText.assign(QByteArray::number(100 + n));
+        ch.RxTone = qint16(n);
+        ch.TxTone = qint16(n + 1);
+        ch.PttId = qint16(n % 4);
+        ch.TxPower = qint16(n % 2);
+        ch.ChBusyLockout = qint16(n % 3);
+        ch.OffsetFreq.assign(QByteArray::number(n * 0.1, 'f', 5));
+        ch.Duplex = qint16(n % 3);
+        d.Channels[d.ChannelCount++] = ch;
+    }
+    d.Options.OptPriorityChannel = 3;
+    d.Options.WorkChannel = 5;
+    d.Scan.PriorityChannel = 9;
+    return d;
+}
+
 QByteArray ArbitraryBytes(int size, quint32 seed) {
     QRandomGenerator random(seed);
     QByteArray bytes(size, '\0');

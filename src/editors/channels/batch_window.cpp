@@ -135,8 +135,8 @@ QString defaultOffset(int band) {
 }
 } // namespace
 
-FrmCHBatch::FrmCHBatch(ChannelEditing& editing, Tell tell, QWidget* parent)
-    : QWidget(parent), editing_(editing), tell_(std::move(tell)) {
+FrmCHBatch::FrmCHBatch(ChannelEditing& editing, Tell tell, Ask ask, QWidget* parent)
+    : QWidget(parent), editing_(editing), tell_(std::move(tell)), ask_(std::move(ask)) {
     setWindowTitle(L(Caption));
     AppState& state = editing_.state();
     if (state.batchFunctions.size() != BatchFunctionCount)
@@ -266,17 +266,29 @@ void FrmCHBatch::applyRangeMode() {
 }
 
 // A function's row: its name as the label of the first field, and the
-// controls; hidden together when the function is switched off.
-void FrmCHBatch::addRow(int function, QWidget* field, QWidget* content) {
+// controls; hidden together when the function is switched off. A row of
+// several controls holds its name too, before them, so that the name (not a
+// part's word such as "Start" or a unit) is what a screen reader calls the
+// first field.
+void FrmCHBatch::addRow(int function, QWidget* field, const QList<QLayout*>& lines) {
     auto* label = new QLabel(L(FunctionName + function), this);
     label->setObjectName(QStringLiteral("LabelFunction%1").arg(function));
     label->setBuddy(field);
     label->setToolTip(L(FunctionTip + function));
-    // As high as its field's first line, so a two-line row reads from the top.
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumHeight(field->sizeHint().height());
     rowLabels_[function] = label;
-    rows_[function] = content ? content : field;
+    rows_[function] = field;
+    if (!lines.isEmpty()) {
+        auto* row = new QWidget(this);
+        auto* grid = new QGridLayout(row);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->addWidget(label, 0, 0);
+        for (int i = 0; i < lines.size(); ++i)
+            grid->addLayout(lines[i], i, 1);
+        grid->setColumnStretch(1, 1);
+        label->lower(); // the first label of the row's controls
+        rows_[function] = row;
+    }
     rows_[function]->setToolTip(L(FunctionTip + function));
 }
 
@@ -288,15 +300,14 @@ void FrmCHBatch::buildSettings() {
     const QString offset = QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,5})?");
     const QString digits = QStringLiteral("[0-9]*");
 
-    // One row's controls: widgets and small labels in a line.
-    const auto line = [this](std::initializer_list<QWidget*> widgets) {
-        auto* w = new QWidget(this);
-        auto* h = new QHBoxLayout(w);
+    // A line of a row's controls: widgets and small labels.
+    const auto line = [](std::initializer_list<QWidget*> widgets) {
+        auto* h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
         for (QWidget* x : widgets)
             h->addWidget(x);
         h->addStretch();
-        return w;
+        return h;
     };
     // A short label in a row (a part of it or a unit), telling about `buddy`.
     const auto small = [this](int text, QWidget* buddy) {
@@ -312,30 +323,28 @@ void FrmCHBatch::buildSettings() {
     // Receive frequency: start, step, direction.
     QLineEdit* rxStart = box(0, frequency, 10);
     QLineEdit* rxStep = box(1, stepKHz, 9);
-    QWidget* rxRow =
-        line({small(Start, rxStart), rxStart, small(MHz, rxStart), small(Step, rxStep), rxStep,
-              small(KHz, rxStep), radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
-              radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)});
-    addRow(index(F::RxFrequency), rxStart, rxRow);
+    addRow(index(F::RxFrequency), rxStart,
+           {line({small(Start, rxStart), rxStart, small(MHz, rxStart), small(Step, rxStep), rxStep,
+                  small(KHz, rxStep), radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
+                  radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)})});
 
     // Transmit frequency: its own start and step, or the offset below.
     QRadioButton* useTx = radio(QStringLiteral("Option3_0"), Use, groups_[TxRule], 0);
     QLineEdit* txStart = box(2, frequency, 10);
     txStart->setToolTip(L(TxStartTip));
     QLineEdit* txStep = box(3, stepKHz, 9);
-    QWidget* txRow =
-        line({useTx, small(Start, txStart), txStart, small(MHz, txStart), small(Step, txStep),
-              txStep, small(KHz, txStep), radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
-              radio(QStringLiteral("Option4_1"), Down, groups_[TxDir], 1)});
-    addRow(index(F::TxFrequency), txStart, txRow);
+    addRow(index(F::TxFrequency), txStart,
+           {line({useTx, small(Start, txStart), txStart, small(MHz, txStart), small(Step, txStep),
+                  txStep, small(KHz, txStep),
+                  radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
+                  radio(QStringLiteral("Option4_1"), Down, groups_[TxDir], 1)})});
     QRadioButton* useOffset = radio(QStringLiteral("Option3_1"), Use, groups_[TxRule], 1);
     QLineEdit* offsetBox = box(4, offset, 9);
-    QWidget* offsetRow =
-        line({useOffset, offsetBox, small(MHz, offsetBox),
-              radio(QStringLiteral("Option5_2"), OffsetPlus, groups_[OffsetDir], 2),
-              radio(QStringLiteral("Option5_1"), OffsetMinus, groups_[OffsetDir], 1),
-              radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)});
-    addRow(index(F::Offset), offsetBox, offsetRow);
+    addRow(index(F::Offset), offsetBox,
+           {line({useOffset, offsetBox, small(MHz, offsetBox),
+                  radio(QStringLiteral("Option5_2"), OffsetPlus, groups_[OffsetDir], 2),
+                  radio(QStringLiteral("Option5_1"), OffsetMinus, groups_[OffsetDir], 1),
+                  radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)})});
     for (Group g : {RxDir, TxDir})
         for (QAbstractButton* b : groups_[g]->buttons())
             b->setToolTip(L(DirectionTip));
@@ -365,13 +374,12 @@ void FrmCHBatch::buildSettings() {
             toneChecks_[2]->setToolTip(L(SameAsDecodeTip));
             widgets << toneChecks_[2];
         }
-        auto* row = new QWidget(this);
-        auto* h = new QHBoxLayout(row);
+        auto* h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
         for (QWidget* w : widgets)
             h->addWidget(w);
         h->addStretch();
-        addRow(index(i == 0 ? F::DecodeTone : F::EncodeTone), tones, row);
+        addRow(index(i == 0 ? F::DecodeTone : F::EncodeTone), tones, {h});
         for (QAbstractButton* b : groups_[dir]->buttons())
             b->setToolTip(L(ToneStepTip));
         connect(step, &QCheckBox::toggled, this, [this, i](bool on) {
@@ -411,24 +419,22 @@ void FrmCHBatch::buildSettings() {
     QRadioButton* consecutive =
         radio(QStringLiteral("Option7_1"), Consecutive, groups_[Numbering], 1);
     consecutive->setToolTip(L(ConsecutiveTip));
-    auto* nameRow = new QWidget(this);
-    auto* nameGrid = new QGridLayout(nameRow);
-    nameGrid->setContentsMargins(0, 0, 0, 0);
-    nameGrid->addWidget(line({name, numbered, same}), 0, 0);
-    nameGrid->addWidget(line({small(NumberFrom, nameStart), nameStart, small(Digits, nameDigits),
-                              nameDigits, byChannel, consecutive}),
-                        1, 0);
-    addRow(index(F::ChannelName), name, nameRow);
+    addRow(index(F::ChannelName), name,
+           {line({name, numbered, same}),
+            line({small(NumberFrom, nameStart), nameStart, small(Digits, nameDigits), nameDigits,
+                  byChannel, consecutive})});
     connect(groups_[NameMode], &QButtonGroup::idToggled, this, [this](int, bool) {
         const bool numberedName = groups_[NameMode]->checkedId() == 0;
         for (QWidget* w : {static_cast<QWidget*>(values_[8]), static_cast<QWidget*>(values_[9])})
             w->setEnabled(numberedName);
         for (QAbstractButton* b : groups_[Numbering]->buttons())
             b->setEnabled(numberedName);
+        limitNameText();
     });
+    connect(nameDigits, &QLineEdit::textChanged, this, &FrmCHBatch::limitNameText);
 
     QLineEdit* idCode = box(10, digits, editing_.data().Dtmf.DecodeType != 0 ? 3 : 10);
-    addRow(index(F::IdCode), idCode);
+    addRow(index(F::IdCode), idCode, {line({idCode})});
 
     for (QLineEdit* edit : {rxStart, txStart, offsetBox, name, idCode})
         edit->setFixedWidth(freqWidth);
@@ -464,15 +470,16 @@ void FrmCHBatch::buildSettings() {
 
     // Frequencies, tones and texts one function a row; below them the
     // lists two to a row and the switches four to a row, packed as shown.
-    auto* top = new QGridLayout;
-    int row = 0;
-    for (F f : {F::RxFrequency, F::TxFrequency, F::Offset, F::DecodeTone, F::EncodeTone,
-                F::ChannelName, F::IdCode}) {
-        top->addWidget(rowLabels_[index(f)], row, 0, Qt::AlignTop);
-        top->addWidget(rows_[index(f)], row, 1);
-        ++row;
+    auto* top = new QVBoxLayout;
+    const F topFunctions[] = {F::RxFrequency, F::TxFrequency, F::Offset, F::DecodeTone,
+                              F::EncodeTone,  F::ChannelName, F::IdCode};
+    int labelWidth = 0; // the names stand in one column
+    for (F f : topFunctions)
+        labelWidth = std::max(labelWidth, rowLabels_[index(f)]->sizeHint().width());
+    for (F f : topFunctions) {
+        rowLabels_[index(f)]->setMinimumWidth(labelWidth);
+        top->addWidget(rows_[index(f)]);
     }
-    top->setColumnStretch(1, 1);
     listGrid_ = new QGridLayout;
     listGrid_->setColumnStretch(1, 1);
     listGrid_->setColumnStretch(3, 1);
@@ -617,6 +624,20 @@ void FrmCHBatch::packShown(QGridLayout* grid, const QList<int>& functions, int p
     }
 }
 
+// With a running number the name box takes only what fits before the
+// number in the 6 characters of a name; its tooltip says how much.
+void FrmCHBatch::limitNameText() {
+    QLineEdit* name = values_[7];
+    if (groups_[NameMode]->checkedId() != 0) {
+        name->setMaxLength(kNameLength);
+        name->setToolTip(Txt(T::BatchNameTip));
+        return;
+    }
+    const int digits = RunningNameDigits(values_[9]->text());
+    name->setMaxLength(NameTextLimit(digits));
+    name->setToolTip(Txt(T::BatchNameLimitTip).arg(NameTextLimit(digits)).arg(digits));
+}
+
 void FrmCHBatch::showFunctionPanel(bool functions) {
     panels_->setCurrentIndex(functions ? 1 : 0);
     functionButton_->setText(L(functions ? ShowSettings : ShowFunctions));
@@ -688,12 +709,14 @@ BatchSettings FrmCHBatch::settings() const {
 }
 
 BatchResult FrmCHBatch::apply() {
+    const BatchSettings s = settings();
+    const int removals = BatchRemovals(editing_.data(), s);
+    if (removals > 0 && !(ask_ && ask_(this, Txt(T::BatchDeleteChannels).arg(removals)))) return {};
     const DataHistory::Group step(editing_.history(), NamedStep(T::MenuBatch));
     const AppState& state = editing_.state();
-    const BatchResult result =
-        ApplyBatch(editing_.data(),
-                   FreqLimits::of(state.workspace.Identity, editing_.data().Options.BandExtension),
-                   settings());
+    const BatchResult result = ApplyBatch(
+        editing_.data(),
+        FreqLimits::of(state.workspace.Identity, editing_.data().Options.BandExtension), s);
     editing_.AfterManyChannelsChanged();
     // Corrected frequencies are told once, not once per channel.
     if (result.corrected > 0 && tell_) tell_(this, Txt(T::FrequencyOutOfRange));

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -33,12 +34,15 @@ class FrmCHBatch : public QWidget, public ShowsWorkingData {
   public:
     // Shows a message over a window.
     using Tell = std::function<void(QWidget* over, const QString& text)>;
+    // Asks a question over a window: true for OK.
+    using Ask = std::function<bool(QWidget* over, const QString& question)>;
 
-    FrmCHBatch(ChannelEditing& editing, Tell tell, QWidget* parent = nullptr);
+    FrmCHBatch(ChannelEditing& editing, Tell tell, Ask ask, QWidget* parent = nullptr);
 
     // The settings the controls hold, as Apply uses them.
     BatchSettings settings() const;
-    // Apply is one step of the undo history.
+    // Apply is one step of the undo history. Before it removes channels it
+    // asks; Cancel changes nothing.
     BatchResult apply();
     // Rebuilds the list of autodial memories that hold a code.
     void reloadData() override;
@@ -70,16 +74,18 @@ class FrmCHBatch : public QWidget, public ShowsWorkingData {
     QRadioButton* radio(const QString& name, int text, QButtonGroup* group, int id);
     QComboBox* makeList(int index);
     QCheckBox* makeCheck(const QString& name, int text);
-    void addRow(int function, QWidget* field, QWidget* content = nullptr);
+    void addRow(int function, QWidget* field, const QList<QLayout*>& lines = {});
     void setFunction(int index, bool on);
     void setAllFunctions(bool on);
     void storeFunctions();
     void applyRangeMode();
+    void limitNameText();
     void showFunctionPanel(bool functions);
     void packShown(QGridLayout* grid, const QList<int>& functions, int perRow, bool labelled);
 
     ChannelEditing& editing_;
     Tell tell_;
+    Ask ask_;
     QStackedWidget* panels_ = nullptr;
     QLineEdit* first_ = nullptr;
     QLineEdit* last_ = nullptr;

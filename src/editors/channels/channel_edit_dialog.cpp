@@ -109,7 +109,6 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
     for (int i = 0; i < 7; ++i) {
         checks_[i] = new QCheckBox(Txt(checkTexts[i]), this);
         checks_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        checks_[i]->setAccessibleName(Txt(checkTexts[i]));
     }
     addRow(1, 0, T::ColRxFrequency, texts_[0]);
     duplexLabel_ = addRow(2, 0, T::ColDuplex, lists_[0]);

@@ -5,7 +5,10 @@
 #include "model/tone.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace zelk7m {
 
@@ -60,6 +63,16 @@ void ChannelEditing::AfterManyChannelsChanged() {
         emit rowChanged(row);
 }
 
+std::optional<QList<ReferenceChange>>
+ChannelEditing::changeRows(const DataHistory::StepName& name,
+                           const std::function<bool(RadioData&)>& change) {
+    const RadioData before = data();
+    if (!change(data())) return std::nullopt;
+    AfterManyChannelsChanged();
+    record(name);
+    return changedReferences(before, data());
+}
+
 void ChannelEditing::setCurrentRow(int row) {
     if (row == currentRow_) return;
     currentRow_ = row;
@@ -74,13 +87,55 @@ EditorSubWindow::~EditorSubWindow() {
     }
 }
 
+void EditorSubWindow::setEditor(QWidget* editor) {
+    setWidget(editor);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("EditorScrollArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus); // no tab stop of its own
+    scroll_->setWidgetResizable(true);
+    // The window's layout holds the scroll area in the editor's place; the
+    // editor stays the window's widget.
+    layout()->removeWidget(editor);
+    scroll_->setWidget(editor);
+    layout()->addWidget(scroll_);
+}
+
+// The frame around the editor's own size, and never less than the least
+// size the editor takes (a minimum it sets, or its layout's).
+QSize EditorSubWindow::wholeSizeHint() const {
+    QSize hint = QMdiSubWindow::sizeHint();
+    if (const QWidget* editor = widget(); editor && editor->sizeHint().isValid()) {
+        const QSize own = editor->sizeHint();
+        hint += own.expandedTo(editor->minimumSize()).expandedTo(editor->minimumSizeHint()) - own;
+    }
+    return hint;
+}
+
+QSize EditorSubWindow::sizeHint() const {
+    QSize wanted = wholeSizeHint();
+    const QWidget* area = parentWidget();
+    if (!area) return wanted;
+    const QSize room = area->size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (wanted.height() > room.height()) wanted.rwidth() += bar;
+    if (wanted.width() > room.width()) wanted.rheight() += bar;
+    return wanted.boundedTo(room).expandedTo(minimumSizeHint());
+}
+
+void CloseEditorWindow(QWidget* editor) {
+    for (QWidget* w = editor->parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            sub->close();
+            return;
+        }
+    editor->close();
+}
+
 QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before) {
     auto* close = new QPushButton(Txt(T::ButtonClose), window);
     close->setObjectName(QStringLiteral("CommandClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    QObject::connect(close, &QPushButton::clicked, window, [window] {
-        if (window->parentWidget()) window->parentWidget()->close();
-    });
+    QObject::connect(close, &QPushButton::clicked, window, [window] { CloseEditorWindow(window); });
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QWidget* w : before)

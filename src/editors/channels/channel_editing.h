@@ -3,6 +3,7 @@
 
 #include "editors/data_history.h"
 #include "files/app_state.h"
+#include "model/channel_rows.h"
 #include "model/channel_store.h"
 
 #include <QMdiSubWindow>
@@ -10,8 +11,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
+class QScrollArea;
 class QWidget;
 
 namespace zelk7m {
@@ -41,6 +44,13 @@ class ChannelEditing : public QObject {
 
     // Many channels changed at once (the batch editor): every window redraws.
     void AfterManyChannelsChanged();
+    // A row operation of the grid: `change` changes many channels at once
+    // and answers whether it did (false: refused, nothing changed). Every
+    // window shows the result and it is one step of the undo history, named
+    // so. Answers the channel references the step changed, or nothing when
+    // the change was refused.
+    std::optional<QList<ReferenceChange>> changeRows(const DataHistory::StepName& name,
+                                                     const std::function<bool(RadioData&)>& change);
 
     // Where the editors record their changes for undo; none in windows
     // shown on their own.
@@ -71,12 +81,32 @@ class ChannelEditing : public QObject {
 // The child window around an editor. Editors store what is still typed when
 // the window closes; once it is being taken apart its contents send no more
 // signals, so a focus-out then stores nothing into half-destroyed windows.
+//
+// The editor is the window's widget (its title is the window's, closing the
+// window closes it) and sits in a scroll area: a window smaller than the
+// editor, as on a small screen, scrolls its contents so that every control
+// can be reached.
 class EditorSubWindow : public QMdiSubWindow {
     Q_OBJECT
   public:
     using QMdiSubWindow::QMdiSubWindow;
     ~EditorSubWindow() override;
+
+    void setEditor(QWidget* editor);
+    QScrollArea* scrollArea() const { return scroll_; }
+    // The editor's own size, but no larger than the window area, with room
+    // for the scroll bars the editor then needs.
+    QSize sizeHint() const override;
+    // The size that shows the whole editor, whatever the window area.
+    QSize wholeSizeHint() const;
+
+  private:
+    QScrollArea* scroll_ = nullptr;
 };
+
+// Closes the child window an editor sits in (the editor itself when it is
+// shown on its own).
+void CloseEditorWindow(QWidget* editor);
 
 // A row with the window's "Close" button (and any buttons before it); Close
 // closes the child window the widget sits in.

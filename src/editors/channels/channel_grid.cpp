@@ -8,12 +8,17 @@
 #include "model/frequency.h"
 #include "model/text_codecs.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -26,6 +31,9 @@ constexpr int TwipsPerPixel = 15;
 // Column widths in twips; 0: hidden.
 constexpr int columnTwips[ChannelTableModel::Columns] = {500,  1000, 800, 1000, 1500, 1500,
                                                          1000, 1000, 0,   800,  1000, 1000};
+
+// A drag of rows inside the grid: the grid that started it and the channels.
+constexpr char kDragMimeType[] = "application/x-zelk7m-grid-rows";
 
 bool isFrequencyColumn(int col) {
     return col == 1 || col == 3;
@@ -45,6 +53,62 @@ bool isMiddleButton(const QEvent* event) {
 
 // ---- Delegate ------------------------------------------------------------
 
+// A cell as the item views draw it (the selection, the current cell's frame)
+// with its text centred. The texts come ready from the model and are laid out
+// once, so a redraw of all 129 rows costs little; a text wider than its cell
+// is drawn (and cut) as the style does it.
+void ChannelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QStaticText& shown = prepared(text, option.font);
+    if (shown.size().width() > option.rect.width() - 4)
+        return QStyledItemDelegate::paint(painter, option, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem cell = option;
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+    if (!text.isEmpty()) {
+        const QPalette::ColorGroup group =
+            !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : option.state & QStyle::State_Active   ? QPalette::Normal
+                                                    : QPalette::Inactive;
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected
+                                                        ? QPalette::HighlightedText
+                                                        : QPalette::Text));
+        const QSizeF size = shown.size();
+        painter->drawStaticText(
+            QPointF(option.rect.x() + (option.rect.width() - size.width()) / 2,
+                    option.rect.y() + (option.rect.height() - size.height()) / 2),
+            shown);
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = option.palette.color(
+            option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+const QStaticText& ChannelDelegate::prepared(const QString& text, const QFont& font) const {
+    if (font != preparedFont_) {
+        prepared_.clear();
+        preparedFont_ = font;
+    }
+    auto it = prepared_.find(text);
+    if (it == prepared_.end()) {
+        QStaticText layout(text);
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font);
+        it = prepared_.insert(text, layout);
+    }
+    return *it;
+}
+
 QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex& index) const {
     QWidget* editor = nullptr;
@@ -55,7 +119,6 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
-        edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->setAlignment(Qt::AlignCenter);
         editor = edit;
     } else {
@@ -68,6 +131,8 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         list->setMaxVisibleItems(16);
         editor = list;
     }
+    // No context menu in a cell editor, neither its own nor the grid's rows'.
+    editor->setContextMenuPolicy(Qt::PreventContextMenu);
     editor->installEventFilter(const_cast<ChannelDelegate*>(this));
     editor_ = editor;
     editedIndex_ = index;
@@ -130,7 +195,12 @@ ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
     delegate_ = new ChannelDelegate(this);
     setModel(model_);
     setItemDelegate(delegate_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     verticalHeader()->hide();
@@ -242,16 +312,145 @@ void ChannelGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 // A setting of a row without a channel is never selected: the cursor goes to
-// the row's RX cell, and only that cell is highlighted.
+// the row's RX cell, and only that cell is highlighted. A channel number
+// selects its whole row, and Shift and Ctrl extend the row selection; any
+// other cell is selected alone, as the one cell being edited.
 QItemSelectionModel::SelectionFlags ChannelGridView::selectionCommand(const QModelIndex& index,
                                                                       const QEvent* event) const {
     if (index.isValid() && index.column() >= 2 && index.column() <= 10 &&
         model_->rowIsEmpty(index.row()))
         return QItemSelectionModel::NoUpdate;
-    return QTableView::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if (flags == QItemSelectionModel::NoUpdate) return flags;
+    if (index.isValid() && index.column() == 0) return flags | QItemSelectionModel::Rows;
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+// Rows are selected from the anchor to the pointer; a cell alone.
+void ChannelGridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    if (command == QItemSelectionModel::NoUpdate) return;
+    if (command & QItemSelectionModel::Rows) return QTableView::setSelection(rect, command);
+    const QModelIndex at = indexAt(rect.bottomRight());
+    if (at.isValid()) selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+}
+
+void ChannelGridView::selectionChanged(const QItemSelection& selected,
+                                       const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    emit channelSelectionChanged();
+}
+
+QList<int> ChannelGridView::selectedChannels() const {
+    QList<int> channels;
+    for (int row = 1; row < ChannelTableModel::Rows; ++row)
+        if (selectionModel()->isRowSelected(row, QModelIndex())) channels << row;
+    return channels;
+}
+
+void ChannelGridView::selectChannels(const QList<int>& channels) {
+    if (channels.isEmpty()) return;
+    setCurrentIndex(model_->index(channels.first(), 0));
+    QItemSelection rows;
+    for (int channel : channels)
+        if (channel >= 1 && channel < ChannelTableModel::Rows)
+            rows.select(model_->index(channel, 0),
+                        model_->index(channel, ChannelTableModel::Columns - 1));
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    scrollTo(model_->index(channels.first(), 0));
+}
+
+void ChannelGridView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex at =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (at.isValid() && at.row() >= 1 && !selectedChannels().contains(at.row())) {
+        commitPendingInput();
+        selectChannels({at.row()});
+    }
+    const QPoint local = event->reason() == QContextMenuEvent::Mouse
+                             ? event->pos()
+                             : visualRect(currentIndex()).center();
+    emit rowMenuRequested(viewport()->mapToGlobal(local));
+    event->accept();
+}
+
+// ---- Dragging rows -----------------------------------------------------------
+
+QByteArray ChannelGridView::dragToken() const {
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(quintptr(this));
+}
+
+QMimeData* ChannelGridView::channelDragData(const QList<int>& channels) const {
+    QByteArray bytes = dragToken();
+    for (int channel : channels)
+        bytes += ' ' + QByteArray::number(channel);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kDragMimeType), bytes);
+    return mime;
+}
+
+std::optional<QList<int>> ChannelGridView::draggedChannels(const QMimeData* mime) const {
+    if (!mime || !mime->hasFormat(QString::fromLatin1(kDragMimeType))) return std::nullopt;
+    const QList<QByteArray> parts = mime->data(QString::fromLatin1(kDragMimeType)).split(' ');
+    if (parts.size() < 2 || parts.first() != dragToken()) return std::nullopt;
+    QList<int> channels;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        bool ok = false;
+        const int channel = parts[i].toInt(&ok);
+        if (!ok || channel < 1 || channel >= ChannelTableModel::Rows) return std::nullopt;
+        channels << channel;
+    }
+    return channels;
+}
+
+int ChannelGridView::dropTarget(const QPoint& at) const {
+    const QModelIndex index = indexAt(at);
+    return index.isValid() && index.row() >= 1 ? index.row() : 0;
+}
+
+void ChannelGridView::startDrag(Qt::DropActions) {
+    const QList<int> channels = selectedChannels();
+    if (channels.isEmpty()) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(channelDragData(channels));
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+void ChannelGridView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!draggedChannels(event->mimeData())) return event->ignore();
+    setState(DraggingState);
+    event->acceptProposedAction();
+}
+
+void ChannelGridView::dragMoveEvent(QDragMoveEvent* event) {
+    QTableView::dragMoveEvent(event); // scrolls near the edges
+    if (!draggedChannels(event->mimeData()) || !dropTarget(event->position().toPoint()))
+        return event->ignore();
+    event->setDropAction(event->modifiers() & Qt::ControlModifier ? Qt::CopyAction
+                                                                  : Qt::MoveAction);
+    event->accept();
+}
+
+void ChannelGridView::dropEvent(QDropEvent* event) {
+    stopAutoScroll();
+    setState(NoState);
+    const std::optional<QList<int>> channels = draggedChannels(event->mimeData());
+    const int target = dropTarget(event->position().toPoint());
+    if (!channels || channels->isEmpty() || !target) return event->ignore();
+    const bool copy = event->modifiers() & Qt::ControlModifier;
+    event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+    emit channelsDropped(*channels, target, copy);
 }
 
 void ChannelGridView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        QList<int> all;
+        for (int channel = 1; channel < ChannelTableModel::Rows; ++channel)
+            all << channel;
+        selectChannels(all);
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != EditingState) {
         if (currentIndex().column() == 11)
@@ -270,7 +469,6 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
     view_ = new ChannelGridView(editing, this);
     auto* edit = new QPushButton(Txt(T::ChannelEdit), this);
     edit->setObjectName(QStringLiteral("CommandCHInfoEdit"));
-    edit->setAccessibleName(Txt(T::ChannelEdit));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
     layout->addLayout(CloseButtonRow(this, {edit}));

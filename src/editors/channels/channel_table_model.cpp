@@ -10,8 +10,7 @@ namespace zelk7m {
 
 ChannelTableModel::ChannelTableModel(ChannelEditing& editing, QObject* parent)
     : QAbstractTableModel(parent), editing_(editing) {
-    connect(&editing_, &ChannelEditing::rowChanged, this,
-            [this](int row) { emit dataChanged(index(row - 1, 1), index(row - 1, Columns - 1)); });
+    connect(&editing_, &ChannelEditing::rowChanged, this, [this](int row) { refreshRow(row - 1); });
     connect(&editing_, &ChannelEditing::listChanged, this, &ChannelTableModel::refreshAll);
 }
 
@@ -23,11 +22,31 @@ int ChannelTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 void ChannelTableModel::refreshAll() {
+    for (RowTexts& row : rows_)
+        row.fresh = false;
     emit dataChanged(index(0, 0), index(Rows - 1, Columns - 1));
 }
 
+void ChannelTableModel::refreshRow(int modelRow) {
+    if (modelRow < 0 || modelRow >= Rows) return;
+    rows_[modelRow].fresh = false;
+    emit dataChanged(index(modelRow, 1), index(modelRow, Columns - 1));
+}
+
 bool ChannelTableModel::rowIsEmpty(int modelRow) const {
-    return RecordOfRow(editing_.data(), modelRow + 1) == nullptr;
+    return modelRow < 0 || modelRow >= Rows || rowTexts(modelRow).empty;
+}
+
+const ChannelTableModel::RowTexts& ChannelTableModel::rowTexts(int modelRow) const {
+    RowTexts& row = rows_[modelRow];
+    if (row.fresh) return row;
+    row.empty = RecordOfRow(editing_.data(), modelRow + 1) == nullptr;
+    for (int col = 0; col < Columns; ++col) {
+        row.value[col] = cellValue(modelRow, col);
+        row.text[col] = cellText(modelRow, col);
+    }
+    row.fresh = true;
+    return row;
 }
 
 int ChannelTableModel::cellValue(int modelRow, int col) const {
@@ -75,13 +94,14 @@ QString ChannelTableModel::cellText(int modelRow, int col) const {
 
 QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    const RowTexts& row = rowTexts(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(index.row(), index.column());
+        return row.text[index.column()];
     case Qt::EditRole: {
         const int col = index.column();
-        if (col == 1 || col == 3) return cellText(index.row(), col);
-        return cellValue(index.row(), col);
+        if (col == 1 || col == 3) return row.text[col];
+        return row.value[col];
     }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
@@ -101,6 +121,7 @@ bool ChannelTableModel::setData(const QModelIndex& index, const QVariant& value,
 Qt::ItemFlags ChannelTableModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int col = index.column();
+    if (col == 0 && index.row() >= 1) return base | Qt::ItemIsDragEnabled; // a channel's number
     return col >= 1 && col <= 10 ? base | Qt::ItemIsEditable : base;
 }
 

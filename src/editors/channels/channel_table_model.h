@@ -3,6 +3,8 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
+
 namespace zelk7m {
 
 class ChannelEditing;
@@ -27,12 +29,24 @@ class ChannelTableModel : public QAbstractTableModel {
     // A row without a channel (the RX-first rule).
     bool rowIsEmpty(int modelRow) const;
     void refreshAll();
+    // A row's data changed: its texts are made again when next shown.
+    void refreshRow(int modelRow);
 
   private:
+    // What a row shows, made once after each change of the row rather than
+    // at every paint.
+    struct RowTexts {
+        bool fresh = false;
+        bool empty = true;
+        std::array<QString, Columns> text;
+        std::array<int, Columns> value{};
+    };
+    const RowTexts& rowTexts(int modelRow) const;
     QString cellText(int modelRow, int col) const;
     int cellValue(int modelRow, int col) const;
 
     ChannelEditing& editing_;
+    mutable std::array<RowTexts, Rows> rows_;
 };
 
 } // namespace zelk7m

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model_info_window.h"
 
+#include "channel_editing.h"
+
 #include "files/app_state.h"
 #include "lang/texts.h"
 #include "model/band.h"
@@ -62,8 +64,10 @@ void FrmModelInfo::accept() {
     RadioIdentity& identity = state_.workspace.Identity;
     const QString model = model_->currentText();
     const QString band = band_->currentText();
+    // Another band replaces every setting by the template's: unsaved work is
+    // offered for saving first, as before New.
     if ((model != identity.ProductName || band != identity.BandText) &&
-        ask_(this, Txt(T::FrequencyDataCleared))) {
+        (!mayDiscard_ || mayDiscard_()) && ask_(this, Txt(T::FrequencyDataCleared))) {
         identity.ProductName = model;
         identity.setBandText(band); // also the band limits
         ModelBlock& block = state_.workspace.CurData.Model;
@@ -79,10 +83,7 @@ void FrmModelInfo::reject() {
 }
 
 void FrmModelInfo::closeWindow() {
-    if (parentWidget())
-        parentWidget()->close();
-    else
-        close();
+    CloseEditorWindow(this);
 }
 
 bool FrmModelInfo::eventFilter(QObject* object, QEvent* event) {

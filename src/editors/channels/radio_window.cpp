@@ -6,6 +6,7 @@
 #include "editors/detach_inputs.h"
 #include "lang/texts.h"
 #include "model/fm_rules.h"
+#include "model/setting_lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,7 +138,8 @@ FrmRadio::FrmRadio(FmRadio& fm, DataHistory* history, QWidget* parent)
         lists_[i]->setObjectName(QString::fromLatin1(listNames[i]));
         lists_[i]->installEventFilter(this);
     }
-    lists_[0]->addItems({Txt(T::FmScan), Txt(T::Channel)});
+    for (int position = 0; position < kFmModeList.size(); ++position)
+        lists_[0]->addItem(Txt(kFmModeList.valueAt(position) == 0 ? T::FmScan : T::Channel));
     scanFreq_ = new QLineEdit(this);
     scanFreq_->setObjectName(QStringLiteral("Text2"));
     scanFreq_->setToolTip(Txt(T::FmPresetTip));
@@ -173,7 +175,7 @@ FrmRadio::FrmRadio(FmRadio& fm, DataHistory* history, QWidget* parent)
     connect(delegate_, &FmPresetDelegate::presetTyped, this, &FrmRadio::storePreset);
     connect(delegate_, &FmPresetDelegate::enterPressed, this, &FrmRadio::editNextPreset);
     connect(lists_[0], &QComboBox::activated, this, [this](int index) {
-        fm_.FmMode = qint16(index);
+        fm_.FmMode = qint16(kFmModeList.valueAt(index));
         record(T::FmMode);
     });
     connect(lists_[1], &QComboBox::activated, this, [this](int index) {
@@ -195,7 +197,7 @@ FrmRadio::FrmRadio(FmRadio& fm, DataHistory* history, QWidget* parent)
 void FrmRadio::showData() {
     for (int row = 0; row < FmPresetCount; ++row)
         grid_->item(row, 1)->setText(FmPresetDisplayText(fm_, row + 1));
-    lists_[0]->setCurrentIndex(fm_.FmMode == 0 || fm_.FmMode == 1 ? fm_.FmMode : -1);
+    lists_[0]->setCurrentIndex(kFmModeList.positionOf(fm_.FmMode));
     ReSetRadioCH();
     scanFreq_->setText(FmScanFreqDisplayText(fm_));
     useRadio_->setChecked(fm_.FmUseRadio & 1);

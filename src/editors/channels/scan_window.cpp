@@ -4,34 +4,37 @@
 #include "channel_editing.h"
 
 #include "lang/texts.h"
+#include "model/setting_lists.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zelk7m {
 
 namespace {
+// The times of the lists, stored in tenths of a second: "1.0" to "5.0".
 QStringList halfSecondSteps() {
     QStringList steps;
-    for (int k = 10; k <= 50; k += 5)
-        steps << QString::number(k / 10.0, 'f', 1);
+    for (int position = 0; position < kScanTimeList.size(); ++position)
+        steps << QString::number(kScanTimeList.valueAt(position) / 10.0, 'f', 1);
     return steps;
 }
 
 // The revert entries a priority mode offers, with their stored values.
 QList<std::pair<T, int>> revertEntries(int priority) {
-    const QList<std::pair<T, int>> all = {
-        {T::Selected, 0}, {T::SelectedTalkBack, 1}, {T::Priority, 2}, {T::PriorityTalkBack, 3}};
-    if (priority == 0) return all.mid(0, 2);
-    if (priority == 2) return all.mid(2, 2);
-    return all;
+    const T texts[] = {T::Selected, T::SelectedTalkBack, T::Priority, T::PriorityTalkBack};
+    const ValueList values = RevertChannelList(priority);
+    QList<std::pair<T, int>> entries;
+    for (int position = 0; position < values.size(); ++position)
+        entries << std::pair{texts[values.valueAt(position)], values.valueAt(position)};
+    return entries;
 }
 } // namespace
 
@@ -46,11 +49,15 @@ FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent)
     for (const auto& [index, label] : rows) {
         auto* list = new QComboBox(this);
         list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
-        list->setAccessibleName(Txt(label));
         lists_[index] = list;
-        form->addRow(Txt(label), list);
+        auto* caption = new QLabel(Txt(label), this);
+        caption->setObjectName(QStringLiteral("Label1_%1").arg(index));
+        caption->setBuddy(list); // a screen reader names the list by it
+        form->addRow(caption, list);
     }
-    lists_[0]->addItems({Txt(T::None), Txt(T::Fixd), Txt(T::Selected)});
+    const T priorities[] = {T::None, T::Fixd, T::Selected};
+    for (int position = 0; position < kScanPriorityList.size(); ++position)
+        lists_[0]->addItem(Txt(priorities[kScanPriorityList.valueAt(position)]));
     for (int i : {2, 3, 5, 6})
         lists_[i]->addItems(halfSecondSteps());
 
@@ -91,12 +98,13 @@ void FrmScanInfo::record(int index) {
         if (i == index) editing_.record(FieldStep(T::ScanInformation, caption));
 }
 
+// A time the list does not offer shows no entry and stays stored.
 void FrmScanInfo::showTime(QComboBox* list, int tenths) {
-    list->setCurrentIndex(list->findText(QString::number(tenths * 0.1, 'f', 1)));
+    list->setCurrentIndex(kScanTimeList.positionOf(tenths));
 }
 
 void FrmScanInfo::storeTime(QComboBox* list, qint16& field) {
-    field = qint16(std::lround(list->currentText().toDouble() * 10));
+    field = qint16(kScanTimeList.valueAt(list->currentIndex()));
 }
 
 void FrmScanInfo::showValues() {

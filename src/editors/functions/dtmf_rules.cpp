@@ -39,8 +39,9 @@ bool CheckAutodialNumbers(RadioData& data) {
         return true;
     };
     bool changed = false;
+    // A channel's "Off" (0) names no memory, so no memory change touches it.
     for (int i = 0; i < data.usedChannels(); ++i)
-        changed |= fix(data.Channels[i].ChAutodialNo);
+        if (data.Channels[i].ChAutodialNo != 0) changed |= fix(data.Channels[i].ChAutodialNo);
     changed |= fix(data.Options.AutodialMemory);
     return changed;
 }

@@ -19,9 +19,10 @@ QByteArray DtmfCodeOfText(const QString& text);
 // Stores a typed code and its length.
 void StoreDtmfCode(DtmfCode& code, const QString& text);
 
-// After an autodial memory changed: every channel in use, and the option
-// features' autodial memory, that names memory 0, a number above 16 or an
-// empty memory takes memory 1. Returns whether anything changed.
+// After an autodial memory changed: every channel in use that names a number
+// above 16 or an empty memory takes memory 1; a channel's "Off" (0) stays.
+// The option features' autodial memory, whose list has no "Off", takes
+// memory 1 for 0 as well. Returns whether anything changed.
 bool CheckAutodialNumbers(RadioData& data);
 
 // The ID-code limit that a decode type gives the channels: 3 for Selective

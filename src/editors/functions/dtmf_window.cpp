@@ -7,6 +7,7 @@
 #include "editors/channels/channel_editing.h"
 #include "lang/texts.h"
 #include "model/radio_data.h"
+#include "model/setting_lists.h"
 #include "model/text_codecs.h"
 
 #include <QCheckBox>
@@ -32,7 +33,20 @@ constexpr int CodeColumn = 1;
 
 // "Off", then 100 to 1000 ms in steps of 50; the stored value is ms / 5.
 QStringList digitTimes() {
-    return QStringList{Txt(T::Off)} + NumberTexts(2, 20, 50);
+    return ListTexts(kDigitTimeList,
+                     [](int v) { return v == 0 ? Txt(T::Off) : QString::number(v * 5); });
+}
+
+// The lists of the encode and decode tabs, by their place on the tab.
+constexpr ValueList encodeLists[5] = {kDtmfSpeedList, kDigitTimeList, kDigitTimeList,
+                                      kDigitTimeList, kDCodeAssignmentList};
+constexpr ValueList decodeLists[6] = {kDecodeTypeList, kDecodingResponseList,
+                                      kAutoAnswerList, kIntervalCharacterList,
+                                      kGroupCodeList,  kAutoResetTimerList};
+
+// A DTMF character by its value: "0" to "9", "A" to "D", "*", "#".
+QString dtmfCharacter(int value) {
+    return QString(QLatin1Char("0123456789ABCD*#"[value & 15]));
 }
 
 QString displayOf(const DtmfCode& code) {
@@ -51,6 +65,7 @@ class AutodialDelegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("Text3"));
+        edit->setAccessibleName(Txt(T::AutodialMemory)); // a cell has no label beside it
         edit->setAlignment(Qt::AlignCenter);
         edit->setValidator(new DtmfCodeValidator(false, edit));
         edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -121,15 +136,15 @@ QWidget* FrmDTMF::buildEncodeTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("EncodeTab"));
     QFormLayout* form = NewForm();
-    encode_[0] =
-        AddList(form, QStringLiteral("Combo1_0"), Txt(T::DtmfSpeed), NumberTexts(1, 10, 50));
+    encode_[0] = AddList(form, QStringLiteral("Combo1_0"), Txt(T::DtmfSpeed),
+                         ListTexts(kDtmfSpeedList, [](int n) { return QString::number(n * 50); }));
     encode_[1] = AddList(form, QStringLiteral("Combo1_1"), Txt(T::FirstDigitTime), digitTimes());
     encode_[2] = AddList(form, QStringLiteral("Combo1_2"), Txt(T::FirstDigitDelay), digitTimes());
     encode_[3] = AddList(form, QStringLiteral("Combo1_3"), Txt(T::StarHashTone), digitTimes());
-    QStringList dCode{Txt(T::DCode)};
-    for (int k = 1; k <= 16; ++k)
-        dCode << QString::number(k) + Txt(T::Seconds);
-    encode_[4] = AddList(form, QStringLiteral("Combo1_4"), Txt(T::DCodeAssignment), dCode);
+    encode_[4] = AddList(form, QStringLiteral("Combo1_4"), Txt(T::DCodeAssignment),
+                         ListTexts(kDCodeAssignmentList, [](int k) {
+                             return k == 0 ? Txt(T::DCode) : QString::number(k) + Txt(T::Seconds);
+                         }));
     sideTone_ = new QCheckBox(Txt(T::SideTone));
     sideTone_->setObjectName(QStringLiteral("Check1"));
     form->addRow(QString(), sideTone_);
@@ -143,19 +158,26 @@ QWidget* FrmDTMF::buildDecodeTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("DecodeTab"));
     QFormLayout* form = NewForm();
+    const auto texts = [](std::initializer_list<T> ids) {
+        return [list = QList<T>(ids)](int v) { return Txt(list.at(v)); };
+    };
     decode_[0] = AddList(form, QStringLiteral("Combo2_0"), Txt(T::DecodeType),
-                         {Txt(T::CodeSquelch), Txt(T::SelectiveCall)});
-    decode_[1] = AddList(form, QStringLiteral("Combo2_1"), Txt(T::DecodingResponse),
-                         {Txt(T::Off), Txt(T::BeepTone), Txt(T::BeepToneAndResponse)});
-    decode_[2] = AddList(form, QStringLiteral("Combo2_2"), Txt(T::AutoAnswer),
-                         {Txt(T::AnswerBeep), Txt(T::IdCode), Txt(T::AutoAnswerCode)});
+                         ListTexts(kDecodeTypeList, texts({T::CodeSquelch, T::SelectiveCall})));
+    decode_[1] = AddList(
+        form, QStringLiteral("Combo2_1"), Txt(T::DecodingResponse),
+        ListTexts(kDecodingResponseList, texts({T::Off, T::BeepTone, T::BeepToneAndResponse})));
+    decode_[2] =
+        AddList(form, QStringLiteral("Combo2_2"), Txt(T::AutoAnswer),
+                ListTexts(kAutoAnswerList, texts({T::AnswerBeep, T::IdCode, T::AutoAnswerCode})));
     decode_[3] = AddList(form, QStringLiteral("Combo2_3"), Txt(T::IntervalCharacter),
-                         QStringLiteral("0 1 2 3 4 5 6 7 8 9 A B C D * #").split(QLatin1Char(' ')));
-    decode_[4] =
-        AddList(form, QStringLiteral("Combo2_4"), Txt(T::GroupCode),
-                QStringList{Txt(T::Off)} + QStringLiteral("A B C D * #").split(QLatin1Char(' ')));
+                         ListTexts(kIntervalCharacterList, dtmfCharacter));
+    decode_[4] = AddList(
+        form, QStringLiteral("Combo2_4"), Txt(T::GroupCode),
+        ListTexts(kGroupCodeList, [](int v) { return v == 0 ? Txt(T::Off) : dtmfCharacter(v); }));
     decode_[5] = AddList(form, QStringLiteral("Combo2_5"), Txt(T::AutoResetTimer),
-                         QStringList{Txt(T::Off)} + NumberTexts(1, 15));
+                         ListTexts(kAutoResetTimerList, [](int v) {
+                             return v == 0 ? Txt(T::Off) : QString::number(v);
+                         }));
     addCodeBox(form, 2, Txt(T::RemotelyStun));
     addCodeBox(form, 3, Txt(T::RemotelyKill));
     page->setLayout(form);
@@ -267,22 +289,19 @@ void FrmDTMF::reloadData() {
 // becomes that entry's value. The channels' ID codes stay as they are.
 void FrmDTMF::showValues() {
     const DtmfSettings& d = dtmf();
-    SelectComboText(encode_[0], QString::number(d.DtmfSpeed * 50));
-    SelectComboText(encode_[1], QString::number(d.FirstDigitTime * 5));
-    SelectComboText(encode_[2], QString::number(d.FirstDigitDelay * 5));
-    SelectComboText(encode_[3], QString::number(d.StarHashTone * 5));
-    ShowPosition(encode_[4], d.DCodeAssignment);
+    const qint16 encodeValues[5] = {d.DtmfSpeed, d.FirstDigitTime, d.FirstDigitDelay,
+                                    d.StarHashTone, d.DCodeAssignment};
+    for (int i = 0; i < 5; ++i)
+        ShowValue(encode_[i], encodeLists[i], encodeValues[i]);
     for (int i = 0; i < 5; ++i)
         storeEncode(i);
     sideTone_->setChecked(d.SideTone != 0);
     if (!onlyShowing_) dtmf().SideTone = sideTone_->isChecked() ? 1 : 0;
 
-    const qint16 values[6] = {
-        d.DecodeType, d.DecodingResponse, d.AutoAnswer, d.IntervalCharacter, 0, d.AutoResetTimer};
-    for (int i : {0, 1, 2, 3, 5})
-        ShowPosition(decode_[i], values[i]);
-    SelectComboText(decode_[4], QString::fromLatin1(
-                                    DtmfToDisplay(QByteArray::number(d.GroupCode, 16).toUpper())));
+    const qint16 decodeValues[6] = {d.DecodeType,        d.DecodingResponse, d.AutoAnswer,
+                                    d.IntervalCharacter, d.GroupCode,        d.AutoResetTimer};
+    for (int i = 0; i < 6; ++i)
+        ShowValue(decode_[i], decodeLists[i], decodeValues[i]);
     for (int i = 0; i < 6; ++i)
         storeDecode(i);
     applyDecodeType(false);
@@ -299,50 +318,17 @@ void FrmDTMF::showValues() {
 void FrmDTMF::storeEncode(int i) {
     if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
-    const int number = ComboNumber(encode_[i], 0);
-    switch (i) {
-    case 0:
-        d.DtmfSpeed = qint16(number / 50);
-        break;
-    case 1:
-        d.FirstDigitTime = qint16(number / 5);
-        break;
-    case 2:
-        d.FirstDigitDelay = qint16(number / 5);
-        break;
-    case 3:
-        d.StarHashTone = qint16(number / 5);
-        break;
-    default:
-        d.DCodeAssignment = qint16(encode_[4]->currentIndex());
-        break;
-    }
+    qint16* fields[5] = {&d.DtmfSpeed, &d.FirstDigitTime, &d.FirstDigitDelay, &d.StarHashTone,
+                         &d.DCodeAssignment};
+    *fields[i] = qint16(ChosenValue(encode_[i], encodeLists[i]));
 }
 
 void FrmDTMF::storeDecode(int i) {
     if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
-    const int index = decode_[i]->currentIndex();
-    switch (i) {
-    case 0:
-        d.DecodeType = qint16(index);
-        break;
-    case 1:
-        d.DecodingResponse = qint16(index);
-        break;
-    case 2:
-        d.AutoAnswer = qint16(index);
-        break;
-    case 3:
-        d.IntervalCharacter = qint16(index);
-        break;
-    case 4:
-        d.GroupCode = qint16(index <= 0 ? 0 : index + 9);
-        break;
-    default:
-        d.AutoResetTimer = qint16(index);
-        break;
-    }
+    qint16* fields[6] = {&d.DecodeType,        &d.DecodingResponse, &d.AutoAnswer,
+                         &d.IntervalCharacter, &d.GroupCode,        &d.AutoResetTimer};
+    *fields[i] = qint16(ChosenValue(decode_[i], decodeLists[i]));
 }
 
 // The interval character belongs to selective calls; a chosen decode type

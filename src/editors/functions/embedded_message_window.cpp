@@ -7,7 +7,6 @@
 #include "editors/detach_inputs.h"
 #include "lang/texts.h"
 #include "model/messages.h"
-#include "model/text_codecs.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -15,28 +14,29 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace zelk7m {
 
 namespace {
-constexpr int MessageLength = 32;
-
-// The radio shows 7-bit text: printable ASCII only, at most 32 characters.
+// What a box takes: the stored characters the user leaves alone stay as they
+// are; typed characters are the radio's printable 7-bit ones, as long as the
+// line holds at most 32 bytes.
 class MessageValidator : public QValidator {
   public:
-    using QValidator::QValidator;
+    MessageValidator(const MessageLine& line, QObject* parent) : QValidator(parent), line_(line) {}
     State validate(QString& input, int& pos) const override {
-        QString out;
-        int newPos = 0;
-        for (int i = 0; i < input.size(); ++i) {
-            const char16_t c = input.at(i).unicode();
-            if (c < 0x20 || c > 0x7E || out.size() == MessageLength) continue;
-            out += input.at(i);
-            if (i < pos) newPos = int(out.size());
+        const MessageLine after = EditMessageLine(line_, input);
+        if (after.text != input) {
+            pos =
+                std::clamp(pos - int(input.size() - after.text.size()), 0, int(after.text.size()));
+            input = after.text;
         }
-        input = out;
-        pos = newPos;
         return Acceptable;
     }
+
+  private:
+    const MessageLine& line_; // the line as the box now holds it
 };
 
 FixedText<32>& messageOf(EmbeddedMessages& m, int i) {
@@ -53,13 +53,15 @@ FrmEmbMsg::FrmEmbMsg(EmbeddedMessages& messages, DataHistory* history, QWidget* 
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit;
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        box->setValidator(new MessageValidator(box));
+        box->setValidator(new MessageValidator(edited_[i], box));
         box->setMinimumWidth(
-            box->fontMetrics().horizontalAdvance(QString(MessageLength + 2, QLatin1Char('W'))));
+            box->fontMetrics().horizontalAdvance(QString(kMessageLength + 2, QLatin1Char('W'))));
         auto* label = new QLabel(Txt(captions[i]));
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setBuddy(box);
         form->addRow(label, box);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, i](const QString& text) { edited_[i] = EditMessageLine(edited_[i], text); });
         connect(box, &QLineEdit::editingFinished, this, [this, i] { store(i); });
         lines_[i] = box;
         showLine(i);
@@ -71,13 +73,14 @@ FrmEmbMsg::FrmEmbMsg(EmbeddedMessages& messages, DataHistory* history, QWidget* 
     new EditorKeys(this);
 }
 
-// A line shorter than 32 characters is stored with a NUL after it. A line
-// left as it was shown stays as the data holds it.
+// A line shorter than 32 bytes is stored with a NUL after it. A line left as
+// it was shown stays as the data holds it; a changed line keeps the bytes of
+// every character the user did not touch.
 void FrmEmbMsg::store(int i) {
     const QString text = lines_[i]->text();
     if (text == shown_[i]) return;
-    QByteArray bytes = text.toLatin1().left(MessageLength);
-    if (bytes.size() < MessageLength) bytes += '\0';
+    QByteArray bytes = edited_[i].stored().left(kMessageLength);
+    if (bytes.size() < kMessageLength) bytes += '\0';
     messageOf(messages_, i).assign(bytes);
     shown_[i] = text;
     if (history_)
@@ -85,7 +88,8 @@ void FrmEmbMsg::store(int i) {
 }
 
 void FrmEmbMsg::showLine(int i) {
-    lines_[i]->setText(AnsiCodec::toUnicode(TrimmedView(messageOf(messages_, i).view())));
+    edited_[i] = MessageLineOf(messageOf(messages_, i).view());
+    lines_[i]->setText(edited_[i].text);
     lines_[i]->setCursorPosition(0);
     shown_[i] = lines_[i]->text();
 }

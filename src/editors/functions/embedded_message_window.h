@@ -4,6 +4,7 @@
 #include "editors/commits_pending_input.h"
 #include "editors/data_history.h"
 #include "editors/shows_working_data.h"
+#include "model/messages.h"
 
 #include <QWidget>
 
@@ -11,11 +12,10 @@ class QLineEdit;
 
 namespace zelk7m {
 
-struct EmbeddedMessages;
-
-// "Embedded Message": the two text lines of up to 32 characters that the
-// radio holds. A line is stored when its box loses the focus, on Enter, and
-// before a write to the radio.
+// "Embedded Message": the two text lines of up to 32 bytes that the radio
+// holds; a stored line shows its Chinese (GBK) characters and keeps them. A
+// line is stored when its box loses the focus, on Enter, and before a write
+// to the radio.
 class FrmEmbMsg : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
@@ -34,7 +34,8 @@ class FrmEmbMsg : public QWidget, public CommitsPendingInput, public ShowsWorkin
     EmbeddedMessages& messages_;
     DataHistory* history_;
     QLineEdit* lines_[2] = {};
-    QString shown_[2]; // what each box showed when it was last stored or loaded
+    MessageLine edited_[2]; // what each box holds, with the bytes of each character
+    QString shown_[2];      // what each box showed when it was last stored or loaded
 };
 
 } // namespace zelk7m

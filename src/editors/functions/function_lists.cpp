@@ -2,6 +2,7 @@
 #include "function_lists.h"
 
 #include "model/radio_data.h"
+#include "model/setting_lists.h"
 #include "model/text_codecs.h"
 
 #include <QComboBox>
@@ -60,11 +61,20 @@ void FillAutodialCombo(QComboBox* combo, const DtmfSettings& dtmf) {
             combo->addItem(QString::number(k));
 }
 
-QStringList NumberTexts(int first, int last, int step) {
+QStringList ListTexts(const ValueList& list, const std::function<QString(int)>& textOf) {
     QStringList entries;
-    for (int n = first; n <= last; ++n)
-        entries << QString::number(n * step);
+    for (int position = 0; position < list.size(); ++position)
+        entries << textOf(list.valueAt(position));
     return entries;
+}
+
+int ShowValue(QComboBox* combo, const ValueList& list, int value) {
+    ShowPosition(combo, list.positionOf(value));
+    return ChosenValue(combo, list);
+}
+
+int ChosenValue(const QComboBox* combo, const ValueList& list) {
+    return list.valueAt(combo->currentIndex());
 }
 
 QFormLayout* NewForm() {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -14,6 +16,7 @@ namespace zelk7m {
 
 struct DtmfSettings;
 struct RadioData;
+struct ValueList;
 
 // List helpers of the function editors. A list's position is the stored
 // value unless a window says otherwise.
@@ -33,8 +36,13 @@ void FillChannelCombo(QComboBox* combo, const RadioData& data);
 // The numbers (1 to 16) of the autodial memories that hold a code.
 void FillAutodialCombo(QComboBox* combo, const DtmfSettings& dtmf);
 
-// The texts of the numbers first to last, each times `step`.
-QStringList NumberTexts(int first, int last, int step = 1);
+// The entries of a settings list: the text of each value it offers.
+QStringList ListTexts(const ValueList& list, const std::function<QString(int)>& textOf);
+// Shows the entry of `value`, or the first entry when the list does not
+// offer it; returns the value shown.
+int ShowValue(QComboBox* combo, const ValueList& list, int value);
+// The value of the chosen entry.
+int ChosenValue(const QComboBox* combo, const ValueList& list);
 
 // A drop-down list with its caption: the caption is right-aligned before the
 // list and is its buddy, so a screen reader announces the list by it.

@@ -6,6 +6,7 @@
 #include "editors/channels/channel_editing.h"
 #include "lang/texts.h"
 #include "model/key_settings.h"
+#include "model/setting_lists.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,8 +18,10 @@ FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, DataHistory* history, QWidget* p
     : QWidget(parent), keys_(keys), history_(history) {
     setWindowTitle(Txt(T::KeySetting));
     QFormLayout* form = NewForm();
-    pf2_ = AddList(form, QStringLiteral("Combo1_1"), Txt(T::Pf2Key),
-                   {Txt(T::TransientSquelchOff), Txt(T::SquelchOff)});
+    pf2_ =
+        AddList(form, QStringLiteral("Combo1_1"), Txt(T::Pf2Key), ListTexts(kPf2KeyList, [](int v) {
+                    return Txt(v == 0 ? T::TransientSquelchOff : T::SquelchOff);
+                }));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
@@ -27,18 +30,18 @@ FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, DataHistory* history, QWidget* p
     // Room for the caption beside the window buttons.
     setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 120);
     SetShowData();
-    connect(pf2_, &QComboBox::activated, this, [this](int index) {
-        keys_.Pf2Key = qint16(index);
+    connect(pf2_, &QComboBox::activated, this, [this] {
+        keys_.Pf2Key = qint16(ChosenValue(pf2_, kPf2KeyList));
         if (history_) history_->record(FieldStep(T::KeySetting, T::Pf2Key));
     });
 }
 
 void FrmKeyAssignm::reloadData() {
-    ShowPosition(pf2_, keys_.Pf2Key);
+    ShowValue(pf2_, kPf2KeyList, keys_.Pf2Key);
 }
 
 void FrmKeyAssignm::SetShowData() {
-    keys_.Pf2Key = qint16(ShowPosition(pf2_, keys_.Pf2Key));
+    keys_.Pf2Key = qint16(ShowValue(pf2_, kPf2KeyList, keys_.Pf2Key));
 }
 
 } // namespace zelk7m

@@ -5,6 +5,7 @@
 
 #include "editors/channels/channel_editing.h"
 #include "lang/texts.h"
+#include "model/setting_lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,35 +123,85 @@ T captionOfControl(int id) {
     return captionOf(id);
 }
 
-QStringList entriesOf(int index) {
+// The values of a list whose stored value is an entry's value.
+ValueList listOf(int index) {
     switch (index) {
     case 0:
-        return NumberTexts(0, 9);
+        return kSquelchLevelList;
     case 1:
-        return {QStringLiteral("5K"),    QStringLiteral("6.25K"), QStringLiteral("10K"),
-                QStringLiteral("12.5K"), QStringLiteral("15K"),   QStringLiteral("20K"),
-                QStringLiteral("25K"),   QStringLiteral("30K"),   QStringLiteral("50K")};
+        return kRxStepList;
     case 4:
-        return {Txt(T::ShowFrequencyAndNumber), Txt(T::ShowChAndNumber), Txt(T::ShowNameAndNumber)};
+        return kChannelShowTypeList;
     case 5:
-        return {Txt(T::Green), Txt(T::Red), Txt(T::Orange)};
+        return kBacklightColorList;
     case 6:
-        return {Txt(T::Off), Txt(T::On)};
+        return kBacklightList;
     case 9:
-        return QStringList{Txt(T::Off)} + NumberTexts(1, 40, 15);
+        return kTotList;
     case 10:
-        return QStringList{Txt(T::Off)} + NumberTexts(1, 15);
+        return kTotWarningList;
     case 11:
-        return QStringList{Txt(T::Off)} + NumberTexts(1, 60);
+        return kTotRepressKeyList;
     case 12:
-        return QStringList{Txt(T::Off)} + NumberTexts(1, 30);
+        return kTotResetList;
     case 14:
-        return {Txt(T::Frequency), Txt(T::Channel)};
+        return kWorkModeList;
     case 16:
-        return {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15")};
+        return kScanDwellTimeList;
+    default:
+        return kTbstFrequencyList;
+    }
+}
+
+QString number(int value) {
+    return QString::number(value);
+}
+
+// "Off" for 0, else the value times `factor` (seconds of a timer, a level).
+std::function<QString(int)> offOr(int factor) {
+    return [factor](int v) { return v == 0 ? Txt(T::Off) : QString::number(v * factor); };
+}
+
+QStringList entriesOf(int index) {
+    const ValueList list = listOf(index);
+    switch (index) {
+    case 0:
+        return ListTexts(list, number);
+    case 1:
+        return ListTexts(list, [](int v) {
+            return QStringList{
+                QStringLiteral("5K"),    QStringLiteral("6.25K"), QStringLiteral("10K"),
+                QStringLiteral("12.5K"), QStringLiteral("15K"),   QStringLiteral("20K"),
+                QStringLiteral("25K"),   QStringLiteral("30K"),   QStringLiteral("50K")}
+                .at(v);
+        });
+    case 4:
+        return ListTexts(list, [](int v) {
+            const T texts[] = {T::ShowFrequencyAndNumber, T::ShowChAndNumber, T::ShowNameAndNumber};
+            return Txt(texts[v]);
+        });
+    case 5:
+        return ListTexts(list, [](int v) {
+            const T texts[] = {T::Green, T::Red, T::Orange};
+            return Txt(texts[v]);
+        });
+    case 6:
+        return ListTexts(list, [](int v) { return Txt(v == 0 ? T::Off : T::On); });
+    case 9:
+        return ListTexts(list, offOr(15));
+    case 10:
+    case 11:
+    case 12:
+        return ListTexts(list, offOr(1));
+    case 14:
+        return ListTexts(list, [](int v) { return Txt(v == 0 ? T::Frequency : T::Channel); });
+    case 16:
+        return ListTexts(list, [](int v) { return QString::number((v + 1) * 5); });
     case 17:
-        return {QStringLiteral("1750Hz"), QStringLiteral("2100Hz"), QStringLiteral("1000Hz"),
-                QStringLiteral("1450Hz")};
+        return ListTexts(list, [](int v) {
+            const int hertz[] = {1750, 2100, 1000, 1450};
+            return QStringLiteral("%1Hz").arg(hertz[v]);
+        });
     default:
         return {};
     }
@@ -216,11 +267,10 @@ QWidget* FrmOptFeatures::buildVoxFrame() {
     frame->setObjectName(QStringLiteral("Frame2"));
     QFormLayout* form = NewForm();
     voxLists_[0] = AddList(form, QStringLiteral("Combo3_0"), Txt(T::VoxLevel),
-                           QStringList{Txt(T::Off)} + NumberTexts(1, 9));
-    QStringList delays;
-    for (int k = 1; k <= 10; ++k)
-        delays << QString::number(k * 0.5, 'f', 1);
-    voxLists_[1] = AddList(form, QStringLiteral("Combo3_1"), Txt(T::VoxDelay), delays);
+                           ListTexts(kVoxLevelList, offOr(1)));
+    voxLists_[1] =
+        AddList(form, QStringLiteral("Combo3_1"), Txt(T::VoxDelay),
+                ListTexts(kVoxDelayList, [](int k) { return QString::number(k * 0.5, 'f', 1); }));
     for (const auto& [i, text] : {std::pair{1, T::VoxCancelOperation}, {2, T::VoxProceedTone}}) {
         voxChecks_[i] = new QCheckBox(Txt(text), frame);
         voxChecks_[i]->setObjectName(QStringLiteral("Check2_%1").arg(i));
@@ -281,15 +331,15 @@ void FrmOptFeatures::showValues() {
         } else if (i == AutodialList) {
             ReShowDTMFID();
         } else {
-            ShowPosition(lists_[i], o.*plainField(i));
+            ShowValue(lists_[i], listOf(i), o.*plainField(i));
             store(i);
         }
     }
     ShowPosition(callResponse_, o.CallResponse);
     store(CallResponseId);
-    ShowPosition(voxLists_[0], o.VoxLevel);
+    ShowValue(voxLists_[0], kVoxLevelList, o.VoxLevel);
     store(VoxListId);
-    ShowPosition(voxLists_[1], o.VoxDelay - 1);
+    ShowValue(voxLists_[1], kVoxDelayList, o.VoxDelay);
     store(VoxListId + 1);
     for (int i : {1, 2}) {
         voxChecks_[i]->setChecked(o.*voxCheckFields[i] != 0);
@@ -326,9 +376,9 @@ void FrmOptFeatures::store(int id) {
     } else if (id >= VoxCheckId && id < VoxCheckId + 3) {
         o.*voxCheckFields[id - VoxCheckId] = voxChecks_[id - VoxCheckId]->isChecked() ? 1 : 0;
     } else if (id == VoxListId) {
-        o.VoxLevel = qint16(voxLists_[0]->currentIndex());
+        o.VoxLevel = qint16(ChosenValue(voxLists_[0], kVoxLevelList));
     } else if (id == VoxListId + 1) {
-        o.VoxDelay = qint16(voxLists_[1]->currentIndex() + 1);
+        o.VoxDelay = qint16(ChosenValue(voxLists_[1], kVoxDelayList));
     } else if (id == CallResponseId) {
         o.CallResponse = qint16(callResponse_->currentIndex());
     } else if (lists_[id]->currentIndex() < 0) {
@@ -340,7 +390,7 @@ void FrmOptFeatures::store(int id) {
     } else if (id == AutodialList) {
         o.AutodialMemory = qint16(ComboNumber(lists_[id], 1));
     } else {
-        o.*plainField(id) = qint16(lists_[id]->currentIndex());
+        o.*plainField(id) = qint16(ChosenValue(lists_[id], listOf(id)));
     }
 }
 

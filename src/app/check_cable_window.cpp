@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check_cable_window.h"
+
+#include "dialogs.h"
+
+#include "lang/texts.h"
+#include "link/serial_ports.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zelk7m {
+
+namespace {
+
+enum Column { StatusColumn, PortColumn, CheckColumn, FindingColumn, FixColumn, ColumnCount };
+
+QIcon verdictIcon(Verdict verdict, const QStyle* style) {
+    switch (verdict) {
+    case Verdict::Ok:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case Verdict::Warning:
+        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case Verdict::Problem:
+        return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case Verdict::Unknown:
+        break;
+    }
+    return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+}
+
+QPushButton* button(const char* name, T text, QWidget* parent) {
+    auto* b = new QPushButton(Txt(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+FrmCheckCable::FrmCheckCable(const QString& configuredPort, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmCheckCable"));
+    setWindowTitle(Txt(T::CcTitle));
+    ports_ = new QComboBox(this);
+    ports_->setObjectName(QStringLiteral("ComboPort"));
+    ports_->setEditable(true); // a device path may be typed (a virtual radio's terminal)
+    ports_->addItem(Txt(T::CcAllPorts), QString());
+    followSerialPorts(ports_, 1);
+    // The configured port when the system lists it, otherwise every port.
+    ports_->setCurrentIndex(std::max(0, ports_->findData(configuredPort)));
+    ports_->setMinimumContentsLength(28);
+    auto* portLabel = new QLabel(Txt(T::CcPort), this);
+    portLabel->setObjectName(QStringLiteral("LabelPort"));
+    portLabel->setBuddy(ports_);
+    check_ = button("CommandCheck", T::CcCheck, this);
+    probe_ = button("CommandProbe", T::CcProbe, this);
+    close_ = button("CommandClose", T::ButtonClose, this);
+    connect(check_, &QPushButton::clicked, this, &FrmCheckCable::check);
+    connect(probe_, &QPushButton::clicked, this, &FrmCheckCable::askRadio);
+    connect(close_, &QPushButton::clicked, this, &FrmCheckCable::reject);
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("LabelSummary"));
+    summary_->setWordWrap(true);
+    table_ = new QTableWidget(0, ColumnCount, this);
+    table_->setObjectName(QStringLiteral("TableFindings"));
+    table_->setHorizontalHeaderLabels({Txt(T::CcColStatus), Txt(T::ColPort), Txt(T::CcColCheck),
+                                       Txt(T::CcColFinding), Txt(T::CcColFix)});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(true);
+    QHeaderView* header = table_->horizontalHeader();
+    for (int c : {StatusColumn, PortColumn, CheckColumn})
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(FindingColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(FixColumn, QHeaderView::Stretch);
+    connect(header, &QHeaderView::sectionResized, table_, &QTableWidget::resizeRowsToContents);
+    // The fixes hold commands to run: they can be copied.
+    auto* copy = new QAction(Txt(T::CcCopy), table_);
+    copy->setObjectName(QStringLiteral("ActionCopy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    table_->addAction(copy);
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &FrmCheckCable::copyChosenRows);
+    auto* tableLabel = new QLabel(Txt(T::CcFindings), this);
+    tableLabel->setObjectName(QStringLiteral("LabelFindings"));
+    tableLabel->setBuddy(table_);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(portLabel);
+    top->addWidget(ports_, 1);
+    top->addWidget(check_);
+    top->addWidget(probe_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(summary_);
+    layout->addWidget(tableLabel);
+    layout->addWidget(table_, 1);
+    layout->addLayout(bottom);
+    resize(1000, 560);
+    check();
+}
+
+QStringList FrmCheckCable::chosenPorts() const {
+    const QString port = chosenPort(ports_);
+    return port.isEmpty() ? QStringList() : QStringList{port};
+}
+
+void FrmCheckCable::check() {
+    examine({});
+}
+
+void FrmCheckCable::askRadio() {
+    examine(prober_);
+}
+
+void FrmCheckCable::examine(const RadioProber& prober) {
+    const QStringList ports = chosenPorts();
+    if (prober) {
+        setBusy(true);
+        summary_->setText(
+            Txt(T::CcProbing).arg(ports.isEmpty() ? Txt(T::CcAllPorts) : ports.join(u", ")));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    findings_ = examineCable(*currentSystem(), ports, prober);
+    if (prober) setBusy(false);
+    showFindings();
+}
+
+void FrmCheckCable::setBusy(bool busy) {
+    busy_ = busy;
+    for (QWidget* w : {static_cast<QWidget*>(ports_), static_cast<QWidget*>(check_),
+                       static_cast<QWidget*>(probe_), static_cast<QWidget*>(close_)})
+        w->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void FrmCheckCable::reject() {
+    if (!busy_) QDialog::reject();
+}
+
+void FrmCheckCable::copyChosenRows() {
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList lines;
+    for (const int row : rows) {
+        QStringList cells;
+        for (int c = 0; c < ColumnCount; ++c)
+            cells << table_->item(row, c)->text();
+        lines << cells.join(u'\t');
+    }
+    if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
+}
+
+void FrmCheckCable::showFindings() {
+    const int lang = LangIndex();
+    table_->setRowCount(int(findings_.size()));
+    for (int row = 0; row < findings_.size(); ++row) {
+        const Finding& f = findings_.at(row);
+        auto* status =
+            new QTableWidgetItem(verdictIcon(f.verdict, style()), verdictTitle(f.verdict, lang));
+        table_->setItem(row, StatusColumn, status);
+        table_->setItem(row, PortColumn, new QTableWidgetItem(f.port));
+        table_->setItem(row, CheckColumn, new QTableWidgetItem(checkTitle(f.check, lang)));
+        table_->setItem(row, FindingColumn, new QTableWidgetItem(f.textIn(lang)));
+        table_->setItem(row, FixColumn, new QTableWidgetItem(f.fixIn(lang)));
+    }
+    table_->resizeRowsToContents();
+    const int problems = countVerdict(findings_, Verdict::Problem);
+    const int warnings = countVerdict(findings_, Verdict::Warning);
+    summary_->setText(problems > 0   ? Txt(T::CcSummaryProblems).arg(problems)
+                      : warnings > 0 ? Txt(T::CcSummaryWarnings).arg(warnings)
+                                     : Txt(T::CcSummaryOk));
+}
+
+} // namespace zelk7m
