@@ -9,7 +9,9 @@
 #include "lang/toolkit_texts.h"
 #include "link/serial_link.h"
 #include "model/text_codecs.h"
+#ifdef ZELK7M_WITH_VIRTUAL_RADIO
 #include "sim/virtual_radio.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -87,6 +89,22 @@ class OnMousePress : public QObject {
     std::function<void()> action_;
 };
 
+#ifdef ZELK7M_WITH_VIRTUAL_RADIO
+// A virtual radio of the workspace's band with the demonstration memory, on a
+// pseudo-terminal that becomes the port.
+std::unique_ptr<sim::VirtualRadio> startVirtualRadio(AppState& state) {
+    sim::RadioOptions options;
+    options.Band = state.workspace.Identity.bandIndex();
+    auto radio = std::make_unique<sim::VirtualRadio>(options);
+    const QByteArray demo = sim::DemoRadioMemory(options.Band);
+    // Everything but the password bytes 0x1A4C-0x1A4F, which stay "none".
+    radio->protocol().Memory.replace(0, 0x1A4C, demo.left(0x1A4C));
+    radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
+    if (radio->start()) state.setup.ComPort = radio->portPath();
+    return radio;
+}
+#endif
+
 } // namespace
 
 // A port that is gone (an unplugged cable) becomes the first one listed.
@@ -119,15 +137,20 @@ int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow) {
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption noSplash(QStringLiteral("no-splash"),
                                       QStringLiteral("Start without the splash window."));
+    parser.addOption(noSplash);
+    // Only where the virtual radio is built; elsewhere the option is unknown.
+#ifdef ZELK7M_WITH_VIRTUAL_RADIO
     const QCommandLineOption virtualRadio(
         QStringLiteral("virtual-radio"),
         QStringLiteral("Also start a virtual radio on a pseudo-terminal and use it as the port."));
+    parser.addOption(virtualRadio);
+#endif
     const QCommandLineOption reportStart(
         QStringLiteral("report-start"),
         QStringLiteral(
             "Print the milliseconds until the main window shows, the memory in use and the "
             "caption, then quit (for benchmarks and checks)."));
-    parser.addOptions({noSplash, virtualRadio, reportStart});
+    parser.addOption(reportStart);
     parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                  QStringLiteral("A data file to open."));
     // --help and --version are answered before the window system is
@@ -164,17 +187,10 @@ int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow) {
         prompter.tell(nullptr, Txt(T::DecTblError));
     readSetup(state, prompter);
 
+#ifdef ZELK7M_WITH_VIRTUAL_RADIO
     std::unique_ptr<sim::VirtualRadio> radio;
-    if (parser.isSet(virtualRadio)) {
-        sim::RadioOptions options;
-        options.Band = state.workspace.Identity.bandIndex();
-        radio = std::make_unique<sim::VirtualRadio>(options);
-        const QByteArray demo = sim::DemoRadioMemory(options.Band);
-        // Everything but the password bytes 0x1A4C-0x1A4F, which stay "none".
-        radio->protocol().Memory.replace(0, 0x1A4C, demo.left(0x1A4C));
-        radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
-        if (radio->start()) state.setup.ComPort = radio->portPath();
-    }
+    if (parser.isSet(virtualRadio)) radio = startVirtualRadio(state);
+#endif
 
     std::unique_ptr<QSplashScreen> splash;
     if (!parser.isSet(noSplash)) {

@@ -24,7 +24,7 @@ using ProgramWindowFactory = std::function<ProgramWindow(AppState& state, Prompt
 
 // The program: start-up in its order, the main window (made by
 // `makeWindow`), and the write-backs at exit. Options: --no-splash,
-// --virtual-radio, a data file to open.
+// --virtual-radio (where the virtual radio is built), a data file to open.
 int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow);
 
 // The port start-up keeps: the configured one when the system lists it or its

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interruption.h"
 
+#ifdef Q_OS_UNIX
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace zelk7m::cli {
 
+#ifdef Q_OS_UNIX
 namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -78,5 +81,16 @@ Interruption::~Interruption() {
 int Interruption::signal() const {
     return caughtSignal;
 }
+
+#else
+// Windows has neither sigaction nor SIGHUP: Ctrl-C ends the program there at
+// once, as without this handler, and the system closes the port with it.
+Interruption::Interruption() = default;
+Interruption::~Interruption() = default;
+
+int Interruption::signal() const {
+    return 0;
+}
+#endif
 
 } // namespace zelk7m::cli

@@ -14,7 +14,8 @@ namespace zelk7m::cli {
 // with it closes the port (a port left open would stay in exclusive use).
 // A blocking read of the terminal (a question, the password) returns at
 // once, as if the user had cancelled. A second signal of the same kind ends
-// the program at once, as without this handler. One at a time.
+// the program at once, as without this handler. One at a time. Unix only:
+// on Windows nothing is caught.
 class Interruption {
   public:
     Interruption();

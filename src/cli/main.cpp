@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
     // The tool speaks English: the system's own error texts (strerror, the
     // serial port's) are English too, so no message mixes two languages.
     // Texts in files keep the code page of the system's locale.
-    std::setlocale(LC_MESSAGES, "C");
+#ifdef Q_OS_UNIX
+    std::setlocale(LC_MESSAGES, "C"); // Windows's C library has no message category
+#endif
 
     // The arguments as the system gives them: a file name that is not UTF-8
     // keeps its bytes (Qt's own list would replace them).

@@ -14,12 +14,49 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#else
+#include <windows.h>
+#endif
 
 namespace zelk7m::cli {
 
 namespace {
+#ifdef Q_OS_UNIX
+using TypingMode = termios;
+
+// Stops the terminal showing what is typed; false when standard input is
+// no terminal.
+bool hideTyping(TypingMode& saved) {
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+    TypingMode quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    return true;
+}
+
+void showTyping(const TypingMode& saved) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+#else
+using TypingMode = DWORD;
+
+// Stops the console showing what is typed; false when standard input is no
+// console.
+bool hideTyping(TypingMode& saved) {
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (!::GetConsoleMode(input, &saved)) return false;
+    ::SetConsoleMode(input, saved & ~DWORD(ENABLE_ECHO_INPUT));
+    return true;
+}
+
+void showTyping(const TypingMode& saved) {
+    ::SetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), saved);
+}
+#endif
+
 bool interactive() {
     return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
 }
@@ -37,16 +74,11 @@ std::optional<QString> ReadSecretLine(const QString& prompt) {
         err() << prompt;
         err().flush();
     }
-    termios saved{};
-    const bool hide = tty && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (hide) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
+    TypingMode saved{};
+    const bool hide = tty && hideTyping(saved);
     const std::optional<std::string> line = readLine();
     if (hide) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        showTyping(saved);
         err() << "\n";
         err().flush();
     }

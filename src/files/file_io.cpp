@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -514,7 +515,7 @@ FileResult OpenForAppend(const QString& path, int& fd, bool* created) {
     if (!checked.ok()) return checked;
     const bool existed = QFileInfo::exists(path);
     fd = ::_wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
-                  _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+                  _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd < 0) return FileResult::fileError(QString::fromLocal8Bit(std::strerror(errno)));
     if (created) *created = !existed;
     return {};

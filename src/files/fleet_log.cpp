@@ -8,11 +8,16 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#else
+#include <io.h>
+#endif
 
 namespace zelk7m {
 
@@ -37,6 +42,7 @@ QString csvCell(QString value) {
     return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
+#ifdef Q_OS_UNIX
 // The folder's entry of a new file survives a crash too.
 void syncFolderOf(const QString& path) {
     const int dir =
@@ -45,6 +51,69 @@ void syncFolderOf(const QString& path) {
     ::fsync(dir);
     ::close(dir);
 }
+
+qint64 sizeOf(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+qint64 readAt(int fd, char* data, qint64 size, qint64 at) {
+    return ::pread(fd, data, size_t(size), off_t(at));
+}
+
+qint64 seekToEnd(int fd) {
+    return ::lseek(fd, 0, SEEK_END);
+}
+
+qint64 writeSome(int fd, const char* data, qint64 size) {
+    return ::write(fd, data, size_t(size));
+}
+
+bool syncToDisk(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+bool cutBackTo(int fd, qint64 size) {
+    return ::ftruncate(fd, off_t(size)) == 0;
+}
+
+void closeFile(int fd) {
+    ::close(fd);
+}
+#else
+// Windows's C library: the same descriptors under its own names. A folder
+// cannot be synced there; its file systems journal their entries.
+void syncFolderOf(const QString&) {}
+
+qint64 sizeOf(int fd) {
+    return ::_filelengthi64(fd);
+}
+
+qint64 readAt(int fd, char* data, qint64 size, qint64 at) {
+    if (::_lseeki64(fd, at, SEEK_SET) < 0) return -1;
+    return ::_read(fd, data, unsigned(size));
+}
+
+qint64 seekToEnd(int fd) {
+    return ::_lseeki64(fd, 0, SEEK_END);
+}
+
+qint64 writeSome(int fd, const char* data, qint64 size) {
+    return ::_write(fd, data, unsigned(std::min<qint64>(size, 1 << 30)));
+}
+
+bool syncToDisk(int fd) {
+    return ::_commit(fd) == 0;
+}
+
+bool cutBackTo(int fd, qint64 size) {
+    return ::_chsize_s(fd, size) == 0;
+}
+
+void closeFile(int fd) {
+    ::_close(fd);
+}
+#endif
 } // namespace
 
 QString DefaultFleetLogPath(const QString& dataFile, const QDate& day) {
@@ -75,7 +144,7 @@ FleetLog::~FleetLog() {
 }
 
 void FleetLog::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) closeFile(fd_);
     fd_ = -1;
 }
 
@@ -85,21 +154,21 @@ FileResult FleetLog::open(const QString& path) {
     bool created = false;
     const FileResult opened = OpenForAppend(path, fd_, &created);
     if (!opened.ok()) return opened;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
+    const qint64 size = sizeOf(fd_);
+    if (size < 0) {
         const FileResult failed = FileResult::fileError(systemError());
         close();
         return failed;
     }
     const QByteArray header = QByteArray(FleetLogHeader);
-    if (st.st_size == 0) {
+    if (size == 0) {
         const FileResult written = appendWhole(header + "\r\n");
         if (written.ok() && created) syncFolderOf(path);
         return written;
     }
     QByteArray first(int(header.size()) + 2, '\0');
-    const ssize_t n = ::pread(fd_, first.data(), size_t(first.size()), 0);
-    first.truncate(std::max<ssize_t>(n, 0));
+    const qint64 n = readAt(fd_, first.data(), first.size(), 0);
+    first.truncate(qsizetype(std::max<qint64>(n, 0)));
     if (!first.startsWith(header) ||
         (first.size() > header.size() && first[header.size()] != '\r' &&
          first[header.size()] != '\n')) {
@@ -111,7 +180,7 @@ FileResult FleetLog::open(const QString& path) {
     // A row cut off (the program was killed while writing it) ends here, so
     // the next row starts on a line of its own.
     char last = '\n';
-    if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') return appendWhole("\r\n");
+    if (readAt(fd_, &last, 1, size - 1) == 1 && last != '\n') return appendWhole("\r\n");
     return {};
 }
 
@@ -124,21 +193,21 @@ FileResult FleetLog::append(const FleetLogRow& row) {
 // part way (a full disk) cuts the file back to where the row began, so the
 // log never holds half a row.
 FileResult FleetLog::appendWhole(const QByteArray& bytes) {
-    const off_t start = ::lseek(fd_, 0, SEEK_END);
+    const qint64 start = seekToEnd(fd_);
     if (start < 0) return FileResult::fileError(systemError());
     qsizetype done = 0;
     int error = 0;
     while (done < bytes.size() && error == 0) {
-        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        const qint64 n = writeSome(fd_, bytes.constData() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             error = n < 0 ? errno : ENOSPC;
         else
             done += n;
     }
-    if (error == 0 && ::fsync(fd_) != 0) error = errno;
+    if (error == 0 && !syncToDisk(fd_)) error = errno;
     if (error == 0) return {};
-    if (::ftruncate(fd_, start) == 0) ::fsync(fd_);
+    if (cutBackTo(fd_, start)) syncToDisk(fd_);
     return FileResult::fileError(QString::fromLocal8Bit(std::strerror(error)));
 }
 

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,10 @@ class RadioCommandLine {
         QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(help));
         if (value) o.setValueName(QString::fromLatin1(value));
         if (def) o.setDefaultValue(QString::fromLatin1(def));
+        p.addOption(o);
+        return o;
+    }
+    QCommandLineOption addOption(const QCommandLineOption& o) {
         p.addOption(o);
         return o;
     }
@@ -133,71 +139,74 @@ void removeLink(const QString& path, const QString& terminal) {
         ::unlink(name.constData());
 }
 
-} // namespace
+// The program's options, in the order of its help text.
+struct CommandOptions {
+    explicit CommandOptions(RadioCommandLine& line);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zelk7m-virtual-radio"));
-    RadioCommandLine line;
+    const QCommandLineOption help, memory, model, band, firmware, password, testData, openAt,
+        silent, malformed, wrongAddress, trailing, neverAckEnd, corruptWrite, pace, onlyStop,
+        onlyHandshake, link, control, version;
+};
+
+QString controlHelp() {
+    return QStringLiteral("Read commands that turn the radio into the next radio of a bench from "
+                          "this FIFO (made when missing; an existing one must be your own), one a "
+                          "line: ") +
+           sim::RadioCommandHelp() + QStringLiteral(".");
+}
+
+CommandOptions::CommandOptions(RadioCommandLine& line)
+    : help(line.p.addHelpOption()),
+      memory(line.add("memory",
+                      "Radio memory: an existing 7168-byte image or data file (.dat). Without it "
+                      "the radio holds demo data.",
+                      "FILE")),
+      model(line.add("model", "Model code the radio reports.", "CODE", "VM517")),
+      band(line.add("band",
+                    "Band the radio reports (0-3); by default the band of --memory, else 3.", "N",
+                    "3")),
+      firmware(line.add("firmware",
+                        "Firmware version the radio reports (--version VER says the same).", "VER",
+                        "V300")),
+      password(line.add("password",
+                        "Programming password of the radio (up to 4 characters); it replaces the "
+                        "one in --memory.",
+                        "PW")),
+      testData(line.add("test-data", "16 test data bytes as 32 hex digits.", "HEX")),
+      openAt(line.add("answer-open-at", "Answer only the Nth Open.", "N", "1")),
+      silent(line.add("silent-after", "Go silent after K blocks.", "K", "-1")),
+      malformed(line.add("malformed-block", "Send block K one byte short (once).", "K", "-1")),
+      wrongAddress(
+          line.add("wrong-address-block", "Send block K for the wrong address (once).", "K", "-1")),
+      trailing(line.add("trailing", "Append N bytes to every reply.", "N", "0")),
+      neverAckEnd(line.add("never-ack-end", "Never acknowledge the End.")),
+      corruptWrite(line.add("corrupt-write",
+                            "Store the byte written to this address (decimal, or hexadecimal "
+                            "with 0x) with its lowest bit flipped, as a failing memory cell would.",
+                            "ADDRESS")),
+      pace(line.add("pace", "Send and receive at the real 9600-baud byte rate.")),
+      onlyStop(line.add("only-stop-bits",
+                        "Answer only while the port uses these stop bits (0: any).", "1|2", "0")),
+      onlyHandshake(
+          line.add("only-handshaking",
+                   "Answer only while RTS/CTS is as handshaking N sets it (0, 1: off; 2, 3: on).",
+                   "N", "-1")),
+      link(line.add("link",
+                    "Also make a symbolic link to the terminal at this path (only a link is "
+                    "replaced).",
+                    "PATH")),
+      control(line.addOption(
+          QCommandLineOption(QStringLiteral("control"), controlHelp(), QStringLiteral("PATH")))),
+      version(line.addOption(QCommandLineOption(
+          QStringLiteral("version"),
+          QStringLiteral("Print the program's version. With a value: the same as --firmware.")))) {}
+
+// Parses the arguments as the system gives them: a file name that is not
+// UTF-8 keeps its bytes. Returns the status to exit with when the command
+// line ends the program (help, version or a usage error).
+std::optional<int> parseArguments(RadioCommandLine& line, const CommandOptions& o, int argc,
+                                  char** argv) {
     QCommandLineParser& p = line.p;
-    p.setApplicationDescription(QStringLiteral(
-        "A ZEL-K7M radio on a pseudo-terminal. Prints the terminal's path; give it to zelk7m as "
-        "the serial port. Writes to the radio are saved back to --memory."));
-    const QCommandLineOption help = p.addHelpOption();
-    const auto memory =
-        line.add("memory",
-                 "Radio memory: an existing 7168-byte image or data file (.dat). Without it the "
-                 "radio holds demo data.",
-                 "FILE");
-    const auto model = line.add("model", "Model code the radio reports.", "CODE", "VM517");
-    const auto band = line.add(
-        "band", "Band the radio reports (0-3); by default the band of --memory, else 3.", "N", "3");
-    const auto firmware =
-        line.add("firmware", "Firmware version the radio reports (--version VER says the same).",
-                 "VER", "V300");
-    const auto password = line.add(
-        "password",
-        "Programming password of the radio (up to 4 characters); it replaces the one in --memory.",
-        "PW");
-    const auto testData = line.add("test-data", "16 test data bytes as 32 hex digits.", "HEX");
-    const auto openAt = line.add("answer-open-at", "Answer only the Nth Open.", "N", "1");
-    const auto silent = line.add("silent-after", "Go silent after K blocks.", "K", "-1");
-    const auto malformed =
-        line.add("malformed-block", "Send block K one byte short (once).", "K", "-1");
-    const auto wrongAddress =
-        line.add("wrong-address-block", "Send block K for the wrong address (once).", "K", "-1");
-    const auto trailing = line.add("trailing", "Append N bytes to every reply.", "N", "0");
-    const auto neverAckEnd = line.add("never-ack-end", "Never acknowledge the End.");
-    const auto corruptWrite = line.add(
-        "corrupt-write",
-        "Store the byte written to this address (decimal, or hexadecimal with 0x) with its lowest "
-        "bit flipped, as a failing memory cell would.",
-        "ADDRESS");
-    const auto pace = line.add("pace", "Send and receive at the real 9600-baud byte rate.");
-    const auto onlyStop = line.add(
-        "only-stop-bits", "Answer only while the port uses these stop bits (0: any).", "1|2", "0");
-    const auto onlyHandshake = line.add(
-        "only-handshaking",
-        "Answer only while RTS/CTS is as handshaking N sets it (0, 1: off; 2, 3: on).", "N", "-1");
-    const auto link = line.add(
-        "link", "Also make a symbolic link to the terminal at this path (only a link is replaced).",
-        "PATH");
-    const QString controlHelp =
-        QStringLiteral("Read commands that turn the radio into the next radio of a bench from "
-                       "this FIFO (made when missing; an existing one must be your own), one a "
-                       "line: ") +
-        sim::RadioCommandHelp() + QStringLiteral(".");
-    const QCommandLineOption control(QStringLiteral("control"), controlHelp,
-                                     QStringLiteral("PATH"));
-    p.addOption(control);
-
-    const QCommandLineOption versionOption(
-        QStringLiteral("version"),
-        QStringLiteral("Print the program's version. With a value: the same as --firmware."));
-    p.addOption(versionOption);
-
-    // The arguments as the system gives them: a file name that is not UTF-8
-    // keeps its bytes.
     QStringList args{QStringLiteral("zelk7m-virtual-radio")};
     for (int i = 1; i < argc; ++i)
         args << DecodeFileName(argv[i]);
@@ -206,7 +215,7 @@ int main(int argc, char** argv) {
         complain(p.errorText());
         return UsageError;
     }
-    if (p.isSet(help)) {
+    if (p.isSet(o.help)) {
         std::fputs(p.helpText().toLocal8Bit().constData(), stdout);
         return 0;
     }
@@ -218,93 +227,132 @@ int main(int argc, char** argv) {
         complain(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
         return UsageError;
     }
+    return std::nullopt;
+}
 
-    sim::RadioOptions o;
-    line.text(model, 5, o.ModelCode);
-    line.number(band, 0, 3, o.Band);
-    line.text(firmware, 4, o.Version);
-    line.text(password, 4, o.Password);
-    line.testData(testData, o.TestData);
-    line.number(openAt, 1, 1000, o.AnswerOpenAt);
-    line.number(silent, -1, 1000000, o.SilentAfterBlocks);
-    line.number(malformed, -1, 1000000, o.MalformedBlock);
-    line.number(wrongAddress, -1, 1000000, o.WrongAddressBlock);
-    line.number(trailing, 0, 1000, o.TrailingBytes);
-    line.number(onlyStop, 0, 2, o.OnlyStopBits);
-    line.number(onlyHandshake, -1, 3, o.OnlyHandshaking);
-    line.address(corruptWrite, sim::RadioProtocol::MemorySize - 1, o.CorruptWriteAddress);
-    o.NeverAckEnd = p.isSet(neverAckEnd);
-    if (!line.error.isEmpty()) {
-        complain(line.error);
-        return UsageError;
-    }
+// The radio's behaviour from the options; false (after saying why) when a
+// value is out of range.
+bool readRadioOptions(RadioCommandLine& line, const CommandOptions& o, sim::RadioOptions& radio) {
+    line.text(o.model, 5, radio.ModelCode);
+    line.number(o.band, 0, 3, radio.Band);
+    line.text(o.firmware, 4, radio.Version);
+    line.text(o.password, 4, radio.Password);
+    line.testData(o.testData, radio.TestData);
+    line.number(o.openAt, 1, 1000, radio.AnswerOpenAt);
+    line.number(o.silent, -1, 1000000, radio.SilentAfterBlocks);
+    line.number(o.malformed, -1, 1000000, radio.MalformedBlock);
+    line.number(o.wrongAddress, -1, 1000000, radio.WrongAddressBlock);
+    line.number(o.trailing, 0, 1000, radio.TrailingBytes);
+    line.number(o.onlyStop, 0, 2, radio.OnlyStopBits);
+    line.number(o.onlyHandshake, -1, 3, radio.OnlyHandshaking);
+    line.address(o.corruptWrite, sim::RadioProtocol::MemorySize - 1, radio.CorruptWriteAddress);
+    radio.NeverAckEnd = line.p.isSet(o.neverAckEnd);
+    if (line.error.isEmpty()) return true;
+    complain(line.error);
+    return false;
+}
 
-    sim::VirtualRadio radio(o);
-    radio.setPaced(p.isSet(pace));
+// Fills the radio's memory from --memory, or with demo data of its band.
+bool fillMemory(sim::VirtualRadio& radio, const QCommandLineParser& p, const CommandOptions& o) {
     QByteArray& mem = radio.protocol().Memory;
-    const QString memoryFile = p.value(memory);
-    QString error;
-    if (p.isSet(memory)) {
+    const sim::RadioOptions& options = radio.protocol().Options;
+    if (p.isSet(o.memory)) {
+        const QString memoryFile = p.value(o.memory);
         // A mistyped name must not quietly give a radio of demo data.
         if (::access(EncodeFileName(memoryFile).constData(), F_OK) != 0) {
             complain(QStringLiteral("%1: %2 (--memory takes an existing radio image or data "
                                     "file; without --memory the radio holds demo data)")
                          .arg(memoryFile, QString::fromLocal8Bit(std::strerror(errno))));
-            return 1;
+            return false;
         }
+        QString error;
         if (!sim::LoadRadioMemory(memoryFile, mem, &error)) {
             complain(memoryFile + QStringLiteral(": ") + error);
-            return 1;
+            return false;
         }
         // The radio is of the band its data is for, unless --band says otherwise.
-        if (!p.isSet(band) && sim::RadioMemoryBand(mem) >= 0)
+        if (!p.isSet(o.band) && sim::RadioMemoryBand(mem) >= 0)
             radio.protocol().Options.Band = sim::RadioMemoryBand(mem);
     } else {
-        const QByteArray demo = sim::DemoRadioMemory(o.Band);
+        const QByteArray demo = sim::DemoRadioMemory(options.Band);
         if (const QString note = programFoldersTakenOver().keptNote(); !note.isEmpty())
             complain(note);
         mem.replace(0, 0x1A4C, demo.left(0x1A4C)); // the password stays as --password set it
         mem.replace(0x1A50, RadioImage::Size - 0x1A50, demo.mid(0x1A50));
     }
-    sim::CompleteFactoryInformation(mem, radio.protocol().Options.Band);
+    sim::CompleteFactoryInformation(mem, options.Band);
     // A password given here is the radio's, whatever the memory file held.
-    if (p.isSet(password)) sim::SetRadioPassword(mem, o.Password);
+    if (p.isSet(o.password)) sim::SetRadioPassword(mem, options.Password);
+    return true;
+}
+
+// Opens the control FIFO. Each applied control line is echoed on standard
+// output as "applied: LINE", so a script knows when the radio has taken it.
+std::unique_ptr<sim::ControlFifo> openControl(const QString& path, sim::VirtualRadio& radio) {
+    auto fifo = std::make_unique<sim::ControlFifo>(path, radio.protocol());
+    fifo->lines.applied = [](const QString& text) {
+        std::printf("applied: %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    fifo->lines.refused = complain;
+    QString error;
+    if (fifo->open(&error)) return fifo;
+    complain(error);
+    return nullptr;
+}
+
+// Saves the memory back to `memoryFile` after each write to the radio.
+void saveWritesTo(sim::VirtualRadio& radio, const QString& memoryFile) {
+    if (memoryFile.isEmpty()) return;
+    QObject::connect(&radio, &sim::VirtualRadio::transferEnded, [&radio, memoryFile](bool written) {
+        if (!written) return;
+        QString saveError;
+        if (!sim::SaveRadioMemory(memoryFile, radio.protocol().Memory, &saveError))
+            complain(memoryFile + QStringLiteral(": ") + saveError);
+    });
+}
+
+// SIGINT and SIGTERM end the event loop, so the link is removed at exit.
+void quitOnSignals(QCoreApplication& app) {
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    auto* quit = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zelk7m-virtual-radio"));
+    RadioCommandLine line;
+    QCommandLineParser& p = line.p;
+    p.setApplicationDescription(QStringLiteral(
+        "A ZEL-K7M radio on a pseudo-terminal. Prints the terminal's path; give it to zelk7m as "
+        "the serial port. Writes to the radio are saved back to --memory."));
+    const CommandOptions o(line);
+    if (const std::optional<int> status = parseArguments(line, o, argc, argv)) return *status;
+
+    sim::RadioOptions options;
+    if (!readRadioOptions(line, o, options)) return UsageError;
+    sim::VirtualRadio radio(options);
+    radio.setPaced(p.isSet(o.pace));
+    if (!fillMemory(radio, p, o)) return 1;
+    QString error;
     if (!radio.start(&error)) {
         complain(QStringLiteral("cannot open a pseudo-terminal: ") + error);
         return 1;
     }
-    if (p.isSet(link) && !makeLink(p.value(link), radio.portPath())) return 1;
-    // Each applied control line is echoed on standard output as
-    // "applied: LINE", so a script knows when the radio has taken it.
+    if (p.isSet(o.link) && !makeLink(p.value(o.link), radio.portPath())) return 1;
     std::unique_ptr<sim::ControlFifo> fifo;
-    if (p.isSet(control)) {
-        fifo = std::make_unique<sim::ControlFifo>(p.value(control), radio.protocol());
-        fifo->lines.applied = [](const QString& text) {
-            std::printf("applied: %s\n", text.toUtf8().constData());
-            std::fflush(stdout);
-        };
-        fifo->lines.refused = complain;
-        if (!fifo->open(&error)) {
-            complain(error);
-            return 1;
-        }
-    }
+    if (p.isSet(o.control) && !(fifo = openControl(p.value(o.control), radio))) return 1;
     std::printf("%s\n", qPrintable(radio.portPath()));
     std::fflush(stdout);
 
-    QObject::connect(&radio, &sim::VirtualRadio::transferEnded, [&](bool written) {
-        if (!written || memoryFile.isEmpty()) return;
-        QString saveError;
-        if (!sim::SaveRadioMemory(memoryFile, mem, &saveError))
-            complain(memoryFile + QStringLiteral(": ") + saveError);
-    });
-
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    QSocketNotifier quit(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    saveWritesTo(radio, p.value(o.memory));
+    quitOnSignals(app);
     const int status = app.exec();
-    if (p.isSet(link)) removeLink(p.value(link), radio.portPath());
+    if (p.isSet(o.link)) removeLink(p.value(o.link), radio.portPath());
     return status;
 }

@@ -2,10 +2,10 @@
 // Working on many channels at once through the main window: rows selected
 // in the channel grid, the Edit menu, the row menu and their keys, the
 // clipboard, drags inside the grid, the undo steps and the refusals.
-#include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
+#include "support/scripted_prompter.h"
 
 #include "app/channel_row_commands.h"
 #include "app/main_window.h"

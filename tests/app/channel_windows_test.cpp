@@ -3,9 +3,9 @@
 // change offers changed data for saving and starts new data, and a batch
 // Apply reaches the radio's memory.
 #include "editors/function_test_keys.h"
-#include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
+#include "support/scripted_prompter.h"
 
 #include "app/main_window.h"
 #include "editors/channels/batch_window.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Program > Group Write... in the main window, with virtual radios on real
 // pseudo-terminals turned into the next radio between clicks.
-#include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
+#include "support/scripted_prompter.h"
 
 #include "app/group_write_window.h"
 #include "app/main_window.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
+#include "support/scripted_prompter.h"
 
 #include "app/dialogs.h"
 #include "app/main_window.h"

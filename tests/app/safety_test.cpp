@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Backups and verify after write in the desktop program, against the
 // virtual radio on a pseudo-terminal.
-#include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
+#include "support/scripted_prompter.h"
 
 #include "app/main_window.h"
 #include "app/safety_windows.h"

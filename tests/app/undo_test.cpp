@@ -2,10 +2,10 @@
 // Undo and redo of the working data through the main window, and the save
 // question before changed data is replaced or the program ends.
 #include "editors/function_test_keys.h"
-#include "scripted_prompter.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/rich_data.h"
+#include "support/scripted_prompter.h"
 
 #include "app/main_window.h"
 #include "app/test_data_window.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/editor_fixture.h"
 #include "support/printers.h"
 
 #include "editors/channels/channel_edit_dialog.h"
@@ -23,17 +24,12 @@ using namespace zelk7m;
 
 namespace {
 
-class ChannelEditDialog : public ::testing::Test {
+class ChannelEditDialog : public test::EditorFixture {
   protected:
-    AppState state;
-    std::unique_ptr<ChannelEditing> editing;
     std::unique_ptr<FrmCHInfoEdit> dialog;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.workspace.Identity.setBandIndex(0);
-        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
-        editing = std::make_unique<ChannelEditing>(state, nullptr);
+        EditorFixture::SetUp();
         editing->storeCell(2, ChannelField::RxFrequency, QStringLiteral("150")); // channel 1
         editing->setCurrentRow(2);
         dialog = std::make_unique<FrmCHInfoEdit>(*editing);

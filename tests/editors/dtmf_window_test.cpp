@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "function_test_keys.h"
+#include "support/editor_fixture.h"
 #include "support/printers.h"
 
 #include "editors/channels/channel_edit_dialog.h"
@@ -27,21 +28,15 @@ using test::TypeOver;
 
 namespace {
 
-class Dtmf : public ::testing::Test {
+class Dtmf : public test::EditorFixture {
   protected:
-    AppState state;
-    std::unique_ptr<ChannelEditing> editing;
     std::unique_ptr<FrmDTMF> window;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.workspace.Identity.setBandIndex(0);
-        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
-        editing = std::make_unique<ChannelEditing>(state, nullptr);
+        EditorFixture::SetUp();
         for (int n : {1, 2, 3})
             editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
-    void TearDown() override { SetLangIndex(1); }
     void open() {
         window = std::make_unique<FrmDTMF>(*editing);
         window->show();

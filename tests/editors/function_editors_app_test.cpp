@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The function editors inside the main window: opening from the menu and the
 // tree, one instance each, and writes to the virtual radio.
-#include "app/scripted_prompter.h"
 #include "function_test_keys.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
+#include "support/scripted_prompter.h"
 
 #include "app/main_window.h"
 #include "editors/functions/dtmf_window.h"

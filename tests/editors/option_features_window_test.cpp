@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "function_test_keys.h"
+#include "support/editor_fixture.h"
 #include "support/printers.h"
 
 #include "editors/channels/channel_editing.h"
@@ -19,21 +20,15 @@ using test::Entries;
 
 namespace {
 
-class FunctionSetup : public ::testing::Test {
+class FunctionSetup : public test::EditorFixture {
   protected:
-    AppState state;
-    std::unique_ptr<ChannelEditing> editing;
     std::unique_ptr<FrmOptFeatures> window;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.workspace.Identity.setBandIndex(0);
-        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
-        editing = std::make_unique<ChannelEditing>(state, nullptr);
+        EditorFixture::SetUp();
         for (int n : {7, 3, 5}) // channels 7, 3 and 5 in that list order
             editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
-    void TearDown() override { SetLangIndex(1); }
     void open() {
         window = std::make_unique<FrmOptFeatures>(*editing, state.featureFlags);
         window->show();

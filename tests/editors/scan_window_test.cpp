@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/editor_fixture.h"
 #include "support/printers.h"
 
 #include "editors/channels/channel_editing.h"
@@ -14,17 +15,12 @@ using namespace zelk7m;
 
 namespace {
 
-class ScanWindow : public ::testing::Test {
+class ScanWindow : public test::EditorFixture {
   protected:
-    AppState state;
-    std::unique_ptr<ChannelEditing> editing;
     std::unique_ptr<FrmScanInfo> window;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.workspace.Identity.setBandIndex(0);
-        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
-        editing = std::make_unique<ChannelEditing>(state, nullptr);
+        EditorFixture::SetUp();
         for (int n : {3, 7, 5})
             editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }

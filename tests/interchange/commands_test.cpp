@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The File and Program menu commands of channel lists, checks, comparison and
 // the report, driven through the real main window.
-#include "app/scripted_prompter.h"
 #include "fixtures.h"
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
+#include "support/scripted_prompter.h"
 
 #include "app/interchange_commands.h"
 #include "app/interchange_windows.h"

@@ -4,7 +4,7 @@
 // program through its menus, its tree and its child windows.
 #pragma once
 
-#include "app/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/transfer_watchdog.h"
 
 #include "app/main_window.h"
