@@ -74,10 +74,10 @@ static void BatchApplyButtonWithChannelWindowsOpen(benchmark::State& bench) {
     state.workspace.CurData = test::RichData();
     state.batchFunctions = QByteArray(BatchFunctionCount, 1);
     ChannelEditing editing(state, nullptr);
-    FrmCommChInfo grid(editing);
-    FrmCHInfoEdit dialog(editing);
-    FrmScanInfo scan(editing);
-    FrmCHBatch batch(editing, nullptr, nullptr);
+    ChannelGridWindow grid(editing);
+    ChannelEditWindow dialog(editing);
+    ScanSettingsWindow scan(editing);
+    BatchEditWindow batch(editing, nullptr, nullptr);
     grid.show();
     dialog.show();
     QApplication::processEvents();

@@ -31,7 +31,7 @@ AppState& richState() {
 
 static void GridRedrawAllRows(benchmark::State& bench) {
     ChannelEditing editing(richState(), nullptr);
-    FrmCommChInfo window(editing);
+    ChannelGridWindow window(editing);
     window.resize(1000, 2600); // tall enough that all 129 rows are on screen
     window.show();
     QApplication::processEvents();
@@ -42,7 +42,7 @@ BENCHMARK(GridRedrawAllRows)->Unit(benchmark::kMillisecond);
 
 static void GridRedrawAfterEveryRowChanged(benchmark::State& bench) {
     ChannelEditing editing(richState(), nullptr);
-    FrmCommChInfo window(editing);
+    ChannelGridWindow window(editing);
     window.resize(1000, 2600);
     window.show();
     QApplication::processEvents();
@@ -56,7 +56,7 @@ BENCHMARK(GridRedrawAfterEveryRowChanged)->Unit(benchmark::kMillisecond);
 static void GridWindowOpen(benchmark::State& bench) {
     ChannelEditing editing(richState(), nullptr);
     for (auto _ : bench) {
-        FrmCommChInfo window(editing);
+        ChannelGridWindow window(editing);
         window.show();
         window.grid()->viewport()->repaint();
     }

@@ -101,7 +101,7 @@ void ChannelRowCommands::retranslate() {
         SetActionText(action, text);
 }
 
-void ChannelRowCommands::attach(FrmCommChInfo& grid) {
+void ChannelRowCommands::attach(ChannelGridWindow& grid) {
     ChannelGridView* view = grid.grid();
     connect(view, &ChannelGridView::rowMenuRequested, this, &ChannelRowCommands::showRowMenu);
     // After the drop has ended, so a question never keeps the drag waiting.
@@ -121,7 +121,7 @@ void ChannelRowCommands::showRowMenu(const QPoint& globalPos) {
 ChannelGridView* ChannelRowCommands::activeGrid() const {
     QMdiSubWindow* sub = window_.editor(QStringLiteral("frmCommChInfo"));
     if (!sub || window_.mdiArea()->currentSubWindow() != sub) return nullptr;
-    auto* grid = qobject_cast<FrmCommChInfo*>(sub->widget());
+    auto* grid = qobject_cast<ChannelGridWindow*>(sub->widget());
     return grid ? grid->grid() : nullptr;
 }
 
@@ -158,7 +158,7 @@ bool ChannelRowCommands::run(const DataHistory::StepName& name,
         window_.channels().changeRows(name, change);
     if (!references) return false;
     QMdiSubWindow* sub = window_.editor(QStringLiteral("frmCommChInfo"));
-    if (auto* grid = sub ? qobject_cast<FrmCommChInfo*>(sub->widget()) : nullptr)
+    if (auto* grid = sub ? qobject_cast<ChannelGridWindow*>(sub->widget()) : nullptr)
         grid->grid()->selectChannels(selectAfter);
     QString line = name();
     if (!references->isEmpty()) {
@@ -226,7 +226,7 @@ std::optional<QList<ChannelRow>> ChannelRowCommands::clipboardRows(int target) {
     }
     if (text.rows.isEmpty() && text.notes.isEmpty()) return std::nullopt;
     if (!text.notes.isEmpty()) {
-        FrmPasteChannels report(text, target, window_.mainWidget());
+        PasteChannelsDialog report(text, target, window_.mainWidget());
         if (report.exec() != QDialog::Accepted || !text.complete()) return std::nullopt;
     }
     return text.rows;
@@ -324,7 +324,7 @@ void ChannelRowCommands::sort() {
     ChannelGridView* grid = activeGrid();
     if (!grid) return;
     const QList<int> rows = selected();
-    FrmSortChannels dialog(int(rows.size()), window_.mainWidget());
+    SortChannelsDialog dialog(int(rows.size()), window_.mainWidget());
     if (dialog.exec() != QDialog::Accepted) return;
     const QList<int> places = dialog.allChannels() ? QList<int>{} : rows;
     const RadioData& data = state_.workspace.CurData;

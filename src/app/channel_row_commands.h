@@ -18,7 +18,7 @@ class QPoint;
 namespace zelk7m {
 
 class ChannelGridView;
-class FrmCommChInfo;
+class ChannelGridWindow;
 class Prompter;
 class WindowServices;
 struct AppState;
@@ -41,7 +41,7 @@ class ChannelRowCommands : public QObject {
 
     void retranslate();
     // A channel grid window opened: its row menu and its drops come here.
-    void attach(FrmCommChInfo& grid);
+    void attach(ChannelGridWindow& grid);
 
     void cut();
     void copy();

@@ -47,7 +47,7 @@ QPushButton* button(const char* name, T text, QWidget* parent) {
 
 } // namespace
 
-FrmCheckCable::FrmCheckCable(const QString& configuredPort, QWidget* parent) : QDialog(parent) {
+CheckCableDialog::CheckCableDialog(const QString& configuredPort, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCheckCable"));
     setWindowTitle(Txt(T::CcTitle));
     ports_ = new QComboBox(this);
@@ -64,9 +64,9 @@ FrmCheckCable::FrmCheckCable(const QString& configuredPort, QWidget* parent) : Q
     check_ = button("CommandCheck", T::CcCheck, this);
     probe_ = button("CommandProbe", T::CcProbe, this);
     close_ = button("CommandClose", T::ButtonClose, this);
-    connect(check_, &QPushButton::clicked, this, &FrmCheckCable::check);
-    connect(probe_, &QPushButton::clicked, this, &FrmCheckCable::askRadio);
-    connect(close_, &QPushButton::clicked, this, &FrmCheckCable::reject);
+    connect(check_, &QPushButton::clicked, this, &CheckCableDialog::check);
+    connect(probe_, &QPushButton::clicked, this, &CheckCableDialog::askRadio);
+    connect(close_, &QPushButton::clicked, this, &CheckCableDialog::reject);
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("LabelSummary"));
@@ -92,7 +92,7 @@ FrmCheckCable::FrmCheckCable(const QString& configuredPort, QWidget* parent) : Q
     copy->setShortcutContext(Qt::WidgetShortcut);
     table_->addAction(copy);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(copy, &QAction::triggered, this, &FrmCheckCable::copyChosenRows);
+    connect(copy, &QAction::triggered, this, &CheckCableDialog::copyChosenRows);
     auto* tableLabel = new QLabel(Txt(T::CcFindings), this);
     tableLabel->setObjectName(QStringLiteral("LabelFindings"));
     tableLabel->setBuddy(table_);
@@ -115,20 +115,20 @@ FrmCheckCable::FrmCheckCable(const QString& configuredPort, QWidget* parent) : Q
     check();
 }
 
-QStringList FrmCheckCable::chosenPorts() const {
+QStringList CheckCableDialog::chosenPorts() const {
     const QString port = chosenPort(ports_);
     return port.isEmpty() ? QStringList() : QStringList{port};
 }
 
-void FrmCheckCable::check() {
+void CheckCableDialog::check() {
     examine({});
 }
 
-void FrmCheckCable::askRadio() {
+void CheckCableDialog::askRadio() {
     examine(prober_);
 }
 
-void FrmCheckCable::examine(const RadioProber& prober) {
+void CheckCableDialog::examine(const RadioProber& prober) {
     const QStringList ports = chosenPorts();
     if (prober) {
         setBusy(true);
@@ -141,7 +141,7 @@ void FrmCheckCable::examine(const RadioProber& prober) {
     showFindings();
 }
 
-void FrmCheckCable::setBusy(bool busy) {
+void CheckCableDialog::setBusy(bool busy) {
     busy_ = busy;
     for (QWidget* w : {static_cast<QWidget*>(ports_), static_cast<QWidget*>(check_),
                        static_cast<QWidget*>(probe_), static_cast<QWidget*>(close_)})
@@ -152,11 +152,11 @@ void FrmCheckCable::setBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-void FrmCheckCable::reject() {
+void CheckCableDialog::reject() {
     if (!busy_) QDialog::reject();
 }
 
-void FrmCheckCable::copyChosenRows() {
+void CheckCableDialog::copyChosenRows() {
     QList<int> rows;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
         rows << index.row();
@@ -171,7 +171,7 @@ void FrmCheckCable::copyChosenRows() {
     if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
 }
 
-void FrmCheckCable::showFindings() {
+void CheckCableDialog::showFindings() {
     const int lang = LangIndex();
     table_->setRowCount(int(findings_.size()));
     for (int row = 0; row < findings_.size(); ++row) {

@@ -16,10 +16,10 @@ namespace zelk7m {
 // the system lists it, or every port), one row per finding with its verdict
 // and what to do; "Ask the Radio" also asks the port for a radio as the port
 // search does.
-class FrmCheckCable : public QDialog {
+class CheckCableDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit FrmCheckCable(const QString& configuredPort, QWidget* parent = nullptr);
+    explicit CheckCableDialog(const QString& configuredPort, QWidget* parent = nullptr);
 
     // Examines the chosen port (every port for "All ports") and shows it.
     void check();

@@ -33,7 +33,7 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
 }
 } // namespace
 
-FrmPassWord::FrmPassWord(const QString& current, QWidget* parent) : QDialog(parent) {
+PasswordDialog::PasswordDialog(const QString& current, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPassWord"));
     setWindowTitle(Txt(T::ProgramPassWord));
     edit_ = new QLineEdit(current, this);
@@ -46,11 +46,11 @@ FrmPassWord::FrmPassWord(const QString& current, QWidget* parent) : QDialog(pare
     FitWindowToTitle(this);
 }
 
-QString FrmPassWord::entry() const {
+QString PasswordDialog::entry() const {
     return PasswordEntry(edit_->text());
 }
 
-FrmComSet::FrmComSet(const QString& current, int handshaking, QWidget* parent) : QDialog(parent) {
+PortSettingsDialog::PortSettingsDialog(const QString& current, int handshaking, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmComSet"));
     setWindowTitle(Txt(T::Set_COM));
     ports_ = new QComboBox(this);
@@ -117,14 +117,14 @@ QString chosenPort(const QComboBox* list) {
     return text.section(QStringLiteral(" \u2014 "), 0, 0).trimmed();
 }
 
-QString FrmComSet::port() const {
+QString PortSettingsDialog::port() const {
     return chosenPort(ports_);
 }
-int FrmComSet::handshaking() const {
+int PortSettingsDialog::handshaking() const {
     return handshaking_->currentIndex();
 }
 
-FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
+TransferProgressDialog::TransferProgressDialog(const QString& caption, QWidget* parent)
     : QDialog(parent), caption_(caption) {
     setObjectName(QStringLiteral("FrmProgress"));
     setWindowTitle(caption);
@@ -145,7 +145,7 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     cancel_ = new QPushButton(Txt(T::Cancel), this);
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
     cancel_->setAutoDefault(false);
-    connect(cancel_, &QPushButton::clicked, this, &FrmProgress::reject);
+    connect(cancel_, &QPushButton::clicked, this, &TransferProgressDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel_);
@@ -162,16 +162,16 @@ FrmProgress::FrmProgress(const QString& caption, QWidget* parent)
     FitWindowToTitle(this);
 }
 
-void FrmProgress::reject() {
+void TransferProgressDialog::reject() {
     emit stopRequested();
 }
 
-void FrmProgress::SetProgressValue(int percent) {
+void TransferProgressDialog::SetProgressValue(int percent) {
     bar_->setValue(percent);
     percent_->setText(QString::number(percent) + QLatin1Char('%'));
 }
 
-void FrmProgress::setSearching(bool on) {
+void TransferProgressDialog::setSearching(bool on) {
     setWindowTitle(on ? Txt(T::SearchMessage) : caption_);
     search_->setText(GetLangText(9010) + QLatin1Char('\n') + GetLangText(9014));
     search_->setVisible(on);
@@ -179,7 +179,7 @@ void FrmProgress::setSearching(bool on) {
     if (width() < minimumWidth()) resize(minimumWidth(), height());
 }
 
-void FrmProgress::setSearchTrying(const PortSettings& settings, const QString& adapter) {
+void TransferProgressDialog::setSearchTrying(const PortSettings& settings, const QString& adapter) {
     search_->setText(
         GetLangText(9010) + QLatin1Char('\n') +
         QStringLiteral("%1 %2   %3 %4   %5 %6")

@@ -15,10 +15,10 @@ class QTimer;
 namespace zelk7m {
 
 // "Program PassWord": up to four characters, never shown.
-class FrmPassWord : public QDialog {
+class PasswordDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit FrmPassWord(const QString& current, QWidget* parent = nullptr);
+    explicit PasswordDialog(const QString& current, QWidget* parent = nullptr);
     QString entry() const;
     QLineEdit* edit() const { return edit_; }
 
@@ -29,10 +29,10 @@ class FrmPassWord : public QDialog {
 // "Set COM": the serial port of the radio, each listed port named with its
 // adapter; the list follows cables plugged in and pulled. A path may be
 // typed (a virtual radio's terminal is never listed by the system).
-class FrmComSet : public QDialog {
+class PortSettingsDialog : public QDialog {
     Q_OBJECT
   public:
-    FrmComSet(const QString& current, int handshaking, QWidget* parent = nullptr);
+    PortSettingsDialog(const QString& current, int handshaking, QWidget* parent = nullptr);
     QString port() const;
     int handshaking() const;
     QComboBox* portList() const { return ports_; }
@@ -55,10 +55,10 @@ QString chosenPort(const QComboBox* list);
 // The progress window of a read or write: caption, bar, "N%" and Cancel.
 // It closes only when the transfer ends: Cancel, Escape and the close box
 // ask for a stop (stopRequested) and leave the window to the transfer's end.
-class FrmProgress : public QDialog {
+class TransferProgressDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit FrmProgress(const QString& caption, QWidget* parent = nullptr);
+    explicit TransferProgressDialog(const QString& caption, QWidget* parent = nullptr);
     void SetProgressValue(int percent);
     void setSearching(bool on);
     // The port search tries these settings now, on the port with this

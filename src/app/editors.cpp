@@ -45,20 +45,20 @@ QWidget* comingLater() {
 
 QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels,
                       Prompter& prompter) {
-    if (name == QLatin1String("frmCommChInfo")) return new FrmCommChInfo(channels);
-    if (name == QLatin1String("FrmScanInfo")) return new FrmScanInfo(channels);
-    if (name == QLatin1String("FrmCHInfoEdit")) return new FrmCHInfoEdit(channels);
+    if (name == QLatin1String("frmCommChInfo")) return new ChannelGridWindow(channels);
+    if (name == QLatin1String("FrmScanInfo")) return new ScanSettingsWindow(channels);
+    if (name == QLatin1String("FrmCHInfoEdit")) return new ChannelEditWindow(channels);
     DataHistory* history = channels.history();
-    if (name == QLatin1String("FrmTestData")) return new FrmTestData(state, prompter, history);
-    if (name == QLatin1String("FrmRadio")) return new FrmRadio(state.workspace.CurData.Fm, history);
+    if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state, prompter, history);
+    if (name == QLatin1String("FrmRadio")) return new FmRadioWindow(state.workspace.CurData.Fm, history);
     if (name == QLatin1String("FrmModelInfo"))
-        return new FrmModelInfo(state, [&prompter](QWidget* over, const QString& text) {
+        return new ModelInfoWindow(state, [&prompter](QWidget* over, const QString& text) {
             return prompter.ask(over, text, Prompter::Buttons::OkCancel,
                                 Prompter::Icon::Exclamation,
                                 Txt(T::Warning)) == Prompter::Answer::Ok;
         });
     if (name == QLatin1String("FrmBatch"))
-        return new FrmCHBatch(
+        return new BatchEditWindow(
             channels,
             [&prompter](QWidget* over, const QString& text) {
                 prompter.tell(over, text, Prompter::Icon::Exclamation);
@@ -68,12 +68,12 @@ QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& chan
                                     Prompter::Icon::Question) == Prompter::Answer::Ok;
             });
     if (name == QLatin1String("FrmOptFeatures"))
-        return new FrmOptFeatures(channels, state.featureFlags);
+        return new OptionFeaturesWindow(channels, state.featureFlags);
     if (name == QLatin1String("FrmKeyAssignm"))
-        return new FrmKeyAssignm(state.workspace.CurData.Keys, history);
-    if (name == QLatin1String("FrmDTMF")) return new FrmDTMF(channels);
+        return new KeyAssignmentWindow(state.workspace.CurData.Keys, history);
+    if (name == QLatin1String("FrmDTMF")) return new DtmfWindow(channels);
     if (name == QLatin1String("FrmEmbMsg"))
-        return new FrmEmbMsg(state.workspace.CurData.Messages, history);
+        return new EmbeddedMessageWindow(state.workspace.CurData.Messages, history);
     return comingLater();
 }
 

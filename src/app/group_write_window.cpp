@@ -44,7 +44,7 @@ QString plain(T id) {
 }
 } // namespace
 
-FrmGroupWrite::FrmGroupWrite(AppState& state, Prompter& prompter,
+GroupWriteWindow::GroupWriteWindow(AppState& state, Prompter& prompter,
                              std::function<void()> commitEditors, QWidget* parent)
     : QWidget(parent), state_(state), prompter_(prompter),
       commitEditors_(std::move(commitEditors)) {
@@ -93,19 +93,19 @@ FrmGroupWrite::FrmGroupWrite(AppState& state, Prompter& prompter,
     summary_->setObjectName(QStringLiteral("LabelSummary"));
     layout->addWidget(summary_);
 
-    connect(writeNext_, &QPushButton::clicked, this, &FrmGroupWrite::writeNextRadio);
-    connect(changeLog_, &QPushButton::clicked, this, &FrmGroupWrite::chooseLogPath);
+    connect(writeNext_, &QPushButton::clicked, this, &GroupWriteWindow::writeNextRadio);
+    connect(changeLog_, &QPushButton::clicked, this, &GroupWriteWindow::chooseLogPath);
     retranslate();
     updateDefaultLogPath();
     updateControls();
 }
 
-FrmGroupWrite::~FrmGroupWrite() {
+GroupWriteWindow::~GroupWriteWindow() {
     // Radios still being written are stopped and logged before the window goes.
     if (writer_) writer_->stop();
 }
 
-QWidget* FrmGroupWrite::buildDataBox() {
+QWidget* GroupWriteWindow::buildDataBox() {
     auto* box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("FrameData"));
     auto* grid = new QGridLayout(box);
@@ -123,7 +123,7 @@ QWidget* FrmGroupWrite::buildDataBox() {
     grid->addWidget(dataFileEdit_, 1, 1);
     grid->addWidget(browse_, 1, 2);
     grid->setColumnStretch(1, 1);
-    connect(browse_, &QPushButton::clicked, this, &FrmGroupWrite::browseDataFile);
+    connect(browse_, &QPushButton::clicked, this, &GroupWriteWindow::browseDataFile);
     connect(dataFile_, &QRadioButton::toggled, this, [this] {
         updateDefaultLogPath();
         updateControls();
@@ -136,7 +136,7 @@ QWidget* FrmGroupWrite::buildDataBox() {
     return box;
 }
 
-QWidget* FrmGroupWrite::buildPortBox() {
+QWidget* GroupWriteWindow::buildPortBox() {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("FramePorts"));
     auto* grid = new QGridLayout(box);
@@ -163,13 +163,13 @@ QWidget* FrmGroupWrite::buildPortBox() {
     grid->addWidget(ports_, 1, 1);
     grid->addWidget(removePort_, 1, 2, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
-    connect(addPort_, &QPushButton::clicked, this, &FrmGroupWrite::addPort);
-    connect(removePort_, &QPushButton::clicked, this, &FrmGroupWrite::removePort);
-    connect(ports_, &QListWidget::itemSelectionChanged, this, &FrmGroupWrite::updateControls);
+    connect(addPort_, &QPushButton::clicked, this, &GroupWriteWindow::addPort);
+    connect(removePort_, &QPushButton::clicked, this, &GroupWriteWindow::removePort);
+    connect(ports_, &QListWidget::itemSelectionChanged, this, &GroupWriteWindow::updateControls);
     return box;
 }
 
-void FrmGroupWrite::retranslate() {
+void GroupWriteWindow::retranslate() {
     setWindowTitle(plain(T::GwTitle));
     findChild<QGroupBox*>(QStringLiteral("FrameData"))->setTitle(Txt(T::GwData));
     workingData_->setText(Txt(T::GwWorkingData));
@@ -190,15 +190,15 @@ void FrmGroupWrite::retranslate() {
     table_->setHorizontalHeaderLabels(headers);
 }
 
-bool FrmGroupWrite::running() const {
+bool GroupWriteWindow::running() const {
     return writer_ && writer_->running();
 }
 
-QString FrmGroupWrite::logPath() const {
+QString GroupWriteWindow::logPath() const {
     return logEdit_->text();
 }
 
-void FrmGroupWrite::updateControls() {
+void GroupWriteWindow::updateControls() {
     const bool busy = running();
     const bool fixed = writer_ != nullptr; // the data and the log of this run
     for (QWidget* w : {static_cast<QWidget*>(workingData_), static_cast<QWidget*>(dataFile_),
@@ -212,25 +212,25 @@ void FrmGroupWrite::updateControls() {
     writeNext_->setEnabled(!busy && !logBroken_);
 }
 
-void FrmGroupWrite::addPort() {
+void GroupWriteWindow::addPort() {
     const QString port = portCombo_->currentText().trimmed();
     if (port.isEmpty() || !ports_->findItems(port, Qt::MatchExactly).isEmpty()) return;
     ports_->addItem(port);
     updateControls();
 }
 
-void FrmGroupWrite::removePort() {
+void GroupWriteWindow::removePort() {
     delete ports_->currentItem();
     updateControls();
 }
 
-void FrmGroupWrite::browseDataFile() {
+void GroupWriteWindow::browseDataFile() {
     const QString path =
         prompter_.openFileName(this, Txt(T::DataFile) + QStringLiteral(" (*.dat)"));
     if (!path.isEmpty()) dataFileEdit_->setText(path);
 }
 
-void FrmGroupWrite::chooseLogPath() {
+void GroupWriteWindow::chooseLogPath() {
     const QString path = prompter_.saveFileName(this, logEdit_->text(),
                                                 plain(T::GwLogFilter) + QStringLiteral(" (*.csv)"));
     if (path.isEmpty()) return;
@@ -239,7 +239,7 @@ void FrmGroupWrite::chooseLogPath() {
 }
 
 // Beside the data file; for working data that was never saved, in the home folder.
-void FrmGroupWrite::updateDefaultLogPath() {
+void GroupWriteWindow::updateDefaultLogPath() {
     if (logChosen_ || writer_) return;
     QString source = state_.workspace.DataModified
                          ? QDir::home().filePath(FileTitleOf(state_.workspace.CurFileName))
@@ -250,7 +250,7 @@ void FrmGroupWrite::updateDefaultLogPath() {
 
 // The data and the log of the run: fixed by its first radio. False (after a
 // message) when either cannot be had; nothing is written then.
-bool FrmGroupWrite::startRun() {
+bool GroupWriteWindow::startRun() {
     FleetData fleet;
     // The log is appended to: named as the data file, it would destroy it.
     if (dataFile_->isChecked() && SameFile(dataFileEdit_->text(), logEdit_->text())) {
@@ -298,7 +298,7 @@ bool FrmGroupWrite::startRun() {
     return true;
 }
 
-void FrmGroupWrite::writeNextRadio() {
+void GroupWriteWindow::writeNextRadio() {
     if (running() || logBroken_) return;
     QStringList ports;
     for (int i = 0; i < ports_->count(); ++i)
@@ -317,7 +317,7 @@ void FrmGroupWrite::writeNextRadio() {
     updateControls();
 }
 
-void FrmGroupWrite::buildProgressBars(const QStringList& ports) {
+void GroupWriteWindow::buildProgressBars(const QStringList& ports) {
     qDeleteAll(bars_);
     bars_.clear();
     for (int i = 0; i < ports.size(); ++i) {
@@ -330,7 +330,7 @@ void FrmGroupWrite::buildProgressBars(const QStringList& ports) {
     }
 }
 
-void FrmGroupWrite::showProgress(int port, FleetStage stage, int percent) {
+void GroupWriteWindow::showProgress(int port, FleetStage stage, int percent) {
     QProgressBar* bar = bars_.value(port);
     if (!bar) return;
     const QString name = bar->property("port").toString();
@@ -353,7 +353,7 @@ void FrmGroupWrite::showProgress(int port, FleetStage stage, int percent) {
     bar->setValue(percent);
 }
 
-void FrmGroupWrite::radioEnded(const FleetRadio& radio) {
+void GroupWriteWindow::radioEnded(const FleetRadio& radio) {
     ++counts_[int(radio.outcome)];
     const int port = int(writer_->ports().indexOf(radio.port));
     if (QProgressBar* bar = bars_.value(port)) {
@@ -384,7 +384,7 @@ void FrmGroupWrite::radioEnded(const FleetRadio& radio) {
     }
 }
 
-void FrmGroupWrite::roundEnded() {
+void GroupWriteWindow::roundEnded() {
     state_.enteredPassword = writer_->EnteredPassword;
     const int total = counts_[0] + counts_[1] + counts_[2] + counts_[3];
     summary_->setText(Txt(T::GwSummary)
@@ -399,7 +399,7 @@ void FrmGroupWrite::roundEnded() {
     writeNext_->setFocus();
 }
 
-void FrmGroupWrite::closeEvent(QCloseEvent* event) {
+void GroupWriteWindow::closeEvent(QCloseEvent* event) {
     if (writer_) writer_->stop();
     event->accept();
 }
@@ -412,7 +412,7 @@ void ShowGroupWriteWindow(WindowServices& window, AppState& state, Prompter& pro
         mdi->setActiveSubWindow(open);
         return;
     }
-    auto* content = new FrmGroupWrite(state, prompter, [&window] { window.commitPendingInput(); });
+    auto* content = new GroupWriteWindow(state, prompter, [&window] { window.commitPendingInput(); });
     ShowChildWindow(window, content, QStringLiteral("FrmGroupWrite"), QSize(720, 520));
 }
 

@@ -31,13 +31,13 @@ struct AppState;
 // in the window's log table and in the log file beside the data file. The
 // data and the log file are fixed by the first radio; the window stays for
 // the next radio until it is closed.
-class FrmGroupWrite : public QWidget {
+class GroupWriteWindow : public QWidget {
     Q_OBJECT
   public:
     // `commitEditors` stores what open editors still hold in their controls.
-    FrmGroupWrite(AppState& state, Prompter& prompter, std::function<void()> commitEditors,
+    GroupWriteWindow(AppState& state, Prompter& prompter, std::function<void()> commitEditors,
                   QWidget* parent = nullptr);
-    ~FrmGroupWrite() override;
+    ~GroupWriteWindow() override;
 
     void writeNextRadio();
     bool running() const;

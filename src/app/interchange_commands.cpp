@@ -124,7 +124,7 @@ void InterchangeCommands::importChannels() {
                        Prompter::Icon::Exclamation);
         return;
     }
-    FrmImportChannels dialog(path, base, run, window_.mainWidget());
+    ImportChannelsDialog dialog(path, base, run, window_.mainWidget());
     if (dialog.exec() != QDialog::Accepted || dialog.result().imported == 0) return;
     replaceWorkingData(dialog.result().data);
 }
@@ -153,27 +153,27 @@ void InterchangeCommands::compareWith() {
         return;
     }
     auto* compare =
-        new FrmCompare(DiffData(state_.workspace.CurData, other, LangIndex()), FileTitleOf(path));
-    connect(compare, &FrmCompare::channelRequested, this, &InterchangeCommands::showChannel);
+        new CompareWindow(DiffData(state_.workspace.CurData, other, LangIndex()), FileTitleOf(path));
+    connect(compare, &CompareWindow::channelRequested, this, &InterchangeCommands::showChannel);
     ShowChildWindow(window_, compare, QStringLiteral("FrmCompare"));
 }
 
 void InterchangeCommands::checkData() {
     if (checkWindow_) {
-        if (auto* check = qobject_cast<FrmCheckData*>(checkWindow_->widget())) check->refresh();
+        if (auto* check = qobject_cast<CheckDataWindow*>(checkWindow_->widget())) check->refresh();
         window_.mdiArea()->setActiveSubWindow(checkWindow_);
         return;
     }
-    auto* check = new FrmCheckData(
+    auto* check = new CheckDataWindow(
         [this] { return CheckData(state_.workspace.CurData, state_.workspace.Identity); });
-    connect(check, &FrmCheckData::channelRequested, this, &InterchangeCommands::showChannel);
+    connect(check, &CheckDataWindow::channelRequested, this, &InterchangeCommands::showChannel);
     checkWindow_ = ShowChildWindow(window_, check, QStringLiteral("FrmCheckData"));
 }
 
 void InterchangeCommands::showChannel(int channel) {
     window_.ShowEditor(QStringLiteral("frmCommChInfo"));
     QMdiSubWindow* sub = window_.editor(QStringLiteral("frmCommChInfo"));
-    auto* grid = sub ? qobject_cast<FrmCommChInfo*>(sub->widget()) : nullptr;
+    auto* grid = sub ? qobject_cast<ChannelGridWindow*>(sub->widget()) : nullptr;
     if (!grid) return;
     window_.mdiArea()->setActiveSubWindow(sub);
     // Model row r is the grid row of channel r (row 0 the VFO).

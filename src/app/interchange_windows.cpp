@@ -35,7 +35,7 @@ template <class Window> void jumpOnDoubleClick(Window* window, QTreeWidget* list
 
 // ---- Import Channels ------------------------------------------------------------
 
-FrmImportChannels::FrmImportChannels(const QString& path, const RadioData& base,
+ImportChannelsDialog::ImportChannelsDialog(const QString& path, const RadioData& base,
                                      std::function<CsvImport(bool renumber)> runImport,
                                      QWidget* parent)
     : QDialog(parent), base_(base), runImport_(std::move(runImport)) {
@@ -64,7 +64,7 @@ FrmImportChannels::FrmImportChannels(const QString& path, const RadioData& base,
     cancel->setObjectName(QStringLiteral("ImportCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(renumber_, &QCheckBox::toggled, this, &FrmImportChannels::refresh);
+    connect(renumber_, &QCheckBox::toggled, this, &ImportChannelsDialog::refresh);
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(fileLabel);
@@ -78,7 +78,7 @@ FrmImportChannels::FrmImportChannels(const QString& path, const RadioData& base,
     refresh();
 }
 
-void FrmImportChannels::refresh() {
+void ImportChannelsDialog::refresh() {
     result_ = runImport_(renumber_->isChecked());
     const int lang = LangIndex();
     summary_->setText(result_.imported > 0 ? FillPlaceholders(Txt(T::ImportCount),
@@ -95,7 +95,7 @@ void FrmImportChannels::refresh() {
 
 // ---- Check Data ---------------------------------------------------------------------
 
-FrmCheckData::FrmCheckData(std::function<QList<Problem>()> check, QWidget* parent)
+CheckDataWindow::CheckDataWindow(std::function<QList<Problem>()> check, QWidget* parent)
     : QWidget(parent), check_(std::move(check)) {
     setWindowTitle(Txt(T::CheckTitle));
     list_ = NewResultList(this, "CheckList", {Txt(T::ColCH), Txt(T::ColProblem)});
@@ -104,14 +104,14 @@ FrmCheckData::FrmCheckData(std::function<QList<Problem>()> check, QWidget* paren
     jumpOnDoubleClick(this, list_);
     auto* again = new QPushButton(Txt(T::CheckAgain), this);
     again->setObjectName(QStringLiteral("CheckAgain"));
-    connect(again, &QPushButton::clicked, this, &FrmCheckData::refresh);
+    connect(again, &QPushButton::clicked, this, &CheckDataWindow::refresh);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(CloseButtonRow(this, {again}));
     refresh();
 }
 
-void FrmCheckData::refresh() {
+void CheckDataWindow::refresh() {
     list_->clear();
     const QList<Problem> problems = check_();
     for (const Problem& p : problems) {
@@ -127,7 +127,7 @@ void FrmCheckData::refresh() {
 
 // ---- Compare With ------------------------------------------------------------------
 
-FrmCompare::FrmCompare(const QList<Difference>& differences, const QString& otherName,
+CompareWindow::CompareWindow(const QList<Difference>& differences, const QString& otherName,
                        QWidget* parent)
     : QWidget(parent), differences_(differences) {
     setWindowTitle(FillPlaceholders(Txt(T::CompareTitle), {otherName}));
@@ -138,7 +138,7 @@ FrmCompare::FrmCompare(const QList<Difference>& differences, const QString& othe
     jumpOnDoubleClick(this, list_);
     all_ = new QCheckBox(Txt(T::CompareAll), this);
     all_->setObjectName(QStringLiteral("CompareAll"));
-    connect(all_, &QCheckBox::toggled, this, &FrmCompare::fill);
+    connect(all_, &QCheckBox::toggled, this, &CompareWindow::fill);
     notListed_ = new QLabel(this);
     notListed_->setObjectName(QStringLiteral("CompareNotListed"));
     notListed_->setBuddy(list_);
@@ -150,7 +150,7 @@ FrmCompare::FrmCompare(const QList<Difference>& differences, const QString& othe
     fill();
 }
 
-void FrmCompare::fill() {
+void CompareWindow::fill() {
     list_->clear();
     const bool all = all_->isChecked();
     int notListed = 0;

@@ -22,12 +22,12 @@ namespace zelk7m {
 // and what it changes outside the channel list, before it replaces the
 // channel list; the check box fills channels 1, 2, 3... in file order
 // instead of going by Location.
-class FrmImportChannels : public QDialog {
+class ImportChannelsDialog : public QDialog {
     Q_OBJECT
   public:
     // `runImport` reads the file again with or without renumbering into
     // the working data `base`.
-    FrmImportChannels(const QString& path, const RadioData& base,
+    ImportChannelsDialog(const QString& path, const RadioData& base,
                       std::function<CsvImport(bool renumber)> runImport, QWidget* parent = nullptr);
     const CsvImport& result() const { return result_; }
     QCheckBox* renumberBox() const { return renumber_; }
@@ -47,10 +47,10 @@ class FrmImportChannels : public QDialog {
 
 // "Check Data": one row per problem; a double-click on a row shows its
 // channel in the channel grid.
-class FrmCheckData : public QWidget {
+class CheckDataWindow : public QWidget {
     Q_OBJECT
   public:
-    FrmCheckData(std::function<QList<Problem>()> check, QWidget* parent = nullptr);
+    CheckDataWindow(std::function<QList<Problem>()> check, QWidget* parent = nullptr);
     void refresh();
     QTreeWidget* list() const { return list_; }
 
@@ -65,10 +65,10 @@ class FrmCheckData : public QWidget {
 // "Compare With": what differs between the working data and a data file,
 // one row per line of `zelk7m-cli diff`; reserved and derived values are
 // listed when the check box asks for them.
-class FrmCompare : public QWidget {
+class CompareWindow : public QWidget {
     Q_OBJECT
   public:
-    FrmCompare(const QList<Difference>& differences, const QString& otherName,
+    CompareWindow(const QList<Difference>& differences, const QString& otherName,
                QWidget* parent = nullptr);
     QTreeWidget* list() const { return list_; }
     QCheckBox* allBox() const { return all_; }

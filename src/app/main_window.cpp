@@ -449,17 +449,17 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (content->windowTitle().isEmpty()) content->setWindowTitle(caption);
     sub->setWindowTitle(content->windowTitle());
     sub->resize(sub->sizeHint());
-    if (auto* grid = qobject_cast<FrmCommChInfo*>(content)) {
-        connect(grid, &FrmCommChInfo::channelEditRequested, this,
+    if (auto* grid = qobject_cast<ChannelGridWindow*>(content)) {
+        connect(grid, &ChannelGridWindow::channelEditRequested, this,
                 [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
         rowCommands_->attach(*grid);
     }
     // A new band or model: changed data is offered for saving, and a new data
     // set comes once the dialog has closed.
-    if (auto* model = qobject_cast<FrmModelInfo*>(content)) {
+    if (auto* model = qobject_cast<ModelInfoWindow*>(content)) {
         model->setMayDiscardData([this] { return mayDiscardData(); });
         connect(
-            model, &FrmModelInfo::newDataRequested, this, [this] { LoadNewDoc(false); },
+            model, &ModelInfoWindow::newDataRequested, this, [this] { LoadNewDoc(false); },
             Qt::QueuedConnection);
     }
     return sub;
@@ -545,7 +545,7 @@ void MainWindow::setPassword() {
 }
 
 void MainWindow::setCom() {
-    FrmComSet dialog(state_.setup.ComPort, state_.setup.Handshaking, this);
+    PortSettingsDialog dialog(state_.setup.ComPort, state_.setup.Handshaking, this);
     if (dialog.exec() != QDialog::Accepted) return;
     state_.setup.ComPort = dialog.port();
     state_.setup.Handshaking = dialog.handshaking();
@@ -557,12 +557,12 @@ void MainWindow::setCom() {
 }
 
 void MainWindow::checkCable() {
-    FrmCheckCable dialog(state_.setup.ComPort, this);
+    CheckCableDialog dialog(state_.setup.ComPort, this);
     dialog.exec();
 }
 
 void MainWindow::setLanguage() {
-    FrmSetLanguage dialog(this);
+    LanguageDialog dialog(this);
     dialog.exec();
     // The change applies when this window is next activated.
     QTimer::singleShot(0, this, [this] {

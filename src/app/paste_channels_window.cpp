@@ -12,7 +12,7 @@
 
 namespace zelk7m {
 
-FrmPasteChannels::FrmPasteChannels(const PastedText& pasted, int target, QWidget* parent)
+PasteChannelsDialog::PasteChannelsDialog(const PastedText& pasted, int target, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPasteChannels"));
     setWindowTitle(NamedStep(T::MenuPasteChannels)());

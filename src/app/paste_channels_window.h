@@ -14,10 +14,10 @@ namespace zelk7m {
 // "Paste Channels" for text from a spreadsheet: what the CSV import's rules
 // skipped or changed, row by row, before anything is pasted. A paste takes
 // every row or none: with a skipped row it cannot be confirmed.
-class FrmPasteChannels : public QDialog {
+class PasteChannelsDialog : public QDialog {
     Q_OBJECT
   public:
-    FrmPasteChannels(const PastedText& pasted, int target, QWidget* parent = nullptr);
+    PasteChannelsDialog(const PastedText& pasted, int target, QWidget* parent = nullptr);
     QLabel* summary() const { return summary_; }
     QListWidget* notes() const { return notes_; }
     QPushButton* pasteButton() const { return paste_; }

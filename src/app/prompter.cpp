@@ -85,7 +85,7 @@ QString DialogPrompter::saveFileName(QWidget* parent, const QString& start, cons
 }
 
 std::optional<QString> DialogPrompter::password(QWidget* parent, const QString& current) {
-    FrmPassWord dialog(current, parent);
+    PasswordDialog dialog(current, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.entry();
 }

@@ -65,18 +65,18 @@ void SafetyCommands::retranslate() {
 
 void SafetyCommands::showBackups() {
     if (backupsWindow_) {
-        if (auto* backups = qobject_cast<FrmBackups*>(backupsWindow_->widget())) backups->refresh();
+        if (auto* backups = qobject_cast<BackupsWindow*>(backupsWindow_->widget())) backups->refresh();
         window_.mdiArea()->setActiveSubWindow(backupsWindow_);
         return;
     }
-    auto* backups = new FrmBackups(BackupFolder());
+    auto* backups = new BackupsWindow(BackupFolder());
     // Opening replaces the working data and closes every window, this one
     // too: only once its button has let go.
     connect(
-        backups, &FrmBackups::openRequested, this,
+        backups, &BackupsWindow::openRequested, this,
         [this](const QString& path) { openBackup(path); }, Qt::QueuedConnection);
     connect(
-        backups, &FrmBackups::writeRequested, this,
+        backups, &BackupsWindow::writeRequested, this,
         [this](const QString& path) { writeBackup(path); }, Qt::QueuedConnection);
     backupsWindow_ = ShowChildWindow(window_, backups, QStringLiteral("FrmBackups"));
 }
@@ -105,7 +105,7 @@ void SafetyCommands::keepBackup(BackupKind kind) {
                            .arg(QDir::toNativeSeparators(BackupFolder()), kept.result.message()),
                        Prompter::Icon::Exclamation);
     if (backupsWindow_)
-        if (auto* backups = qobject_cast<FrmBackups*>(backupsWindow_->widget())) backups->refresh();
+        if (auto* backups = qobject_cast<BackupsWindow*>(backupsWindow_->widget())) backups->refresh();
 }
 
 void SafetyCommands::finishWrite() {
@@ -141,8 +141,8 @@ void SafetyCommands::verifyWrite() {
         prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyPassed));
         return;
     }
-    auto* report = new FrmVerifyReport(mismatches);
-    connect(report, &FrmVerifyReport::channelRequested, &interchange_,
+    auto* report = new VerifyReportWindow(mismatches);
+    connect(report, &VerifyReportWindow::channelRequested, &interchange_,
             &InterchangeCommands::showChannel);
     ShowChildWindow(window_, report, QStringLiteral("FrmVerifyReport"));
     prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyFailed).arg(mismatches.size()),

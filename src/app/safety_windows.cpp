@@ -30,7 +30,7 @@ QPushButton* newButton(QWidget* parent, const char* name, T text) {
 
 // ---- Backups -----------------------------------------------------------------------
 
-FrmBackups::FrmBackups(QString folder, QWidget* parent)
+BackupsWindow::BackupsWindow(QString folder, QWidget* parent)
     : QWidget(parent), folder_(std::move(folder)) {
     setWindowTitle(Txt(T::BackupsTitle));
     folderLabel_ = new QLabel(this);
@@ -44,7 +44,7 @@ FrmBackups::FrmBackups(QString folder, QWidget* parent)
     folderLabel_->setBuddy(list_);
     open_ = newButton(this, "BackupOpen", T::BackupOpen);
     write_ = newButton(this, "BackupWrite", T::BackupWrite);
-    connect(list_, &QTreeWidget::currentItemChanged, this, &FrmBackups::updateButtons);
+    connect(list_, &QTreeWidget::currentItemChanged, this, &BackupsWindow::updateButtons);
     connect(list_, &QTreeWidget::itemActivated, this, [this] {
         if (open_->isEnabled()) emit openRequested(chosenPath());
     });
@@ -57,7 +57,7 @@ FrmBackups::FrmBackups(QString folder, QWidget* parent)
     refresh();
 }
 
-void FrmBackups::refresh() {
+void BackupsWindow::refresh() {
     list_->clear();
     const QList<BackupInfo> backups = ListBackups(folder_);
     for (const BackupInfo& b : backups) {
@@ -80,12 +80,12 @@ void FrmBackups::refresh() {
     updateButtons();
 }
 
-QString FrmBackups::chosenPath() const {
+QString BackupsWindow::chosenPath() const {
     const QTreeWidgetItem* item = list_->currentItem();
     return item ? item->data(0, PathRole).toString() : QString();
 }
 
-void FrmBackups::updateButtons() {
+void BackupsWindow::updateButtons() {
     const bool chosen = !chosenPath().isEmpty();
     open_->setEnabled(chosen);
     write_->setEnabled(chosen);
@@ -93,7 +93,7 @@ void FrmBackups::updateButtons() {
 
 // ---- Verify Report ---------------------------------------------------------------------
 
-FrmVerifyReport::FrmVerifyReport(const QList<WriteMismatch>& mismatches, QWidget* parent)
+VerifyReportWindow::VerifyReportWindow(const QList<WriteMismatch>& mismatches, QWidget* parent)
     : QWidget(parent) {
     setWindowTitle(Txt(T::VerifyReportTitle));
     auto* summary = new QLabel(Txt(T::VerifyReportSummary).arg(mismatches.size()), this);

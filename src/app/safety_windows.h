@@ -16,10 +16,10 @@ namespace zelk7m {
 // write, band, number of channels, first channel names). Open takes the
 // chosen backup as the working data, Write to Radio... writes it to the
 // radio after the usual question; a double-click opens.
-class FrmBackups : public QWidget {
+class BackupsWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmBackups(QString folder, QWidget* parent = nullptr);
+    explicit BackupsWindow(QString folder, QWidget* parent = nullptr);
     void refresh();
     QTreeWidget* list() const { return list_; }
     QPushButton* openButton() const { return open_; }
@@ -42,10 +42,10 @@ class FrmBackups : public QWidget {
 
 // "Verify Report": where the radio, read back after a write, differs from
 // what was written; a double-click on a channel's row shows the channel.
-class FrmVerifyReport : public QWidget {
+class VerifyReportWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmVerifyReport(const QList<WriteMismatch>& mismatches, QWidget* parent = nullptr);
+    explicit VerifyReportWindow(const QList<WriteMismatch>& mismatches, QWidget* parent = nullptr);
     QTreeWidget* list() const { return list_; }
 
   signals:

@@ -19,7 +19,7 @@
 
 namespace zelk7m {
 
-FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* history, QWidget* parent)
+TestDataWindow::TestDataWindow(AppState& state, Prompter& prompter, DataHistory* history, QWidget* parent)
     : QWidget(parent), state_(state), prompter_(prompter), history_(history),
       buffer_(state.workspace.TestData) {
     setWindowTitle(Txt(T::TestData));
@@ -54,8 +54,8 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* histo
     cancel->setObjectName(QStringLiteral("CommandCancel"));
     grid->addWidget(buttons, 4, 0, 1, 8);
     showBytes(buffer_);
-    connect(loadButton, &QPushButton::clicked, this, &FrmTestData::load);
-    connect(saveButton, &QPushButton::clicked, this, &FrmTestData::save);
+    connect(loadButton, &QPushButton::clicked, this, &TestDataWindow::load);
+    connect(saveButton, &QPushButton::clicked, this, &TestDataWindow::save);
     connect(ok, &QPushButton::clicked, this, [this] {
         storeFields();
         state_.workspace.TestData = buffer_;
@@ -65,28 +65,28 @@ FrmTestData::FrmTestData(AppState& state, Prompter& prompter, DataHistory* histo
     connect(cancel, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
 }
 
-void FrmTestData::reloadData() {
+void TestDataWindow::reloadData() {
     buffer_ = state_.workspace.TestData;
     showBytes(buffer_);
 }
 
-int FrmTestData::byteOf(const QString& text) {
+int TestDataWindow::byteOf(const QString& text) {
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     return !ok || v < 0 ? 0 : v > 255 ? 255 : int(v);
 }
 
-void FrmTestData::showBytes(const TestBytes& bytes) {
+void TestDataWindow::showBytes(const TestBytes& bytes) {
     for (int i = 0; i < 16; ++i)
         boxes_[i]->setText(QString::number(bytes[i]));
 }
 
-void FrmTestData::storeFields() {
+void TestDataWindow::storeFields() {
     for (int i = 0; i < 16; ++i)
         buffer_[i] = quint8(byteOf(boxes_[i]->text()));
 }
 
-void FrmTestData::load() {
+void TestDataWindow::load() {
     const QString path =
         prompter_.openFileName(this, Txt(T::TestDataFile) + QStringLiteral(" (*.ted)"));
     if (!path.isEmpty() && LoadTed(path, buffer_)) showBytes(buffer_);
@@ -94,7 +94,7 @@ void FrmTestData::load() {
 
 // The save dialog proposes the current data file's companion ".ted" file; a
 // data file is never overwritten with test bytes.
-void FrmTestData::save() {
+void TestDataWindow::save() {
     storeFields();
     const QString path =
         prompter_.saveFileName(this, CompanionTedPath(state_.workspace.CurFileName),
@@ -111,7 +111,7 @@ void FrmTestData::save() {
 }
 
 // The fields take no clipboard keys and no middle-button paste.
-bool FrmTestData::eventFilter(QObject* object, QEvent* event) {
+bool TestDataWindow::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||

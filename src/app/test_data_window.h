@@ -17,11 +17,11 @@ class Prompter;
 // "Test Data": the 16 factory test bytes, each in its own field, with loading
 // and saving of ".ted" files. OK hands the bytes to the program; Cancel
 // forgets the changes.
-class FrmTestData : public QWidget, public ShowsWorkingData {
+class TestDataWindow : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
     // OK is recorded as a step in `history` when there is one.
-    FrmTestData(AppState& state, Prompter& prompter, DataHistory* history = nullptr,
+    TestDataWindow(AppState& state, Prompter& prompter, DataHistory* history = nullptr,
                 QWidget* parent = nullptr);
     // Shows the program's test bytes again (after an undo or redo).
     void reloadData() override;

@@ -46,9 +46,9 @@ bool TransferCommands::runTransfer(T caption, CloneOp op) {
     succeeded_ = false;
     stopped_ = false;
     runningOp_ = op;
-    FrmProgress dialog(Txt(caption), window_.mainWidget());
+    TransferProgressDialog dialog(Txt(caption), window_.mainWidget());
     progress_ = &dialog;
-    connect(&dialog, &FrmProgress::stopRequested, this, &TransferCommands::stopTransfer);
+    connect(&dialog, &TransferProgressDialog::stopRequested, this, &TransferCommands::stopTransfer);
     QTimer::singleShot(0, &dialog, [this] { engine_.startTransfer(); });
     dialog.exec();
     progress_ = nullptr;

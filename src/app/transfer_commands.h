@@ -17,7 +17,7 @@ namespace zelk7m {
 
 class DataHistory;
 class FileCommands;
-class FrmProgress;
+class TransferProgressDialog;
 class InterchangeCommands;
 class WindowServices;
 struct AppState;
@@ -76,7 +76,7 @@ class TransferCommands : public QObject, private LinkPrompts {
     DataHistory& history_;
     SerialLink link_;
     CloneEngine engine_;
-    QPointer<FrmProgress> progress_;
+    QPointer<TransferProgressDialog> progress_;
     bool ended_ = false;
     bool succeeded_ = false;
     bool stopped_ = false; // the user stopped it from the progress window

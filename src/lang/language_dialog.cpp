@@ -13,7 +13,7 @@
 
 namespace zelk7m {
 
-FrmSetLanguage::FrmSetLanguage(QWidget* parent) : QDialog(parent) {
+LanguageDialog::LanguageDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSetLanguage"));
     setWindowTitle(Txt(T::Set_Language));
     list_ = new QComboBox(this);
@@ -34,7 +34,7 @@ FrmSetLanguage::FrmSetLanguage(QWidget* parent) : QDialog(parent) {
     FitWindowToTitle(this);
 }
 
-bool FrmSetLanguage::eventFilter(QObject* object, QEvent* event) {
+bool LanguageDialog::eventFilter(QObject* object, QEvent* event) {
     if (object == list_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -45,7 +45,7 @@ bool FrmSetLanguage::eventFilter(QObject* object, QEvent* event) {
     return QDialog::eventFilter(object, event);
 }
 
-void FrmSetLanguage::accept() {
+void LanguageDialog::accept() {
     const int chosen = list_->currentIndex() + 1;
     if (chosen >= 1 && chosen != LangIndex()) SetLangIndex(chosen);
     QDialog::accept();

@@ -10,10 +10,10 @@ namespace zelk7m {
 
 // "Set Language": picks English or Chinese. The change reaches the main
 // window when it is next activated.
-class FrmSetLanguage : public QDialog {
+class LanguageDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit FrmSetLanguage(QWidget* parent = nullptr);
+    explicit LanguageDialog(QWidget* parent = nullptr);
     QComboBox* list() const { return list_; }
     // OK: the chosen language becomes the current one.
     void accept() override;

@@ -67,7 +67,7 @@ class GridRows : public test::MainWindowFixture {
     RadioData& data() { return state.workspace.CurData; }
     QByteArray bytes() { return SerializeRadioData(data()); }
     ChannelGridView* grid() {
-        auto* gridWindow = content<FrmCommChInfo>("frmCommChInfo");
+        auto* gridWindow = content<ChannelGridWindow>("frmCommChInfo");
         return gridWindow ? gridWindow->grid() : nullptr;
     }
     QPoint numberCell(int channel) {
@@ -280,7 +280,7 @@ TEST_F(GridRows, ASpreadsheetsRowsArePastedAfterTheirReport) {
                        "6\tNFM\r\n2\tCALL\t146.0\tFM\r\n"));
     select({30});
     QStringList shown;
-    onModal<FrmPasteChannels>([&](FrmPasteChannels* report) {
+    onModal<PasteChannelsDialog>([&](PasteChannelsDialog* report) {
         for (int i = 0; i < report->notes()->count(); ++i)
             shown << report->notes()->item(i)->text();
         EXPECT_TRUE(report->pasteButton()->isEnabled());
@@ -363,7 +363,7 @@ TEST_F(GridRows, RefusalsChangeNoChannel) {
         const QByteArray before = bytes();
         bool reportShown = false;
         if (c.message.isEmpty()) {
-            onModal<FrmPasteChannels>([&](FrmPasteChannels* report) {
+            onModal<PasteChannelsDialog>([&](PasteChannelsDialog* report) {
                 reportShown = true;
                 EXPECT_FALSE(report->pasteButton()->isEnabled());
                 EXPECT_EQ(report->notes()->count(), 1);
@@ -438,9 +438,9 @@ TEST_F(GridRows, EveryWindowShowsTheResultAtOnce) {
     window->ShowEditor(QStringLiteral("FrmOptFeatures"));
     window->ShowEditor(QStringLiteral("frmCommChInfo"));
     window->history().clear();
-    auto* dialog = content<FrmCHInfoEdit>("FrmCHInfoEdit");
-    auto* scan = content<FrmScanInfo>("FrmScanInfo");
-    auto* functions = content<FrmOptFeatures>("FrmOptFeatures");
+    auto* dialog = content<ChannelEditWindow>("FrmCHInfoEdit");
+    auto* scan = content<ScanSettingsWindow>("FrmScanInfo");
+    auto* functions = content<OptionFeaturesWindow>("FrmOptFeatures");
     ASSERT_TRUE(dialog && scan && functions);
     select({3, 4});
     press(Qt::Key_Delete, Qt::ControlModifier);
@@ -459,7 +459,7 @@ TEST_F(GridRows, EveryWindowShowsTheResultAtOnce) {
 
 TEST_F(GridRows, SortChannelsAsTheWindowSays) {
     select({2, 3, 4, 6, 9});
-    onModal<FrmSortChannels>([](FrmSortChannels* sort) {
+    onModal<SortChannelsDialog>([](SortChannelsDialog* sort) {
         EXPECT_TRUE(sort->selectedButton()->isChecked());
         EXPECT_EQ(sort->selectedButton()->text(), QStringLiteral("Selected channels (5)"));
         sort->keyList()->setCurrentIndex(1); // Channel Name
@@ -471,7 +471,7 @@ TEST_F(GridRows, SortChannelsAsTheWindowSays) {
     EXPECT_EQ(statusLine(), QStringLiteral("Sort 5 Channels: Function Setup work channel 6 → 3; "
                                            "Scan priority channel 9 → 2."));
 
-    onModal<FrmSortChannels>([](FrmSortChannels* sort) {
+    onModal<SortChannelsDialog>([](SortChannelsDialog* sort) {
         sort->allButton()->setChecked(true);
         sort->orderList()->setCurrentIndex(1); // descending RX frequency
         sort->okButton()->click();

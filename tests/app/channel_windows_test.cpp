@@ -75,7 +75,7 @@ TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
     const BandChoice c = GetParam();
     state.workspace.CurData.Vfo.RxFreq.assign("145.12500"); // an edit to keep or lose
     window->ShowEditor(QStringLiteral("FrmDTMF"));
-    auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
+    auto* dialog = open<ModelInfoWindow>("FrmModelInfo", "mnuModelInfo");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->bandList()->currentText(), QStringLiteral("144 - 146 MHz"));
     EXPECT_EQ(dialog->modelList()->currentText(), QStringLiteral("ZEL-K7M"));
@@ -134,11 +134,11 @@ TEST_P(BandChangeOverWork, OffersTheDataForSavingFirst) {
     const QString clearQuestion = Txt(T::FrequencyDataCleared);
     if (c.changed) {
         QAbstractItemModel* grid =
-            content<FrmCommChInfo>("frmCommChInfo")->grid()->model(); // the VFO's RX cell
+            content<ChannelGridWindow>("frmCommChInfo")->grid()->model(); // the VFO's RX cell
         ASSERT_TRUE(grid->setData(grid->index(0, 1), QStringLiteral("145.12500")));
     }
     ASSERT_EQ(window->windowTitle(), caption("144 - 146 MHz", c.changed));
-    auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
+    auto* dialog = open<ModelInfoWindow>("FrmModelInfo", "mnuModelInfo");
     ASSERT_NE(dialog, nullptr);
     dialog->bandList()->setCurrentIndex(0);
     prompter.AnswerTo[saveQuestion] = c.save;
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return test::CaseName(p.param.what); });
 
 TEST_F(ChannelWindows, CancelClosesTheModelInformationWithoutAQuestion) {
-    auto* dialog = open<FrmModelInfo>("FrmModelInfo", "mnuModelInfo");
+    auto* dialog = open<ModelInfoWindow>("FrmModelInfo", "mnuModelInfo");
     ASSERT_NE(dialog, nullptr);
     for (QLabel* label : dialog->findChildren<QLabel*>()) // read with the list's value
         EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
@@ -208,7 +208,7 @@ TEST_F(ChannelWindows, ABatchApplyReachesTheRadiosMemory) {
     sim::VirtualRadio radio{sim::RadioOptions{}};
     ASSERT_TRUE(radio.start());
     state.setup.ComPort = radio.portPath();
-    auto* batch = open<FrmCHBatch>("FrmBatch", "MnuBatch");
+    auto* batch = open<BatchEditWindow>("FrmBatch", "MnuBatch");
     ASSERT_NE(batch, nullptr);
     batch->option(QStringLiteral("Option1_1"))->click();
     batch->firstBox()->setText(QStringLiteral("1"));

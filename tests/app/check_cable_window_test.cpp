@@ -60,7 +60,7 @@ class OnTree : public test::MainWindowFixture {
 TEST_F(OnTree, CheckCableShowsEveryFindingWithItsFix) {
     for (const int lang : {1, 2}) {
         SetLangIndex(lang);
-        FrmCheckCable cable(state.setup.ComPort);
+        CheckCableDialog cable(state.setup.ComPort);
         const QTableWidget* table = cable.findingsTable();
         EXPECT_EQ(table->rowCount(), cable.findings().size());
         const int permission = rowOf(table, TxtIn(T::DrCheckPermission, lang));
@@ -93,7 +93,7 @@ TEST_F(OnTree, CheckCableShowsEveryFindingWithItsFix) {
 // "Ask the Radio" probes the chosen port only; "All ports" checks each.
 TEST_F(OnTree, AskTheRadioProbesTheChosenPort) {
     tree.user(true, true);
-    FrmCheckCable cable(state.setup.ComPort);
+    CheckCableDialog cable(state.setup.ComPort);
     QStringList asked;
     cable.setProber([&asked](const QString& port) {
         asked << port;
@@ -122,7 +122,7 @@ TEST_F(OnTree, AskTheRadioProbesTheChosenPort) {
 // Set COM names each port's adapter, follows a cable plugged in and pulled
 // while it is open, and stores the bare port name.
 TEST_F(OnTree, SetComFollowsPlugInAndRemoval) {
-    FrmComSet com(QStringLiteral("/dev/ttyUSB0"), 0);
+    PortSettingsDialog com(QStringLiteral("/dev/ttyUSB0"), 0);
     QComboBox* list = com.portList();
     EXPECT_EQ(list->currentText(), QStringLiteral("/dev/ttyUSB0 — CH340 USB serial (1a86:7523)"));
     EXPECT_EQ(com.port(), QStringLiteral("/dev/ttyUSB0"));
@@ -149,7 +149,7 @@ TEST_F(OnTree, SettingMenuOpensCheckCable) {
     bool shown = false;
     QTimer closer; // the window is modal: look at it once it shows
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* w = qobject_cast<FrmCheckCable*>(QApplication::activeModalWidget())) {
+        if (auto* w = qobject_cast<CheckCableDialog*>(QApplication::activeModalWidget())) {
             shown = w->findingsTable()->rowCount() > 0;
             w->reject();
         }

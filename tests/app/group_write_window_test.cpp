@@ -43,7 +43,7 @@ namespace {
 class GroupWriteWindowTest : public test::MainWindowFixture {
   protected:
     std::vector<std::unique_ptr<sim::VirtualRadio>> radios;
-    FrmGroupWrite* frm = nullptr;
+    GroupWriteWindow* frm = nullptr;
 
     void SetUp() override {
         MainWindowFixture::SetUp();
@@ -58,7 +58,7 @@ class GroupWriteWindowTest : public test::MainWindowFixture {
         auto* sub =
             window->mdiArea()->findChild<QMdiSubWindow*>(QStringLiteral("FrmGroupWriteWindow"));
         ASSERT_TRUE(sub);
-        frm = qobject_cast<FrmGroupWrite*>(sub->widget());
+        frm = qobject_cast<GroupWriteWindow*>(sub->widget());
         ASSERT_TRUE(frm);
         frm->dataFileEdit()->setText(path("fleet.dat"));
     }

@@ -138,11 +138,11 @@ TEST(Dialogs, ShowTheirWholeCaptions) {
     };
     for (int lang : {1, 2}) {
         SetLangIndex(lang);
-        FrmPassWord password{QString()};
+        PasswordDialog password{QString()};
         EXPECT_GE(shownWidth(password), TitleWidth(&password)) << lang;
-        FrmSetLanguage language;
+        LanguageDialog language;
         EXPECT_GE(shownWidth(language), TitleWidth(&language)) << lang;
-        FrmProgress progress(Txt(T::ReadCaption));
+        TransferProgressDialog progress(Txt(T::ReadCaption));
         progress.show();
         progress.setSearching(true); // the long caption comes while the window is open
         EXPECT_EQ(progress.windowTitle(), Txt(T::SearchMessage));
@@ -158,8 +158,8 @@ TEST(Dialogs, ListsAreLabelledNotNamed) {
     AppState state;
     MainWindow window(state, prompter);
     window.ShowEditor(QStringLiteral("FrmCHInfoEdit"));
-    FrmComSet com(QStringLiteral("/dev/ttyUSB0"), 0);
-    FrmSetLanguage language;
+    PortSettingsDialog com(QStringLiteral("/dev/ttyUSB0"), 0);
+    LanguageDialog language;
     const QList<QWidget*> windows{window.editor(QStringLiteral("FrmCHInfoEdit"))->widget(), &com,
                                   &language};
     for (QWidget* w : windows) {
@@ -176,7 +176,7 @@ TEST(Dialogs, ListsAreLabelledNotNamed) {
 // The port search shows what it tries in the words of the language file.
 TEST(Dialogs, ThePortSearchSpeaksWithTheLanguageFile) {
     SetLangIndex(2);
-    FrmProgress progress(Txt(T::ReadCaption));
+    TransferProgressDialog progress(Txt(T::ReadCaption));
     progress.setSearching(true);
     progress.setSearchTrying({QStringLiteral("/dev/ttyS0"), 2, 1});
     EXPECT_EQ(progress.searchLabel()->text(),
@@ -190,7 +190,7 @@ TEST(Dialogs, ThePortSearchSpeaksWithTheLanguageFile) {
 
 TEST(Dialogs, EnterInTheLanguageListMovesOn) {
     SetLangIndex(1);
-    FrmSetLanguage dialog;
+    LanguageDialog dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     dialog.list()->setFocus();
@@ -444,7 +444,7 @@ TEST_F(MainWindowTest, UnchangedDataOpensWithoutAQuestionAndBadFilesSaySo) {
 
 TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
     window->ShowEditor(QStringLiteral("FrmDTMF"));
-    FrmSetLanguage dialog(window.get());
+    LanguageDialog dialog(window.get());
     dialog.list()->setCurrentIndex(1);
     dialog.accept();
     EXPECT_EQ(LangIndex(), 2);
@@ -462,12 +462,12 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
 
     // The same language again changes nothing.
-    FrmSetLanguage again(window.get());
+    LanguageDialog again(window.get());
     EXPECT_EQ(again.list()->itemText(0), QStringLiteral("英语"));
     again.accept();
     EXPECT_EQ(LangIndex(), 2);
 
-    FrmSetLanguage back(window.get());
+    LanguageDialog back(window.get());
     back.list()->setCurrentIndex(0);
     back.accept();
     QCoreApplication::sendEvent(window.get(), &activation);
@@ -632,7 +632,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     bool escaped = false;
     QTimer presser;
     QObject::connect(&presser, &QTimer::timeout, [&] {
-        auto* progress = window->findChild<FrmProgress*>(QStringLiteral("FrmProgress"));
+        auto* progress = window->findChild<TransferProgressDialog*>(QStringLiteral("FrmProgress"));
         if (escaped || !progress || progress->bar()->value() < 10) return;
         escaped = true;
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -655,7 +655,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     ASSERT_TRUE(escaped);
     EXPECT_FALSE(window->engine().isRunning());
     EXPECT_FALSE(window->link().isPortOpen());
-    EXPECT_EQ(window->findChild<FrmProgress*>(), nullptr);
+    EXPECT_EQ(window->findChild<TransferProgressDialog*>(), nullptr);
     EXPECT_EQ(prompter.wasAsked(
                   QStringLiteral("Stop the transfer? The radio may be left partly written.")),
               c.write);
@@ -698,7 +698,7 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     QStringList tried;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (auto* progress = window->findChild<FrmProgress*>(QStringLiteral("FrmProgress"))) {
+        if (auto* progress = window->findChild<TransferProgressDialog*>(QStringLiteral("FrmProgress"))) {
             if (!captions.contains(progress->windowTitle())) captions << progress->windowTitle();
             const QString text = progress->searchLabel()->text();
             if (progress->searchLabel()->isVisible() && !tried.contains(text)) tried << text;
@@ -947,7 +947,7 @@ TEST_F(MainWindowTest, ClosingTheProgramStoresTheEditStillTyped) {
     state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
     window->channels().setCurrentRow(2);
     window->ShowEditor(QStringLiteral("FrmCHInfoEdit"));
-    auto* dialog = window->editor(QStringLiteral("FrmCHInfoEdit"))->findChild<FrmCHInfoEdit*>();
+    auto* dialog = window->editor(QStringLiteral("FrmCHInfoEdit"))->findChild<ChannelEditWindow*>();
     ASSERT_NE(dialog, nullptr);
     QApplication::setActiveWindow(window.get());
     dialog->text(3)->setFocus();

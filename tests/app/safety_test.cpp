@@ -68,9 +68,9 @@ class SafetyTest : public test::MainWindowFixture {
         act("mnuWriteToRadio")->trigger();
         ASSERT_TRUE(waitFor([&] { return askedStarting(WriteDone); }));
     }
-    FrmBackups* backupsWindow() {
+    BackupsWindow* backupsWindow() {
         act("mnuBackups")->trigger();
-        auto* backups = window->findChild<FrmBackups*>();
+        auto* backups = window->findChild<BackupsWindow*>();
         EXPECT_NE(backups, nullptr);
         return backups;
     }
@@ -88,7 +88,7 @@ TEST_F(SafetyTest, ReadAndWriteLeaveBackupsThatOpenAndWriteBack) {
     state.workspace.CurData.Channels[0].ChName.assign("NEW");
     ASSERT_NO_FATAL_FAILURE(write());
 
-    FrmBackups* backups = backupsWindow();
+    BackupsWindow* backups = backupsWindow();
     ASSERT_NE(backups, nullptr);
     QTreeWidget* list = backups->list();
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -192,7 +192,7 @@ TEST_P(VerifyAfterWrite, ReportsWhatTheRadioHolds) {
     EXPECT_TRUE(prompter.wasAsked(WriteDone + u'\n' + QString::fromUtf8(c.message)))
         << c.what << ": " << prompter.Asked.join(u'|').toStdString();
 
-    auto* report = window->findChild<FrmVerifyReport*>();
+    auto* report = window->findChild<VerifyReportWindow*>();
     EXPECT_EQ(report != nullptr, !c.reportRow.isEmpty()) << c.what;
     if (report) {
         ASSERT_EQ(report->list()->topLevelItemCount(), 1) << c.what;

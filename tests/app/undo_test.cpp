@@ -82,7 +82,7 @@ class Undo : public test::MainWindowFixture {
     void editVfo() {
         window->ShowEditor(QStringLiteral("frmCommChInfo"));
         QAbstractItemModel* model =
-            content<FrmCommChInfo>(QStringLiteral("frmCommChInfo"))->grid()->model();
+            content<ChannelGridWindow>(QStringLiteral("frmCommChInfo"))->grid()->model();
         ASSERT_TRUE(model->setData(model->index(0, 1), QStringLiteral("145.12500")));
         ASSERT_TRUE(window->history().canUndo());
     }
@@ -103,7 +103,7 @@ void TypeAndEnter(QLineEdit* box, const QString& text) {
 }
 
 QAbstractItemModel* GridModel(QWidget* w) {
-    return static_cast<FrmCommChInfo*>(w)->grid()->model();
+    return static_cast<ChannelGridWindow*>(w)->grid()->model();
 }
 
 struct EditCase {
@@ -176,43 +176,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "Channel 40 RX Frequency"},
         EditCase{"edit dialog field", "FrmCHInfoEdit",
                  [](QWidget* w) {
-                     TypeAndEnter(static_cast<FrmCHInfoEdit*>(w)->text(0), QStringLiteral("145.3"));
+                     TypeAndEnter(static_cast<ChannelEditWindow*>(w)->text(0), QStringLiteral("145.3"));
                  },
-                 [](QWidget* w) { return static_cast<FrmCHInfoEdit*>(w)->text(0)->text(); },
+                 [](QWidget* w) { return static_cast<ChannelEditWindow*>(w)->text(0)->text(); },
                  "VFO RX Frequency"},
         EditCase{"scan window", "FrmScanInfo",
-                 [](QWidget* w) { ChooseNext(static_cast<FrmScanInfo*>(w)->list(5)); },
-                 [](QWidget* w) { return static_cast<FrmScanInfo*>(w)->list(5)->currentText(); },
+                 [](QWidget* w) { ChooseNext(static_cast<ScanSettingsWindow*>(w)->list(5)); },
+                 [](QWidget* w) { return static_cast<ScanSettingsWindow*>(w)->list(5)->currentText(); },
                  "Scan Information: Dropout Delay Time[s]"},
         EditCase{"function setup", "FrmOptFeatures",
-                 [](QWidget* w) { ChooseNext(static_cast<FrmOptFeatures*>(w)->list(0)); },
-                 [](QWidget* w) { return static_cast<FrmOptFeatures*>(w)->list(0)->currentText(); },
+                 [](QWidget* w) { ChooseNext(static_cast<OptionFeaturesWindow*>(w)->list(0)); },
+                 [](QWidget* w) { return static_cast<OptionFeaturesWindow*>(w)->list(0)->currentText(); },
                  "Function Setup: Squelch Level"},
         EditCase{"key setting", "FrmKeyAssignm",
-                 [](QWidget* w) { ChooseNext(static_cast<FrmKeyAssignm*>(w)->pf2()); },
-                 [](QWidget* w) { return static_cast<FrmKeyAssignm*>(w)->pf2()->currentText(); },
+                 [](QWidget* w) { ChooseNext(static_cast<KeyAssignmentWindow*>(w)->pf2()); },
+                 [](QWidget* w) { return static_cast<KeyAssignmentWindow*>(w)->pf2()->currentText(); },
                  "Key Setting: PF2 Key"},
         // Every character stores the code; the typing is one step.
         EditCase{"DTMF code typed", "FrmDTMF",
                  [](QWidget* w) {
-                     test::TypeOver(static_cast<FrmDTMF*>(w)->codeBox(0), QStringLiteral("159"));
+                     test::TypeOver(static_cast<DtmfWindow*>(w)->codeBox(0), QStringLiteral("159"));
                  },
-                 [](QWidget* w) { return static_cast<FrmDTMF*>(w)->codeBox(0)->text(); },
+                 [](QWidget* w) { return static_cast<DtmfWindow*>(w)->codeBox(0)->text(); },
                  "DTMF: PTT ID Starting(BOT)"},
         EditCase{"embedded message", "FrmEmbMsg",
                  [](QWidget* w) {
-                     TypeAndEnter(static_cast<FrmEmbMsg*>(w)->line(0), QStringLiteral("Howdy"));
+                     TypeAndEnter(static_cast<EmbeddedMessageWindow*>(w)->line(0), QStringLiteral("Howdy"));
                  },
-                 [](QWidget* w) { return static_cast<FrmEmbMsg*>(w)->line(0)->text(); },
+                 [](QWidget* w) { return static_cast<EmbeddedMessageWindow*>(w)->line(0)->text(); },
                  "Embedded Message: Message 1"},
         EditCase{"radio setting", "FrmRadio",
-                 [](QWidget* w) { ChooseNext(static_cast<FrmRadio*>(w)->list(0)); },
-                 [](QWidget* w) { return static_cast<FrmRadio*>(w)->list(0)->currentText(); },
+                 [](QWidget* w) { ChooseNext(static_cast<FmRadioWindow*>(w)->list(0)); },
+                 [](QWidget* w) { return static_cast<FmRadioWindow*>(w)->list(0)->currentText(); },
                  "Radio Setting: Mode"},
         // Many channels at once: one step.
         EditCase{"batch apply", "FrmBatch",
                  [](QWidget* w) {
-                     auto* batch = static_cast<FrmCHBatch*>(w);
+                     auto* batch = static_cast<BatchEditWindow*>(w);
                      test::TypeOver(batch->valueBox(0), QStringLiteral("145.5"));
                      test::TypeOver(batch->valueBox(1), QStringLiteral("25"));
                      batch->findChild<QPushButton*>(QStringLiteral("CommandApply"))->click();
@@ -310,7 +310,7 @@ const Command BandChange{
     "band change",
     [](Undo& t) {
         t.window->ShowEditor(QStringLiteral("FrmModelInfo"));
-        auto* dialog = t.content<FrmModelInfo>(QStringLiteral("FrmModelInfo"));
+        auto* dialog = t.content<ModelInfoWindow>(QStringLiteral("FrmModelInfo"));
         ASSERT_NE(dialog, nullptr);
         dialog->bandList()->setCurrentIndex(0);
         t.prompter.AnswerTo[QStringLiteral("Frequency data will be cleared.")] = Answer::Ok;
@@ -409,9 +409,9 @@ TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
     window->ShowEditor(QStringLiteral("FrmScanInfo"));
     window->ShowEditor(QStringLiteral("frmCommChInfo"));
     window->history().clear();
-    auto* grid = content<FrmCommChInfo>(QStringLiteral("frmCommChInfo"))->grid();
-    auto* dialog = content<FrmCHInfoEdit>(QStringLiteral("FrmCHInfoEdit"));
-    auto* scan = content<FrmScanInfo>(QStringLiteral("FrmScanInfo"));
+    auto* grid = content<ChannelGridWindow>(QStringLiteral("frmCommChInfo"))->grid();
+    auto* dialog = content<ChannelEditWindow>(QStringLiteral("FrmCHInfoEdit"));
+    auto* scan = content<ScanSettingsWindow>(QStringLiteral("FrmScanInfo"));
     QAbstractItemModel* model = grid->model();
     grid->setCurrentIndex(model->index(40, 1)); // the dialog follows channel 40
     ASSERT_TRUE(model->setData(model->index(40, 1), QStringLiteral("144.5")));
@@ -443,7 +443,7 @@ TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
 TEST_F(Undo, TheTestBytesOfTheirWindowAreOneStep) {
     const TestBytes before = state.workspace.TestData;
     window->ShowEditor(QStringLiteral("FrmTestData"));
-    auto* bytes = content<FrmTestData>(QStringLiteral("FrmTestData"));
+    auto* bytes = content<TestDataWindow>(QStringLiteral("FrmTestData"));
     ASSERT_NE(bytes, nullptr);
     test::TypeOver(bytes->field(0), QStringLiteral("77"));
     bytes->findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
@@ -462,7 +462,7 @@ TEST_F(Undo, TheTestBytesOfTheirWindowAreOneStep) {
 TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
     openRichFile();
     window->ShowEditor(QStringLiteral("FrmDTMF"));
-    auto* dtmf = content<FrmDTMF>(QStringLiteral("FrmDTMF"));
+    auto* dtmf = content<DtmfWindow>(QStringLiteral("FrmDTMF"));
     window->history().clear();
     QTableWidget* grid = dtmf->autodialGrid();
     const QString before = grid->item(2, 1)->text();
@@ -492,7 +492,7 @@ TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
     window->ShowEditor(QStringLiteral("FrmRadio"));
     QApplication::processEvents(); // the window area settles its windows
     QApplication::setActiveWindow(window.get());
-    auto* broadcast = content<FrmRadio>(QStringLiteral("FrmRadio"));
+    auto* broadcast = content<FmRadioWindow>(QStringLiteral("FrmRadio"));
     ASSERT_NE(broadcast, nullptr);
     QTableWidget* presets = broadcast->grid();
     presets->setFocus();
@@ -515,7 +515,7 @@ TEST_F(Undo, ABatchRemovalAsksFirstAndIsOneStep) {
     openRichFile();
     const QByteArray before = saveAs(QStringLiteral("before.dat"));
     window->ShowEditor(QStringLiteral("FrmBatch"));
-    auto* batch = content<FrmCHBatch>(QStringLiteral("FrmBatch"));
+    auto* batch = content<BatchEditWindow>(QStringLiteral("FrmBatch"));
     ASSERT_NE(batch, nullptr);
     test::TypeOver(batch->valueBox(0), QString()); // an empty RX start removes
     QPushButton* apply = batch->findChild<QPushButton*>(QStringLiteral("CommandApply"));

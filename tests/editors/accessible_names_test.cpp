@@ -90,7 +90,7 @@ TEST_P(AccessibleNames, EveryEditorNamesItsControlsInTheLanguageShown) {
     }
     RadioInfo info;
     info.BandIndex = 1;
-    FrmEMG radioInformation(info, QStringLiteral("ZEL-K7M"));
+    RadioInfoWindow radioInformation(info, QStringLiteral("ZEL-K7M"));
     expectNamesFollowTheLabels(&radioInformation);
 
     // The Close button speaks the language shown.

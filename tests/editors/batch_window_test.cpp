@@ -47,7 +47,7 @@ class BatchWindow : public ::testing::Test {
     QStringList asked;
     bool answer = true; // OK to every question
     std::unique_ptr<ChannelEditing> editing;
-    std::unique_ptr<FrmCHBatch> window;
+    std::unique_ptr<BatchEditWindow> window;
 
     void SetUp() override {
         SetLangIndex(1);
@@ -57,7 +57,7 @@ class BatchWindow : public ::testing::Test {
         editing = std::make_unique<ChannelEditing>(state, nullptr);
     }
     void open() {
-        window = std::make_unique<FrmCHBatch>(
+        window = std::make_unique<BatchEditWindow>(
             *editing, [this](QWidget*, const QString& text) { told << text; },
             [this](QWidget*, const QString& question) {
                 asked << question;
@@ -161,9 +161,9 @@ TEST_F(BatchWindow, RangeBoxesHoldOnlyChannelNumbers) {
 }
 
 TEST_F(BatchWindow, ApplyShowsInTheGridTheEditDialogAndTheScanWindow) {
-    FrmCommChInfo grid(*editing);
-    FrmCHInfoEdit dialog(*editing);
-    FrmScanInfo scan(*editing);
+    ChannelGridWindow grid(*editing);
+    ChannelEditWindow dialog(*editing);
+    ScanSettingsWindow scan(*editing);
     editing->setCurrentRow(4); // the dialog shows channel 3
     open();
     choose("Option1_1");

@@ -26,13 +26,13 @@ namespace {
 
 class ChannelEditDialog : public test::EditorFixture {
   protected:
-    std::unique_ptr<FrmCHInfoEdit> dialog;
+    std::unique_ptr<ChannelEditWindow> dialog;
 
     void SetUp() override {
         EditorFixture::SetUp();
         editing->storeCell(2, ChannelField::RxFrequency, QStringLiteral("150")); // channel 1
         editing->setCurrentRow(2);
-        dialog = std::make_unique<FrmCHInfoEdit>(*editing);
+        dialog = std::make_unique<ChannelEditWindow>(*editing);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
     }
@@ -132,7 +132,7 @@ TEST_F(ChannelEditDialog, TransmitAndListsStoreThroughTheGridsPath) {
 }
 
 TEST_F(ChannelEditDialog, GridAndDialogShowTheSameData) {
-    FrmCommChInfo grid(*editing);
+    ChannelGridWindow grid(*editing);
     grid.grid()->setCurrentIndex(
         grid.grid()->model()->index(1, 1)); // the dialog follows to channel 1
     EXPECT_EQ(dialog->selector()->currentText(), QStringLiteral("1"));
@@ -180,7 +180,7 @@ TEST_P(ClosingTheDialog, StoresBeforeDestructionNeverDuring) {
     const ChannelRecord before = *state.workspace.CurData.findChannel(1);
 
     auto area = std::make_unique<QMdiArea>();
-    auto* dialog = new FrmCHInfoEdit(editing);
+    auto* dialog = new ChannelEditWindow(editing);
     auto* sub = new EditorSubWindow;
     sub->setWidget(dialog);
     area->addSubWindow(sub);

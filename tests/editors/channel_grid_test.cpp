@@ -31,7 +31,7 @@ class ChannelGrid : public ::testing::Test {
     AppState state;
     QStringList warnings;
     std::unique_ptr<ChannelEditing> editing;
-    std::unique_ptr<FrmCommChInfo> window;
+    std::unique_ptr<ChannelGridWindow> window;
 
     void SetUp() override { open(false); }
     void open(bool offsetDisplay) {
@@ -42,7 +42,7 @@ class ChannelGrid : public ::testing::Test {
         FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
         editing =
             std::make_unique<ChannelEditing>(state, [this](const QString& w) { warnings << w; });
-        window = std::make_unique<FrmCommChInfo>(*editing);
+        window = std::make_unique<ChannelGridWindow>(*editing);
         window->show();
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
@@ -143,7 +143,7 @@ TEST_F(ChannelGrid, SettingsOfAnEmptyRowSendTheCursorToItsRx) {
 
 TEST_F(ChannelGrid, ClickingTheCurrentRowsMoreAgainReopensChannelEdit) {
     int requests = 0;
-    QObject::connect(window.get(), &FrmCommChInfo::channelEditRequested, [&] { ++requests; });
+    QObject::connect(window.get(), &ChannelGridWindow::channelEditRequested, [&] { ++requests; });
     click(2, 11);
     EXPECT_EQ(requests, 1);
     click(2, 11); // the dialog was closed meanwhile: the same cell opens it again
@@ -222,7 +222,7 @@ TEST_F(ChannelGrid, ChannelNumbersSelectRows) {
 // A drop carries the channels of a drag of this very grid; a drag of
 // another grid (another window, another instance) is not taken.
 TEST_F(ChannelGrid, OnlyItsOwnDragIsTaken) {
-    FrmCommChInfo other(*editing);
+    ChannelGridWindow other(*editing);
     QSignalSpy dropped(grid(), &ChannelGridView::channelsDropped);
     auto dropOn = [&](int channel, QMimeData* mime, Qt::KeyboardModifiers modifiers) {
         const QPoint at = grid()->visualRect(grid()->model()->index(channel, 0)).center();
@@ -273,7 +273,7 @@ TEST_F(ChannelGrid, TheOffsetDisplayShowsDuplexAndOffset) {
 
 TEST_F(ChannelGrid, ChineseTexts) {
     SetLangIndex(2);
-    window = std::make_unique<FrmCommChInfo>(*editing);
+    window = std::make_unique<ChannelGridWindow>(*editing);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("信道信息[信道 - VFO]"));
     EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("接收频率"));
@@ -320,13 +320,13 @@ TEST_P(DuplexChange, KeepsTheRowsRxAndOffset) {
     editing.setCurrentRow(2);
 
     if (c.dialog) {
-        FrmCHInfoEdit dialog(editing);
+        ChannelEditWindow dialog(editing);
         dialog.show();
         QComboBox* list = dialog.list(0);
         list->setCurrentIndex(c.duplex);
         emit list->activated(c.duplex);
     } else {
-        FrmCommChInfo window(editing);
+        ChannelGridWindow window(editing);
         window.show();
         QApplication::setActiveWindow(&window);
         ChannelGridView* grid = window.grid();
@@ -395,8 +395,8 @@ TEST_P(NoPaste, KeysAndMiddleButtonAreRefused) {
     editing.storeCell(2, ChannelField::IdCode, QStringLiteral("12"));
     editing.storeCell(2, ChannelField::Name, QStringLiteral("AB"));
     editing.setCurrentRow(2);
-    FrmCommChInfo grid(editing);
-    FrmCHInfoEdit dialog(editing);
+    ChannelGridWindow grid(editing);
+    ChannelEditWindow dialog(editing);
     QWidget* shown = c.dialog ? static_cast<QWidget*>(&dialog) : &grid;
     shown->show();
     QApplication::setActiveWindow(shown);

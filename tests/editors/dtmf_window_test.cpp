@@ -30,7 +30,7 @@ namespace {
 
 class Dtmf : public test::EditorFixture {
   protected:
-    std::unique_ptr<FrmDTMF> window;
+    std::unique_ptr<DtmfWindow> window;
 
     void SetUp() override {
         EditorFixture::SetUp();
@@ -38,7 +38,7 @@ class Dtmf : public test::EditorFixture {
             editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
     void open() {
-        window = std::make_unique<FrmDTMF>(*editing);
+        window = std::make_unique<DtmfWindow>(*editing);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
@@ -252,7 +252,7 @@ TEST_P(DtmfDecodeType, SetsTheChannelsIdCodeLimit) {
     EXPECT_EQ(channel(1).ChTextMaxLen, 10); // opening changes no channel
     EXPECT_EQ(idCode(1), QStringLiteral("12345"));
     editing->setCurrentRow(2);
-    FrmCHInfoEdit dialog(*editing); // shows channel 1
+    ChannelEditWindow dialog(*editing); // shows channel 1
     QTest::mouseClick(window->tabs()->tabBar(), Qt::LeftButton, {},
                       window->tabs()->tabBar()->tabRect(1).center());
     ChooseByKeys(window->decodeList(0), QString::fromLatin1(c.choose));
@@ -308,8 +308,8 @@ TEST_F(Dtmf, EditingAMemoryRefreshesTheChannelDialogAndFunctionSetup) {
     channel(3).ChAutodialNo = 20;
     state.workspace.CurData.Options.AutodialMemory = 2;
     editing->setCurrentRow(2);
-    FrmCHInfoEdit dialog(*editing); // channel 1
-    FrmOptFeatures setup(*editing, state.featureFlags);
+    ChannelEditWindow dialog(*editing); // channel 1
+    OptionFeaturesWindow setup(*editing, state.featureFlags);
     open();
     EXPECT_EQ(Entries(dialog.list(9)), (QStringList{QStringLiteral("Off"), QStringLiteral("2")}));
 

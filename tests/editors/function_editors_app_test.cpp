@@ -146,19 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"FrmOptFeatures",
                   [](QWidget* w) {
-                      test::ChooseByKeys(static_cast<FrmOptFeatures*>(w)->list(0),
+                      test::ChooseByKeys(static_cast<OptionFeaturesWindow*>(w)->list(0),
                                          QStringLiteral("7"));
                   },
                   0x08B4, QByteArray::fromHex("07")},
         WriteCase{"FrmKeyAssignm",
                   [](QWidget* w) {
-                      test::ChooseByKeys(static_cast<FrmKeyAssignm*>(w)->pf2(),
+                      test::ChooseByKeys(static_cast<KeyAssignmentWindow*>(w)->pf2(),
                                          QStringLiteral("Squelch Off"));
                   },
                   0x08D2, QByteArray::fromHex("01")},
         WriteCase{"FrmDTMF",
                   [](QWidget* w) {
-                      auto* dtmf = static_cast<FrmDTMF*>(w);
+                      auto* dtmf = static_cast<DtmfWindow*>(w);
                       QTabBar* bar = dtmf->tabs()->tabBar();
                       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
                       QTableWidget* grid = dtmf->autodialGrid();
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0x0A90, QByteArray::fromHex("01020E0FFFFFFFFFFFFFFFFFFFFFFFFF")},
         WriteCase{"FrmEmbMsg",
                   [](QWidget* w) {
-                      test::TypeOver(static_cast<FrmEmbMsg*>(w)->line(0),
+                      test::TypeOver(static_cast<EmbeddedMessageWindow*>(w)->line(0),
                                      QStringLiteral("Hello")); // focus stays in the box
                   },
                   0x0A10, QByteArray("Hello") + QByteArray(27, char(0xFF))}),
@@ -186,7 +186,7 @@ TEST_F(FunctionEditors, TheWindowsOpenInChinese) {
     act("mnuDTMF")->trigger();
     EXPECT_EQ(window->editor(QStringLiteral("FrmOptFeatures"))->windowTitle(),
               QStringLiteral("功能设置"));
-    EXPECT_EQ(content<FrmDTMF>("FrmDTMF")->tabs()->tabText(0), QStringLiteral("编码"));
+    EXPECT_EQ(content<DtmfWindow>("FrmDTMF")->tabs()->tabText(0), QStringLiteral("编码"));
 }
 
 } // namespace
@@ -202,7 +202,7 @@ TEST_F(FunctionEditors, AChineseMessageLineKeepsItsBytesThroughAnEditAndASave) {
     ASSERT_TRUE(window->openPath(file));
     QApplication::setActiveWindow(window.get());
     act("mnuEmbeddedMsg")->trigger();
-    auto* messages = content<FrmEmbMsg>("FrmEmbMsg");
+    auto* messages = content<EmbeddedMessageWindow>("FrmEmbMsg");
     ASSERT_NE(messages, nullptr);
     QLineEdit* line = messages->line(1);
     EXPECT_EQ(line->text(), QStringLiteral(u"你好 GBK"));

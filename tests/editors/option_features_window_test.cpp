@@ -22,7 +22,7 @@ namespace {
 
 class FunctionSetup : public test::EditorFixture {
   protected:
-    std::unique_ptr<FrmOptFeatures> window;
+    std::unique_ptr<OptionFeaturesWindow> window;
 
     void SetUp() override {
         EditorFixture::SetUp();
@@ -30,7 +30,7 @@ class FunctionSetup : public test::EditorFixture {
             editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
     void open() {
-        window = std::make_unique<FrmOptFeatures>(*editing, state.featureFlags);
+        window = std::make_unique<OptionFeaturesWindow>(*editing, state.featureFlags);
         window->show();
     }
     OptionFeatures& options() { return state.workspace.CurData.Options; }

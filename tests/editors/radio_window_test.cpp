@@ -27,7 +27,7 @@ namespace {
 class RadioWindow : public ::testing::Test {
   protected:
     RadioData data;
-    std::unique_ptr<FrmRadio> window;
+    std::unique_ptr<FmRadioWindow> window;
 
     void SetUp() override {
         SetLangIndex(1);
@@ -37,7 +37,7 @@ class RadioWindow : public ::testing::Test {
         open();
     }
     void open() {
-        window = std::make_unique<FrmRadio>(data.Fm);
+        window = std::make_unique<FmRadioWindow>(data.Fm);
         window->show();
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();

@@ -17,14 +17,14 @@ namespace {
 
 class ScanWindow : public test::EditorFixture {
   protected:
-    std::unique_ptr<FrmScanInfo> window;
+    std::unique_ptr<ScanSettingsWindow> window;
 
     void SetUp() override {
         EditorFixture::SetUp();
         for (int n : {3, 7, 5})
             editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
-    void open() { window = std::make_unique<FrmScanInfo>(*editing); }
+    void open() { window = std::make_unique<ScanSettingsWindow>(*editing); }
     ScanSettings& scan() { return state.workspace.CurData.Scan; }
     void choose(int list, const QString& text) {
         QComboBox* combo = window->list(list);

@@ -50,7 +50,7 @@ TEST_P(KeySetting, ShowsPf2AndStoresTheEntryShown) {
     keys.Pf2Key = GetParam().stored;
     keys.Pf1LongKey = 9; // the PF1 keys are not offered: kept as they are
     keys.Pf1ShortKey = 7;
-    FrmKeyAssignm window(keys);
+    KeyAssignmentWindow window(keys);
     EXPECT_EQ(Entries(window.pf2()), (QStringList{QStringLiteral("Transient Squelch Off"),
                                                   QStringLiteral("Squelch Off")}));
     EXPECT_EQ(window.pf2()->currentText(), QString::fromUtf8(GetParam().shown));
@@ -68,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(Values, KeySetting,
 TEST(KeySettingWindow, TheKeyboardChoosesAndStores) {
     SetLangIndex(1);
     KeySettings keys;
-    FrmKeyAssignm window(keys);
+    KeyAssignmentWindow window(keys);
     ChooseByKeys(window.pf2(), QStringLiteral("Squelch Off"));
     EXPECT_EQ(keys.Pf2Key, 1);
     ChooseByKeys(window.pf2(), QStringLiteral("Transient Squelch Off"));
     EXPECT_EQ(keys.Pf2Key, 0);
     SetLangIndex(2);
-    FrmKeyAssignm chinese(keys);
+    KeyAssignmentWindow chinese(keys);
     EXPECT_EQ(chinese.windowTitle(), QStringLiteral("按键设置"));
     EXPECT_EQ(chinese.pf2()->itemText(1), QStringLiteral("静噪关闭"));
     SetLangIndex(1);
@@ -98,11 +98,11 @@ void PrintTo(const MessageCase& c, std::ostream* os) {
 class EmbeddedMessage : public ::testing::TestWithParam<MessageCase> {
   protected:
     EmbeddedMessages messages;
-    std::unique_ptr<FrmEmbMsg> window;
+    std::unique_ptr<EmbeddedMessageWindow> window;
     void SetUp() override {
         SetLangIndex(1);
         messages.Message1.assign("OLD");
-        window = std::make_unique<FrmEmbMsg>(messages);
+        window = std::make_unique<EmbeddedMessageWindow>(messages);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
@@ -152,7 +152,7 @@ TEST(EmbeddedMessageWindow, ShowsTheStoredTextInChinese) {
     SetLangIndex(2);
     EmbeddedMessages messages;
     messages.Message2.assign(QByteArray("Hi\0xyz", 6));
-    FrmEmbMsg window(messages);
+    EmbeddedMessageWindow window(messages);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("嵌入信息"));
     EXPECT_EQ(window.line(1)->text(), QStringLiteral("Hi"));
     EXPECT_EQ(window.line(0)->text(), QString());
@@ -195,7 +195,7 @@ TEST_P(RadioInformation, ShowsEveryFieldInFullWidth) {
     SetLangIndex(GetParam());
     const AnsiCodec::Page page = AnsiCodec::page();
     AnsiCodec::setPage(AnsiCodec::Page::Gbk);
-    FrmEMG window(fullInfo(), QStringLiteral("ZEL-K7M"));
+    RadioInfoWindow window(fullInfo(), QStringLiteral("ZEL-K7M"));
     window.show();
     QApplication::processEvents();
     const QList<QLineEdit*> boxes = window.findChildren<QLineEdit*>();
@@ -228,7 +228,7 @@ TEST(RadioInformationWindow, ABandOutsideTheListShowsTheFirstBand) {
     SetLangIndex(1);
     RadioInfo info = fullInfo();
     info.BandIndex = 9;
-    FrmEMG window(info, QStringLiteral("ZEL-K7M"));
+    RadioInfoWindow window(info, QStringLiteral("ZEL-K7M"));
     EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("Combo1_1"))->text(),
               QStringLiteral("136 - 174 MHz"));
 }

@@ -121,7 +121,7 @@ TEST_F(InterchangeCommandsTest, ImportShowsTheReportAndReplacesTheChannelsOnlyWh
                           "4,FAR,440\n");
     prompter.OpenNames = {path("list.csv")};
     QStringList shown;
-    onModal<FrmImportChannels>([&](FrmImportChannels* dialog) {
+    onModal<ImportChannelsDialog>([&](ImportChannelsDialog* dialog) {
         for (int i = 0; i < dialog->notes()->count(); ++i)
             shown << dialog->notes()->item(i)->text();
         dialog->reject();
@@ -140,7 +140,7 @@ TEST_F(InterchangeCommandsTest, ImportShowsTheReportAndReplacesTheChannelsOnlyWh
 
     prompter.OpenNames = {path("list.csv")};
     bool replaceEnabled = false;
-    onModal<FrmImportChannels>([&](FrmImportChannels* dialog) {
+    onModal<ImportChannelsDialog>([&](ImportChannelsDialog* dialog) {
         dialog->renumberBox()->setChecked(true); // channels 1, 2 in file order
         replaceEnabled = dialog->replaceButton()->isEnabled();
         dialog->replaceButton()->click();
@@ -163,7 +163,7 @@ TEST_F(InterchangeCommandsTest, AnImportIsOneStepToUndo) {
     const RadioData before = data();
     writeFile("list.csv", "Location,Name,Frequency\n3,THREE,145.3\n");
     prompter.OpenNames = {path("list.csv")};
-    onModal<FrmImportChannels>([](FrmImportChannels* dialog) { dialog->replaceButton()->click(); });
+    onModal<ImportChannelsDialog>([](ImportChannelsDialog* dialog) { dialog->replaceButton()->click(); });
     act("mnuImportChannels")->trigger();
     ASSERT_EQ(data().ChannelCount, 1);
     EXPECT_EQ(window->history().steps(), 1);
@@ -193,7 +193,7 @@ TEST_F(InterchangeCommandsTest, ImportOfAFileThatIsNoChannelListTellsWhy) {
 TEST_F(InterchangeCommandsTest, CheckDataListsProblemsAndJumpsToTheChannel) {
     setChannels();
     act("mnuCheckData")->trigger();
-    auto* check = window->findChild<FrmCheckData*>();
+    auto* check = window->findChild<CheckDataWindow*>();
     ASSERT_NE(check, nullptr);
     QTreeWidget* list = check->list();
     ASSERT_EQ(list->topLevelItemCount(), 1);
@@ -208,7 +208,7 @@ TEST_F(InterchangeCommandsTest, CheckDataListsProblemsAndJumpsToTheChannel) {
     // Fixed in the data, the same window checks again.
     data().Channels[2].ChName.assign("SEVEN");
     act("mnuCheckData")->trigger();
-    EXPECT_EQ(window->findChildren<FrmCheckData*>().size(), 1);
+    EXPECT_EQ(window->findChildren<CheckDataWindow*>().size(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("No problems found."));
 }
 
@@ -247,7 +247,7 @@ TEST_F(InterchangeCommandsTest, CompareWithListsWhatDiffersFromAFile) {
     data().Options.SquelchLevel = 8;
     prompter.OpenNames = {path("saved.dat")};
     act("mnuCompareWith")->trigger();
-    auto* compare = window->findChild<FrmCompare*>();
+    auto* compare = window->findChild<CompareWindow*>();
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->windowTitle(), QStringLiteral("Compare With saved.dat"));
     QTreeWidget* list = compare->list();

@@ -135,7 +135,7 @@ QString defaultOffset(int band) {
 }
 } // namespace
 
-FrmCHBatch::FrmCHBatch(ChannelEditing& editing, Tell tell, Ask ask, QWidget* parent)
+BatchEditWindow::BatchEditWindow(ChannelEditing& editing, Tell tell, Ask ask, QWidget* parent)
     : QWidget(parent), editing_(editing), tell_(std::move(tell)), ask_(std::move(ask)) {
     setWindowTitle(L(Caption));
     AppState& state = editing_.state();
@@ -165,7 +165,7 @@ FrmCHBatch::FrmCHBatch(ChannelEditing& editing, Tell tell, Ask ask, QWidget* par
     layout->addWidget(panels_, 1);
     layout->addLayout(buttons);
 
-    connect(applyButton, &QPushButton::clicked, this, &FrmCHBatch::apply);
+    connect(applyButton, &QPushButton::clicked, this, &BatchEditWindow::apply);
     connect(functionButton_, &QPushButton::clicked, this,
             [this] { showFunctionPanel(panels_->currentIndex() == 0); });
     InitShowList();
@@ -176,7 +176,7 @@ FrmCHBatch::FrmCHBatch(ChannelEditing& editing, Tell tell, Ask ask, QWidget* par
 
 // ---- Building ----------------------------------------------------------------
 
-QLineEdit* FrmCHBatch::box(int index, const QString& pattern, int maxLength) {
+QLineEdit* BatchEditWindow::box(int index, const QString& pattern, int maxLength) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("Text2_%1").arg(index));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
@@ -187,18 +187,18 @@ QLineEdit* FrmCHBatch::box(int index, const QString& pattern, int maxLength) {
     return edit;
 }
 
-QRadioButton* FrmCHBatch::radio(const QString& name, int text, QButtonGroup* group, int id) {
+QRadioButton* BatchEditWindow::radio(const QString& name, int text, QButtonGroup* group, int id) {
     auto* button = new QRadioButton(L(text), this);
     button->setObjectName(name);
     group->addButton(button, id);
     return button;
 }
 
-QRadioButton* FrmCHBatch::option(const QString& name) const {
+QRadioButton* BatchEditWindow::option(const QString& name) const {
     return findChild<QRadioButton*>(name);
 }
 
-QComboBox* FrmCHBatch::makeList(int index) {
+QComboBox* BatchEditWindow::makeList(int index) {
     auto* list = new QComboBox(this);
     list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
     list->installEventFilter(this);
@@ -206,13 +206,13 @@ QComboBox* FrmCHBatch::makeList(int index) {
     return list;
 }
 
-QCheckBox* FrmCHBatch::makeCheck(const QString& name, int text) {
+QCheckBox* BatchEditWindow::makeCheck(const QString& name, int text) {
     auto* check = new QCheckBox(L(text), this);
     check->setObjectName(name);
     return check;
 }
 
-void FrmCHBatch::buildRange() {
+void BatchEditWindow::buildRange() {
     auto* frame = new QGroupBox(L(ChannelsTitle), this);
     frame->setObjectName(QStringLiteral("FrameRange"));
     QRadioButton* all = radio(QStringLiteral("Option1_0"), AllChannels, groups_[RangeGroup], 0);
@@ -254,11 +254,11 @@ void FrmCHBatch::buildRange() {
     layout->addWidget(removeOutside_);
     layout->addStretch();
     all->setChecked(true);
-    connect(groups_[RangeGroup], &QButtonGroup::idClicked, this, &FrmCHBatch::applyRangeMode);
+    connect(groups_[RangeGroup], &QButtonGroup::idClicked, this, &BatchEditWindow::applyRangeMode);
     applyRangeMode();
 }
 
-void FrmCHBatch::applyRangeMode() {
+void BatchEditWindow::applyRangeMode() {
     const bool range = groups_[RangeGroup]->checkedId() == 1;
     for (QWidget* w : {static_cast<QWidget*>(first_), static_cast<QWidget*>(last_),
                        static_cast<QWidget*>(removeOutside_)})
@@ -270,7 +270,7 @@ void FrmCHBatch::applyRangeMode() {
 // several controls holds its name too, before them, so that the name (not a
 // part's word such as "Start" or a unit) is what a screen reader calls the
 // first field.
-void FrmCHBatch::addRow(int function, QWidget* field, const QList<QLayout*>& lines) {
+void BatchEditWindow::addRow(int function, QWidget* field, const QList<QLayout*>& lines) {
     auto* label = new QLabel(L(FunctionName + function), this);
     label->setObjectName(QStringLiteral("LabelFunction%1").arg(function));
     label->setBuddy(field);
@@ -320,18 +320,18 @@ QHBoxLayout* controlLine(std::initializer_list<QWidget*> widgets) {
 }
 } // namespace
 
-QLabel* FrmCHBatch::partLabel(int text, QWidget* buddy) {
+QLabel* BatchEditWindow::partLabel(int text, QWidget* buddy) {
     auto* label = new QLabel(L(text), this);
     label->setObjectName(QStringLiteral("Label%1_%2").arg(buddy->objectName()).arg(text));
     label->setBuddy(buddy);
     return label;
 }
 
-int FrmCHBatch::boxWidth(const QString& sample) const {
+int BatchEditWindow::boxWidth(const QString& sample) const {
     return fontMetrics().horizontalAdvance(sample) + 14;
 }
 
-void FrmCHBatch::buildSettings() {
+void BatchEditWindow::buildSettings() {
     auto* frame = new QGroupBox(L(SettingsTitle), panels_);
     frame->setObjectName(QStringLiteral("Frame1"));
     buildFrequencyRows();
@@ -347,7 +347,7 @@ void FrmCHBatch::buildSettings() {
 
 // Receive frequency: start, step, direction; transmit frequency: its own
 // start and step, or the offset below.
-void FrmCHBatch::buildFrequencyRows() {
+void BatchEditWindow::buildFrequencyRows() {
     QLineEdit* rxStart = box(0, kFrequencyPattern, 10);
     QLineEdit* rxStep = box(1, kStepKHzPattern, 9);
     addRow(index(F::RxFrequency), rxStart,
@@ -387,7 +387,7 @@ void FrmCHBatch::buildFrequencyRows() {
 
 // Tones: a list entry, optionally stepped through the list; the encode tone
 // may follow the decode tone.
-void FrmCHBatch::buildToneRows() {
+void BatchEditWindow::buildToneRows() {
     for (int i = 0; i < 2; ++i) {
         QComboBox* tones = makeList(i);
         QCheckBox* step = makeCheck(QStringLiteral("Check3_%1").arg(i), ToneStep);
@@ -434,7 +434,7 @@ void FrmCHBatch::buildToneRows() {
 }
 
 // Name: text, then a running number or the same name everywhere.
-void FrmCHBatch::buildNameRow() {
+void BatchEditWindow::buildNameRow() {
     QLineEdit* name = box(7, QStringLiteral("[0-9A-Za-z]{0,6}"), 6);
     connect(name, &QLineEdit::textEdited, name, [name](const QString& typed) {
         if (typed == typed.toUpper()) return;
@@ -468,21 +468,21 @@ void FrmCHBatch::buildNameRow() {
             b->setEnabled(numberedName);
         limitNameText();
     });
-    connect(nameDigits, &QLineEdit::textChanged, this, &FrmCHBatch::limitNameText);
+    connect(nameDigits, &QLineEdit::textChanged, this, &BatchEditWindow::limitNameText);
     name->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
     nameStart->setFixedWidth(boxWidth(QStringLiteral("000000")));
     nameDigits->setFixedWidth(boxWidth(QStringLiteral("000")));
 }
 
 // The ID code: three digits with a DTMF decoder of 3 digits, else up to ten.
-void FrmCHBatch::buildIdCodeRow() {
+void BatchEditWindow::buildIdCodeRow() {
     QLineEdit* idCode =
         box(10, QStringLiteral("[0-9]*"), editing_.data().Dtmf.DecodeType != 0 ? 3 : 10);
     addRow(index(F::IdCode), idCode, {controlLine({idCode})});
     idCode->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
 }
 
-void FrmCHBatch::buildSwitchRows() {
+void BatchEditWindow::buildSwitchRows() {
     for (const auto& [function, check] : kCheckRows) {
         checks_[check] =
             makeCheck(QStringLiteral("Check1_%1").arg(check), FunctionName + index(function));
@@ -500,7 +500,7 @@ void FrmCHBatch::buildSwitchRows() {
 
 // Frequencies, tones and texts one function a row; below them the lists two
 // to a row and the switches four to a row, packed as shown.
-void FrmCHBatch::packSettings(QGroupBox* frame) {
+void BatchEditWindow::packSettings(QGroupBox* frame) {
     auto* top = new QVBoxLayout;
     int labelWidth = 0; // the names stand in one column
     for (F f : kTopFunctions)
@@ -524,7 +524,7 @@ void FrmCHBatch::packSettings(QGroupBox* frame) {
     layout->addStretch();
 }
 
-void FrmCHBatch::buildFunctions() {
+void BatchEditWindow::buildFunctions() {
     auto* frame = new QGroupBox(L(FunctionsTitle), panels_);
     frame->setObjectName(QStringLiteral("Frame2"));
     auto* grid = new QGridLayout;
@@ -555,7 +555,7 @@ void FrmCHBatch::buildFunctions() {
 
 // ---- Showing -----------------------------------------------------------------
 
-void FrmCHBatch::InitShowList() {
+void BatchEditWindow::InitShowList() {
     for (int i = 0; i < 2; ++i) {
         lists_[i]->addItem(L(ListToneNone));
         for (int code = 1; code < ToneCount; ++code)
@@ -572,7 +572,7 @@ void FrmCHBatch::InitShowList() {
 }
 
 // "Off", then the DTMF autodial memories that hold a code.
-void FrmCHBatch::fillAutodialList() {
+void BatchEditWindow::fillAutodialList() {
     lists_[8]->clear();
     lists_[8]->addItem(L(ListAutodialOff), 0);
     const DtmfSettings& dtmf = editing_.data().Dtmf;
@@ -581,14 +581,14 @@ void FrmCHBatch::fillAutodialList() {
             lists_[8]->addItem(QString::number(k), k);
 }
 
-void FrmCHBatch::reloadData() {
+void BatchEditWindow::reloadData() {
     const int chosen = lists_[8]->currentData().toInt();
     fillAutodialList();
     lists_[8]->setCurrentIndex(std::max(0, lists_[8]->findData(chosen)));
 }
 
 // The values a new channel would get, and a start at the band's lower limit.
-void FrmCHBatch::SetShowData() {
+void BatchEditWindow::SetShowData() {
     const RadioIdentity& identity = editing_.state().workspace.Identity;
     const BatchSettings defaults;
     values_[0]->setText(QString::fromLatin1(FormatMHz(identity.BandLowMHz)));
@@ -620,7 +620,7 @@ void FrmCHBatch::SetShowData() {
     }
 }
 
-void FrmCHBatch::ShowBatchFun() {
+void BatchEditWindow::ShowBatchFun() {
     const BatchSwitches on = BatchSwitchesOf(editing_.state().batchFunctions);
     for (int i = 0; i < BatchFunctionCount; ++i) {
         switches_[i]->setChecked(on[i]);
@@ -637,7 +637,7 @@ void FrmCHBatch::ShowBatchFun() {
 
 // Places the shown functions of a group side by side, `perRow` to a row,
 // with their labels in front when they have one.
-void FrmCHBatch::packShown(QGridLayout* grid, const QList<int>& functions, int perRow,
+void BatchEditWindow::packShown(QGridLayout* grid, const QList<int>& functions, int perRow,
                            bool labelled) {
     const int span = labelled ? 2 : 1;
     int k = 0;
@@ -654,7 +654,7 @@ void FrmCHBatch::packShown(QGridLayout* grid, const QList<int>& functions, int p
 
 // With a running number the name box takes only what fits before the
 // number in the 6 characters of a name; its tooltip says how much.
-void FrmCHBatch::limitNameText() {
+void BatchEditWindow::limitNameText() {
     QLineEdit* name = values_[7];
     if (groups_[NameMode]->checkedId() != 0) {
         name->setMaxLength(kNameLength);
@@ -666,32 +666,32 @@ void FrmCHBatch::limitNameText() {
     name->setToolTip(Txt(T::BatchNameLimitTip).arg(NameTextLimit(digits)).arg(digits));
 }
 
-void FrmCHBatch::showFunctionPanel(bool functions) {
+void BatchEditWindow::showFunctionPanel(bool functions) {
     panels_->setCurrentIndex(functions ? 1 : 0);
     functionButton_->setText(L(functions ? ShowSettings : ShowFunctions));
 }
 
-void FrmCHBatch::setFunction(int i, bool on) {
+void BatchEditWindow::setFunction(int i, bool on) {
     QByteArray& bytes = editing_.state().batchFunctions;
     bytes[i] = on ? 1 : 0;
     storeFunctions();
     ShowBatchFun();
 }
 
-void FrmCHBatch::setAllFunctions(bool on) {
+void BatchEditWindow::setAllFunctions(bool on) {
     editing_.state().batchFunctions = QByteArray(BatchFunctionCount, on ? 1 : 0);
     storeFunctions();
     ShowBatchFun();
 }
 
-void FrmCHBatch::storeFunctions() {
+void BatchEditWindow::storeFunctions() {
     WriteBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")),
                         editing_.state().batchFunctions);
 }
 
 // ---- Apply -------------------------------------------------------------------
 
-BatchSettings FrmCHBatch::settings() const {
+BatchSettings BatchEditWindow::settings() const {
     BatchSettings s;
     s.on = BatchSwitchesOf(editing_.state().batchFunctions);
     s.allChannels = groups_[RangeGroup]->checkedId() != 1;
@@ -736,7 +736,7 @@ BatchSettings FrmCHBatch::settings() const {
     return s;
 }
 
-BatchResult FrmCHBatch::apply() {
+BatchResult BatchEditWindow::apply() {
     const BatchSettings s = settings();
     const int removals = BatchRemovals(editing_.data(), s);
     if (removals > 0 && !(ask_ && ask_(this, Txt(T::BatchDeleteChannels).arg(removals)))) return {};
@@ -751,7 +751,7 @@ BatchResult FrmCHBatch::apply() {
     return result;
 }
 
-bool FrmCHBatch::eventFilter(QObject* object, QEvent* event) {
+bool BatchEditWindow::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (qobject_cast<QLineEdit*>(object) && isClipboardKey(key)) return true;

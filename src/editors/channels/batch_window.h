@@ -30,7 +30,7 @@ class ChannelEditing;
 // the function panel (kept in BatchFun.ini); Apply creates, changes or
 // removes the channels and every channel window shows the result. The
 // window's texts come from the language file by number.
-class FrmCHBatch : public QWidget, public ShowsWorkingData {
+class BatchEditWindow : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
     // Shows a message over a window.
@@ -38,7 +38,7 @@ class FrmCHBatch : public QWidget, public ShowsWorkingData {
     // Asks a question over a window: true for OK.
     using Ask = std::function<bool(QWidget* over, const QString& question)>;
 
-    FrmCHBatch(ChannelEditing& editing, Tell tell, Ask ask, QWidget* parent = nullptr);
+    BatchEditWindow(ChannelEditing& editing, Tell tell, Ask ask, QWidget* parent = nullptr);
 
     // The settings the controls hold, as Apply uses them.
     BatchSettings settings() const;

@@ -52,7 +52,7 @@ int fieldOfCheck(const ChannelRecord& r, int i) {
 }
 } // namespace
 
-FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
+ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
     : QWidget(parent), editing_(editing) {
     setWindowTitle(Txt(T::ChannelEdit));
     auto* grid = new QGridLayout;
@@ -139,15 +139,15 @@ FrmCHInfoEdit::FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent)
     SetGridEditData(true);
 }
 
-FrmCHInfoEdit::~FrmCHInfoEdit() {
+ChannelEditWindow::~ChannelEditWindow() {
     stopStoring(); // never from here: the boxes' focus-out comes after
 }
 
-int FrmCHInfoEdit::row() const {
+int ChannelEditWindow::row() const {
     return ChannelNumberOfText(selector_->currentText()) + 1;
 }
 
-void FrmCHInfoEdit::SetGridEditData(bool followGrid) {
+void ChannelEditWindow::SetGridEditData(bool followGrid) {
     showing_ = true;
     if (followGrid) selector_->setCurrentIndex(editing_.currentRow() - 1);
     const ChannelRecord* r = RecordOfRow(editing_.data(), row());
@@ -187,7 +187,7 @@ void FrmCHInfoEdit::SetGridEditData(bool followGrid) {
     showing_ = false;
 }
 
-void FrmCHInfoEdit::showEmpty() {
+void ChannelEditWindow::showEmpty() {
     for (QLineEdit* t : texts_)
         t->clear();
     for (int i = 1; i < 4; ++i)
@@ -207,7 +207,7 @@ void FrmCHInfoEdit::showEmpty() {
 }
 
 // "Repeater" only while a receive tone is set.
-void FrmCHInfoEdit::fillBusyList(int rxTone, int value) {
+void ChannelEditWindow::fillBusyList(int rxTone, int value) {
     lists_[8]->clear();
     lists_[8]->addItems({Txt(T::Off), Txt(T::Carrier)});
     if (rxTone != 0) lists_[8]->addItem(Txt(T::Repeater));
@@ -215,7 +215,7 @@ void FrmCHInfoEdit::fillBusyList(int rxTone, int value) {
 }
 
 // "Off", then the autodial memories that hold a code; the entry's number is the value.
-void FrmCHInfoEdit::fillAutodialList(int value) {
+void ChannelEditWindow::fillAutodialList(int value) {
     lists_[9]->clear();
     lists_[9]->addItem(Txt(T::Off), 0);
     const DtmfSettings& dtmf = editing_.data().Dtmf;
@@ -226,7 +226,7 @@ void FrmCHInfoEdit::fillAutodialList(int value) {
     lists_[9]->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-void FrmCHInfoEdit::storeText(int i) {
+void ChannelEditWindow::storeText(int i) {
     if (showing_ || !texts_[i]->isEnabled()) return;
     const ChannelRecord* r = RecordOfRow(editing_.data(), row());
     const QString now = texts_[i]->text();
@@ -240,7 +240,7 @@ void FrmCHInfoEdit::storeText(int i) {
     SetGridEditData(false);
 }
 
-void FrmCHInfoEdit::storeList(int i, int index) {
+void ChannelEditWindow::storeList(int i, int index) {
     if (showing_) return;
     const QString text = lists_[i]->itemText(index);
     if (text.trimmed().isEmpty()) return;
@@ -249,33 +249,33 @@ void FrmCHInfoEdit::storeList(int i, int index) {
     SetGridEditData(false);
 }
 
-void FrmCHInfoEdit::storeCheck(int i, bool on) {
+void ChannelEditWindow::storeCheck(int i, bool on) {
     if (showing_) return;
     // Reverse and Talk Around exclude each other: the store clears the other.
     editing_.storeCell(row(), checkFields[i], on ? QStringLiteral("1") : QStringLiteral("0"));
     SetGridEditData(false);
 }
 
-void FrmCHInfoEdit::commitPendingInput() {
+void ChannelEditWindow::commitPendingInput() {
     for (int i = 0; i < 4; ++i)
         if (texts_[i]->hasFocus()) storeText(i);
 }
 
-void FrmCHInfoEdit::closeEvent(QCloseEvent* event) {
+void ChannelEditWindow::closeEvent(QCloseEvent* event) {
     commitPendingInput();
     stopStoring();
     QWidget::closeEvent(event);
 }
 
 // From now on the boxes store nothing on their own (the window goes away).
-void FrmCHInfoEdit::stopStoring() {
+void ChannelEditWindow::stopStoring() {
     for (QLineEdit* box : texts_) {
         disconnect(box, nullptr, this, nullptr);
         box->removeEventFilter(this);
     }
 }
 
-bool FrmCHInfoEdit::eventFilter(QObject* object, QEvent* event) {
+bool ChannelEditWindow::eventFilter(QObject* object, QEvent* event) {
     // No middle-button paste either (X11 pastes the selection with it).
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
          event->type() == QEvent::MouseButtonDblClick) &&

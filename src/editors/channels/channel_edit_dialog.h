@@ -17,11 +17,11 @@ class ChannelEditing;
 
 // "Channel Edit": every setting of one channel, following the grid's current
 // channel; stores through the same path as the grid.
-class FrmCHInfoEdit : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
+class ChannelEditWindow : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
-    explicit FrmCHInfoEdit(ChannelEditing& editing, QWidget* parent = nullptr);
-    ~FrmCHInfoEdit() override;
+    explicit ChannelEditWindow(ChannelEditing& editing, QWidget* parent = nullptr);
+    ~ChannelEditWindow() override;
     // Shows a channel: the grid's current one (followGrid) or the selector's.
     void SetGridEditData(bool followGrid);
     void commitPendingInput() override;

@@ -466,7 +466,7 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
 
 // ---- Window --------------------------------------------------------------
 
-FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
+ChannelGridWindow::ChannelGridWindow(ChannelEditing& editing, QWidget* parent)
     : QWidget(parent), editing_(editing) {
     view_ = new ChannelGridView(editing, this);
     auto* edit = new QPushButton(Txt(T::ChannelEdit), this);
@@ -474,17 +474,17 @@ FrmCommChInfo::FrmCommChInfo(ChannelEditing& editing, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
     layout->addLayout(CloseButtonRow(this, {edit}));
-    connect(view_, &ChannelGridView::moreRequested, this, &FrmCommChInfo::channelEditRequested);
+    connect(view_, &ChannelGridView::moreRequested, this, &ChannelGridWindow::channelEditRequested);
     connect(edit, &QPushButton::clicked, this, [this] {
         view_->commitPendingInput();
         emit channelEditRequested();
     });
-    connect(&editing_, &ChannelEditing::currentRowChanged, this, &FrmCommChInfo::updateCaption);
+    connect(&editing_, &ChannelEditing::currentRowChanged, this, &ChannelGridWindow::updateCaption);
     updateCaption(editing_.currentRow());
     view_->setCurrentIndex(view_->channelModel()->index(0, 1));
 }
 
-QSize FrmCommChInfo::sizeHint() const {
+QSize ChannelGridWindow::sizeHint() const {
     // Every column in view and about fifteen rows: no wider than the columns
     // with the scroll bar, the grid's frame and the window's margins.
     const QMargins margins = layout()->contentsMargins();
@@ -498,12 +498,12 @@ QSize FrmCommChInfo::sizeHint() const {
                        margins.top() + margins.bottom()};
 }
 
-void FrmCommChInfo::reloadData() {
+void ChannelGridWindow::reloadData() {
     view_->dropPendingInput();
     view_->channelModel()->refreshAll();
 }
 
-void FrmCommChInfo::updateCaption(int row) {
+void ChannelGridWindow::updateCaption(int row) {
     setWindowTitle(Txt(T::ChannelInformation) + Txt(T::ChannelDash) + QLatin1Char(' ') +
                    ChannelTextOf(row - 1) + QLatin1Char(']'));
 }

@@ -117,10 +117,10 @@ class ChannelGridView : public QTableView {
 };
 
 // "Channel Information": the channel grid window.
-class FrmCommChInfo : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
+class ChannelGridWindow : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
-    explicit FrmCommChInfo(ChannelEditing& editing, QWidget* parent = nullptr);
+    explicit ChannelGridWindow(ChannelEditing& editing, QWidget* parent = nullptr);
     void commitPendingInput() override { view_->commitPendingInput(); }
     void reloadData() override;
     ChannelGridView* grid() const { return view_; }

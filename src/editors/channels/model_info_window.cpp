@@ -17,7 +17,7 @@
 
 namespace zelk7m {
 
-FrmModelInfo::FrmModelInfo(AppState& state, AskOkCancel ask, QWidget* parent)
+ModelInfoWindow::ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* parent)
     : QWidget(parent), state_(state), ask_(std::move(ask)) {
     setWindowTitle(Txt(T::ModelInformation));
     const RadioIdentity& identity = state_.workspace.Identity;
@@ -56,11 +56,11 @@ FrmModelInfo::FrmModelInfo(AppState& state, AskOkCancel ask, QWidget* parent)
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &FrmModelInfo::accept);
-    connect(cancel, &QPushButton::clicked, this, &FrmModelInfo::reject);
+    connect(ok, &QPushButton::clicked, this, &ModelInfoWindow::accept);
+    connect(cancel, &QPushButton::clicked, this, &ModelInfoWindow::reject);
 }
 
-void FrmModelInfo::accept() {
+void ModelInfoWindow::accept() {
     RadioIdentity& identity = state_.workspace.Identity;
     const QString model = model_->currentText();
     const QString band = band_->currentText();
@@ -76,15 +76,15 @@ void FrmModelInfo::accept() {
     closeWindow();
 }
 
-void FrmModelInfo::reject() {
+void ModelInfoWindow::reject() {
     closeWindow();
 }
 
-void FrmModelInfo::closeWindow() {
+void ModelInfoWindow::closeWindow() {
     CloseEditorWindow(this);
 }
 
-bool FrmModelInfo::eventFilter(QObject* object, QEvent* event) {
+bool ModelInfoWindow::eventFilter(QObject* object, QEvent* event) {
     // Enter in a list acts as Tab.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -15,7 +15,7 @@ struct AppState;
 // Choosing another band or model first offers changed data for saving, then
 // asks whether to clear it, and starts a new data set for the band; the
 // window closes after OK or Cancel.
-class FrmModelInfo : public QWidget {
+class ModelInfoWindow : public QWidget {
     Q_OBJECT
   public:
     // Asks a question with OK and Cancel over a window; true for OK.
@@ -24,7 +24,7 @@ class FrmModelInfo : public QWidget {
     // user cancelled (the question, or the file dialog of a save).
     using MayDiscardData = std::function<bool()>;
 
-    FrmModelInfo(AppState& state, AskOkCancel ask, QWidget* parent = nullptr);
+    ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* parent = nullptr);
     QComboBox* modelList() const { return model_; }
     QComboBox* bandList() const { return band_; }
     void setMayDiscardData(MayDiscardData mayDiscard) { mayDiscard_ = std::move(mayDiscard); }

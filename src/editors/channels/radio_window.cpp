@@ -93,7 +93,7 @@ bool FmPresetDelegate::eventFilter(QObject* object, QEvent* event) {
 
 // ---- Window ----------------------------------------------------------------
 
-FrmRadio::FrmRadio(FmRadio& fm, DataHistory* history, QWidget* parent)
+FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
     : QWidget(parent), fm_(fm), history_(history) {
     setWindowTitle(Txt(T::RadioSetting));
     grid_ = new QTableWidget(FmPresetCount, 2, this);
@@ -172,8 +172,8 @@ FrmRadio::FrmRadio(FmRadio& fm, DataHistory* history, QWidget* parent)
     layout->addLayout(body, 1);
     layout->addLayout(CloseButtonRow(this));
 
-    connect(delegate_, &FmPresetDelegate::presetTyped, this, &FrmRadio::storePreset);
-    connect(delegate_, &FmPresetDelegate::enterPressed, this, &FrmRadio::editNextPreset);
+    connect(delegate_, &FmPresetDelegate::presetTyped, this, &FmRadioWindow::storePreset);
+    connect(delegate_, &FmPresetDelegate::enterPressed, this, &FmRadioWindow::editNextPreset);
     connect(lists_[0], &QComboBox::activated, this, [this](int index) {
         fm_.FmMode = qint16(kFmModeList.valueAt(index));
         record(T::FmMode);
@@ -190,11 +190,11 @@ FrmRadio::FrmRadio(FmRadio& fm, DataHistory* history, QWidget* parent)
         fm_.FmUseRadio = on ? 1 : 0;
         record(T::FmUseRadio);
     });
-    connect(scanFreq_, &QLineEdit::editingFinished, this, &FrmRadio::storeScanFrequency);
+    connect(scanFreq_, &QLineEdit::editingFinished, this, &FmRadioWindow::storeScanFrequency);
     showData();
 }
 
-void FrmRadio::showData() {
+void FmRadioWindow::showData() {
     for (int row = 0; row < FmPresetCount; ++row)
         grid_->item(row, 1)->setText(FmPresetDisplayText(fm_, row + 1));
     lists_[0]->setCurrentIndex(kFmModeList.positionOf(fm_.FmMode));
@@ -203,7 +203,7 @@ void FrmRadio::showData() {
     useRadio_->setChecked(fm_.FmUseRadio & 1);
 }
 
-void FrmRadio::ReSetRadioCH() {
+void FmRadioWindow::ReSetRadioCH() {
     const QList<int> filled = FilledFmPresets(fm_);
     const int chosen[2] = {fm_.FmWorkChannel + 1, fm_.FmWorkChannel2 + 1};
     for (int i = 0; i < 2; ++i) {
@@ -215,40 +215,40 @@ void FrmRadio::ReSetRadioCH() {
     }
 }
 
-void FrmRadio::storePreset(int row, const QString& text) {
+void FmRadioWindow::storePreset(int row, const QString& text) {
     grid_->item(row, 1)->setText(StoreFmPreset(fm_, row + 1, text));
     ReSetRadioCH();
     record(T::Channel, row + 1);
 }
 
-void FrmRadio::storeScanFrequency() {
+void FmRadioWindow::storeScanFrequency() {
     scanFreq_->setText(StoreFmScanFreq(fm_, scanFreq_->text()));
     record(T::FmScanFrequency);
 }
 
-void FrmRadio::record(T field, int number) {
+void FmRadioWindow::record(T field, int number) {
     if (history_)
         history_->record(number ? FieldStep(T::RadioSetting, field, number)
                                 : FieldStep(T::RadioSetting, field));
 }
 
 // A preset still being typed is left as the data now has it.
-void FrmRadio::reloadData() {
+void FmRadioWindow::reloadData() {
     if (QWidget* editor = delegate_->openEditor())
         emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
     showData();
 }
 
-void FrmRadio::editNextPreset(int row) {
+void FmRadioWindow::editNextPreset(int row) {
     const QModelIndex next = grid_->model()->index((row + 1) % FmPresetCount, 1);
     grid_->setCurrentIndex(next); // entering a cell opens its editor
 }
 
-FrmRadio::~FrmRadio() {
+FmRadioWindow::~FmRadioWindow() {
     DetachInputs(this);
 }
 
-void FrmRadio::commitPendingInput() {
+void FmRadioWindow::commitPendingInput() {
     QWidget* editor = delegate_->openEditor();
     if (editor) {
         emit delegate_->commitData(editor);
@@ -257,7 +257,7 @@ void FrmRadio::commitPendingInput() {
     if (scanFreq_->hasFocus()) storeScanFrequency();
 }
 
-bool FrmRadio::eventFilter(QObject* object, QEvent* event) {
+bool FmRadioWindow::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (object == scanFreq_ && isClipboardKey(key)) return true;

@@ -46,12 +46,12 @@ class FmPresetDelegate : public QStyledItemDelegate {
 
 // "Radio Setting": the 20 broadcast presets, the receiver mode, the work
 // channels, the scan frequency and "Use Radio". Every change is stored at once.
-class FrmRadio : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
+class FmRadioWindow : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
     // Changes are recorded as steps in `history` when there is one.
-    explicit FrmRadio(FmRadio& fm, DataHistory* history = nullptr, QWidget* parent = nullptr);
-    ~FrmRadio() override;
+    explicit FmRadioWindow(FmRadio& fm, DataHistory* history = nullptr, QWidget* parent = nullptr);
+    ~FmRadioWindow() override;
     void commitPendingInput() override;
     void reloadData() override;
 

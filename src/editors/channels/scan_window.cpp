@@ -38,7 +38,7 @@ QList<std::pair<T, int>> revertEntries(int priority) {
 }
 } // namespace
 
-FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent)
+ScanSettingsWindow::ScanSettingsWindow(ChannelEditing& editing, QWidget* parent)
     : QWidget(parent), editing_(editing) {
     setWindowTitle(Txt(T::ScanInformation));
     auto* form = new QFormLayout;
@@ -86,11 +86,11 @@ FrmScanInfo::FrmScanInfo(ChannelEditing& editing, QWidget* parent)
     // Connected after the stores: each choice is one step.
     for (int i : {0, 2, 3, 4, 5, 6, 7})
         connect(lists_[i], &QComboBox::activated, this, [this, i] { record(i); });
-    connect(&editing_, &ChannelEditing::listChanged, this, &FrmScanInfo::ReshowByCh);
+    connect(&editing_, &ChannelEditing::listChanged, this, &ScanSettingsWindow::ReshowByCh);
     showValues();
 }
 
-void FrmScanInfo::record(int index) {
+void ScanSettingsWindow::record(int index) {
     const std::pair<int, T> captions[] = {
         {0, T::Priority},      {7, T::PriorityChannel}, {2, T::LookBackA}, {3, T::LookBackB},
         {4, T::RevertChannel}, {5, T::DropoutDelay},    {6, T::TxDwell}};
@@ -99,15 +99,15 @@ void FrmScanInfo::record(int index) {
 }
 
 // A time the list does not offer shows no entry and stays stored.
-void FrmScanInfo::showTime(QComboBox* list, int tenths) {
+void ScanSettingsWindow::showTime(QComboBox* list, int tenths) {
     list->setCurrentIndex(kScanTimeList.positionOf(tenths));
 }
 
-void FrmScanInfo::storeTime(QComboBox* list, qint16& field) {
+void ScanSettingsWindow::storeTime(QComboBox* list, qint16& field) {
     field = qint16(kScanTimeList.valueAt(list->currentIndex()));
 }
 
-void FrmScanInfo::showValues() {
+void ScanSettingsWindow::showValues() {
     const ScanSettings& scan = editing_.data().Scan;
     lists_[0]->setCurrentIndex(scan.ScanPriority >= 0 && scan.ScanPriority <= 2 ? scan.ScanPriority
                                                                                 : -1);
@@ -121,7 +121,7 @@ void FrmScanInfo::showValues() {
 
 // The revert list of the priority mode. After a change of mode the entry at
 // the same place is chosen (and stored), so a "Talk Back" choice survives.
-void FrmScanInfo::rebuildRevert(bool keepTalkBack) {
+void ScanSettingsWindow::rebuildRevert(bool keepTalkBack) {
     ScanSettings& scan = editing_.data().Scan;
     const QList<std::pair<T, int>> entries = revertEntries(scan.ScanPriority);
     lists_[4]->clear();
@@ -136,7 +136,7 @@ void FrmScanInfo::rebuildRevert(bool keepTalkBack) {
     }
 }
 
-void FrmScanInfo::ReshowByCh() {
+void ScanSettingsWindow::ReshowByCh() {
     const RadioData& d = editing_.data();
     QList<int> numbers;
     for (int i = 0; i < d.usedChannels(); ++i)
@@ -149,7 +149,7 @@ void FrmScanInfo::ReshowByCh() {
     applyEnabling();
 }
 
-void FrmScanInfo::applyEnabling() {
+void ScanSettingsWindow::applyEnabling() {
     const int priority = editing_.data().Scan.ScanPriority;
     lists_[7]->setEnabled(priority == 1 && lists_[7]->currentIndex() >= 0);
     lists_[2]->setEnabled(priority != 0);

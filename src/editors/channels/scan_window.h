@@ -13,10 +13,10 @@ class ChannelEditing;
 
 // "Scan Information": the priority mode and channel, look-back, revert,
 // dropout and dwell settings. Every choice is stored at once.
-class FrmScanInfo : public QWidget, public ShowsWorkingData {
+class ScanSettingsWindow : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
-    explicit FrmScanInfo(ChannelEditing& editing, QWidget* parent = nullptr);
+    explicit ScanSettingsWindow(ChannelEditing& editing, QWidget* parent = nullptr);
     // Refills the priority channel list from the channel list.
     void ReshowByCh();
     void reloadData() override { showValues(); }

@@ -29,7 +29,7 @@ QComboBox* addList(QWidget* parent, QFormLayout* form, const char* name, T capti
 }
 } // namespace
 
-FrmSortChannels::FrmSortChannels(int selected, QWidget* parent) : QDialog(parent) {
+SortChannelsDialog::SortChannelsDialog(int selected, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSortChannels"));
     setWindowTitle(NamedStep(T::MenuSortChannels)());
     auto* form = new QFormLayout;
@@ -68,7 +68,7 @@ FrmSortChannels::FrmSortChannels(int selected, QWidget* parent) : QDialog(parent
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-ChannelSortKey FrmSortChannels::key() const {
+ChannelSortKey SortChannelsDialog::key() const {
     switch (key_->currentIndex()) {
     case 1:
         return ChannelSortKey::Name;
@@ -79,11 +79,11 @@ ChannelSortKey FrmSortChannels::key() const {
     }
 }
 
-bool FrmSortChannels::descending() const {
+bool SortChannelsDialog::descending() const {
     return order_->currentIndex() == 1;
 }
 
-bool FrmSortChannels::allChannels() const {
+bool SortChannelsDialog::allChannels() const {
     return all_->isChecked();
 }
 

@@ -14,12 +14,12 @@ namespace zelk7m {
 // "Sort Channels": what the channels are sorted by (RX frequency, name or
 // decode tone), in which order, and whether the selected channels or all of
 // them are sorted.
-class FrmSortChannels : public QDialog {
+class SortChannelsDialog : public QDialog {
     Q_OBJECT
   public:
     // `selected`: how many channels are selected; below two only all
     // channels can be sorted.
-    explicit FrmSortChannels(int selected, QWidget* parent = nullptr);
+    explicit SortChannelsDialog(int selected, QWidget* parent = nullptr);
 
     ChannelSortKey key() const;
     bool descending() const;

@@ -113,7 +113,7 @@ class AutodialDelegate : public QStyledItemDelegate {
 };
 } // namespace
 
-FrmDTMF::FrmDTMF(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
+DtmfWindow::DtmfWindow(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
     setWindowTitle(Txt(T::Dtmf));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -128,11 +128,11 @@ FrmDTMF::FrmDTMF(ChannelEditing& editing, QWidget* parent) : QWidget(parent), ed
     connectStores();
 }
 
-DtmfSettings& FrmDTMF::dtmf() const {
+DtmfSettings& DtmfWindow::dtmf() const {
     return editing_.data().Dtmf;
 }
 
-QWidget* FrmDTMF::buildEncodeTab() {
+QWidget* DtmfWindow::buildEncodeTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("EncodeTab"));
     QFormLayout* form = NewForm();
@@ -154,7 +154,7 @@ QWidget* FrmDTMF::buildEncodeTab() {
     return page;
 }
 
-QWidget* FrmDTMF::buildDecodeTab() {
+QWidget* DtmfWindow::buildDecodeTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("DecodeTab"));
     QFormLayout* form = NewForm();
@@ -185,7 +185,7 @@ QWidget* FrmDTMF::buildDecodeTab() {
 }
 
 // A code box: shows and takes the stored form ("E" for "*", "F" for "#").
-QLineEdit* FrmDTMF::addCodeBox(QFormLayout* form, int i, const QString& caption) {
+QLineEdit* DtmfWindow::addCodeBox(QFormLayout* form, int i, const QString& caption) {
     auto* box = new QLineEdit;
     box->setObjectName(QStringLiteral("Text1_%1").arg(i));
     box->setValidator(new DtmfCodeValidator(true, box));
@@ -199,7 +199,7 @@ QLineEdit* FrmDTMF::addCodeBox(QFormLayout* form, int i, const QString& caption)
     return box;
 }
 
-QWidget* FrmDTMF::buildAutodialTab() {
+QWidget* DtmfWindow::buildAutodialTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("AutodialTab"));
     grid_ = new QTableWidget(AutodialCount, 2, page);
@@ -239,7 +239,7 @@ QWidget* FrmDTMF::buildAutodialTab() {
     return page;
 }
 
-void FrmDTMF::connectStores() {
+void DtmfWindow::connectStores() {
     const T encodeCaptions[5] = {T::DtmfSpeed, T::FirstDigitTime, T::FirstDigitDelay,
                                  T::StarHashTone, T::DCodeAssignment};
     for (int i = 0; i < 5; ++i)
@@ -272,11 +272,11 @@ void FrmDTMF::connectStores() {
                 });
 }
 
-void FrmDTMF::record(T field, const QString& typingKey) {
+void DtmfWindow::record(T field, const QString& typingKey) {
     editing_.record(FieldStep(T::Dtmf, field), typingKey);
 }
 
-void FrmDTMF::reloadData() {
+void DtmfWindow::reloadData() {
     // The box of a memory being typed (always the current cell) closes
     // without storing, so the memory shows as the data now has it.
     static_cast<QAbstractItemView*>(grid_)->closePersistentEditor(grid_->currentIndex());
@@ -287,7 +287,7 @@ void FrmDTMF::reloadData() {
 
 // Shows every value and stores the entry shown, so a value outside its list
 // becomes that entry's value. The channels' ID codes stay as they are.
-void FrmDTMF::showValues() {
+void DtmfWindow::showValues() {
     const DtmfSettings& d = dtmf();
     const qint16 encodeValues[5] = {d.DtmfSpeed, d.FirstDigitTime, d.FirstDigitDelay,
                                     d.StarHashTone, d.DCodeAssignment};
@@ -315,7 +315,7 @@ void FrmDTMF::showValues() {
         grid_->item(row, CodeColumn)->setText(displayOf(d.Autodial[row]));
 }
 
-void FrmDTMF::storeEncode(int i) {
+void DtmfWindow::storeEncode(int i) {
     if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
     qint16* fields[5] = {&d.DtmfSpeed, &d.FirstDigitTime, &d.FirstDigitDelay, &d.StarHashTone,
@@ -323,7 +323,7 @@ void FrmDTMF::storeEncode(int i) {
     *fields[i] = qint16(ChosenValue(encode_[i], encodeLists[i]));
 }
 
-void FrmDTMF::storeDecode(int i) {
+void DtmfWindow::storeDecode(int i) {
     if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
     qint16* fields[6] = {&d.DecodeType,        &d.DecodingResponse, &d.AutoAnswer,
@@ -333,7 +333,7 @@ void FrmDTMF::storeDecode(int i) {
 
 // The interval character belongs to selective calls; a chosen decode type
 // also sets the channels' ID-code limit.
-void FrmDTMF::applyDecodeType(bool toChannels) {
+void DtmfWindow::applyDecodeType(bool toChannels) {
     decode_[3]->setEnabled(dtmf().DecodeType == SelectiveCall);
     if (!toChannels) return;
     for (int number : ApplyDecodeType(editing_.data(), dtmf().DecodeType))
@@ -341,7 +341,7 @@ void FrmDTMF::applyDecodeType(bool toChannels) {
 }
 
 // Auto Answer only answers with "Beep Tone & Response"; otherwise it is "Beep".
-void FrmDTMF::applyDecodingResponse() {
+void DtmfWindow::applyDecodingResponse() {
     const bool answers = dtmf().DecodingResponse == BeepToneAndResponse;
     decode_[2]->setEnabled(answers);
     if (answers) return;
@@ -349,7 +349,7 @@ void FrmDTMF::applyDecodingResponse() {
     storeDecode(2);
 }
 
-void FrmDTMF::storeAutodial(int row, const QString& text) {
+void DtmfWindow::storeAutodial(int row, const QString& text) {
     StoreDtmfCode(dtmf().Autodial[row], text);
     CheckAutodialNumbers(editing_.data());
     emit editing_.autodialChanged();
@@ -359,7 +359,7 @@ void FrmDTMF::storeAutodial(int row, const QString& text) {
 
 // After Enter in a memory the next memory is edited; Tab (and Enter in the
 // last memory) leaves the grid.
-void FrmDTMF::moveFromGrid(int row) {
+void DtmfWindow::moveFromGrid(int row) {
     if (row >= 0 && row + 1 < AutodialCount) {
         grid_->setCurrentCell(row + 1, CodeColumn);
         return;

@@ -23,10 +23,10 @@ struct DtmfSettings;
 // decode type sets the channels' ID-code limit; editing an autodial memory
 // checks the channels' memory numbers and refreshes the windows that list
 // the memories.
-class FrmDTMF : public QWidget, public ShowsWorkingData {
+class DtmfWindow : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
-    explicit FrmDTMF(ChannelEditing& editing, QWidget* parent = nullptr);
+    explicit DtmfWindow(ChannelEditing& editing, QWidget* parent = nullptr);
     // Shows the data after an undo or redo, storing nothing.
     void reloadData() override;
 

@@ -44,7 +44,7 @@ FixedText<32>& messageOf(EmbeddedMessages& m, int i) {
 }
 } // namespace
 
-FrmEmbMsg::FrmEmbMsg(EmbeddedMessages& messages, DataHistory* history, QWidget* parent)
+EmbeddedMessageWindow::EmbeddedMessageWindow(EmbeddedMessages& messages, DataHistory* history, QWidget* parent)
     : QWidget(parent), messages_(messages), history_(history) {
     setWindowTitle(Txt(T::EmbeddedMessage));
     QFormLayout* form = NewForm();
@@ -76,7 +76,7 @@ FrmEmbMsg::FrmEmbMsg(EmbeddedMessages& messages, DataHistory* history, QWidget* 
 // A line shorter than 32 bytes is stored with a NUL after it. A line left as
 // it was shown stays as the data holds it; a changed line keeps the bytes of
 // every character the user did not touch.
-void FrmEmbMsg::store(int i) {
+void EmbeddedMessageWindow::store(int i) {
     const QString text = lines_[i]->text();
     if (text == shown_[i]) return;
     QByteArray bytes = edited_[i].stored().left(kMessageLength);
@@ -87,23 +87,23 @@ void FrmEmbMsg::store(int i) {
         history_->record(FieldStep(T::EmbeddedMessage, i == 0 ? T::Message1 : T::Message2));
 }
 
-void FrmEmbMsg::showLine(int i) {
+void EmbeddedMessageWindow::showLine(int i) {
     edited_[i] = MessageLineOf(messageOf(messages_, i).view());
     lines_[i]->setText(edited_[i].text);
     lines_[i]->setCursorPosition(0);
     shown_[i] = lines_[i]->text();
 }
 
-void FrmEmbMsg::reloadData() {
+void EmbeddedMessageWindow::reloadData() {
     for (int i = 0; i < 2; ++i)
         showLine(i);
 }
 
-FrmEmbMsg::~FrmEmbMsg() {
+EmbeddedMessageWindow::~EmbeddedMessageWindow() {
     DetachInputs(this);
 }
 
-void FrmEmbMsg::commitPendingInput() {
+void EmbeddedMessageWindow::commitPendingInput() {
     for (int i = 0; i < 2; ++i)
         store(i);
 }

@@ -16,13 +16,13 @@ namespace zelk7m {
 // holds; a stored line shows its Chinese (GBK) characters and keeps them. A
 // line is stored when its box loses the focus, on Enter, and before a write
 // to the radio.
-class FrmEmbMsg : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
+class EmbeddedMessageWindow : public QWidget, public CommitsPendingInput, public ShowsWorkingData {
     Q_OBJECT
   public:
     // Lines are recorded as steps in `history` when there is one.
-    explicit FrmEmbMsg(EmbeddedMessages& messages, DataHistory* history = nullptr,
+    explicit EmbeddedMessageWindow(EmbeddedMessages& messages, DataHistory* history = nullptr,
                        QWidget* parent = nullptr);
-    ~FrmEmbMsg() override;
+    ~EmbeddedMessageWindow() override;
     void commitPendingInput() override;
     void reloadData() override;
     QLineEdit* line(int i) const { return lines_[i]; } // Text1(0..1)

@@ -14,7 +14,7 @@
 
 namespace zelk7m {
 
-FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, DataHistory* history, QWidget* parent)
+KeyAssignmentWindow::KeyAssignmentWindow(KeySettings& keys, DataHistory* history, QWidget* parent)
     : QWidget(parent), keys_(keys), history_(history) {
     setWindowTitle(Txt(T::KeySetting));
     QFormLayout* form = NewForm();
@@ -36,11 +36,11 @@ FrmKeyAssignm::FrmKeyAssignm(KeySettings& keys, DataHistory* history, QWidget* p
     });
 }
 
-void FrmKeyAssignm::reloadData() {
+void KeyAssignmentWindow::reloadData() {
     ShowValue(pf2_, kPf2KeyList, keys_.Pf2Key);
 }
 
-void FrmKeyAssignm::SetShowData() {
+void KeyAssignmentWindow::SetShowData() {
     keys_.Pf2Key = qint16(ShowValue(pf2_, kPf2KeyList, keys_.Pf2Key));
 }
 

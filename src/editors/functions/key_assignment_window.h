@@ -15,11 +15,11 @@ struct KeySettings;
 // "Key Setting": the function of the PF2 side key. The PF1 long and short
 // press keep what the data holds. A choice is stored at once; opening the
 // window stores what it shows, so a value outside the list becomes 0.
-class FrmKeyAssignm : public QWidget, public ShowsWorkingData {
+class KeyAssignmentWindow : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
     // Choices are recorded as steps in `history` when there is one.
-    explicit FrmKeyAssignm(KeySettings& keys, DataHistory* history = nullptr,
+    explicit KeyAssignmentWindow(KeySettings& keys, DataHistory* history = nullptr,
                            QWidget* parent = nullptr);
     // Shows the stored PF2 function (and stores the entry shown).
     void SetShowData();

@@ -208,7 +208,7 @@ QStringList entriesOf(int index) {
 }
 } // namespace
 
-FrmOptFeatures::FrmOptFeatures(ChannelEditing& editing, const FeatureFlagArray& featureFlags,
+OptionFeaturesWindow::OptionFeaturesWindow(ChannelEditing& editing, const FeatureFlagArray& featureFlags,
                                QWidget* parent)
     : QWidget(parent), editing_(editing) {
     setWindowTitle(Txt(T::FunctionSetup));
@@ -240,14 +240,14 @@ FrmOptFeatures::FrmOptFeatures(ChannelEditing& editing, const FeatureFlagArray& 
         showChannelList(PriorityList);
         showChannelList(WorkChannelList);
     });
-    connect(&editing_, &ChannelEditing::autodialChanged, this, &FrmOptFeatures::ReShowDTMFID);
+    connect(&editing_, &ChannelEditing::autodialChanged, this, &OptionFeaturesWindow::ReShowDTMFID);
 }
 
-OptionFeatures& FrmOptFeatures::options() const {
+OptionFeatures& OptionFeaturesWindow::options() const {
     return editing_.data().Options;
 }
 
-QWidget* FrmOptFeatures::buildLists(const FeatureFlagArray& featureFlags) {
+QWidget* OptionFeaturesWindow::buildLists(const FeatureFlagArray& featureFlags) {
     auto* box = new QWidget(this);
     QFormLayout* form = NewForm();
     form->setContentsMargins(0, 0, 0, 0);
@@ -262,7 +262,7 @@ QWidget* FrmOptFeatures::buildLists(const FeatureFlagArray& featureFlags) {
     return box;
 }
 
-QWidget* FrmOptFeatures::buildVoxFrame() {
+QWidget* OptionFeaturesWindow::buildVoxFrame() {
     auto* frame = new QGroupBox(Txt(T::VoxSetting), this);
     frame->setObjectName(QStringLiteral("Frame2"));
     QFormLayout* form = NewForm();
@@ -280,7 +280,7 @@ QWidget* FrmOptFeatures::buildVoxFrame() {
     return frame;
 }
 
-void FrmOptFeatures::buildChecks(QVBoxLayout* column) {
+void OptionFeaturesWindow::buildChecks(QVBoxLayout* column) {
     const std::pair<int, T> shown[] = {
         {0, T::BatterySave},   {1, T::Beep},        {3, T::AlertUnlocked}, {4, T::KeyLocked},
         {5, T::BandExtension}, {7, T::SquelchTail}, {8, T::ResetAllowed}};
@@ -294,7 +294,7 @@ void FrmOptFeatures::buildChecks(QVBoxLayout* column) {
                            QLatin1String("400 - 480 MHz"));
 }
 
-void FrmOptFeatures::connectStores() {
+void OptionFeaturesWindow::connectStores() {
     for (int i : shownLists)
         connect(lists_[i], &QComboBox::activated, this, [this, i] { storeAndRecord(i); });
     connect(callResponse_, &QComboBox::activated, this, [this] { storeAndRecord(CallResponseId); });
@@ -311,19 +311,19 @@ void FrmOptFeatures::connectStores() {
 }
 
 // A choice in the window: one step named by the control's caption.
-void FrmOptFeatures::storeAndRecord(int id) {
+void OptionFeaturesWindow::storeAndRecord(int id) {
     store(id);
     editing_.record(FieldStep(T::FunctionSetup, captionOfControl(id)));
 }
 
-void FrmOptFeatures::reloadData() {
+void OptionFeaturesWindow::reloadData() {
     onlyShowing_ = true;
     showValues();
     onlyShowing_ = false;
 }
 
 // Shows every value and stores it back, as a choice made in the window would.
-void FrmOptFeatures::showValues() {
+void OptionFeaturesWindow::showValues() {
     const OptionFeatures& o = options();
     for (int i : shownLists) {
         if (i == PriorityList || i == WorkChannelList) {
@@ -354,7 +354,7 @@ void FrmOptFeatures::showValues() {
 
 // A channel list from the channels in use; a channel no longer in use shows
 // (and stores) the lowest channel in use.
-void FrmOptFeatures::showChannelList(int index) {
+void OptionFeaturesWindow::showChannelList(int index) {
     FillChannelCombo(lists_[index], editing_.data());
     const qint16 value =
         index == PriorityList ? options().OptPriorityChannel : options().WorkChannel;
@@ -362,13 +362,13 @@ void FrmOptFeatures::showChannelList(int index) {
     store(index);
 }
 
-void FrmOptFeatures::ReShowDTMFID() {
+void OptionFeaturesWindow::ReShowDTMFID() {
     FillAutodialCombo(lists_[AutodialList], editing_.data().Dtmf);
     SelectComboText(lists_[AutodialList], QString::number(options().AutodialMemory));
     store(AutodialList);
 }
 
-void FrmOptFeatures::store(int id) {
+void OptionFeaturesWindow::store(int id) {
     if (onlyShowing_) return;
     OptionFeatures& o = options();
     if (id >= CheckId && id < CheckId + 9) {

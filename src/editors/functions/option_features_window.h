@@ -19,10 +19,10 @@ struct OptionFeatures;
 // time-out timer, VOX, locks and the other option features. Every choice is
 // stored into the working data at once; opening the window stores what it
 // shows, so a value outside its list becomes the value of the entry shown.
-class FrmOptFeatures : public QWidget, public ShowsWorkingData {
+class OptionFeaturesWindow : public QWidget, public ShowsWorkingData {
     Q_OBJECT
   public:
-    FrmOptFeatures(ChannelEditing& editing, const FeatureFlagArray& featureFlags,
+    OptionFeaturesWindow(ChannelEditing& editing, const FeatureFlagArray& featureFlags,
                    QWidget* parent = nullptr);
 
     // Refills the autodial memory list and reselects the stored memory.

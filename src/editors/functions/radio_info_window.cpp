@@ -47,7 +47,7 @@ QString textOf(const QByteArray& field) {
 }
 } // namespace
 
-FrmEMG::FrmEMG(const RadioInfo& info, const QString& productName, QWidget* parent)
+RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productName, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FrmEMG"));
     setWindowTitle(Txt(T::EmbeddedMessage));
@@ -127,7 +127,7 @@ FrmEMG::FrmEMG(const RadioInfo& info, const QString& productName, QWidget* paren
 }
 
 void ShowRadioInformation(AppState& state, QWidget* parent) {
-    FrmEMG window(state.workspace.Info, state.workspace.Identity.ProductName, parent);
+    RadioInfoWindow window(state.workspace.Info, state.workspace.Identity.ProductName, parent);
     window.exec();
 }
 

@@ -13,10 +13,10 @@ struct RadioInfo;
 
 // The radio's factory and dealer information as a radio-information read
 // brought it; read-only. Every field is wide enough for its whole text.
-class FrmEMG : public QDialog {
+class RadioInfoWindow : public QDialog {
     Q_OBJECT
   public:
-    FrmEMG(const RadioInfo& info, const QString& productName, QWidget* parent = nullptr);
+    RadioInfoWindow(const RadioInfo& info, const QString& productName, QWidget* parent = nullptr);
     // Text1(0..11) except the maintenance reason, which is reason().
     QLineEdit* field(int i) const { return fields_[i]; }
     QPlainTextEdit* reason() const { return reason_; } // Text1(4)
