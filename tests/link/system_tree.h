@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +33,9 @@ class SystemTree {
     void link(const QString& path, const QString& target) {
         QDir().mkpath(QFileInfo(host(path)).path());
         QFile::remove(host(path));
-        ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(host(path)).constData());
+        const int made = ::symlink(QFile::encodeName(target).constData(),
+                                   QFile::encodeName(host(path)).constData());
+        EXPECT_EQ(made, 0) << path.toStdString();
     }
     void folder(const QString& path) { QDir().mkpath(host(path)); }
     void remove(const QString& path) {
