@@ -101,6 +101,10 @@ void EmbeddedMessageWindow::reloadData() {
 
 EmbeddedMessageWindow::~EmbeddedMessageWindow() {
     DetachInputs(this);
+    // The boxes outlive the lines their validators read (the base class
+    // closes the window, and a box that loses the focus then validates).
+    for (QLineEdit* box : lines_)
+        if (box) box->setValidator(nullptr);
 }
 
 void EmbeddedMessageWindow::commitPendingInput() {
