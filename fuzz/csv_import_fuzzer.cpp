@@ -21,8 +21,13 @@ namespace {
 // The channels in use, in channel order: what an import decides.
 QList<ChannelRecord> channelsOf(const RadioData& data) {
     QList<ChannelRecord> channels;
-    for (int i = 0; i < data.usedChannels(); ++i)
-        channels << data.Channels[size_t(i)];
+    for (int i = 0; i < data.usedChannels(); ++i) {
+        ChannelRecord ch = data.Channels[size_t(i)];
+        // An empty name is kept as a new channel holds it or as an empty
+        // cell stores it; both read as no name, in the radio and in a list.
+        if (TrimAtNul(ch.ChName.view()).trimmed().isEmpty()) ch.ChName.assign("");
+        channels << ch;
+    }
     std::sort(channels.begin(), channels.end(),
               [](const ChannelRecord& a, const ChannelRecord& b) { return a.ChNo < b.ChNo; });
     return channels;
