@@ -47,12 +47,12 @@ static void BatchApplyCreating128(benchmark::State& bench) {
     RadioIdentity identity;
     identity.setBandIndex(2);
     RadioData empty;
-    FillNewDataDefaults(empty, identity);
+    fillNewDataDefaults(empty, identity);
     const BatchSettings settings = everyFunction();
     const FreqLimits limits = uhf();
     for (auto _ : bench) {
         RadioData data = empty;
-        benchmark::DoNotOptimize(ApplyBatch(data, limits, settings));
+        benchmark::DoNotOptimize(applyBatch(data, limits, settings));
     }
 }
 BENCHMARK(BatchApplyCreating128)->Unit(benchmark::kMillisecond);
@@ -63,16 +63,16 @@ static void BatchApplyChanging128(benchmark::State& bench) {
     const FreqLimits limits = uhf();
     for (auto _ : bench) {
         RadioData data = full;
-        benchmark::DoNotOptimize(ApplyBatch(data, limits, settings));
+        benchmark::DoNotOptimize(applyBatch(data, limits, settings));
     }
 }
 BENCHMARK(BatchApplyChanging128)->Unit(benchmark::kMillisecond);
 
 static void BatchApplyButtonWithChannelWindowsOpen(benchmark::State& bench) {
     AppState state;
-    state.workspace.Identity.setBandIndex(2);
-    state.workspace.CurData = test::RichData();
-    state.batchFunctions = QByteArray(BatchFunctionCount, 1);
+    state.workspace.identity.setBandIndex(2);
+    state.workspace.curData = test::RichData();
+    state.batchFunctions = QByteArray(kBatchFunctionCount, 1);
     ChannelEditing editing(state, nullptr);
     ChannelGridWindow grid(editing);
     ChannelEditWindow dialog(editing);
@@ -89,7 +89,7 @@ BENCHMARK(BatchApplyButtonWithChannelWindowsOpen)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SetLangIndex(1);
+    setLangIndex(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

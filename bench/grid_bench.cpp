@@ -21,8 +21,8 @@ namespace {
 AppState& richState() {
     static AppState state = [] {
         AppState s;
-        s.workspace.Identity.setBandIndex(2);
-        s.workspace.CurData = test::RichData();
+        s.workspace.identity.setBandIndex(2);
+        s.workspace.curData = test::RichData();
         return s;
     }();
     return state;
@@ -66,7 +66,7 @@ BENCHMARK(GridWindowOpen)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SetLangIndex(1);
+    setLangIndex(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -23,11 +23,11 @@ namespace {
 
 FleetData benchData() {
     Workspace w;
-    w.NewData(ProgramPath(QStringLiteral("Init")));
+    w.newData(programPath(QStringLiteral("Init")));
     for (int n = 1; n <= 16; ++n)
-        w.CurData.Channels[n - 1] = NewChannelRecord("145.00000", n, 0);
-    w.CurData.ChannelCount = 16;
-    return FleetDataOf(w);
+        w.curData.channels[n - 1] = newChannelRecord("145.00000", n, 0);
+    w.curData.channelCount = 16;
+    return fleetDataOf(w);
 }
 
 struct Bench {
@@ -40,7 +40,7 @@ struct Bench {
             auto radio = std::make_unique<sim::VirtualRadio>();
             radio->setPaced(true);
             radio->start();
-            radio->protocol().Memory.replace(0, RadioImage::Size, sim::DemoRadioMemory(3));
+            radio->protocol().memory.replace(0, RadioImage::kSize, sim::demoRadioMemory(3));
             names << radio->portPath();
             radios.push_back(std::move(radio));
         }
@@ -53,7 +53,7 @@ struct Bench {
         for (int r = 0; r < rounds; ++r) {
             for (size_t i = 0; i < radios.size(); ++i) {
                 QString error;
-                sim::ApplyRadioCommand(radios[i]->protocol(),
+                sim::applyRadioCommand(radios[i]->protocol(),
                                        QStringLiteral("serial B%1-%2").arg(i).arg(r), &error);
             }
             for (const FleetRadio& radio : writer.runRound())

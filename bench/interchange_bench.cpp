@@ -26,17 +26,17 @@ RadioIdentity uhf() {
 void CsvExport128(benchmark::State& state) {
     const RadioData d = test::RichData();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportChannelsCsv(d));
+        benchmark::DoNotOptimize(exportChannelsCsv(d));
 }
 BENCHMARK(CsvExport128)->Unit(benchmark::kMicrosecond);
 
 void CsvImport128(benchmark::State& state) {
     const RadioData d = test::RichData();
-    const QByteArray csv = ExportChannelsCsv(d);
+    const QByteArray csv = exportChannelsCsv(d);
     const RadioIdentity identity = uhf();
     for (auto _ : state) {
-        const CsvImport imported = ImportChannelsCsv(csv, d, identity, {});
-        if (imported.imported != MaxChannels) state.SkipWithError("not every channel came in");
+        const CsvImport imported = importChannelsCsv(csv, d, identity, {});
+        if (imported.imported != kMaxChannels) state.SkipWithError("not every channel came in");
         benchmark::DoNotOptimize(imported);
     }
 }
@@ -45,14 +45,14 @@ BENCHMARK(CsvImport128)->Unit(benchmark::kMicrosecond);
 void JsonExport(benchmark::State& state) {
     const RadioData d = test::RichData();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportDataJson(d));
+        benchmark::DoNotOptimize(exportDataJson(d));
 }
 BENCHMARK(JsonExport)->Unit(benchmark::kMicrosecond);
 
 void JsonImport(benchmark::State& state) {
-    const QByteArray json = ExportDataJson(test::RichData());
+    const QByteArray json = exportDataJson(test::RichData());
     for (auto _ : state) {
-        const zelk7m::JsonImport imported = ImportDataJson(json);
+        const zelk7m::JsonImport imported = importDataJson(json);
         if (!imported.ok) state.SkipWithError("the JSON did not read back");
         benchmark::DoNotOptimize(imported);
     }
@@ -63,16 +63,16 @@ void CheckData128(benchmark::State& state) {
     const RadioData d = test::RichData();
     const RadioIdentity identity = uhf();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CheckData(d, identity));
+        benchmark::DoNotOptimize(checkData(d, identity));
 }
 BENCHMARK(CheckData128)->Unit(benchmark::kMicrosecond);
 
 void Diff128(benchmark::State& state) {
     const RadioData a = test::RichData();
     RadioData b = a;
-    b.Channels[5].ChName.assign("OTHER");
+    b.channels[5].chName.assign("OTHER");
     for (auto _ : state)
-        benchmark::DoNotOptimize(DiffData(a, b, 1));
+        benchmark::DoNotOptimize(diffData(a, b, 1));
 }
 BENCHMARK(Diff128)->Unit(benchmark::kMicrosecond);
 

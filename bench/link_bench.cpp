@@ -48,7 +48,7 @@ Figures runOnce(CloneOp op, bool paced) {
     Workspace workspace;
     TimedSerialLink link;
     QuietPrompts prompts;
-    CloneEngine engine(link, prompts, workspace.Identity);
+    CloneEngine engine(link, prompts, workspace.identity);
     link.setEngine(&engine);
     link.clock.start();
     link.onReply = [&](QByteArrayView reply) {
@@ -57,19 +57,19 @@ Figures runOnce(CloneOp op, bool paced) {
     };
     engine.setPort({radio.portPath(), 0, 1});
     engine.setPortSearchAllowed(false);
-    workspace.CurData.ChannelCount = 1;
-    workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
+    workspace.curData.channelCount = 1;
+    workspace.curData.channels[0] = newChannelRecord("145.00000", 1, 0);
     if (!engine.prepareTransfer(op)) return {};
     link.closePort();
-    if (op == CloneOp::Write) PrepareWriteImage(workspace, engine);
+    if (op == CloneOp::Write) prepareWriteImage(workspace, engine);
     link.bytesSent = link.bytesReceived = 0;
     QElapsedTimer clock;
     clock.start();
-    RunTransfer(engine, prompts.Ended);
+    runTransfer(engine, prompts.Ended);
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
     if (!prompts.Succeeded) std::fprintf(stderr, "transfer failed\n");
     const double wire =
-        double(link.bytesSent + link.bytesReceived) * double(sim::VirtualRadio::ByteNs) / 1e6;
+        double(link.bytesSent + link.bytesReceived) * double(sim::VirtualRadio::kByteNs) / 1e6;
     return {elapsed, wire, double(link.programNs) / 1e6};
 }
 

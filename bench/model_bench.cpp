@@ -19,7 +19,7 @@ static void RecordsToImage(benchmark::State& state) {
     RadioImage image;
     for (auto _ : state) {
         image.clear();
-        EncodeImage(data, identity, image);
+        encodeImage(data, identity, image);
         benchmark::DoNotOptimize(image);
     }
 }
@@ -28,9 +28,9 @@ BENCHMARK(RecordsToImage);
 static void ImageToRecords(benchmark::State& state) {
     RadioData data = test::RichData();
     RadioImage image;
-    EncodeImage(data, RadioIdentity{}, image);
+    encodeImage(data, RadioIdentity{}, image);
     for (auto _ : state) {
-        DecodeImage(image, data);
+        decodeImage(image, data);
         benchmark::DoNotOptimize(data);
     }
 }
@@ -41,7 +41,7 @@ static void DataFileSave(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
     const RadioData data = test::RichData();
     for (auto _ : state) {
-        if (!WriteDataFile(path, data).ok()) state.SkipWithError("save failed");
+        if (!writeDataFile(path, data).ok()) state.SkipWithError("save failed");
     }
 }
 BENCHMARK(DataFileSave);
@@ -49,10 +49,10 @@ BENCHMARK(DataFileSave);
 static void DataFileLoad(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
-    WriteDataFile(path, test::RichData());
+    writeDataFile(path, test::RichData());
     RadioData data;
     for (auto _ : state) {
-        if (!ReadDataFile(path, data).ok()) state.SkipWithError("load failed");
+        if (!readDataFile(path, data).ok()) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(data);
     }
 }
@@ -61,7 +61,7 @@ BENCHMARK(DataFileLoad);
 static void RecordSerialize(benchmark::State& state) {
     const RadioData data = test::RichData();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SerializeRadioData(data));
+        benchmark::DoNotOptimize(serializeRadioData(data));
 }
 BENCHMARK(RecordSerialize);
 

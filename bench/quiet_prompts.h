@@ -16,7 +16,7 @@ class QuietPrompts : public LinkPrompts {
     bool askRetry() override { return false; }
     std::optional<QString> askPassword(const QString&) override { return std::nullopt; }
     void notify(const LinkNotice& n) override {
-        std::fprintf(stderr, "%s\n", qPrintable(EnglishText(n)));
+        std::fprintf(stderr, "%s\n", qPrintable(englishText(n)));
     }
     void progress(int) override {}
     void searching(bool) override {}

@@ -22,7 +22,7 @@ namespace {
 using bench::QuietPrompts;
 
 double wireMs(const SerialLink& link) {
-    return double(link.bytesSent + link.bytesReceived) * double(sim::VirtualRadio::ByteNs) / 1e6;
+    return double(link.bytesSent + link.bytesReceived) * double(sim::VirtualRadio::kByteNs) / 1e6;
 }
 
 } // namespace
@@ -35,22 +35,22 @@ int main(int argc, char** argv) {
     Workspace workspace;
     SerialLink link;
     QuietPrompts prompts;
-    CloneEngine engine(link, prompts, workspace.Identity);
+    CloneEngine engine(link, prompts, workspace.identity);
     link.setEngine(&engine);
     engine.setPort({radio.portPath(), 0, 1});
     engine.setPortSearchAllowed(false);
-    workspace.CurData.ChannelCount = 1;
-    workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
+    workspace.curData.channelCount = 1;
+    workspace.curData.channels[0] = newChannelRecord("145.00000", 1, 0);
 
     auto transfer = [&](CloneOp op) {
         if (!engine.prepareTransfer(op)) return false;
         link.closePort();
         if (op == CloneOp::Write)
-            PrepareWriteImage(workspace, engine);
+            prepareWriteImage(workspace, engine);
         else
             engine.clearImage();
         prompts.Ended = false;
-        RunTransfer(engine, prompts.Ended);
+        runTransfer(engine, prompts.Ended);
         return prompts.Succeeded;
     };
 
@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
     clock.start();
     const bool wrote = transfer(CloneOp::Write);
     const double writeWire = wireMs(link);
-    const WrittenData written = TakeWrittenData(engine);
+    const WrittenData written = takeWrittenData(engine);
     const bool readBack = wrote && transfer(CloneOp::Read);
-    const qsizetype differences = readBack ? CompareReadBack(written, engine, 1).size() : -1;
+    const qsizetype differences = readBack ? compareReadBack(written, engine, 1).size() : -1;
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
     const double totalWire = wireMs(link);
     if (!readBack) std::fprintf(stderr, "transfer failed\n");

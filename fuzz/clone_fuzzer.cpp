@@ -43,7 +43,7 @@ class ScriptedLink : public LinkIo, public LinkPrompts {
 
     bool openPort(const PortSettings& settings, QString* reason) override {
         Expect(!Open, "a port is opened twice");
-        if (settings.Port.isEmpty()) {
+        if (settings.port.isEmpty()) {
             if (reason) *reason = QStringLiteral("No such file or directory");
             return false;
         }
@@ -77,7 +77,7 @@ class ScriptedLink : public LinkIo, public LinkPrompts {
     }
     void searching(bool) override {}
     void portSettingsFound(const PortSettings& settings) override {
-        Expect(listPorts().contains(settings.Port), "the search found a port it was given");
+        Expect(listPorts().contains(settings.port), "the search found a port it was given");
     }
     void transferEnded(CloneOp op, bool) override {
         Expect(op == Kind, "the transfer ends as the kind it started");
@@ -124,14 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     link.TypedPassword = latinText(bytes + 7, 4);
 
     RadioIdentity identity;
-    identity.setBandIndex(bytes[2] % BandCount);
+    identity.setBandIndex(bytes[2] % kBandCount);
     CloneEngine engine(link, link, identity);
     engine.setPort({QStringLiteral("COM1"), 0, 1});
     engine.setTestMode(bytes[1] & 1);
     engine.setPortSearchAllowed(bytes[1] & 2);
     engine.setEnteredPassword(latinText(bytes + 3, 4));
     RadioImage image;
-    for (int i = 0; i < RadioImage::Size; ++i)
+    for (int i = 0; i < RadioImage::kSize; ++i)
         image.setU8(i, unsigned(i * 7));
     engine.setImage(image);
 

@@ -22,27 +22,27 @@ namespace {
 QList<ChannelRecord> channelsOf(const RadioData& data) {
     QList<ChannelRecord> channels;
     for (int i = 0; i < data.usedChannels(); ++i) {
-        ChannelRecord ch = data.Channels[size_t(i)];
+        ChannelRecord ch = data.channels[size_t(i)];
         // An empty name is kept as a new channel holds it or as an empty
         // cell stores it; both read as no name, in the radio and in a list.
-        if (TrimAtNul(ch.ChName.view()).trimmed().isEmpty()) ch.ChName.assign("");
+        if (trimAtNul(ch.chName.view()).trimmed().isEmpty()) ch.chName.assign("");
         channels << ch;
     }
     std::sort(channels.begin(), channels.end(),
-              [](const ChannelRecord& a, const ChannelRecord& b) { return a.ChNo < b.ChNo; });
+              [](const ChannelRecord& a, const ChannelRecord& b) { return a.chNo < b.chNo; });
     return channels;
 }
 
 void checkChannels(const CsvImport& imported, const RadioIdentity& identity) {
     Expect(imported.data.usedChannels() == imported.imported, "every imported row is a channel");
     QSet<int> numbers;
-    const FreqLimits limits = FreqLimits::of(identity, imported.data.Options.BandExtension);
+    const FreqLimits limits = FreqLimits::of(identity, imported.data.options.bandExtension);
     for (const ChannelRecord& ch : channelsOf(imported.data)) {
-        Expect(ch.ChNo >= 1 && ch.ChNo <= MaxChannels, "a channel number is 1 to 128");
-        Expect(!numbers.contains(ch.ChNo), "no channel number is used twice");
-        numbers.insert(ch.ChNo);
-        const double rx = NumberOrZero(NormalizeFreqText(ch.RxFreq.view()));
-        Expect(rx >= limits.BandLowMHz && rx <= limits.upperLimit(),
+        Expect(ch.chNo >= 1 && ch.chNo <= kMaxChannels, "a channel number is 1 to 128");
+        Expect(!numbers.contains(ch.chNo), "no channel number is used twice");
+        numbers.insert(ch.chNo);
+        const double rx = numberOrZero(normalizeFreqText(ch.rxFreq.view()));
+        Expect(rx >= limits.bandLowMHz && rx <= limits.upperLimit(),
                "an imported receive frequency lies in the band");
     }
     int lastLine = 0;
@@ -59,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < 1) return 0;
     const QByteArrayView csv(bytes + 1, qsizetype(size - 1));
     RadioIdentity identity;
-    identity.setBandIndex((bytes[0] >> 1) % BandCount);
+    identity.setBandIndex((bytes[0] >> 1) % kBandCount);
     RadioData base;
-    FillNewDataDefaults(base, identity);
+    fillNewDataDefaults(base, identity);
     CsvImportOptions options;
     options.renumber = bytes[0] & 1;
 
-    BandHoldingMostRows(csv);
-    const CsvImport imported = ImportChannelsCsv(csv, base, identity, options);
+    bandHoldingMostRows(csv);
+    const CsvImport imported = importChannelsCsv(csv, base, identity, options);
     if (!imported.ok) {
         Expect(imported.imported == 0, "a refused file imports nothing");
         return 0;
@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     checkChannels(imported, identity);
 
     // What was imported goes out and comes back as it is.
-    const QByteArray exported = ExportChannelsCsv(imported.data);
-    const CsvImport again = ImportChannelsCsv(exported, imported.data, identity, {});
+    const QByteArray exported = exportChannelsCsv(imported.data);
+    const CsvImport again = importChannelsCsv(exported, imported.data, identity, {});
     Expect(again.ok, "an exported list imports");
     Expect(again.notes.isEmpty(), "an exported list imports without a note");
     Expect(channelsOf(again.data) == channelsOf(imported.data),

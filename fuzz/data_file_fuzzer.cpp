@@ -14,31 +14,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const QByteArrayView input(bytes, qsizetype(size));
 
     RadioData fromBytes;
-    const bool parsed = DeserializeRadioData(input, fromBytes);
-    Expect(parsed == (input.size() >= DataFileSize), "the reader checks only the length");
+    const bool parsed = deserializeRadioData(input, fromBytes);
+    Expect(parsed == (input.size() >= kDataFileSize), "the reader checks only the length");
 
     const QString path = WriteScratchFile(QStringLiteral("input.dat"), input);
     RadioData opened;
-    const FileResult open = ReadDataFile(path, opened);
+    const FileResult open = readDataFile(path, opened);
     Expect(open.ok() == parsed, "reading the file agrees with reading its bytes");
     RadioData asTemplate;
-    const FileResult templ = ReadDataFile(path, asTemplate, true);
-    Expect(templ.ok() == (input.size() == DataFileSize), "a template is exactly one record");
+    const FileResult templ = readDataFile(path, asTemplate, true);
+    Expect(templ.ok() == (input.size() == kDataFileSize), "a template is exactly one record");
     if (!parsed) {
         Expect(open.status == FileResult::Status::VersionError, "a short file is a version error");
         return 0;
     }
     Expect(opened == fromBytes, "the file reads as its bytes");
 
-    const QByteArray saved = SerializeRadioData(opened);
-    Expect(saved.size() == DataFileSize, "a saved file is one record");
-    Expect(saved == input.first(DataFileSize), "an unchanged data set saves its file unchanged");
+    const QByteArray saved = serializeRadioData(opened);
+    Expect(saved.size() == kDataFileSize, "a saved file is one record");
+    Expect(saved == input.first(kDataFileSize), "an unchanged data set saves its file unchanged");
 
     const QString savedPath = ScratchFolder() + QStringLiteral("/saved.dat");
-    Expect(WriteDataFile(savedPath, opened).ok(), "saving succeeds");
+    Expect(writeDataFile(savedPath, opened).ok(), "saving succeeds");
     Expect(ReadScratchFile(savedPath) == saved, "the saved file holds the record");
     RadioData reopened;
-    Expect(ReadDataFile(savedPath, reopened, true).ok(), "the saved file opens");
+    Expect(readDataFile(savedPath, reopened, true).ok(), "the saved file opens");
     Expect(reopened == opened, "the saved file opens to the same data");
     return 0;
 }

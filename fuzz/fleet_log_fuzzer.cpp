@@ -48,7 +48,7 @@ FleetLogRow rowOf(const QList<QByteArray>& parts, qsizetype first) {
 
 void checkLine(const QByteArray& line, const FleetLogRow& row) {
     Expect(line.endsWith("\r\n"), "a row ends with CRLF");
-    const CsvText parsed = ParseCsvText(line);
+    const CsvText parsed = parseCsvText(line);
     Expect(parsed.ok && parsed.records.size() == 1, "a row is one CSV record");
     const QStringList cells = parsed.records[0].fields;
     Expect(cells.size() == 8, "a row has eight cells");
@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const QList<QByteArray> parts =
         QByteArray(reinterpret_cast<const char*>(bytes + 1), qsizetype(size - 1)).split('\x1F');
     QByteArray content = parts.value(0);
-    if (bytes[0] & 1) content.prepend(QByteArray(FleetLogHeader) + "\r\n");
+    if (bytes[0] & 1) content.prepend(QByteArray(kFleetLogHeader) + "\r\n");
     const QString path = WriteScratchFile(QStringLiteral("log.csv"), content);
 
-    const QByteArray header(FleetLogHeader);
+    const QByteArray header(kFleetLogHeader);
     const bool isLog =
         content.isEmpty() || (content.startsWith(header) &&
                               (content.size() == header.size() || content[header.size()] == '\r' ||
@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const FleetLogRow second = rowOf(parts, 1 + FieldsPerRow);
     Expect(reopened.append(second).ok(), "a reopened log takes a row");
 
-    const QByteArray firstLine = FleetLogLine(first);
-    const QByteArray secondLine = FleetLogLine(second);
+    const QByteArray firstLine = fleetLogLine(first);
+    const QByteArray secondLine = fleetLogLine(second);
     Expect(ReadScratchFile(path) == expected + firstLine + secondLine,
            "rows follow what the log had, whole and in order");
     checkLine(firstLine, first);

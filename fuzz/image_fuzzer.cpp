@@ -14,25 +14,25 @@ using namespace zelk7m::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     QByteArray raw(reinterpret_cast<const char*>(bytes),
-                   qsizetype(std::min<size_t>(size, RadioImage::Size)));
-    raw.append(QByteArray(RadioImage::Size - raw.size(), '\0'));
+                   qsizetype(std::min<size_t>(size, RadioImage::kSize)));
+    raw.append(QByteArray(RadioImage::kSize - raw.size(), '\0'));
     const RadioImage image = RadioImage::fromByteArray(raw);
 
     RadioIdentity identity;
-    identity.setBandIndex(int(image.u8(0) % BandCount));
+    identity.setBandIndex(int(image.u8(0) % kBandCount));
     RadioData base;
-    FillNewDataDefaults(base, identity);
+    fillNewDataDefaults(base, identity);
     // A read into new data, and a write of it; the write pass leaves trimmed
     // texts in the record it is given, so it gets a copy.
     const auto read = [&](const RadioImage& from) {
         RadioData data = base;
-        DecodeImage(from, data);
-        Expect(data.usedChannels() <= MaxChannels, "the channel list fits");
+        decodeImage(from, data);
+        Expect(data.usedChannels() <= kMaxChannels, "the channel list fits");
         return data;
     };
     const auto write = [&](RadioData data) {
         RadioImage to;
-        EncodeImage(data, identity, to);
+        encodeImage(data, identity, to);
         return to;
     };
     const RadioData first = read(image);

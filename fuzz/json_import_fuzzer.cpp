@@ -18,11 +18,11 @@ using namespace zelk7m::fuzz;
 namespace {
 
 void roundTrip(const RadioData& data, const QByteArray& file) {
-    const QByteArray json = ExportDataJson(data);
-    const JsonImport back = ImportDataJson(json);
+    const QByteArray json = exportDataJson(data);
+    const JsonImport back = importDataJson(json);
     Expect(back.ok, "exported JSON imports");
-    Expect(SerializeRadioData(back.data) == file, "JSON gives back the data file byte for byte");
-    Expect(ExportDataJson(back.data) == json, "the data set exports to the same JSON again");
+    Expect(serializeRadioData(back.data) == file, "JSON gives back the data file byte for byte");
+    Expect(exportDataJson(back.data) == json, "the data set exports to the same JSON again");
 }
 
 } // namespace
@@ -31,19 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < 1) return 0;
     const QByteArrayView rest(bytes + 1, qsizetype(size - 1));
     if (bytes[0] % 2 == 0) {
-        const JsonImport imported = ImportDataJson(rest);
+        const JsonImport imported = importDataJson(rest);
         if (!imported.ok) {
             Expect(!imported.error.render(1).isEmpty(), "a refused file says why");
             return 0;
         }
-        roundTrip(imported.data, SerializeRadioData(imported.data));
+        roundTrip(imported.data, serializeRadioData(imported.data));
         return 0;
     }
-    QByteArray file = rest.first(std::min<qsizetype>(rest.size(), DataFileSize)).toByteArray();
-    file.append(DataFileSize - file.size(), '\0');
+    QByteArray file = rest.first(std::min<qsizetype>(rest.size(), kDataFileSize)).toByteArray();
+    file.append(kDataFileSize - file.size(), '\0');
     RadioData data;
-    Expect(DeserializeRadioData(file, data), "a data file of its length reads");
-    Expect(SerializeRadioData(data) == file, "a data file reads and saves unchanged");
+    Expect(deserializeRadioData(file, data), "a data file of its length reads");
+    Expect(serializeRadioData(data) == file, "a data file reads and saves unchanged");
     roundTrip(data, file);
     return 0;
 }

@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < 1) return 0;
     const int lang = bytes[0] & 1 ? 2 : 1;
-    SetLangIndex(lang);
-    WriteScratchFile(QStringLiteral("language/") + LanguageFileName(),
+    setLangIndex(lang);
+    WriteScratchFile(QStringLiteral("language/") + languageFileName(),
                      QByteArrayView(bytes + 1, qsizetype(size - 1)));
     // Texts of every section: the search window's, the batch editor's, others.
     for (const int id : {1, 8999, 9010, 9014, 9999, 10000, 11008, 29999, 30000, 65535}) {
-        const QString text = GetLangText(id);
+        const QString text = getLangText(id);
         Expect(text.size() <= 254, "a language text has at most 254 characters");
         Expect(text.isEmpty() || !text.front().isSpace(), "a language text starts with its text");
     }

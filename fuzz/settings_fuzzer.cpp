@@ -20,14 +20,14 @@ qint16 littleEndianAt(QByteArrayView bytes, int index) {
 
 void featureFlags(QByteArrayView content) {
     const FeatureFlagArray flags =
-        ReadFeatureFlags(WriteScratchFile(QStringLiteral("Setting.ini"), content));
+        readFeatureFlags(WriteScratchFile(QStringLiteral("Setting.ini"), content));
     for (int i = 0; i < 6; ++i)
         Expect(flags[i] == (content.size() >= 12 ? littleEndianAt(content, i) : 0),
                "Setting.ini gives its six flags, or none when short");
 }
 
 void habits(QByteArrayView content) {
-    const auto flags = LoadHabits(WriteScratchFile(QStringLiteral("Habit.ini"), content));
+    const auto flags = loadHabits(WriteScratchFile(QStringLiteral("Habit.ini"), content));
     if (content.size() >= 10)
         for (int i = 0; i < 5; ++i)
             Expect(flags[i] == littleEndianAt(content, i), "Habit.ini gives its five flags");
@@ -35,7 +35,7 @@ void habits(QByteArrayView content) {
 
 void batchFunctions(QByteArrayView content) {
     const QByteArray choices =
-        LoadBatchFunctions(WriteScratchFile(QStringLiteral("BatchFun.ini"), content));
+        loadBatchFunctions(WriteScratchFile(QStringLiteral("BatchFun.ini"), content));
     Expect(choices.size() == 21, "the batch editor always has its 21 choices");
     if (content.size() >= 21)
         Expect(choices == content.first(21), "BatchFun.ini gives its choices");
@@ -44,20 +44,20 @@ void batchFunctions(QByteArrayView content) {
 void setupIni(QByteArrayView content) {
     const QString path = WriteScratchFile(QStringLiteral("mysetup.ini"), content);
     QStringList problems;
-    const SetupIni before = ReadSetupIni(path, &problems);
+    const SetupIni before = readSetupIni(path, &problems);
     // Storing the port keeps the other keys as they were read.
-    WriteSetupKey(path, QStringLiteral("comPort"), QStringLiteral("7"));
-    const SetupIni after = ReadSetupIni(path);
-    Expect(after.ComPort == QStringLiteral("COM7"), "the stored port reads back");
-    Expect(after.Handshaking == before.Handshaking && after.StopBits == before.StopBits &&
-               after.IsFirstRun == before.IsFirstRun,
+    writeSetupKey(path, QStringLiteral("comPort"), QStringLiteral("7"));
+    const SetupIni after = readSetupIni(path);
+    Expect(after.comPort == QStringLiteral("COM7"), "the stored port reads back");
+    Expect(after.handshaking == before.handshaking && after.stopBits == before.stopBits &&
+               after.isFirstRun == before.isFirstRun,
            "storing the port keeps the other port settings");
 }
 
 void tedFile(QByteArrayView content) {
     TestBytes buffer;
     buffer.fill(0xA5);
-    const bool loaded = LoadTed(WriteScratchFile(QStringLiteral("data.ted"), content), buffer);
+    const bool loaded = loadTed(WriteScratchFile(QStringLiteral("data.ted"), content), buffer);
     Expect(loaded == (content.size() >= 16), "a .ted file needs its 16 bytes");
     for (int i = 0; i < 16; ++i)
         Expect(buffer[i] == (loaded ? quint8(content[i]) : 0xA5),
@@ -65,7 +65,7 @@ void tedFile(QByteArrayView content) {
 }
 
 void decTable(QByteArrayView content) {
-    Expect(DecTableReadable(WriteScratchFile(QStringLiteral("dec.tbl"), content)) ==
+    Expect(decTableReadable(WriteScratchFile(QStringLiteral("dec.tbl"), content)) ==
                (content.size() >= 107),
            "dec.tbl is readable with its 107 bytes");
 }

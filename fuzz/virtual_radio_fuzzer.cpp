@@ -20,7 +20,7 @@ namespace {
 
 // The replies, one after another, each whole.
 void checkReplies(QByteArrayView out, const sim::RadioProtocol& radio) {
-    const QByteArray id = radio.Identification();
+    const QByteArray id = radio.identification();
     while (!out.isEmpty()) {
         if (out[0] == '\x06') {
             out = out.sliced(1);
@@ -33,8 +33,9 @@ void checkReplies(QByteArrayView out, const sim::RadioProtocol& radio) {
             const int length = quint8(out[3]);
             Expect(out.size() >= 4 + length, "a block reply is whole");
             for (int i = 0; i < length; ++i) {
-                const char held =
-                    address + i < sim::RadioProtocol::MemorySize ? radio.Memory[address + i] : '\0';
+                const char held = address + i < sim::RadioProtocol::kMemorySize
+                                      ? radio.memory[address + i]
+                                      : '\0';
                 Expect(out[4 + i] == held, "a block reply holds the radio's memory");
             }
             out = out.sliced(4 + length);
@@ -45,18 +46,18 @@ void checkReplies(QByteArrayView out, const sim::RadioProtocol& radio) {
 void protocol(QByteArrayView input) {
     sim::RadioProtocol radio;
     for (int i = 0; i < 0x1A00; ++i)
-        radio.Memory[i] = char(i * 7);
+        radio.memory[i] = char(i * 7);
     while (!input.isEmpty()) {
         const qsizetype length = std::min<qsizetype>(quint8(input[0]), input.size() - 1);
         const QByteArrayView sent = input.sliced(1, length);
         input = input.sliced(1 + length);
-        const QByteArray before = radio.Memory;
+        const QByteArray before = radio.memory;
         const QByteArray out = radio.feed(sent);
-        Expect(radio.Memory.size() == sim::RadioProtocol::MemorySize, "the memory keeps its size");
+        Expect(radio.memory.size() == sim::RadioProtocol::kMemorySize, "the memory keeps its size");
         // A block read before a write in the same piece holds the memory as
         // it was then: the replies are held against the memory when the
         // piece wrote nothing.
-        if (radio.Memory == before) checkReplies(out, radio);
+        if (radio.memory == before) checkReplies(out, radio);
     }
 }
 
@@ -70,8 +71,8 @@ struct Snapshot {
 };
 
 Snapshot snapshotOf(const sim::RadioProtocol& radio) {
-    const sim::RadioOptions& o = radio.Options;
-    return {radio.Memory, o.ModelCode, o.Band, o.CorruptWriteAddress, o.SilentAfterBlocks};
+    const sim::RadioOptions& o = radio.options;
+    return {radio.memory, o.modelCode, o.band, o.corruptWriteAddress, o.silentAfterBlocks};
 }
 
 void control(quint8 pieceSize, QByteArrayView input) {

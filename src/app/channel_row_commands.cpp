@@ -28,15 +28,15 @@ namespace {
 constexpr int kNamedChannels = 10;
 
 QString channelText(int channel) {
-    return channel >= 1 && channel <= MaxChannels ? QString::number(channel) : Txt(T::None);
+    return channel >= 1 && channel <= kMaxChannels ? QString::number(channel) : txt(T::None);
 }
 
 QString referenceText(const ReferenceChange& change) {
     const T name = change.which == ChannelReference::FunctionPriority ? T::RefFunctionPriority
                    : change.which == ChannelReference::FunctionWork   ? T::RefFunctionWork
                                                                       : T::RefScanPriority;
-    return FillPlaceholders(Txt(T::RefChanged),
-                            {Txt(name), channelText(change.from), channelText(change.to)});
+    return fillPlaceholders(txt(T::RefChanged),
+                            {txt(name), channelText(change.from), channelText(change.to)});
 }
 
 QList<int> range(int first, qsizetype count) {
@@ -98,7 +98,7 @@ void ChannelRowCommands::placeActions(QMenu* edit, QAction* before) {
 
 void ChannelRowCommands::retranslate() {
     for (const auto& [action, text] : actions_)
-        SetActionText(action, text);
+        setActionText(action, text);
 }
 
 void ChannelRowCommands::attach(ChannelGridWindow& grid) {
@@ -139,7 +139,7 @@ void ChannelRowCommands::updateActions() {
     for (const auto& [action, text] : actions_) {
         bool enabled = any;
         if (text == T::MenuMoveChannelsUp) enabled = any && rows.first() > 1;
-        if (text == T::MenuMoveChannelsDown) enabled = any && rows.last() < MaxChannels;
+        if (text == T::MenuMoveChannelsDown) enabled = any && rows.last() < kMaxChannels;
         if (text == T::MenuSortChannels) {
             ChannelGridView* grid = activeGrid();
             enabled = grid && !grid->isEditingCell();
@@ -165,7 +165,7 @@ bool ChannelRowCommands::run(const DataHistory::StepName& name,
         QStringList moved;
         for (const ReferenceChange& reference : *references)
             moved << referenceText(reference);
-        line = FillPlaceholders(Txt(T::RowsResult), {line, moved.join(QStringLiteral("; "))});
+        line = fillPlaceholders(txt(T::RowsResult), {line, moved.join(QStringLiteral("; "))});
     }
     window_.showStatusMessage(line);
     updateActions();
@@ -175,7 +175,7 @@ bool ChannelRowCommands::run(const DataHistory::StepName& name,
 void ChannelRowCommands::copy() {
     const QList<int> rows = selected();
     if (rows.isEmpty()) return;
-    const RadioData& data = state_.workspace.CurData;
+    const RadioData& data = state_.workspace.curData;
     const QList<ChannelRow> copied = copyChannelRows(data, rows);
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kChannelRowsMimeType), encodeChannelRows(copied));
@@ -217,10 +217,10 @@ std::optional<QList<ChannelRow>> ChannelRowCommands::clipboardRows(int target) {
         if (std::optional<QList<ChannelRow>> rows = decodeChannelRows(mime->data(type)))
             return rows;
     const PastedText text =
-        readChannelRowsText(mime ? mime->text() : QString(), state_.workspace.CurData,
-                            state_.workspace.Identity, target);
+        readChannelRowsText(mime ? mime->text() : QString(), state_.workspace.curData,
+                            state_.workspace.identity, target);
     if (!text.ok) {
-        prompter_.tell(window_.mainWidget(), text.error.render(LangIndex()),
+        prompter_.tell(window_.mainWidget(), text.error.render(langIndex()),
                        Prompter::Icon::Exclamation);
         return std::nullopt;
     }
@@ -234,22 +234,22 @@ std::optional<QList<ChannelRow>> ChannelRowCommands::clipboardRows(int target) {
 
 bool ChannelRowCommands::pasteRows(int target, const QList<ChannelRow>& rows,
                                    const DataHistory::StepName& name) {
-    const RadioData& data = state_.workspace.CurData;
-    if (target + rows.size() - 1 > MaxChannels) {
+    const RadioData& data = state_.workspace.curData;
+    if (target + rows.size() - 1 > kMaxChannels) {
         prompter_.tell(window_.mainWidget(),
-                       FillPlaceholders(Txt(T::RowsNoRoom),
+                       fillPlaceholders(txt(T::RowsNoRoom),
                                         {QString::number(rows.size()), QString::number(target)}),
                        Prompter::Icon::Exclamation);
         return false;
     }
-    const FreqLimits limits = FreqLimits::of(state_.workspace.Identity, data.Options.BandExtension);
+    const FreqLimits limits = FreqLimits::of(state_.workspace.identity, data.options.bandExtension);
     if (const int outside = firstRowOutsideBand(rows, limits); outside >= 0) {
         const ChannelRecord& row = *rows[outside];
         prompter_.tell(
             window_.mainWidget(),
-            FillPlaceholders(Txt(T::PasteOutsideBand),
-                             {QString::number(row.ChNo),
-                              QString::fromLatin1(TrimAtNul(row.RxFreq.view())), limits.BandText}),
+            fillPlaceholders(txt(T::PasteOutsideBand),
+                             {QString::number(row.chNo),
+                              QString::fromLatin1(trimAtNul(row.rxFreq.view())), limits.bandText}),
             Prompter::Icon::Exclamation);
         return false;
     }
@@ -260,7 +260,7 @@ bool ChannelRowCommands::pasteRows(int target, const QList<ChannelRow>& rows,
             named << QString::number(channel);
         if (replaced.size() > kNamedChannels) named << QStringLiteral("...");
         const QString question =
-            FillPlaceholders(Txt(T::PasteReplaceQuestion),
+            fillPlaceholders(txt(T::PasteReplaceQuestion),
                              {QString::number(replaced.size()), named.join(QStringLiteral(", "))});
         if (prompter_.ask(window_.mainWidget(), question, Prompter::Buttons::OkCancel,
                           Prompter::Icon::Question) != Prompter::Answer::Ok)
@@ -275,8 +275,8 @@ void ChannelRowCommands::insertEmpty() {
     const QList<int> rows = selected();
     if (rows.isEmpty()) return;
     const int at = rows.first();
-    if (state_.workspace.CurData.findChannel(MaxChannels)) {
-        prompter_.tell(window_.mainWidget(), Txt(T::InsertRefused), Prompter::Icon::Exclamation);
+    if (state_.workspace.curData.findChannel(kMaxChannels)) {
+        prompter_.tell(window_.mainWidget(), txt(T::InsertRefused), Prompter::Icon::Exclamation);
         return;
     }
     run(channelRowsStep(T::StepInsertChannel, T::StepInsertChannel, 1, at),
@@ -327,9 +327,9 @@ void ChannelRowCommands::sort() {
     SortChannelsDialog dialog(int(rows.size()), window_.mainWidget());
     if (dialog.exec() != QDialog::Accepted) return;
     const QList<int> places = dialog.allChannels() ? QList<int>{} : rows;
-    const RadioData& data = state_.workspace.CurData;
+    const RadioData& data = state_.workspace.curData;
     int sorted = 0;
-    for (int channel = 1; channel <= MaxChannels; ++channel)
+    for (int channel = 1; channel <= kMaxChannels; ++channel)
         if ((places.isEmpty() || places.contains(channel)) && data.findChannel(channel)) ++sorted;
     const ChannelSortKey key = dialog.key();
     const bool descending = dialog.descending();
@@ -345,15 +345,15 @@ void ChannelRowCommands::sort() {
 void ChannelRowCommands::drop(const QList<int>& channels, int target, bool copying) {
     const int count = int(channels.size());
     if (copying) {
-        pasteRows(target, copyChannelRows(state_.workspace.CurData, channels),
+        pasteRows(target, copyChannelRows(state_.workspace.curData, channels),
                   channelRowsStep(T::StepDropCopyChannels, T::StepDropCopyChannel, count,
                                   channels.first(), target));
         return;
     }
-    if (target + count - 1 > MaxChannels) {
+    if (target + count - 1 > kMaxChannels) {
         prompter_.tell(
             window_.mainWidget(),
-            FillPlaceholders(Txt(T::RowsNoRoom), {QString::number(count), QString::number(target)}),
+            fillPlaceholders(txt(T::RowsNoRoom), {QString::number(count), QString::number(target)}),
             Prompter::Icon::Exclamation);
         return;
     }

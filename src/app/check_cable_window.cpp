@@ -39,7 +39,7 @@ QIcon verdictIcon(Verdict verdict, const QStyle* style) {
 }
 
 QPushButton* button(const char* name, T text, QWidget* parent) {
-    auto* b = new QPushButton(Txt(text), parent);
+    auto* b = new QPushButton(txt(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
@@ -49,16 +49,16 @@ QPushButton* button(const char* name, T text, QWidget* parent) {
 
 CheckCableDialog::CheckCableDialog(const QString& configuredPort, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCheckCable"));
-    setWindowTitle(Txt(T::CcTitle));
+    setWindowTitle(txt(T::CcTitle));
     ports_ = new QComboBox(this);
     ports_->setObjectName(QStringLiteral("ComboPort"));
     ports_->setEditable(true); // a device path may be typed (a virtual radio's terminal)
-    ports_->addItem(Txt(T::CcAllPorts), QString());
+    ports_->addItem(txt(T::CcAllPorts), QString());
     followSerialPorts(ports_, 1);
     // The configured port when the system lists it, otherwise every port.
     ports_->setCurrentIndex(std::max(0, ports_->findData(configuredPort)));
     ports_->setMinimumContentsLength(28);
-    auto* portLabel = new QLabel(Txt(T::CcPort), this);
+    auto* portLabel = new QLabel(txt(T::CcPort), this);
     portLabel->setObjectName(QStringLiteral("LabelPort"));
     portLabel->setBuddy(ports_);
     check_ = button("CommandCheck", T::CcCheck, this);
@@ -73,8 +73,8 @@ CheckCableDialog::CheckCableDialog(const QString& configuredPort, QWidget* paren
     summary_->setWordWrap(true);
     table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName(QStringLiteral("TableFindings"));
-    table_->setHorizontalHeaderLabels({Txt(T::CcColStatus), Txt(T::ColPort), Txt(T::CcColCheck),
-                                       Txt(T::CcColFinding), Txt(T::CcColFix)});
+    table_->setHorizontalHeaderLabels({txt(T::CcColStatus), txt(T::ColPort), txt(T::CcColCheck),
+                                       txt(T::CcColFinding), txt(T::CcColFix)});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -86,14 +86,14 @@ CheckCableDialog::CheckCableDialog(const QString& configuredPort, QWidget* paren
     header->setSectionResizeMode(FixColumn, QHeaderView::Stretch);
     connect(header, &QHeaderView::sectionResized, table_, &QTableWidget::resizeRowsToContents);
     // The fixes hold commands to run: they can be copied.
-    auto* copy = new QAction(Txt(T::CcCopy), table_);
+    auto* copy = new QAction(txt(T::CcCopy), table_);
     copy->setObjectName(QStringLiteral("ActionCopy"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     table_->addAction(copy);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &CheckCableDialog::copyChosenRows);
-    auto* tableLabel = new QLabel(Txt(T::CcFindings), this);
+    auto* tableLabel = new QLabel(txt(T::CcFindings), this);
     tableLabel->setObjectName(QStringLiteral("LabelFindings"));
     tableLabel->setBuddy(table_);
 
@@ -133,7 +133,7 @@ void CheckCableDialog::examine(const RadioProber& prober) {
     if (prober) {
         setBusy(true);
         summary_->setText(
-            Txt(T::CcProbing).arg(ports.isEmpty() ? Txt(T::CcAllPorts) : ports.join(u", ")));
+            txt(T::CcProbing).arg(ports.isEmpty() ? txt(T::CcAllPorts) : ports.join(u", ")));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     findings_ = examineCable(*currentSystem(), ports, prober);
@@ -172,7 +172,7 @@ void CheckCableDialog::copyChosenRows() {
 }
 
 void CheckCableDialog::showFindings() {
-    const int lang = LangIndex();
+    const int lang = langIndex();
     table_->setRowCount(int(findings_.size()));
     for (int row = 0; row < findings_.size(); ++row) {
         const Finding& f = findings_.at(row);
@@ -187,9 +187,9 @@ void CheckCableDialog::showFindings() {
     table_->resizeRowsToContents();
     const int problems = countVerdict(findings_, Verdict::Problem);
     const int warnings = countVerdict(findings_, Verdict::Warning);
-    summary_->setText(problems > 0   ? Txt(T::CcSummaryProblems).arg(problems)
-                      : warnings > 0 ? Txt(T::CcSummaryWarnings).arg(warnings)
-                                     : Txt(T::CcSummaryOk));
+    summary_->setText(problems > 0   ? txt(T::CcSummaryProblems).arg(problems)
+                      : warnings > 0 ? txt(T::CcSummaryWarnings).arg(warnings)
+                                     : txt(T::CcSummaryOk));
 }
 
 } // namespace zelk7m

@@ -16,13 +16,13 @@
 
 namespace zelk7m {
 
-QMdiSubWindow* ShowChildWindow(WindowServices& window, QWidget* content, const QString& name,
+QMdiSubWindow* showChildWindow(WindowServices& window, QWidget* content, const QString& name,
                                QSize minimum) {
     content->setObjectName(name);
     QMdiSubWindow* sub = window.mdiArea()->addSubWindow(content);
     sub->setObjectName(name + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(ProgramIcon());
+    sub->setWindowIcon(programIcon());
     sub->setWindowTitle(content->windowTitle());
     sub->show();
     const QRect area = window.mdiArea()->viewport()->rect();
@@ -33,7 +33,7 @@ QMdiSubWindow* ShowChildWindow(WindowServices& window, QWidget* content, const Q
     return sub;
 }
 
-QTreeWidget* NewResultList(QWidget* parent, const char* name, const QStringList& headers) {
+QTreeWidget* newResultList(QWidget* parent, const char* name, const QStringList& headers) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setRootIsDecorated(false);
@@ -44,14 +44,14 @@ QTreeWidget* NewResultList(QWidget* parent, const char* name, const QStringList&
     return list;
 }
 
-void FitResultColumns(QTreeWidget* list) {
+void fitResultColumns(QTreeWidget* list) {
     for (int c = 0; c + 1 < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
 }
 
-void SetActionText(QAction* action, T text) {
-    action->setText(Txt(text));
-    const QString plain = RemoveText(action->text(), QStringLiteral("&"));
+void setActionText(QAction* action, T text) {
+    action->setText(txt(text));
+    const QString plain = removeText(action->text(), QStringLiteral("&"));
     action->setToolTip(plain);
     action->setStatusTip(plain);
     action->setIconText(plain);

@@ -19,16 +19,16 @@ class WindowServices;
 // (its frame `name` + "Window"), closed for good when the user closes it;
 // at least `minimum` large, and moved back into the window area where its
 // place would put part of it outside.
-QMdiSubWindow* ShowChildWindow(WindowServices& window, QWidget* content, const QString& name,
+QMdiSubWindow* showChildWindow(WindowServices& window, QWidget* content, const QString& name,
                                QSize minimum = {});
 
 // A read-only list of rows under column captions, as the result windows
 // (checks, comparison, backups, verify report) show them.
-QTreeWidget* NewResultList(QWidget* parent, const char* name, const QStringList& headers);
+QTreeWidget* newResultList(QWidget* parent, const char* name, const QStringList& headers);
 // Every column but the last as wide as its contents; the last takes the rest.
-void FitResultColumns(QTreeWidget* list);
+void fitResultColumns(QTreeWidget* list);
 
 // A menu entry's text in the current language, with its tip and icon text.
-void SetActionText(QAction* action, T text);
+void setActionText(QAction* action, T text);
 
 } // namespace zelk7m

@@ -22,10 +22,10 @@ namespace {
 QDialogButtonBox* okCancel(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setText(Txt(T::Ok));
+    ok->setText(txt(T::Ok));
     ok->setObjectName(QStringLiteral("CommandOK"));
     QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    cancel->setText(Txt(T::Cancel));
+    cancel->setText(txt(T::Cancel));
     cancel->setObjectName(QStringLiteral("CommandCancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -35,24 +35,24 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
 
 PasswordDialog::PasswordDialog(const QString& current, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPassWord"));
-    setWindowTitle(Txt(T::ProgramPassWord));
+    setWindowTitle(txt(T::ProgramPassWord));
     edit_ = new QLineEdit(current, this);
     edit_->setObjectName(QStringLiteral("Text1"));
     edit_->setMaxLength(4);
     edit_->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout(this);
-    form->addRow(Txt(T::PassWord), edit_);
+    form->addRow(txt(T::PassWord), edit_);
     form->addRow(okCancel(this));
-    FitWindowToTitle(this);
+    fitWindowToTitle(this);
 }
 
 QString PasswordDialog::entry() const {
-    return PasswordEntry(edit_->text());
+    return passwordEntry(edit_->text());
 }
 
 PortSettingsDialog::PortSettingsDialog(const QString& current, int handshaking, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmComSet"));
-    setWindowTitle(Txt(T::Set_COM));
+    setWindowTitle(txt(T::SetCom));
     ports_ = new QComboBox(this);
     ports_->setObjectName(QStringLiteral("Combo1"));
     ports_->setEditable(true);
@@ -63,8 +63,8 @@ PortSettingsDialog::PortSettingsDialog(const QString& current, int handshaking, 
                             QStringLiteral("RTS"), QStringLiteral("RTSXOnXOff")});
     handshaking_->setCurrentIndex(qBound(0, handshaking, 3));
     auto* form = new QFormLayout(this);
-    form->addRow(Txt(T::CommPort), ports_);
-    form->addRow(Txt(T::Handshaking), handshaking_);
+    form->addRow(txt(T::CommPort), ports_);
+    form->addRow(txt(T::Handshaking), handshaking_);
     // Expert settings are off: the handshaking list stays hidden.
     form->setRowVisible(handshaking_, false);
     form->addRow(okCancel(this));
@@ -83,7 +83,7 @@ void refreshPortList(QComboBox* list, int fixed) {
     QStringList listed;
     QStringList names;
     for (const SerialPortEntry& e : listSerialPortEntries()) {
-        listed << portWithAdapter(e.port, adapterDescription(e.adapter, LangIndex()));
+        listed << portWithAdapter(e.port, adapterDescription(e.adapter, langIndex()));
         names << e.port;
     }
     QStringList have;
@@ -131,18 +131,18 @@ TransferProgressDialog::TransferProgressDialog(const QString& caption, QWidget* 
     setModal(true);
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("ProgressBar1"));
-    bar_->setAccessibleName(Txt(T::CompletionPercentage));
+    bar_->setAccessibleName(txt(T::CompletionPercentage));
     bar_->setRange(0, 100);
     bar_->setTextVisible(false);
     percent_ = new QLabel(QStringLiteral("0%"), this);
     percent_->setObjectName(QStringLiteral("Label2"));
-    auto* fixed = new QLabel(Txt(T::CompletionPercentage), this);
+    auto* fixed = new QLabel(txt(T::CompletionPercentage), this);
     fixed->setObjectName(QStringLiteral("Label1"));
     auto* row = new QHBoxLayout;
     row->addWidget(fixed);
     row->addWidget(percent_);
     row->addStretch();
-    cancel_ = new QPushButton(Txt(T::Cancel), this);
+    cancel_ = new QPushButton(txt(T::Cancel), this);
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &TransferProgressDialog::reject);
@@ -159,35 +159,35 @@ TransferProgressDialog::TransferProgressDialog(const QString& caption, QWidget* 
     layout->addWidget(bar_);
     layout->addLayout(buttons);
     setMinimumWidth(420);
-    FitWindowToTitle(this);
+    fitWindowToTitle(this);
 }
 
 void TransferProgressDialog::reject() {
     emit stopRequested();
 }
 
-void TransferProgressDialog::SetProgressValue(int percent) {
+void TransferProgressDialog::setProgressValue(int percent) {
     bar_->setValue(percent);
     percent_->setText(QString::number(percent) + QLatin1Char('%'));
 }
 
 void TransferProgressDialog::setSearching(bool on) {
-    setWindowTitle(on ? Txt(T::SearchMessage) : caption_);
-    search_->setText(GetLangText(9010) + QLatin1Char('\n') + GetLangText(9014));
+    setWindowTitle(on ? txt(T::SearchMessage) : caption_);
+    search_->setText(getLangText(9010) + QLatin1Char('\n') + getLangText(9014));
     search_->setVisible(on);
-    FitWindowToTitle(this);
+    fitWindowToTitle(this);
     if (width() < minimumWidth()) resize(minimumWidth(), height());
 }
 
 void TransferProgressDialog::setSearchTrying(const PortSettings& settings, const QString& adapter) {
     search_->setText(
-        GetLangText(9010) + QLatin1Char('\n') +
+        getLangText(9010) + QLatin1Char('\n') +
         QStringLiteral("%1 %2   %3 %4   %5 %6")
-            .arg(GetLangText(9011), portWithAdapter(settings.Port, adapter), GetLangText(9012))
-            .arg(settings.StopBits)
-            .arg(GetLangText(9013))
-            .arg(settings.Handshaking) +
-        QLatin1Char('\n') + GetLangText(9014));
+            .arg(getLangText(9011), portWithAdapter(settings.port, adapter), getLangText(9012))
+            .arg(settings.stopBits)
+            .arg(getLangText(9013))
+            .arg(settings.handshaking) +
+        QLatin1Char('\n') + getLangText(9014));
 }
 
 } // namespace zelk7m

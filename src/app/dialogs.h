@@ -59,7 +59,7 @@ class TransferProgressDialog : public QDialog {
     Q_OBJECT
   public:
     explicit TransferProgressDialog(const QString& caption, QWidget* parent = nullptr);
-    void SetProgressValue(int percent);
+    void setProgressValue(int percent);
     void setSearching(bool on);
     // The port search tries these settings now, on the port with this
     // adapter ("CH340 USB serial (1a86:7523)"; empty when unknown).

@@ -34,7 +34,7 @@ namespace zelk7m {
 namespace {
 
 QWidget* comingLater() {
-    auto* label = new QLabel(Txt(T::ComingLater));
+    auto* label = new QLabel(txt(T::ComingLater));
     label->setAlignment(Qt::AlignCenter);
     label->setMargin(24);
     label->setMinimumSize(360, 120);
@@ -43,19 +43,20 @@ QWidget* comingLater() {
 
 } // namespace
 
-QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels,
+QWidget* createEditor(const QString& name, AppState& state, ChannelEditing& channels,
                       Prompter& prompter) {
     if (name == QLatin1String("frmCommChInfo")) return new ChannelGridWindow(channels);
     if (name == QLatin1String("FrmScanInfo")) return new ScanSettingsWindow(channels);
     if (name == QLatin1String("FrmCHInfoEdit")) return new ChannelEditWindow(channels);
     DataHistory* history = channels.history();
     if (name == QLatin1String("FrmTestData")) return new TestDataWindow(state, prompter, history);
-    if (name == QLatin1String("FrmRadio")) return new FmRadioWindow(state.workspace.CurData.Fm, history);
+    if (name == QLatin1String("FrmRadio"))
+        return new FmRadioWindow(state.workspace.curData.fm, history);
     if (name == QLatin1String("FrmModelInfo"))
         return new ModelInfoWindow(state, [&prompter](QWidget* over, const QString& text) {
             return prompter.ask(over, text, Prompter::Buttons::OkCancel,
                                 Prompter::Icon::Exclamation,
-                                Txt(T::Warning)) == Prompter::Answer::Ok;
+                                txt(T::Warning)) == Prompter::Answer::Ok;
         });
     if (name == QLatin1String("FrmBatch"))
         return new BatchEditWindow(
@@ -70,10 +71,10 @@ QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& chan
     if (name == QLatin1String("FrmOptFeatures"))
         return new OptionFeaturesWindow(channels, state.featureFlags);
     if (name == QLatin1String("FrmKeyAssignm"))
-        return new KeyAssignmentWindow(state.workspace.CurData.Keys, history);
+        return new KeyAssignmentWindow(state.workspace.curData.keys, history);
     if (name == QLatin1String("FrmDTMF")) return new DtmfWindow(channels);
     if (name == QLatin1String("FrmEmbMsg"))
-        return new EmbeddedMessageWindow(state.workspace.CurData.Messages, history);
+        return new EmbeddedMessageWindow(state.workspace.curData.messages, history);
     return comingLater();
 }
 

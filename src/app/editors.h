@@ -18,7 +18,7 @@ class Prompter;
 // The content of an editor child window by its window name; editors not
 // built yet say so. The editors record their changes in the channel hub's
 // undo history.
-QWidget* CreateEditor(const QString& name, AppState& state, ChannelEditing& channels,
+QWidget* createEditor(const QString& name, AppState& state, ChannelEditing& channels,
                       Prompter& prompter);
 
 } // namespace zelk7m

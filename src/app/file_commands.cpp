@@ -17,22 +17,22 @@ FileCommands::FileCommands(WindowServices& window, AppState& state, Prompter& pr
       history_(history) {}
 
 QString FileCommands::dataFileFilter() const {
-    return Txt(T::DataFile) + QStringLiteral(" (*.dat)");
+    return txt(T::DataFile) + QStringLiteral(" (*.dat)");
 }
 
 void FileCommands::showFileResult(const FileResult& result) {
     if (result.ok()) return;
     prompter_.tell(
         window_.mainWidget(),
-        Txt(result.status == FileResult::Status::VersionError ? T::FileVersionError : T::FileError),
+        txt(result.status == FileResult::Status::VersionError ? T::FileVersionError : T::FileError),
         Prompter::Icon::Exclamation);
 }
 
 void FileCommands::newWithQuestion() {
     if (!mayDiscardData()) return;
-    if (prompter_.ask(window_.mainWidget(), Txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
+    if (prompter_.ask(window_.mainWidget(), txt(T::AllDataCleared), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Exclamation) == Prompter::Answer::Ok)
-        window_.LoadNewDoc(true);
+        window_.loadNewDoc(true);
 }
 
 // The command goes on after No, or after Yes when the save succeeded; Cancel,
@@ -40,12 +40,12 @@ void FileCommands::newWithQuestion() {
 // counts as changed.
 bool FileCommands::mayDiscardData() {
     window_.commitPendingInput();
-    if (!state_.workspace.DataDiffers()) return true;
-    switch (prompter_.ask(window_.mainWidget(), Txt(T::FileModified),
+    if (!state_.workspace.dataDiffers()) return true;
+    switch (prompter_.ask(window_.mainWidget(), txt(T::FileModified),
                           Prompter::Buttons::YesNoCancel, Prompter::Icon::Exclamation)) {
     case Prompter::Answer::Yes:
-        return state_.workspace.DataModified ? saveUnderChosenName()
-                                             : saveTo(state_.workspace.CurFileName);
+        return state_.workspace.dataModified ? saveUnderChosenName()
+                                             : saveTo(state_.workspace.curFileName);
     case Prompter::Answer::No:
         return true;
     default:
@@ -63,11 +63,11 @@ void FileCommands::openFile() {
 // store lands in it; a file that cannot be read leaves them open.
 bool FileCommands::openPath(const QString& path) {
     RadioData probe;
-    FileResult result = ReadDataFile(path, probe);
+    FileResult result = readDataFile(path, probe);
     if (result.ok()) {
-        window_.CloseCurAllWindows();
-        result = state_.workspace.OpenDataFile(path);
-        if (!result.ok()) window_.ShowEditor(QStringLiteral("frmCommChInfo"));
+        window_.closeCurAllWindows();
+        result = state_.workspace.openDataFile(path);
+        if (!result.ok()) window_.showEditor(QStringLiteral("frmCommChInfo"));
     }
     showFileResult(result);
     if (!result.ok()) return false;
@@ -76,7 +76,7 @@ bool FileCommands::openPath(const QString& path) {
 }
 
 bool FileCommands::saveTo(const QString& path) {
-    const FileResult result = state_.workspace.SaveDataFile(path);
+    const FileResult result = state_.workspace.saveDataFile(path);
     history_.settle(); // the model block the save puts into the data
     showFileResult(result);
     window_.updateCaption();
@@ -86,15 +86,15 @@ bool FileCommands::saveTo(const QString& path) {
 // What is still typed in an editor is part of the data saved.
 void FileCommands::save() {
     window_.commitPendingInput();
-    if (state_.workspace.DataModified) {
+    if (state_.workspace.dataModified) {
         saveUnderChosenName();
         return;
     }
-    const QString question = QLatin1Char('"') + FileTitleOf(state_.workspace.CurFileName) +
-                             QLatin1Char('"') + Txt(T::FileOverwrite);
+    const QString question = QLatin1Char('"') + fileTitleOf(state_.workspace.curFileName) +
+                             QLatin1Char('"') + txt(T::FileOverwrite);
     if (prompter_.ask(window_.mainWidget(), question, Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) == Prompter::Answer::Ok)
-        saveTo(state_.workspace.CurFileName);
+        saveTo(state_.workspace.curFileName);
 }
 
 void FileCommands::saveAs() {
@@ -103,7 +103,7 @@ void FileCommands::saveAs() {
 }
 
 bool FileCommands::saveUnderChosenName() {
-    const QString path = prompter_.saveFileName(window_.mainWidget(), state_.workspace.CurFileName,
+    const QString path = prompter_.saveFileName(window_.mainWidget(), state_.workspace.curFileName,
                                                 dataFileFilter());
     return !path.isEmpty() && saveTo(path);
 }

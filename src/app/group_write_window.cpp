@@ -36,11 +36,11 @@ namespace zelk7m {
 
 namespace {
 // The detail comes last: it takes the room that is left.
-constexpr T columns[] = {T::ColTime,    T::ColPort,   T::ColSerial, T::ColBand,
-                         T::ColVersion, T::ColResult, T::ColDetail};
+constexpr T kColumns[] = {T::ColTime,    T::ColPort,   T::ColSerial, T::ColBand,
+                          T::ColVersion, T::ColResult, T::ColDetail};
 
 QString plain(T id) {
-    return RemoveText(Txt(id), QStringLiteral("&"));
+    return removeText(txt(id), QStringLiteral("&"));
 }
 } // namespace
 
@@ -81,7 +81,7 @@ GroupWriteWindow::GroupWriteWindow(AppState& state, Prompter& prompter,
     progressLayout_ = new QVBoxLayout;
     layout->addLayout(progressLayout_);
 
-    table_ = new QTableWidget(0, int(std::size(columns)), this);
+    table_ = new QTableWidget(0, int(std::size(kColumns)), this);
     table_->setObjectName(QStringLiteral("GridLog"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -146,8 +146,8 @@ QWidget* GroupWriteWindow::buildPortBox() {
     portCombo_ = new QComboBox(box);
     portCombo_->setObjectName(QStringLiteral("ComboPort"));
     portCombo_->setEditable(true); // a device path may be typed (pseudo-terminals are never listed)
-    portCombo_->addItems(ListSerialPorts());
-    portCombo_->setCurrentText(state_.setup.ComPort);
+    portCombo_->addItems(listSerialPorts());
+    portCombo_->setCurrentText(state_.setup.comPort);
     portLabel_->setBuddy(portCombo_);
     addPort_ = new QPushButton(box);
     addPort_->setObjectName(QStringLiteral("CommandAddPort"));
@@ -156,7 +156,7 @@ QWidget* GroupWriteWindow::buildPortBox() {
     ports_ = new QListWidget(box);
     ports_->setObjectName(QStringLiteral("ListPorts"));
     ports_->setMaximumHeight(64);
-    if (!state_.setup.ComPort.isEmpty()) ports_->addItem(state_.setup.ComPort);
+    if (!state_.setup.comPort.isEmpty()) ports_->addItem(state_.setup.comPort);
     grid->addWidget(portLabel_, 0, 0);
     grid->addWidget(portCombo_, 0, 1);
     grid->addWidget(addPort_, 0, 2);
@@ -171,22 +171,22 @@ QWidget* GroupWriteWindow::buildPortBox() {
 
 void GroupWriteWindow::retranslate() {
     setWindowTitle(plain(T::GwTitle));
-    findChild<QGroupBox*>(QStringLiteral("FrameData"))->setTitle(Txt(T::GwData));
-    workingData_->setText(Txt(T::GwWorkingData));
-    dataFile_->setText(Txt(T::GwDataFile));
+    findChild<QGroupBox*>(QStringLiteral("FrameData"))->setTitle(txt(T::GwData));
+    workingData_->setText(txt(T::GwWorkingData));
+    dataFile_->setText(txt(T::GwDataFile));
     dataFileEdit_->setAccessibleName(plain(T::GwDataFile));
-    browse_->setText(Txt(T::GwBrowse));
-    verify_->setText(Txt(T::GwVerify));
-    portLabel_->setText(Txt(T::GwPorts));
-    addPort_->setText(Txt(T::GwAddPort));
-    removePort_->setText(Txt(T::GwRemovePort));
+    browse_->setText(txt(T::GwBrowse));
+    verify_->setText(txt(T::GwVerify));
+    portLabel_->setText(txt(T::GwPorts));
+    addPort_->setText(txt(T::GwAddPort));
+    removePort_->setText(txt(T::GwRemovePort));
     ports_->setAccessibleName(plain(T::GwPorts));
-    logLabel_->setText(Txt(T::GwLogFile));
-    changeLog_->setText(Txt(T::GwChangeLog));
-    writeNext_->setText(Txt(T::GwWriteNext));
+    logLabel_->setText(txt(T::GwLogFile));
+    changeLog_->setText(txt(T::GwChangeLog));
+    writeNext_->setText(txt(T::GwWriteNext));
     QStringList headers;
-    for (T c : columns)
-        headers << Txt(c);
+    for (T c : kColumns)
+        headers << txt(c);
     table_->setHorizontalHeaderLabels(headers);
 }
 
@@ -226,7 +226,7 @@ void GroupWriteWindow::removePort() {
 
 void GroupWriteWindow::browseDataFile() {
     const QString path =
-        prompter_.openFileName(this, Txt(T::DataFile) + QStringLiteral(" (*.dat)"));
+        prompter_.openFileName(this, txt(T::DataFile) + QStringLiteral(" (*.dat)"));
     if (!path.isEmpty()) dataFileEdit_->setText(path);
 }
 
@@ -241,11 +241,11 @@ void GroupWriteWindow::chooseLogPath() {
 // Beside the data file; for working data that was never saved, in the home folder.
 void GroupWriteWindow::updateDefaultLogPath() {
     if (logChosen_ || writer_) return;
-    QString source = state_.workspace.DataModified
-                         ? QDir::home().filePath(FileTitleOf(state_.workspace.CurFileName))
-                         : state_.workspace.CurFileName;
+    QString source = state_.workspace.dataModified
+                         ? QDir::home().filePath(fileTitleOf(state_.workspace.curFileName))
+                         : state_.workspace.curFileName;
     if (dataFile_->isChecked() && !dataFileEdit_->text().isEmpty()) source = dataFileEdit_->text();
-    logEdit_->setText(DefaultFleetLogPath(source, QDate::currentDate()));
+    logEdit_->setText(defaultFleetLogPath(source, QDate::currentDate()));
 }
 
 // The data and the log of the run: fixed by its first radio. False (after a
@@ -253,15 +253,15 @@ void GroupWriteWindow::updateDefaultLogPath() {
 bool GroupWriteWindow::startRun() {
     FleetData fleet;
     // The log is appended to: named as the data file, it would destroy it.
-    if (dataFile_->isChecked() && SameFile(dataFileEdit_->text(), logEdit_->text())) {
-        prompter_.tell(this, Txt(T::GwLogIsDataFile), Prompter::Icon::Exclamation);
+    if (dataFile_->isChecked() && sameFile(dataFileEdit_->text(), logEdit_->text())) {
+        prompter_.tell(this, txt(T::GwLogIsDataFile), Prompter::Icon::Exclamation);
         return false;
     }
     if (dataFile_->isChecked()) {
-        const FileResult loaded = LoadFleetData(dataFileEdit_->text(), fleet);
+        const FileResult loaded = loadFleetData(dataFileEdit_->text(), fleet);
         if (!loaded.ok()) {
             prompter_.tell(this,
-                           Txt(loaded.status == FileResult::Status::VersionError
+                           txt(loaded.status == FileResult::Status::VersionError
                                    ? T::FileVersionError
                                    : T::FileError) +
                                QLatin1Char('\n') + dataFileEdit_->text(),
@@ -270,20 +270,20 @@ bool GroupWriteWindow::startRun() {
         }
     } else {
         if (commitEditors_) commitEditors_();
-        fleet = FleetDataOf(state_.workspace);
+        fleet = fleetDataOf(state_.workspace);
     }
-    if (!HasChannelToWrite(fleet.workspace)) {
-        prompter_.tell(this, Txt(T::NeedOneChannel));
+    if (!hasChannelToWrite(fleet.workspace)) {
+        prompter_.tell(this, txt(T::NeedOneChannel));
         return false;
     }
     if (const FileResult opened = log_.open(logEdit_->text()); !opened.ok()) {
-        prompter_.tell(this, Txt(T::GwLogFailed).arg(logEdit_->text(), opened.message()),
+        prompter_.tell(this, txt(T::GwLogFailed).arg(logEdit_->text(), opened.message()),
                        Prompter::Icon::Critical);
         return false;
     }
     writer_ = std::make_unique<GroupWriter>(std::move(fleet));
     writer_->confirmRewrite = [this](const FleetRadio& radio) {
-        return prompter_.ask(this, Txt(T::GwAlreadyWritten).arg(radio.serial),
+        return prompter_.ask(this, txt(T::GwAlreadyWritten).arg(radio.serial),
                              Prompter::Buttons::OkCancel,
                              Prompter::Icon::Question) == Prompter::Answer::Ok;
     };
@@ -304,13 +304,13 @@ void GroupWriteWindow::writeNextRadio() {
     for (int i = 0; i < ports_->count(); ++i)
         ports << ports_->item(i)->text();
     if (ports.isEmpty()) {
-        prompter_.tell(this, Txt(T::GwNoPort), Prompter::Icon::Exclamation);
+        prompter_.tell(this, txt(T::GwNoPort), Prompter::Icon::Exclamation);
         return;
     }
     if (!writer_ && !startRun()) return;
-    writer_->Verify = verify_->isChecked();
-    writer_->LangIndex = LangIndex();
-    writer_->EnteredPassword = state_.enteredPassword;
+    writer_->verify = verify_->isChecked();
+    writer_->langIndex = langIndex();
+    writer_->enteredPassword = state_.enteredPassword;
     writer_->setPorts(ports);
     buildProgressBars(ports);
     writer_->startRound();
@@ -336,16 +336,16 @@ void GroupWriteWindow::showProgress(int port, FleetStage stage, int percent) {
     const QString name = bar->property("port").toString();
     switch (stage) {
     case FleetStage::Waiting:
-        bar->setFormat(Txt(T::GwStageWaiting).arg(name));
+        bar->setFormat(txt(T::GwStageWaiting).arg(name));
         break;
     case FleetStage::Identifying:
-        bar->setFormat(Txt(T::GwStageInfo).arg(name));
+        bar->setFormat(txt(T::GwStageInfo).arg(name));
         break;
     case FleetStage::Writing:
-        bar->setFormat(Txt(T::GwStageWrite).arg(name));
+        bar->setFormat(txt(T::GwStageWrite).arg(name));
         break;
     case FleetStage::Verifying:
-        bar->setFormat(Txt(T::GwStageVerify).arg(name));
+        bar->setFormat(txt(T::GwStageVerify).arg(name));
         break;
     case FleetStage::Done:
         return; // the row in the table says how it ended
@@ -358,14 +358,14 @@ void GroupWriteWindow::radioEnded(const FleetRadio& radio) {
     const int port = int(writer_->ports().indexOf(radio.port));
     if (QProgressBar* bar = bars_.value(port)) {
         bar->setValue(100);
-        bar->setFormat(radio.port + QStringLiteral(": ") + OutcomeText(radio.outcome, LangIndex()));
+        bar->setFormat(radio.port + QStringLiteral(": ") + outcomeText(radio.outcome, langIndex()));
     }
     const QStringList cells = {radio.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                radio.port,
                                radio.serial,
-                               FleetBandText(radio.band, LangIndex()),
+                               fleetBandText(radio.band, langIndex()),
                                radio.version,
-                               OutcomeText(radio.outcome, LangIndex()),
+                               outcomeText(radio.outcome, langIndex()),
                                radio.detail};
     const int row = table_->rowCount();
     table_->insertRow(row);
@@ -375,19 +375,19 @@ void GroupWriteWindow::radioEnded(const FleetRadio& radio) {
         table_->setItem(row, c, item);
     }
     table_->scrollToBottom();
-    const FileResult logged = log_.append(LogRowOf(radio, writer_->data()));
+    const FileResult logged = log_.append(logRowOf(radio, writer_->data()));
     if (!logged.ok() && !logBroken_) {
         // Without its log a run would lose what it did: no further radio.
         logBroken_ = true;
-        prompter_.tell(this, Txt(T::GwLogFailed).arg(log_.path(), logged.message()),
+        prompter_.tell(this, txt(T::GwLogFailed).arg(log_.path(), logged.message()),
                        Prompter::Icon::Critical);
     }
 }
 
 void GroupWriteWindow::roundEnded() {
-    state_.enteredPassword = writer_->EnteredPassword;
+    state_.enteredPassword = writer_->enteredPassword;
     const int total = counts_[0] + counts_[1] + counts_[2] + counts_[3];
-    summary_->setText(Txt(T::GwSummary)
+    summary_->setText(txt(T::GwSummary)
                           .arg(total)
                           .arg(counts_[int(FleetOutcome::WrittenAndVerified)] +
                                counts_[int(FleetOutcome::Written)])
@@ -406,14 +406,14 @@ void GroupWriteWindow::closeEvent(QCloseEvent* event) {
 
 // ---- The command -----------------------------------------------------------
 
-void ShowGroupWriteWindow(WindowServices& window, AppState& state, Prompter& prompter) {
+void showGroupWriteWindow(WindowServices& window, AppState& state, Prompter& prompter) {
     QMdiArea* mdi = window.mdiArea();
     if (auto* open = mdi->findChild<QMdiSubWindow*>(QStringLiteral("FrmGroupWriteWindow"))) {
         mdi->setActiveSubWindow(open);
         return;
     }
     auto* content = new GroupWriteWindow(state, prompter, [&window] { window.commitPendingInput(); });
-    ShowChildWindow(window, content, QStringLiteral("FrmGroupWrite"), QSize(720, 520));
+    showChildWindow(window, content, QStringLiteral("FrmGroupWrite"), QSize(720, 520));
 }
 
 } // namespace zelk7m

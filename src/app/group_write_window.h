@@ -102,6 +102,6 @@ class GroupWriteWindow : public QWidget {
 };
 
 // Program > Group Write...: opens the window, or brings it to the front.
-void ShowGroupWriteWindow(WindowServices& window, AppState& state, Prompter& prompter);
+void showGroupWriteWindow(WindowServices& window, AppState& state, Prompter& prompter);
 
 } // namespace zelk7m

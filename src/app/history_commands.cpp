@@ -19,13 +19,13 @@ namespace {
 // "&" stays a character in the menu.
 void name(QAction* action, T withName, T without, const QString& step) {
     if (step.isEmpty()) {
-        action->setText(Txt(without));
-        action->setToolTip(WithoutKeyMark(Txt(without)));
+        action->setText(txt(without));
+        action->setToolTip(withoutKeyMark(txt(without)));
     } else {
         QString escaped = step;
         escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        action->setText(Txt(withName).arg(escaped));
-        action->setToolTip(WithoutKeyMark(Txt(withName)).arg(step));
+        action->setText(txt(withName).arg(escaped));
+        action->setToolTip(withoutKeyMark(txt(withName)).arg(step));
     }
     action->setStatusTip(action->toolTip());
 }

@@ -30,10 +30,10 @@
 namespace zelk7m {
 
 namespace {
-constexpr int ShownProblems = 10;
+constexpr int kShownProblems = 10;
 
 QString csvFilter() {
-    return Txt(T::CsvFileFilter) + QStringLiteral(" (*.csv)");
+    return txt(T::CsvFileFilter) + QStringLiteral(" (*.csv)");
 }
 } // namespace
 
@@ -83,13 +83,13 @@ void InterchangeCommands::placeActions(const MainMenus& menus) {
 
 void InterchangeCommands::retranslate() {
     for (const auto& [action, text] : actions_)
-        SetActionText(action, text);
+        setActionText(action, text);
 }
 
 // ---- Commands -------------------------------------------------------------------
 
 QString InterchangeCommands::savePath(const QString& suffix, const QString& filter) {
-    const QString current = QFileInfo(state_.workspace.CurFileName).completeBaseName();
+    const QString current = QFileInfo(state_.workspace.curFileName).completeBaseName();
     QString path = prompter_.saveFileName(window_.mainWidget(), current + suffix, filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += suffix;
     return path;
@@ -99,28 +99,28 @@ void InterchangeCommands::exportChannels() {
     const QString path = savePath(QStringLiteral(".csv"), csvFilter());
     if (path.isEmpty()) return;
     const FileResult written =
-        WriteFileAtomically(path, ExportChannelsCsv(state_.workspace.CurData));
+        writeFileAtomically(path, exportChannelsCsv(state_.workspace.curData));
     if (!written.ok())
-        prompter_.tell(window_.mainWidget(), Txt(T::FileError), Prompter::Icon::Exclamation);
+        prompter_.tell(window_.mainWidget(), txt(T::FileError), Prompter::Icon::Exclamation);
 }
 
 void InterchangeCommands::importChannels() {
     const QString path = prompter_.openFileName(window_.mainWidget(), csvFilter());
     if (path.isEmpty()) return;
-    const InputBytes in = ReadInputFile(path, CsvInputLimit);
+    const InputBytes in = readInputFile(path, kCsvInputLimit);
     if (in.error) {
-        prompter_.tell(window_.mainWidget(), in.error->render(LangIndex()),
+        prompter_.tell(window_.mainWidget(), in.error->render(langIndex()),
                        Prompter::Icon::Exclamation);
         return;
     }
-    const RadioData base = state_.workspace.CurData;
-    const RadioIdentity identity = state_.workspace.Identity;
+    const RadioData base = state_.workspace.curData;
+    const RadioIdentity identity = state_.workspace.identity;
     auto run = [bytes = in.bytes, base, identity](bool renumber) {
-        return ImportChannelsCsv(bytes, base, identity, {renumber});
+        return importChannelsCsv(bytes, base, identity, {renumber});
     };
     const CsvImport first = run(false);
     if (!first.ok) {
-        prompter_.tell(window_.mainWidget(), first.error.render(LangIndex()),
+        prompter_.tell(window_.mainWidget(), first.error.render(langIndex()),
                        Prompter::Icon::Exclamation);
         return;
     }
@@ -132,30 +132,30 @@ void InterchangeCommands::importChannels() {
 // The editors close first, so what they still store goes into the data the
 // import replaces; the import is one step of the undo history.
 void InterchangeCommands::replaceWorkingData(const RadioData& data) {
-    window_.CloseCurAllWindows();
-    state_.workspace.CurData = data;
-    window_.history().record(NamedStep(T::MenuImportChannels));
-    window_.ShowEditor(QStringLiteral("frmCommChInfo"));
+    window_.closeCurAllWindows();
+    state_.workspace.curData = data;
+    window_.history().record(namedStep(T::MenuImportChannels));
+    window_.showEditor(QStringLiteral("frmCommChInfo"));
     window_.cascadeChildWindows();
 }
 
 void InterchangeCommands::compareWith() {
     const QString path =
-        prompter_.openFileName(window_.mainWidget(), Txt(T::DataFile) + QStringLiteral(" (*.dat)"));
+        prompter_.openFileName(window_.mainWidget(), txt(T::DataFile) + QStringLiteral(" (*.dat)"));
     if (path.isEmpty()) return;
     RadioData other;
-    const FileResult read = ReadDataFile(path, other);
+    const FileResult read = readDataFile(path, other);
     if (!read.ok()) {
         prompter_.tell(window_.mainWidget(),
-                       Txt(read.status == FileResult::Status::VersionError ? T::FileVersionError
+                       txt(read.status == FileResult::Status::VersionError ? T::FileVersionError
                                                                            : T::FileError),
                        Prompter::Icon::Exclamation);
         return;
     }
-    auto* compare =
-        new CompareWindow(DiffData(state_.workspace.CurData, other, LangIndex()), FileTitleOf(path));
+    auto* compare = new CompareWindow(diffData(state_.workspace.curData, other, langIndex()),
+                                      fileTitleOf(path));
     connect(compare, &CompareWindow::channelRequested, this, &InterchangeCommands::showChannel);
-    ShowChildWindow(window_, compare, QStringLiteral("FrmCompare"));
+    showChildWindow(window_, compare, QStringLiteral("FrmCompare"));
 }
 
 void InterchangeCommands::checkData() {
@@ -165,13 +165,13 @@ void InterchangeCommands::checkData() {
         return;
     }
     auto* check = new CheckDataWindow(
-        [this] { return CheckData(state_.workspace.CurData, state_.workspace.Identity); });
+        [this] { return zelk7m::checkData(state_.workspace.curData, state_.workspace.identity); });
     connect(check, &CheckDataWindow::channelRequested, this, &InterchangeCommands::showChannel);
-    checkWindow_ = ShowChildWindow(window_, check, QStringLiteral("FrmCheckData"));
+    checkWindow_ = showChildWindow(window_, check, QStringLiteral("FrmCheckData"));
 }
 
 void InterchangeCommands::showChannel(int channel) {
-    window_.ShowEditor(QStringLiteral("frmCommChInfo"));
+    window_.showEditor(QStringLiteral("frmCommChInfo"));
     QMdiSubWindow* sub = window_.editor(QStringLiteral("frmCommChInfo"));
     auto* grid = sub ? qobject_cast<ChannelGridWindow*>(sub->widget()) : nullptr;
     if (!grid) return;
@@ -186,33 +186,34 @@ void InterchangeCommands::showChannel(int channel) {
 void InterchangeCommands::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(Txt(T::ReportTitle));
+    printer.setDocName(txt(T::ReportTitle));
     if (!choosePrinter(printer, window_.mainWidget())) return;
-    const ReportSource source{&state_.workspace.CurData, state_.workspace.Identity,
-                              FileTitleOf(state_.workspace.CurFileName), LangIndex()};
-    if (PaintReport(source, printer) == 0)
-        prompter_.tell(window_.mainWidget(), Txt(T::FileError), Prompter::Icon::Exclamation);
+    const ReportSource source{&state_.workspace.curData, state_.workspace.identity,
+                              fileTitleOf(state_.workspace.curFileName), langIndex()};
+    if (paintReport(source, printer) == 0)
+        prompter_.tell(window_.mainWidget(), txt(T::FileError), Prompter::Icon::Exclamation);
 }
 
 void InterchangeCommands::exportReport() {
     const QString path = savePath(QStringLiteral(".pdf"),
-                                  Txt(T::ReportFileFilter) + QStringLiteral(" (*.pdf *.html)"));
+                                  txt(T::ReportFileFilter) + QStringLiteral(" (*.pdf *.html)"));
     if (path.isEmpty()) return;
-    const ReportSource source{&state_.workspace.CurData, state_.workspace.Identity,
-                              FileTitleOf(state_.workspace.CurFileName), LangIndex()};
-    if (!ExportReport(source, path).ok())
-        prompter_.tell(window_.mainWidget(), Txt(T::FileError), Prompter::Icon::Exclamation);
+    const ReportSource source{&state_.workspace.curData, state_.workspace.identity,
+                              fileTitleOf(state_.workspace.curFileName), langIndex()};
+    if (!zelk7m::exportReport(source, path).ok())
+        prompter_.tell(window_.mainWidget(), txt(T::FileError), Prompter::Icon::Exclamation);
 }
 
 bool InterchangeCommands::confirmWrite() {
-    const QList<Problem> problems = CheckData(state_.workspace.CurData, state_.workspace.Identity);
+    const QList<Problem> problems =
+        zelk7m::checkData(state_.workspace.curData, state_.workspace.identity);
     if (problems.isEmpty()) return true;
     QStringList lines;
-    for (const Problem& p : problems.mid(0, ShownProblems))
-        lines << p.render(LangIndex());
-    if (problems.size() > ShownProblems) lines << QStringLiteral("...");
+    for (const Problem& p : problems.mid(0, kShownProblems))
+        lines << p.render(langIndex());
+    if (problems.size() > kShownProblems) lines << QStringLiteral("...");
     const QString question =
-        FillPlaceholders(Txt(T::WriteWithProblems),
+        fillPlaceholders(txt(T::WriteWithProblems),
                          {QString::number(problems.size()), lines.join(QLatin1Char('\n'))});
     return prompter_.ask(window_.mainWidget(), question, Prompter::Buttons::OkCancel,
                          Prompter::Icon::Exclamation) == Prompter::Answer::Ok;

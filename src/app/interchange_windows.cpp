@@ -22,12 +22,12 @@
 namespace zelk7m {
 
 namespace {
-constexpr int ChannelRole = Qt::UserRole;
+constexpr int kChannelRole = Qt::UserRole;
 
 // Double-clicking a row of a channel asks for that channel.
 template <class Window> void jumpOnDoubleClick(Window* window, QTreeWidget* list) {
     QObject::connect(list, &QTreeWidget::itemActivated, window, [window](QTreeWidgetItem* item) {
-        const QVariant channel = item->data(0, ChannelRole);
+        const QVariant channel = item->data(0, kChannelRole);
         if (channel.isValid()) emit window->channelRequested(channel.toInt());
     });
 }
@@ -40,14 +40,14 @@ ImportChannelsDialog::ImportChannelsDialog(const QString& path, const RadioData&
                                      QWidget* parent)
     : QDialog(parent), base_(base), runImport_(std::move(runImport)) {
     setObjectName(QStringLiteral("FrmImportChannels"));
-    setWindowTitle(Txt(T::ImportTitle));
-    auto* fileLabel = new QLabel(Txt(T::ImportFile), this);
+    setWindowTitle(txt(T::ImportTitle));
+    auto* fileLabel = new QLabel(txt(T::ImportFile), this);
     fileLabel->setObjectName(QStringLiteral("ImportFileLabel"));
     auto* file = new QLineEdit(QDir::toNativeSeparators(path), this);
     file->setObjectName(QStringLiteral("ImportFile"));
     file->setReadOnly(true);
     fileLabel->setBuddy(file);
-    renumber_ = new QCheckBox(Txt(T::ImportRenumber), this);
+    renumber_ = new QCheckBox(txt(T::ImportRenumber), this);
     renumber_->setObjectName(QStringLiteral("ImportRenumber"));
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("ImportSummary"));
@@ -58,9 +58,9 @@ ImportChannelsDialog::ImportChannelsDialog(const QString& path, const RadioData&
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("ImportButtons"));
-    replace_ = buttons->addButton(Txt(T::ImportReplace), QDialogButtonBox::AcceptRole);
+    replace_ = buttons->addButton(txt(T::ImportReplace), QDialogButtonBox::AcceptRole);
     replace_->setObjectName(QStringLiteral("ImportReplace"));
-    QPushButton* cancel = buttons->addButton(Txt(T::Cancel), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(txt(T::Cancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("ImportCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -80,16 +80,16 @@ ImportChannelsDialog::ImportChannelsDialog(const QString& path, const RadioData&
 
 void ImportChannelsDialog::refresh() {
     result_ = runImport_(renumber_->isChecked());
-    const int lang = LangIndex();
-    summary_->setText(result_.imported > 0 ? FillPlaceholders(Txt(T::ImportCount),
+    const int lang = langIndex();
+    summary_->setText(result_.imported > 0 ? fillPlaceholders(txt(T::ImportCount),
                                                               {QString::number(result_.imported)})
-                                           : Txt(T::ImportNothing));
+                                           : txt(T::ImportNothing));
     notes_->clear();
     for (const ImportNote& note : result_.notes)
         notes_->addItem(note.render(lang));
     if (result_.ok)
-        for (const Difference& d : SettingsDifferences(base_, result_.data, lang))
-            notes_->addItem(FillPlaceholders(Txt(T::ImportOutsideList), {d.render(lang, {}, {})}));
+        for (const Difference& d : settingsDifferences(base_, result_.data, lang))
+            notes_->addItem(fillPlaceholders(txt(T::ImportOutsideList), {d.render(lang, {}, {})}));
     replace_->setEnabled(result_.ok && result_.imported > 0);
 }
 
@@ -97,17 +97,17 @@ void ImportChannelsDialog::refresh() {
 
 CheckDataWindow::CheckDataWindow(std::function<QList<Problem>()> check, QWidget* parent)
     : QWidget(parent), check_(std::move(check)) {
-    setWindowTitle(Txt(T::CheckTitle));
-    list_ = NewResultList(this, "CheckList", {Txt(T::ColCH), Txt(T::ColProblem)});
-    list_->setAccessibleName(Txt(T::CheckTitle));
+    setWindowTitle(txt(T::CheckTitle));
+    list_ = newResultList(this, "CheckList", {txt(T::ColCH), txt(T::ColProblem)});
+    list_->setAccessibleName(txt(T::CheckTitle));
     list_->setMinimumSize(520, 240);
     jumpOnDoubleClick(this, list_);
-    auto* again = new QPushButton(Txt(T::CheckAgain), this);
+    auto* again = new QPushButton(txt(T::CheckAgain), this);
     again->setObjectName(QStringLiteral("CheckAgain"));
     connect(again, &QPushButton::clicked, this, &CheckDataWindow::refresh);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
-    layout->addLayout(CloseButtonRow(this, {again}));
+    layout->addLayout(closeButtonRow(this, {again}));
     refresh();
 }
 
@@ -115,14 +115,14 @@ void CheckDataWindow::refresh() {
     list_->clear();
     const QList<Problem> problems = check_();
     for (const Problem& p : problems) {
-        QString text = p.text.render(LangIndex());
+        QString text = p.text.render(langIndex());
         if (!text.isEmpty()) text[0] = text[0].toUpper(); // the text stands alone here
         auto* item = new QTreeWidgetItem(
-            list_, {p.channel < 0 ? QString() : ChannelTextOf(p.channel), text});
-        if (p.channel >= 0) item->setData(0, ChannelRole, p.channel);
+            list_, {p.channel < 0 ? QString() : channelTextOf(p.channel), text});
+        if (p.channel >= 0) item->setData(0, kChannelRole, p.channel);
     }
-    if (problems.isEmpty()) new QTreeWidgetItem(list_, {QString(), Txt(T::CheckNoProblems)});
-    FitResultColumns(list_);
+    if (problems.isEmpty()) new QTreeWidgetItem(list_, {QString(), txt(T::CheckNoProblems)});
+    fitResultColumns(list_);
 }
 
 // ---- Compare With ------------------------------------------------------------------
@@ -130,13 +130,13 @@ void CheckDataWindow::refresh() {
 CompareWindow::CompareWindow(const QList<Difference>& differences, const QString& otherName,
                        QWidget* parent)
     : QWidget(parent), differences_(differences) {
-    setWindowTitle(FillPlaceholders(Txt(T::CompareTitle), {otherName}));
-    list_ = NewResultList(this, "CompareList",
-                          {Txt(T::ColWhere), Txt(T::ColField), Txt(T::WorkingData), otherName});
+    setWindowTitle(fillPlaceholders(txt(T::CompareTitle), {otherName}));
+    list_ = newResultList(this, "CompareList",
+                          {txt(T::ColWhere), txt(T::ColField), txt(T::WorkingData), otherName});
     list_->setAccessibleName(windowTitle());
     list_->setMinimumSize(600, 260);
     jumpOnDoubleClick(this, list_);
-    all_ = new QCheckBox(Txt(T::CompareAll), this);
+    all_ = new QCheckBox(txt(T::CompareAll), this);
     all_->setObjectName(QStringLiteral("CompareAll"));
     connect(all_, &QCheckBox::toggled, this, &CompareWindow::fill);
     notListed_ = new QLabel(this);
@@ -146,7 +146,7 @@ CompareWindow::CompareWindow(const QList<Difference>& differences, const QString
     layout->addWidget(list_, 1);
     layout->addWidget(notListed_);
     layout->addWidget(all_);
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
     fill();
 }
 
@@ -163,12 +163,12 @@ void CompareWindow::fill() {
         if (d.side == Difference::Side::OnlyFirst) row[3] = QStringLiteral("-");
         if (d.side == Difference::Side::OnlySecond) row[2] = QStringLiteral("-");
         auto* item = new QTreeWidgetItem(list_, row);
-        if (d.channel >= 0) item->setData(0, ChannelRole, d.channel);
+        if (d.channel >= 0) item->setData(0, kChannelRole, d.channel);
     }
-    if (list_->topLevelItemCount() == 0) new QTreeWidgetItem(list_, {Txt(T::DiffEqual)});
-    notListed_->setText(FillPlaceholders(Txt(T::DiffNotListed), {QString::number(notListed)}));
+    if (list_->topLevelItemCount() == 0) new QTreeWidgetItem(list_, {txt(T::DiffEqual)});
+    notListed_->setText(fillPlaceholders(txt(T::DiffNotListed), {QString::number(notListed)}));
     notListed_->setVisible(notListed > 0);
-    FitResultColumns(list_);
+    fitResultColumns(list_);
 }
 
 } // namespace zelk7m

@@ -6,7 +6,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    return zelk7m::RunProgram(argc, argv, [](zelk7m::AppState& state, zelk7m::Prompter& prompter) {
+    return zelk7m::runProgram(argc, argv, [](zelk7m::AppState& state, zelk7m::Prompter& prompter) {
         auto window = std::make_unique<zelk7m::MainWindow>(state, prompter);
         zelk7m::MainWindow* opener = window.get();
         return zelk7m::ProgramWindow{

@@ -53,7 +53,7 @@
 namespace zelk7m {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = 15;
 
 // The editor windows: window name, menu entry (none: opened otherwise) and text.
 struct EditorEntry {
@@ -61,7 +61,7 @@ struct EditorEntry {
     const char* menu;
     T text;
 };
-constexpr EditorEntry editorTable[] = {
+constexpr EditorEntry kEditorTable[] = {
     {"frmCommChInfo", "mnuChannelInfo", T::MenuChannelInfo},
     {"FrmOptFeatures", "mnuOptFeature", T::MenuOptFeature},
     {"FrmKeyAssignm", "mnuKeyAssignm", T::MenuKeyAssignm},
@@ -76,7 +76,7 @@ constexpr EditorEntry editorTable[] = {
 };
 
 QString withoutAmpersand(const QString& text) {
-    QString t = RemoveText(text, QStringLiteral("&"));
+    QString t = removeText(text, QStringLiteral("&"));
     // "文件(F)" reads better without the emptied mnemonic brackets.
     return t.endsWith(QLatin1Char(')')) && t.size() > 3 && t[t.size() - 3] == QLatin1Char('(')
                ? t.left(t.size() - 3)
@@ -85,11 +85,11 @@ QString withoutAmpersand(const QString& text) {
 
 // "COM3" reads "COM3" / "通信口3" as the radio's program shows a port
 // number; a device path ("/dev/ttyUSB0") is shown as it is.
-QString PortStatusText(const QString& port) {
-    static const QRegularExpression windowsName(QStringLiteral("^COM(\\d+)$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = windowsName.match(port);
-    return m.hasMatch() ? Txt(T::StatusCom) + m.captured(1) : port;
+QString portStatusText(const QString& port) {
+    static const QRegularExpression kWindowsName(QStringLiteral("^COM(\\d+)$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = kWindowsName.match(port);
+    return m.hasMatch() ? txt(T::StatusCom) + m.captured(1) : port;
 }
 
 QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
@@ -102,7 +102,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), state_(state), prompter_(prompter) {
     setObjectName(QStringLiteral("frmMain"));
     setAcceptDrops(true);
-    state_.prevLangIndex = LangIndex();
+    state_.prevLangIndex = langIndex();
     channels_ = new ChannelEditing(
         state_,
         [this](const QString& text) { prompter_.tell(this, text, Prompter::Icon::Exclamation); },
@@ -139,7 +139,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     splitter_->addWidget(pane_);
     splitter_->addWidget(mdi_);
     splitter_->setChildrenCollapsible(false);
-    pane_->setMinimumWidth(300 / TwipsPerPixel);
+    pane_->setMinimumWidth(300 / kTwipsPerPixel);
     splitter_->setStretchFactor(1, 1);
     setCentralWidget(splitter_);
 
@@ -159,9 +159,9 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
             [this] { actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false); });
     hideUnusedEntries();
     installCommands();
-    setWindowIcon(ProgramIcon());
-    QApplication::setWindowIcon(ProgramIcon()); // dialogs and message boxes too
-    LoadNewDoc(false);
+    setWindowIcon(programIcon());
+    QApplication::setWindowIcon(programIcon()); // dialogs and message boxes too
+    loadNewDoc(false);
     fitPaneToTree();
     restoreGeometryFromSettings();
 }
@@ -185,7 +185,7 @@ void MainWindow::installCommands() {
 // The editors close first, storing what is still typed while every window is
 // whole.
 MainWindow::~MainWindow() {
-    CloseCurAllWindows();
+    closeCurAllWindows();
 }
 
 QAction* MainWindow::action(const char* name, T text, void (MainWindow::*slot)()) {
@@ -235,11 +235,11 @@ void MainWindow::buildMenus() {
 
     QMenu* edit = menu("mnuEdit", T::MenuEdit);
     menus_.edit = edit;
-    for (const EditorEntry& e : editorTable) {
+    for (const EditorEntry& e : kEditorTable) {
         if (!e.menu || QLatin1String(e.window) == QLatin1String("FrmModelInfo")) continue;
         QAction* a = action(e.menu, e.text, nullptr);
         const QString window = QString::fromLatin1(e.window);
-        connect(a, &QAction::triggered, this, [this, window] { ShowEditor(window); });
+        connect(a, &QAction::triggered, this, [this, window] { showEditor(window); });
         edit->addAction(a);
         if (!menus_.firstEditor) menus_.firstEditor = a;
         if (QLatin1String(e.window) == QLatin1String("FrmEmbMsg")) {
@@ -249,7 +249,7 @@ void MainWindow::buildMenus() {
     }
     const QString modelInfo = QStringLiteral("FrmModelInfo");
     connect(actions_.value(QStringLiteral("mnuModelInfo")), &QAction::triggered, this,
-            [this, modelInfo] { ShowEditor(modelInfo); });
+            [this, modelInfo] { showEditor(modelInfo); });
 
     QMenu* program = menu("mnuProgram", T::MenuProgram);
     menus_.program = program;
@@ -288,7 +288,7 @@ void MainWindow::buildMenus() {
     window->addAction(action("mnuWindowTileVertical", T::MenuTileVertical, nullptr));
     window->addAction(action("mnuWindowTileHorizontal", T::MenuTileHorizontal, nullptr));
     window->addAction(action("mnuWindowArrangeIcons", T::MenuArrangeIcons, nullptr));
-    window->addAction(action("mnuCloseAll", T::MenuCloseAll, &MainWindow::CloseCurAllWindows));
+    window->addAction(action("mnuCloseAll", T::MenuCloseAll, &MainWindow::closeCurAllWindows));
     connect(actions_.value(QStringLiteral("mnuWindowCascade")), &QAction::triggered, this,
             &MainWindow::cascadeChildWindows);
 
@@ -332,7 +332,7 @@ void MainWindow::buildToolbar() {
     // The toolbar's New replaces the data without asking whether to clear it
     // (changed data is still offered for saving).
     connect(actions_.value(QStringLiteral("新建")), &QAction::triggered, this, [this] {
-        if (mayDiscardData()) LoadNewDoc(true);
+        if (mayDiscardData()) loadNewDoc(true);
     });
     connect(actions_.value(QStringLiteral("mnuViewToolbar")), &QAction::toggled, toolbar_,
             &QWidget::setVisible);
@@ -345,7 +345,7 @@ void MainWindow::buildTree() {
         const char* menu;
         QStyle::StandardPixmap icon;
     };
-    constexpr Node nodes[] = {
+    constexpr Node kNodes[] = {
         {"N1", "mnuChannelInfo", QStyle::SP_FileDialogDetailedView},
         {"N2", "mnuOptFeature", QStyle::SP_FileDialogDetailedView},
         {"N3", "mnuKeyAssignm", QStyle::SP_FileDialogDetailedView},
@@ -359,8 +359,8 @@ void MainWindow::buildTree() {
     auto* root = new QTreeWidgetItem(tree_);
     root->setData(0, Qt::UserRole, QStringLiteral("N0"));
     root->setIcon(0, themed("computer", QStyle::SP_ComputerIcon));
-    for (const Node& node : nodes) {
-        if (QLatin1String(node.key) == QLatin1String("N10") && !state_.workspace.TestModeOn)
+    for (const Node& node : kNodes) {
+        if (QLatin1String(node.key) == QLatin1String("N10") && !state_.workspace.testModeOn)
             continue;
         auto* item = new QTreeWidgetItem(root);
         item->setData(0, Qt::UserRole, QString::fromLatin1(node.key));
@@ -379,13 +379,13 @@ void MainWindow::hideUnusedEntries() {
          {"mnuFleetSync", "mnuGroupWrite", "mnuTestMode", "mnuTools", "mnuHelpTopics",
           "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"})
         actions_.value(QString::fromLatin1(name))->setVisible(false);
-    actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.workspace.TestModeOn);
+    actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.workspace.testModeOn);
 }
 
-void MainWindow::Change_Language() {
-    UseToolkitLanguage(LangIndex());
+void MainWindow::changeLanguage() {
+    useToolkitLanguage(langIndex());
     for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
-        const QString text = Txt(actionTexts_.value(it.key()));
+        const QString text = txt(actionTexts_.value(it.key()));
         it.value()->setText(text);
         it.value()->setToolTip(withoutAmpersand(text));
         it.value()->setStatusTip(withoutAmpersand(text));
@@ -395,7 +395,7 @@ void MainWindow::Change_Language() {
             it.key().startsWith(QStringLiteral("Mnu")))
             it.value()->setIconText(withoutAmpersand(it.value()->text()));
     QTreeWidgetItem* root = tree_->topLevelItem(0);
-    root->setText(0, Txt(T::TreeTitle));
+    root->setText(0, txt(T::TreeTitle));
     for (int i = 0; i < root->childCount(); ++i) {
         QTreeWidgetItem* item = root->child(i);
         item->setText(0, withoutAmpersand(
@@ -408,7 +408,7 @@ void MainWindow::Change_Language() {
 
 // Changed data shows "*" after the file name.
 void MainWindow::updateCaption() {
-    setWindowTitle(state_.workspace.Caption(Txt(T::FileName), state_.workspace.DataDiffers()));
+    setWindowTitle(state_.workspace.caption(txt(T::FileName), state_.workspace.dataDiffers()));
 }
 
 void MainWindow::showStatusMessage(const QString& text) {
@@ -416,9 +416,9 @@ void MainWindow::showStatusMessage(const QString& text) {
 }
 
 void MainWindow::updateStatus() {
-    statusPort_->setText(PortStatusText(state_.setup.ComPort));
-    statusModel_->setText(state_.workspace.Identity.ProductName + QLatin1Char('[') +
-                          state_.workspace.Identity.BandText + QLatin1Char(']'));
+    statusPort_->setText(portStatusText(state_.setup.comPort));
+    statusModel_->setText(state_.workspace.identity.productName + QLatin1Char('[') +
+                          state_.workspace.identity.bandText + QLatin1Char(']'));
 }
 
 // ---- Child windows ---------------------------------------------------------
@@ -429,20 +429,20 @@ QMdiSubWindow* MainWindow::editor(const QString& name) const {
 
 QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     QString caption;
-    T text = T::Count_;
-    for (const EditorEntry& e : editorTable)
-        if (name == QLatin1String(e.window)) caption = withoutAmpersand(Txt(text = e.text));
+    T text = T::Count;
+    for (const EditorEntry& e : kEditorTable)
+        if (name == QLatin1String(e.window)) caption = withoutAmpersand(txt(text = e.text));
     QWidget* content = nullptr;
     {
         // What an editor corrects when it opens is one step of its own.
-        const DataHistory::Group opening(history_, OpeningStep(text));
-        content = CreateEditor(name, state_, *channels_, prompter_);
+        const DataHistory::Group opening(history_, openingStep(text));
+        content = createEditor(name, state_, *channels_, prompter_);
     }
     content->setObjectName(name);
     content->setAccessibleName(caption);
     auto* sub = new EditorSubWindow;
     sub->setEditor(content);
-    sub->setWindowIcon(ProgramIcon());
+    sub->setWindowIcon(programIcon());
     mdi_->addSubWindow(sub);
     sub->setObjectName(name + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -451,7 +451,7 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     sub->resize(sub->sizeHint());
     if (auto* grid = qobject_cast<ChannelGridWindow*>(content)) {
         connect(grid, &ChannelGridWindow::channelEditRequested, this,
-                [this] { ShowEditor(QStringLiteral("FrmCHInfoEdit")); });
+                [this] { showEditor(QStringLiteral("FrmCHInfoEdit")); });
         rowCommands_->attach(*grid);
     }
     // A new band or model: changed data is offered for saving, and a new data
@@ -459,13 +459,13 @@ QMdiSubWindow* MainWindow::makeEditor(const QString& name) {
     if (auto* model = qobject_cast<ModelInfoWindow*>(content)) {
         model->setMayDiscardData([this] { return mayDiscardData(); });
         connect(
-            model, &ModelInfoWindow::newDataRequested, this, [this] { LoadNewDoc(false); },
+            model, &ModelInfoWindow::newDataRequested, this, [this] { loadNewDoc(false); },
             Qt::QueuedConnection);
     }
     return sub;
 }
 
-void MainWindow::ShowEditor(const QString& name) {
+void MainWindow::showEditor(const QString& name) {
     if (QMdiSubWindow* open = editors_.value(name)) {
         mdi_->setActiveSubWindow(open);
         return;
@@ -491,7 +491,7 @@ void MainWindow::cascadeChildWindows() {
     }
 }
 
-void MainWindow::CloseCurAllWindows() {
+void MainWindow::closeCurAllWindows() {
     mdi_->closeAllSubWindows();
     editors_.clear();
 }
@@ -502,23 +502,23 @@ void MainWindow::commitPendingInput() {
             pending->commitPendingInput();
 }
 
-void MainWindow::LoadNewDoc(bool freshVfo) {
-    CloseCurAllWindows();
-    Change_Language();
-    const QString templatePath = state_.workspace.TemplateToLoad(state_.templateFolders());
-    const FileResult loaded = state_.workspace.NewData(state_.templateFolders());
+void MainWindow::loadNewDoc(bool freshVfo) {
+    closeCurAllWindows();
+    changeLanguage();
+    const QString templatePath = state_.workspace.templateToLoad(state_.templateFolders());
+    const FileResult loaded = state_.workspace.newData(state_.templateFolders());
     // A template of the wrong length is reported; a missing one leaves the
     // defaults without a word.
     if (loaded.status == FileResult::Status::VersionError)
-        prompter_.tell(this, Txt(T::FileVersionError) + QLatin1Char('\n') + templatePath,
+        prompter_.tell(this, txt(T::FileVersionError) + QLatin1Char('\n') + templatePath,
                        Prompter::Icon::Exclamation);
-    if (freshVfo) state_.workspace.ResetVfo();
+    if (freshVfo) state_.workspace.resetVfo();
     // New data counts as unchanged until it is edited; nothing before it can
     // be undone.
-    state_.workspace.FileData = state_.workspace.CurData;
-    state_.workspace.FileTestData = state_.workspace.TestData;
+    state_.workspace.fileData = state_.workspace.curData;
+    state_.workspace.fileTestData = state_.workspace.testData;
     history_->clear();
-    ShowEditor(QStringLiteral("frmCommChInfo"));
+    showEditor(QStringLiteral("frmCommChInfo"));
     updateCaption();
     updateStatus();
     cascadeChildWindows();
@@ -528,13 +528,13 @@ void MainWindow::LoadNewDoc(bool freshVfo) {
 // before it can be undone, and the channel grid shows it.
 void MainWindow::showNewData() {
     history_->clear();
-    Change_Language();
-    ShowEditor(QStringLiteral("frmCommChInfo"));
+    changeLanguage();
+    showEditor(QStringLiteral("frmCommChInfo"));
     cascadeChildWindows();
 }
 
 void MainWindow::groupWrite() {
-    ShowGroupWriteWindow(*this, state_, prompter_);
+    showGroupWriteWindow(*this, state_, prompter_);
 }
 
 // ---- Settings dialogs ------------------------------------------------------
@@ -545,19 +545,19 @@ void MainWindow::setPassword() {
 }
 
 void MainWindow::setCom() {
-    PortSettingsDialog dialog(state_.setup.ComPort, state_.setup.Handshaking, this);
+    PortSettingsDialog dialog(state_.setup.comPort, state_.setup.handshaking, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    state_.setup.ComPort = dialog.port();
-    state_.setup.Handshaking = dialog.handshaking();
-    WriteSetupKey(state_.setupIniPath(), QStringLiteral("comPort"),
-                  PortSettingText(state_.setup.ComPort));
-    WriteSetupKey(state_.setupIniPath(), QStringLiteral("Handshaking"),
-                  QString::number(state_.setup.Handshaking));
+    state_.setup.comPort = dialog.port();
+    state_.setup.handshaking = dialog.handshaking();
+    writeSetupKey(state_.setupIniPath(), QStringLiteral("comPort"),
+                  portSettingText(state_.setup.comPort));
+    writeSetupKey(state_.setupIniPath(), QStringLiteral("Handshaking"),
+                  QString::number(state_.setup.handshaking));
     updateStatus();
 }
 
 void MainWindow::checkCable() {
-    CheckCableDialog dialog(state_.setup.ComPort, this);
+    CheckCableDialog dialog(state_.setup.comPort, this);
     dialog.exec();
 }
 
@@ -579,26 +579,26 @@ void MainWindow::about() {
         return QStringLiteral("<p>") + html + QStringLiteral("</p>");
     };
     const QString text =
-        paragraph(QStringLiteral("<b>ZEL_K7M</b><br>") + Txt(T::AboutText).toHtmlEscaped()) +
-        paragraph((Txt(T::Version) + QStringLiteral(ZELK7M_VERSION)).toHtmlEscaped()) +
-        paragraph(Txt(T::AboutLicence).arg(QStringLiteral("GPL-3.0-or-later")).toHtmlEscaped() +
-                  QStringLiteral("<br>") + Txt(T::AboutLicenceNotice).toHtmlEscaped()) +
-        paragraph(Txt(T::AboutHomePage)
+        paragraph(QStringLiteral("<b>ZEL_K7M</b><br>") + txt(T::AboutText).toHtmlEscaped()) +
+        paragraph((txt(T::Version) + QStringLiteral(ZELK7M_VERSION)).toHtmlEscaped()) +
+        paragraph(txt(T::AboutLicence).arg(QStringLiteral("GPL-3.0-or-later")).toHtmlEscaped() +
+                  QStringLiteral("<br>") + txt(T::AboutLicenceNotice).toHtmlEscaped()) +
+        paragraph(txt(T::AboutHomePage)
                       .toHtmlEscaped()
                       .arg(QStringLiteral("<a href=\"%1\">%1</a>").arg(home.toHtmlEscaped())));
     prompter_.ask(this, text, Prompter::Buttons::Ok, Prompter::Icon::Information,
-                  withoutAmpersand(Txt(T::MenuHelpAbout)));
+                  withoutAmpersand(txt(T::MenuHelpAbout)));
 }
 
 // ---- Events ----------------------------------------------------------------
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || LangIndex() == state_.prevLangIndex) return;
-    state_.prevLangIndex = LangIndex();
-    Change_Language();
-    CloseCurAllWindows();
-    ShowEditor(QStringLiteral("frmCommChInfo"));
+    if (event->type() != QEvent::ActivationChange || langIndex() == state_.prevLangIndex) return;
+    state_.prevLangIndex = langIndex();
+    changeLanguage();
+    closeCurAllWindows();
+    showEditor(QStringLiteral("frmCommChInfo"));
     cascadeChildWindows();
 }
 
@@ -608,7 +608,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     saveGeometryToSettings();
-    WriteFeatureFlags(state_.settingIniPath(), state_.featureFlags);
+    writeFeatureFlags(state_.settingIniPath(), state_.featureFlags);
     event->accept();
 }
 
@@ -668,14 +668,14 @@ void MainWindow::restoreGeometryFromSettings() {
     QSettings settings;
     settings.beginGroup(QStringLiteral("Settings"));
     const auto stored = [&](const char* key, int otherwise) {
-        return settings.value(QString::fromLatin1(key), otherwise).toInt() / TwipsPerPixel;
+        return settings.value(QString::fromLatin1(key), otherwise).toInt() / kTwipsPerPixel;
     };
     QRect wanted(QPoint(stored("MainLeft", 100), stored("MainTop", 100)), sizeHint());
     if (settings.contains(QStringLiteral("MainWidth")) &&
         settings.contains(QStringLiteral("MainHeight")))
         wanted.setSize(
             QSize(std::max(stored("MainWidth", 0), 400), std::max(stored("MainHeight", 0), 300)));
-    const QRect placed = PlaceOnScreen(wanted, screen()->availableGeometry());
+    const QRect placed = placeOnScreen(wanted, screen()->availableGeometry());
     resize(placed.size());
     move(placed.topLeft());
 }
@@ -685,7 +685,7 @@ void MainWindow::saveGeometryToSettings() {
     QSettings settings;
     settings.beginGroup(QStringLiteral("Settings"));
     const auto store = [&](const char* key, int pixels) {
-        settings.setValue(QString::fromLatin1(key), QString::number(pixels * TwipsPerPixel));
+        settings.setValue(QString::fromLatin1(key), QString::number(pixels * kTwipsPerPixel));
     };
     store("MainLeft", pos().x()); // the frame's corner
     store("MainTop", pos().y());

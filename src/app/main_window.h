@@ -41,21 +41,21 @@ class MainWindow : public QMainWindow, public WindowServices {
     ~MainWindow() override;
 
     // Re-applies every text of the current language.
-    void Change_Language();
+    void changeLanguage();
     // Room for the channel grid window beside the tree.
     QSize sizeHint() const override;
 
     // WindowServices
     QWidget* mainWidget() override { return this; }
     QMdiArea* mdiArea() const override { return mdi_; }
-    void ShowEditor(const QString& name) override;
+    void showEditor(const QString& name) override;
     QMdiSubWindow* editor(const QString& name) const override;
     // Closes every child window.
-    void CloseCurAllWindows() override;
+    void closeCurAllWindows() override;
     // Window > Cascade: every child window inside the window area.
     void cascadeChildWindows() override;
     void commitPendingInput() override;
-    void LoadNewDoc(bool freshVfo) override;
+    void loadNewDoc(bool freshVfo) override;
     void showNewData() override;
     void updateCaption() override;
     void updateStatus() override;

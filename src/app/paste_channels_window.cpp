@@ -15,12 +15,12 @@ namespace zelk7m {
 PasteChannelsDialog::PasteChannelsDialog(const PastedText& pasted, int target, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPasteChannels"));
-    setWindowTitle(NamedStep(T::MenuPasteChannels)());
+    setWindowTitle(namedStep(T::MenuPasteChannels)());
     const bool complete = pasted.complete();
     summary_ = new QLabel(
-        complete ? FillPlaceholders(Txt(T::PasteCount),
+        complete ? fillPlaceholders(txt(T::PasteCount),
                                     {QString::number(pasted.rows.size()), QString::number(target)})
-                 : Txt(T::PasteNothing),
+                 : txt(T::PasteNothing),
         this);
     summary_->setObjectName(QStringLiteral("PasteSummary"));
     summary_->setWordWrap(true);
@@ -29,14 +29,14 @@ PasteChannelsDialog::PasteChannelsDialog(const PastedText& pasted, int target, Q
     notes_->setMinimumSize(560, 200);
     summary_->setBuddy(notes_);
     for (const ImportNote& note : pasted.notes)
-        notes_->addItem(note.render(LangIndex()));
+        notes_->addItem(note.render(langIndex()));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("PasteButtons"));
-    paste_ = buttons->addButton(Txt(T::PasteButton), QDialogButtonBox::AcceptRole);
+    paste_ = buttons->addButton(txt(T::PasteButton), QDialogButtonBox::AcceptRole);
     paste_->setObjectName(QStringLiteral("PasteConfirm"));
     paste_->setEnabled(complete);
-    QPushButton* cancel = buttons->addButton(Txt(T::Cancel), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(txt(T::Cancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("PasteCancel"));
     (complete ? paste_ : cancel)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -3,15 +3,15 @@
 
 namespace zelk7m {
 
-QIcon ProgramIcon() {
-    static const QIcon icon = [] {
+QIcon programIcon() {
+    static const QIcon kIcon = [] {
         QIcon i;
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
             i.addFile(QStringLiteral(":/hicolor/%1x%1/apps/zelk7m.png").arg(size),
                       QSize(size, size));
         return i;
     }();
-    return icon;
+    return kIcon;
 }
 
 } // namespace zelk7m

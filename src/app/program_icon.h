@@ -7,6 +7,6 @@ namespace zelk7m {
 
 // The program's icon (the desktop entry's handheld radio), for the main
 // window, every child window and every dialog.
-QIcon ProgramIcon();
+QIcon programIcon();
 
 } // namespace zelk7m

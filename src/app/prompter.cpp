@@ -41,13 +41,13 @@ Prompter::Answer DialogPrompter::ask(QWidget* parent, const QString& text, Butto
         yes = box.addButton(QMessageBox::Yes);
         no = box.addButton(QMessageBox::No);
         cancel = box.addButton(QMessageBox::Cancel);
-        cancel->setText(Txt(T::Cancel));
+        cancel->setText(txt(T::Cancel));
     } else {
         ok = box.addButton(QMessageBox::Ok);
-        ok->setText(Txt(T::Ok));
+        ok->setText(txt(T::Ok));
         if (buttons == Buttons::OkCancel) {
             cancel = box.addButton(QMessageBox::Cancel);
-            cancel->setText(Txt(T::Cancel));
+            cancel->setText(txt(T::Cancel));
         }
     }
     box.exec();
@@ -60,14 +60,14 @@ Prompter::Answer DialogPrompter::ask(QWidget* parent, const QString& text, Butto
 
 namespace {
 // The folder of the last file chosen in a file dialog, kept for the next run.
-const QString LastFolderKey = QStringLiteral("Settings/LastFolder");
+const QString kLastFolderKey = QStringLiteral("Settings/LastFolder");
 
 QString lastFolder() {
-    return QSettings().value(LastFolderKey).toString();
+    return QSettings().value(kLastFolderKey).toString();
 }
 
 QString remembered(const QString& chosen) {
-    if (!chosen.isEmpty()) QSettings().setValue(LastFolderKey, QFileInfo(chosen).absolutePath());
+    if (!chosen.isEmpty()) QSettings().setValue(kLastFolderKey, QFileInfo(chosen).absolutePath());
     return chosen;
 }
 } // namespace

@@ -32,11 +32,11 @@ SafetyCommands::SafetyCommands(WindowServices& window, AppState& state, Prompter
     QAction* backups = add("mnuBackups", T::MenuBackups, false);
     connect(backups, &QAction::triggered, this, &SafetyCommands::showBackups);
     QAction* keep = add("mnuKeepBackups", T::MenuKeepBackups, true);
-    keep->setChecked(BackupsEnabled());
-    connect(keep, &QAction::toggled, this, [](bool on) { SetBackupsEnabled(on); });
+    keep->setChecked(backupsEnabled());
+    connect(keep, &QAction::toggled, this, [](bool on) { setBackupsEnabled(on); });
     QAction* verify = add("mnuVerifyAfterWrite", T::MenuVerifyAfterWrite, true);
-    verify->setChecked(VerifyAfterWriteEnabled());
-    connect(verify, &QAction::toggled, this, [](bool on) { SetVerifyAfterWriteEnabled(on); });
+    verify->setChecked(verifyAfterWriteEnabled());
+    connect(verify, &QAction::toggled, this, [](bool on) { setVerifyAfterWriteEnabled(on); });
     if (programMenu) {
         programMenu->addSeparator();
         for (QAction* action : {backups, keep, verify})
@@ -58,7 +58,7 @@ QAction* SafetyCommands::add(const char* name, T text, bool checkable) {
 
 void SafetyCommands::retranslate() {
     for (const auto& [action, text] : actions_)
-        SetActionText(action, text);
+        setActionText(action, text);
 }
 
 // ---- Backups window ----------------------------------------------------------------
@@ -69,7 +69,7 @@ void SafetyCommands::showBackups() {
         window_.mdiArea()->setActiveSubWindow(backupsWindow_);
         return;
     }
-    auto* backups = new BackupsWindow(BackupFolder());
+    auto* backups = new BackupsWindow(backupFolder());
     // Opening replaces the working data and closes every window, this one
     // too: only once its button has let go.
     connect(
@@ -78,14 +78,14 @@ void SafetyCommands::showBackups() {
     connect(
         backups, &BackupsWindow::writeRequested, this,
         [this](const QString& path) { writeBackup(path); }, Qt::QueuedConnection);
-    backupsWindow_ = ShowChildWindow(window_, backups, QStringLiteral("FrmBackups"));
+    backupsWindow_ = showChildWindow(window_, backups, QStringLiteral("FrmBackups"));
 }
 
 bool SafetyCommands::openBackup(const QString& path) {
     if (path.isEmpty() || !files_.mayDiscardData()) return false;
     if (!files_.openPath(path)) return false;
-    state_.workspace.CurFileName = QStringLiteral("new.dat");
-    state_.workspace.DataModified = true;
+    state_.workspace.curFileName = QStringLiteral("new.dat");
+    state_.workspace.dataModified = true;
     window_.updateCaption(); // the caption names the data new
     return true;
 }
@@ -97,12 +97,13 @@ void SafetyCommands::writeBackup(const QString& path) {
 // ---- After a read or a write -------------------------------------------------------
 
 void SafetyCommands::keepBackup(BackupKind kind) {
-    if (!BackupsEnabled()) return;
-    const BackupWritten kept = KeepBackup(kind, state_.workspace, transfers_.engine().image());
+    if (!backupsEnabled()) return;
+    const BackupWritten kept =
+        zelk7m::keepBackup(kind, state_.workspace, transfers_.engine().image());
     if (!kept.result.ok())
         prompter_.tell(window_.mainWidget(),
-                       Txt(T::BackupNotKept)
-                           .arg(QDir::toNativeSeparators(BackupFolder()), kept.result.message()),
+                       txt(T::BackupNotKept)
+                           .arg(QDir::toNativeSeparators(backupFolder()), kept.result.message()),
                        Prompter::Icon::Exclamation);
     if (backupsWindow_)
         if (auto* backups = qobject_cast<BackupsWindow*>(backupsWindow_->widget())) backups->refresh();
@@ -110,17 +111,17 @@ void SafetyCommands::keepBackup(BackupKind kind) {
 
 void SafetyCommands::finishWrite() {
     keepBackup(BackupKind::Write);
-    if (VerifyAfterWriteEnabled())
+    if (verifyAfterWriteEnabled())
         verifyWrite();
     else
-        prompter_.tell(window_.mainWidget(), Txt(T::WriteCompleted));
+        prompter_.tell(window_.mainWidget(), txt(T::WriteCompleted));
 }
 
 // Reads the radio back on the port the write used and compares every byte
 // written. A read-back that fails is "not verified", never a success.
 void SafetyCommands::verifyWrite() {
     CloneEngine& engine = transfers_.engine();
-    const WrittenData written = TakeWrittenData(engine);
+    const WrittenData written = takeWrittenData(engine);
     const bool searchAllowed = engine.portSearchAllowed();
     engine.setPortSearchAllowed(false); // the radio answered on this port just now
     bool readBack = engine.prepareTransfer(CloneOp::Read);
@@ -130,22 +131,22 @@ void SafetyCommands::verifyWrite() {
         readBack = transfers_.runTransfer(T::VerifyCaption, CloneOp::Read);
     }
     engine.setPortSearchAllowed(searchAllowed);
-    const QString completed = Txt(T::WriteCompleted) + QLatin1Char('\n');
+    const QString completed = txt(T::WriteCompleted) + QLatin1Char('\n');
     if (!readBack) {
-        prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyNotDone),
+        prompter_.tell(window_.mainWidget(), completed + txt(T::VerifyNotDone),
                        Prompter::Icon::Exclamation);
         return;
     }
-    const QList<WriteMismatch> mismatches = CompareReadBack(written, engine, LangIndex());
+    const QList<WriteMismatch> mismatches = compareReadBack(written, engine, langIndex());
     if (mismatches.isEmpty()) {
-        prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyPassed));
+        prompter_.tell(window_.mainWidget(), completed + txt(T::VerifyPassed));
         return;
     }
     auto* report = new VerifyReportWindow(mismatches);
     connect(report, &VerifyReportWindow::channelRequested, &interchange_,
             &InterchangeCommands::showChannel);
-    ShowChildWindow(window_, report, QStringLiteral("FrmVerifyReport"));
-    prompter_.tell(window_.mainWidget(), completed + Txt(T::VerifyFailed).arg(mismatches.size()),
+    showChildWindow(window_, report, QStringLiteral("FrmVerifyReport"));
+    prompter_.tell(window_.mainWidget(), completed + txt(T::VerifyFailed).arg(mismatches.size()),
                    Prompter::Icon::Exclamation);
 }
 

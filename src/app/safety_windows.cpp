@@ -18,11 +18,11 @@
 namespace zelk7m {
 
 namespace {
-constexpr int PathRole = Qt::UserRole;
-constexpr int ChannelRole = Qt::UserRole + 1;
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kChannelRole = Qt::UserRole + 1;
 
 QPushButton* newButton(QWidget* parent, const char* name, T text) {
-    auto* button = new QPushButton(Txt(text), parent);
+    auto* button = new QPushButton(txt(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
@@ -32,14 +32,14 @@ QPushButton* newButton(QWidget* parent, const char* name, T text) {
 
 BackupsWindow::BackupsWindow(QString folder, QWidget* parent)
     : QWidget(parent), folder_(std::move(folder)) {
-    setWindowTitle(Txt(T::BackupsTitle));
+    setWindowTitle(txt(T::BackupsTitle));
     folderLabel_ = new QLabel(this);
     folderLabel_->setObjectName(QStringLiteral("BackupsFolder"));
     folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    list_ = NewResultList(this, "BackupsList",
-                          {Txt(T::ColDate), Txt(T::ColKind), Txt(T::ColBand), Txt(T::ColChannels),
-                           Txt(T::ColFirstNames)});
-    list_->setAccessibleName(Txt(T::BackupsTitle));
+    list_ = newResultList(this, "BackupsList",
+                          {txt(T::ColDate), txt(T::ColKind), txt(T::ColBand), txt(T::ColChannels),
+                           txt(T::ColFirstNames)});
+    list_->setAccessibleName(txt(T::BackupsTitle));
     list_->setMinimumSize(640, 260);
     folderLabel_->setBuddy(list_);
     open_ = newButton(this, "BackupOpen", T::BackupOpen);
@@ -53,36 +53,36 @@ BackupsWindow::BackupsWindow(QString folder, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(folderLabel_);
     layout->addWidget(list_, 1);
-    layout->addLayout(CloseButtonRow(this, {open_, write_}));
+    layout->addLayout(closeButtonRow(this, {open_, write_}));
     refresh();
 }
 
 void BackupsWindow::refresh() {
     list_->clear();
-    const QList<BackupInfo> backups = ListBackups(folder_);
+    const QList<BackupInfo> backups = listBackups(folder_);
     for (const BackupInfo& b : backups) {
         auto* item = new QTreeWidgetItem(
             list_,
             {b.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             Txt(b.kind == BackupKind::Read ? T::KindRead : T::KindWrite), BandTextOf(b.band),
-             b.readable ? QString::number(b.channelCount) : Txt(T::BackupUnreadable),
+             txt(b.kind == BackupKind::Read ? T::KindRead : T::KindWrite), bandTextOf(b.band),
+             b.readable ? QString::number(b.channelCount) : txt(T::BackupUnreadable),
              b.firstNames.join(QStringLiteral(", "))});
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         item->setToolTip(0, QDir::toNativeSeparators(b.path));
-        if (b.readable) item->setData(0, PathRole, b.path);
+        if (b.readable) item->setData(0, kPathRole, b.path);
     }
     folderLabel_->setText(backups.isEmpty()
-                              ? Txt(T::BackupsNone) + QLatin1Char('\n') +
-                                    Txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_))
-                              : Txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_)));
-    FitResultColumns(list_);
+                              ? txt(T::BackupsNone) + QLatin1Char('\n') +
+                                    txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_))
+                              : txt(T::BackupsFolder).arg(QDir::toNativeSeparators(folder_)));
+    fitResultColumns(list_);
     if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
     updateButtons();
 }
 
 QString BackupsWindow::chosenPath() const {
     const QTreeWidgetItem* item = list_->currentItem();
-    return item ? item->data(0, PathRole).toString() : QString();
+    return item ? item->data(0, kPathRole).toString() : QString();
 }
 
 void BackupsWindow::updateButtons() {
@@ -95,29 +95,29 @@ void BackupsWindow::updateButtons() {
 
 VerifyReportWindow::VerifyReportWindow(const QList<WriteMismatch>& mismatches, QWidget* parent)
     : QWidget(parent) {
-    setWindowTitle(Txt(T::VerifyReportTitle));
-    auto* summary = new QLabel(Txt(T::VerifyReportSummary).arg(mismatches.size()), this);
+    setWindowTitle(txt(T::VerifyReportTitle));
+    auto* summary = new QLabel(txt(T::VerifyReportSummary).arg(mismatches.size()), this);
     summary->setObjectName(QStringLiteral("VerifySummary"));
     summary->setWordWrap(true);
-    list_ = NewResultList(
+    list_ = newResultList(
         this, "VerifyList",
-        {Txt(T::ColWhere), Txt(T::ColField), Txt(T::ColWritten), Txt(T::ColReadBack)});
-    list_->setAccessibleName(Txt(T::VerifyReportTitle));
+        {txt(T::ColWhere), txt(T::ColField), txt(T::ColWritten), txt(T::ColReadBack)});
+    list_->setAccessibleName(txt(T::VerifyReportTitle));
     list_->setMinimumSize(600, 220);
     summary->setBuddy(list_);
     for (const WriteMismatch& m : mismatches) {
         auto* item = new QTreeWidgetItem(list_, {m.where, m.field, m.written, m.readBack});
-        if (m.channel >= 0) item->setData(0, ChannelRole, m.channel);
+        if (m.channel >= 0) item->setData(0, kChannelRole, m.channel);
     }
     connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        const QVariant channel = item->data(0, ChannelRole);
+        const QVariant channel = item->data(0, kChannelRole);
         if (channel.isValid()) emit channelRequested(channel.toInt());
     });
-    FitResultColumns(list_);
+    fitResultColumns(list_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
     layout->addWidget(list_, 1);
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
 }
 
 } // namespace zelk7m

@@ -32,7 +32,7 @@ namespace {
 
 // The splash picture of the language, or a drawn one when it is missing.
 QPixmap splashPicture() {
-    QPixmap picture(ProgramPath(LangIndex() == 2 ? QStringLiteral("StartC.jpg")
+    QPixmap picture(programPath(langIndex() == 2 ? QStringLiteral("StartC.jpg")
                                                  : QStringLiteral("StartE.jpg")));
     if (!picture.isNull()) return picture;
     picture = QPixmap(480, 240);
@@ -47,24 +47,24 @@ QPixmap splashPicture() {
     font.setPointSize(12);
     font.setBold(false);
     p.setFont(font);
-    p.drawText(QRect(0, 130, 480, 60), Qt::AlignCenter, Txt(T::AboutText));
+    p.drawText(QRect(0, 130, 480, 60), Qt::AlignCenter, txt(T::AboutText));
     return picture;
 }
 
 // Start-up steps that read and fix the port settings (mysetup.ini).
 void readSetup(AppState& state, Prompter& prompter) {
     QStringList problems;
-    state.setup = ReadSetupIni(state.setupIniPath(), &problems);
+    state.setup = readSetupIni(state.setupIniPath(), &problems);
     if (!problems.isEmpty())
         prompter.tell(nullptr,
-                      Txt(T::SetupProblem).arg(QDir::toNativeSeparators(state.setupIniPath())) +
+                      txt(T::SetupProblem).arg(QDir::toNativeSeparators(state.setupIniPath())) +
                           QStringLiteral("\n") + problems.join(QLatin1Char('\n')),
                       Prompter::Icon::Exclamation);
-    state.setup.ComPort = StartupPort(state.setup.ComPort, ListSerialPorts());
-    if (state.setup.IsFirstRun)
-        WriteSetupKey(state.setupIniPath(), QStringLiteral("IsFirstRun"), QStringLiteral("0"));
-    WriteSetupKey(state.setupIniPath(), QStringLiteral("comPort"),
-                  PortSettingText(state.setup.ComPort));
+    state.setup.comPort = startupPort(state.setup.comPort, listSerialPorts());
+    if (state.setup.isFirstRun)
+        writeSetupKey(state.setupIniPath(), QStringLiteral("IsFirstRun"), QStringLiteral("0"));
+    writeSetupKey(state.setupIniPath(), QStringLiteral("comPort"),
+                  portSettingText(state.setup.comPort));
 }
 
 // Resident memory of this process, from /proc (0 where there is none).
@@ -94,13 +94,13 @@ class OnMousePress : public QObject {
 // pseudo-terminal that becomes the port.
 std::unique_ptr<sim::VirtualRadio> startVirtualRadio(AppState& state) {
     sim::RadioOptions options;
-    options.Band = state.workspace.Identity.bandIndex();
+    options.band = state.workspace.identity.bandIndex();
     auto radio = std::make_unique<sim::VirtualRadio>(options);
-    const QByteArray demo = sim::DemoRadioMemory(options.Band);
+    const QByteArray demo = sim::demoRadioMemory(options.band);
     // Everything but the password bytes 0x1A4C-0x1A4F, which stay "none".
-    radio->protocol().Memory.replace(0, 0x1A4C, demo.left(0x1A4C));
-    radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
-    if (radio->start()) state.setup.ComPort = radio->portPath();
+    radio->protocol().memory.replace(0, 0x1A4C, demo.left(0x1A4C));
+    radio->protocol().memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
+    if (radio->start()) state.setup.comPort = radio->portPath();
     return radio;
 }
 #endif
@@ -108,7 +108,7 @@ std::unique_ptr<sim::VirtualRadio> startVirtualRadio(AppState& state) {
 } // namespace
 
 // A port that is gone (an unplugged cable) becomes the first one listed.
-QString StartupPort(const QString& configured, const QStringList& listed) {
+QString startupPort(const QString& configured, const QStringList& listed) {
     if (listed.isEmpty() || listed.contains(configured)) return configured;
     if (!configured.isEmpty() && QFileInfo::exists(configured)) return configured;
     return listed.first();
@@ -117,12 +117,12 @@ QString StartupPort(const QString& configured, const QStringList& listed) {
 void tellKeptProgramFiles(const FolderTakeOver& done, Prompter& prompter) {
     if (done.kept.isEmpty()) return;
     prompter.tell(nullptr,
-                  Txt(T::KeptProgramFiles)
+                  txt(T::KeptProgramFiles)
                       .arg(QDir::toNativeSeparators(done.from), done.kept.join(QLatin1Char('\n'))),
                   Prompter::Icon::Information);
 }
 
-int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow) {
+int runProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     const auto nameProgram = [] {
@@ -175,16 +175,16 @@ int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow) {
     parser.process(app);
 
     // Language and identity; texts become bytes in the code page of the locale.
-    SetLangIndex(LangIndexForSystemLocale());
-    UseToolkitLanguage(LangIndex());
+    setLangIndex(langIndexForSystemLocale());
+    useToolkitLanguage(langIndex());
     AnsiCodec::setPage(AnsiCodec::pageForSystemLocale());
     DialogPrompter prompter;
     AppState state;
-    state.prevLangIndex = LangIndex();
+    state.prevLangIndex = langIndex();
     currentProgramFolders();
     tellKeptProgramFiles(programFoldersTakenOver(), prompter);
-    if (!DecTableReadable(ProgramPath(QStringLiteral("dec.tbl"))))
-        prompter.tell(nullptr, Txt(T::DecTblError));
+    if (!decTableReadable(programPath(QStringLiteral("dec.tbl"))))
+        prompter.tell(nullptr, txt(T::DecTblError));
     readSetup(state, prompter);
 
 #ifdef ZELK7M_WITH_VIRTUAL_RADIO
@@ -199,12 +199,12 @@ int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow) {
         splash->show();
         app.processEvents();
     }
-    state.workspace.TestModeOn = QFile::exists(ProgramPath(QStringLiteral("TestData.ini")));
-    state.habitFlags = LoadHabits(ProgramPath(QStringLiteral("Habit.ini")));
+    state.workspace.testModeOn = QFile::exists(programPath(QStringLiteral("TestData.ini")));
+    state.habitFlags = loadHabits(programPath(QStringLiteral("Habit.ini")));
     const ProgramWindow main = makeWindow(state, prompter);
     QWidget& window = *main.widget;
-    state.batchFunctions = LoadBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")));
-    state.featureFlags = ReadFeatureFlags(state.settingIniPath());
+    state.batchFunctions = loadBatchFunctions(programPath(QStringLiteral("BatchFun.ini")));
+    state.featureFlags = readFeatureFlags(state.settingIniPath());
 
     auto showMain = [&] {
         if (window.isVisible()) return;

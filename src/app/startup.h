@@ -25,12 +25,12 @@ using ProgramWindowFactory = std::function<ProgramWindow(AppState& state, Prompt
 // The program: start-up in its order, the main window (made by
 // `makeWindow`), and the write-backs at exit. Options: --no-splash,
 // --virtual-radio (where the virtual radio is built), a data file to open.
-int RunProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow);
+int runProgram(int argc, char** argv, const ProgramWindowFactory& makeWindow);
 
 // The port start-up keeps: the configured one when the system lists it or its
 // device exists (a pseudo-terminal or a Bluetooth serial link is never
 // listed); otherwise the first listed port; the configured one when none is.
-QString StartupPort(const QString& configured, const QStringList& listed);
+QString startupPort(const QString& configured, const QStringList& listed);
 
 // After the take-over of a 0.1.0 per-user folder: tells which program files
 // the user had changed and are used instead of the installed ones. Nothing

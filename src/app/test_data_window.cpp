@@ -19,10 +19,11 @@
 
 namespace zelk7m {
 
-TestDataWindow::TestDataWindow(AppState& state, Prompter& prompter, DataHistory* history, QWidget* parent)
+TestDataWindow::TestDataWindow(AppState& state, Prompter& prompter, DataHistory* history,
+                               QWidget* parent)
     : QWidget(parent), state_(state), prompter_(prompter), history_(history),
-      buffer_(state.workspace.TestData) {
-    setWindowTitle(Txt(T::TestData));
+      buffer_(state.workspace.testData) {
+    setWindowTitle(txt(T::TestData));
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 16; ++i) {
         auto* box = new QLineEdit(this);
@@ -44,13 +45,13 @@ TestDataWindow::TestDataWindow(AppState& state, Prompter& prompter, DataHistory*
         boxes_[i] = box;
     }
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* loadButton = buttons->addButton(Txt(T::Load), QDialogButtonBox::ActionRole);
+    QPushButton* loadButton = buttons->addButton(txt(T::Load), QDialogButtonBox::ActionRole);
     loadButton->setObjectName(QStringLiteral("CommandLoad"));
-    QPushButton* saveButton = buttons->addButton(Txt(T::SaveButton), QDialogButtonBox::ActionRole);
+    QPushButton* saveButton = buttons->addButton(txt(T::SaveButton), QDialogButtonBox::ActionRole);
     saveButton->setObjectName(QStringLiteral("CommandSave"));
-    QPushButton* ok = buttons->addButton(Txt(T::Ok), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(txt(T::Ok), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("CommandOK"));
-    QPushButton* cancel = buttons->addButton(Txt(T::Cancel), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(txt(T::Cancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("CommandCancel"));
     grid->addWidget(buttons, 4, 0, 1, 8);
     showBytes(buffer_);
@@ -58,15 +59,15 @@ TestDataWindow::TestDataWindow(AppState& state, Prompter& prompter, DataHistory*
     connect(saveButton, &QPushButton::clicked, this, &TestDataWindow::save);
     connect(ok, &QPushButton::clicked, this, [this] {
         storeFields();
-        state_.workspace.TestData = buffer_;
-        if (history_) history_->record(NamedStep(T::TestData));
-        CloseEditorWindow(this);
+        state_.workspace.testData = buffer_;
+        if (history_) history_->record(namedStep(T::TestData));
+        closeEditorWindow(this);
     });
-    connect(cancel, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
+    connect(cancel, &QPushButton::clicked, this, [this] { closeEditorWindow(this); });
 }
 
 void TestDataWindow::reloadData() {
-    buffer_ = state_.workspace.TestData;
+    buffer_ = state_.workspace.testData;
     showBytes(buffer_);
 }
 
@@ -88,8 +89,8 @@ void TestDataWindow::storeFields() {
 
 void TestDataWindow::load() {
     const QString path =
-        prompter_.openFileName(this, Txt(T::TestDataFile) + QStringLiteral(" (*.ted)"));
-    if (!path.isEmpty() && LoadTed(path, buffer_)) showBytes(buffer_);
+        prompter_.openFileName(this, txt(T::TestDataFile) + QStringLiteral(" (*.ted)"));
+    if (!path.isEmpty() && loadTed(path, buffer_)) showBytes(buffer_);
 }
 
 // The save dialog proposes the current data file's companion ".ted" file; a
@@ -97,17 +98,17 @@ void TestDataWindow::load() {
 void TestDataWindow::save() {
     storeFields();
     const QString path =
-        prompter_.saveFileName(this, CompanionTedPath(state_.workspace.CurFileName),
-                               Txt(T::TestDataFile) + QStringLiteral(" (*.ted)"));
+        prompter_.saveFileName(this, companionTedPath(state_.workspace.curFileName),
+                               txt(T::TestDataFile) + QStringLiteral(" (*.ted)"));
     if (path.isEmpty()) return;
     if (path.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
-        prompter_.tell(this, Txt(T::TedNotDataFile), Prompter::Icon::Exclamation);
+        prompter_.tell(this, txt(T::TedNotDataFile), Prompter::Icon::Exclamation);
         return;
     }
-    if (SaveTed(path, buffer_))
-        state_.workspace.TedFileName = path;
+    if (saveTed(path, buffer_))
+        state_.workspace.tedFileName = path;
     else
-        prompter_.tell(this, Txt(T::FileError), Prompter::Icon::Exclamation);
+        prompter_.tell(this, txt(T::FileError), Prompter::Icon::Exclamation);
 }
 
 // The fields take no clipboard keys and no middle-button paste.

@@ -22,7 +22,7 @@ TransferCommands::TransferCommands(WindowServices& window, AppState& state, Prom
                                    DataHistory& history, FileCommands& files,
                                    InterchangeCommands& checks)
     : QObject(window.mainWidget()), window_(window), files_(files), checks_(checks), state_(state),
-      prompter_(prompter), history_(history), engine_(link_, *this, state.workspace.Identity) {
+      prompter_(prompter), history_(history), engine_(link_, *this, state.workspace.identity) {
     link_.setEngine(&engine_);
     waitSaveDataTimer_ = new QTimer(this);
     waitSaveDataTimer_->setObjectName(QStringLiteral("WaitSaveDataTimer"));
@@ -32,7 +32,7 @@ TransferCommands::TransferCommands(WindowServices& window, AppState& state, Prom
 }
 
 void TransferCommands::takePortSettings() {
-    engine_.setPort({state_.setup.ComPort, state_.setup.Handshaking, state_.setup.StopBits});
+    engine_.setPort({state_.setup.comPort, state_.setup.handshaking, state_.setup.stopBits});
     engine_.setEnteredPassword(state_.enteredPassword);
 }
 
@@ -46,7 +46,7 @@ bool TransferCommands::runTransfer(T caption, CloneOp op) {
     succeeded_ = false;
     stopped_ = false;
     runningOp_ = op;
-    TransferProgressDialog dialog(Txt(caption), window_.mainWidget());
+    TransferProgressDialog dialog(txt(caption), window_.mainWidget());
     progress_ = &dialog;
     connect(&dialog, &TransferProgressDialog::stopRequested, this, &TransferCommands::stopTransfer);
     QTimer::singleShot(0, &dialog, [this] { engine_.startTransfer(); });
@@ -65,7 +65,7 @@ void TransferCommands::stopTransfer() {
         return;
     }
     if (runningOp_ == CloneOp::Write &&
-        prompter_.ask(progress_, Txt(T::StopWriteQuestion), Prompter::Buttons::OkCancel,
+        prompter_.ask(progress_, txt(T::StopWriteQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok)
         return;
     if (!engine_.isRunning()) return; // it ended while the question was open
@@ -74,25 +74,25 @@ void TransferCommands::stopTransfer() {
 }
 
 void TransferCommands::readFromRadio() {
-    window_.CloseCurAllWindows();
+    window_.closeCurAllWindows();
     takePortSettings();
-    engine_.setTestMode(state_.workspace.TestModeOn);
+    engine_.setTestMode(state_.workspace.testModeOn);
     if (!engine_.prepareTransfer(CloneOp::Read)) return;
     link_.closePort();
     if (!files_.mayDiscardData()) {
         engine_.abandon();
         return;
     }
-    if (prompter_.ask(window_.mainWidget(), Txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
+    if (prompter_.ask(window_.mainWidget(), txt(T::ReadQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok) {
         engine_.abandon();
         return;
     }
     engine_.clearImage();
     if (!runTransfer(T::ReadCaption, CloneOp::Read)) return;
-    AdoptReadImage(state_.workspace, engine_, state_.featureFlags);
+    adoptReadImage(state_.workspace, engine_, state_.featureFlags);
     window_.showNewData();
-    prompter_.tell(window_.mainWidget(), Txt(T::ReadCompleted));
+    prompter_.tell(window_.mainWidget(), txt(T::ReadCompleted));
     emit readSucceeded();
 }
 
@@ -102,25 +102,25 @@ void TransferCommands::writeToRadio() {
 }
 
 void TransferCommands::writeSecondStage() {
-    if (!HasChannelToWrite(state_.workspace)) {
-        prompter_.tell(window_.mainWidget(), Txt(T::NeedOneChannel));
+    if (!hasChannelToWrite(state_.workspace)) {
+        prompter_.tell(window_.mainWidget(), txt(T::NeedOneChannel));
         return;
     }
     if (!checks_.confirmWrite()) return;
     takePortSettings();
-    engine_.setTestMode(state_.workspace.TestModeOn);
+    engine_.setTestMode(state_.workspace.testModeOn);
     if (!engine_.prepareTransfer(CloneOp::Write)) return;
     link_.closePort();
-    if (prompter_.ask(window_.mainWidget(), Txt(T::WriteQuestion), Prompter::Buttons::OkCancel,
+    if (prompter_.ask(window_.mainWidget(), txt(T::WriteQuestion), Prompter::Buttons::OkCancel,
                       Prompter::Icon::Question) != Prompter::Answer::Ok) {
         engine_.abandon();
         return;
     }
-    PrepareWriteImage(state_.workspace, engine_);
+    prepareWriteImage(state_.workspace, engine_);
     if (runTransfer(T::WriteCaption, CloneOp::Write))
         emit writeSucceeded(); // backup, verify, "Write Data Completed."
     else if (stopped_)
-        prompter_.tell(window_.mainWidget(), Txt(T::WriteNotCompleted),
+        prompter_.tell(window_.mainWidget(), txt(T::WriteNotCompleted),
                        Prompter::Icon::Exclamation);
 }
 
@@ -130,18 +130,18 @@ void TransferCommands::readRadioInformation() {
     engine_.clearImage();
     ended_ = false;
     succeeded_ = false;
-    RunTransfer(engine_, ended_);
+    zelk7m::runTransfer(engine_, ended_);
     state_.enteredPassword = engine_.enteredPassword();
     if (!succeeded_) return;
-    state_.workspace.Info = DecodeRadioInfo(engine_.image(), engine_.radio().firmwareVersion);
-    CompleteFeatureFlags(state_.featureFlags, engine_.image());
-    ShowRadioInformation(state_, window_.mainWidget());
+    state_.workspace.info = decodeRadioInfo(engine_.image(), engine_.radio().firmwareVersion);
+    completeFeatureFlags(state_.featureFlags, engine_.image());
+    showRadioInformation(state_, window_.mainWidget());
 }
 
 // LinkPrompts --------------------------------------------------------------
 
 bool TransferCommands::askRetry() {
-    return prompter_.ask(questionParent(), Txt(T::CheckConnection), Prompter::Buttons::OkCancel,
+    return prompter_.ask(questionParent(), txt(T::CheckConnection), Prompter::Buttons::OkCancel,
                          Prompter::Icon::Question) == Prompter::Answer::Ok;
 }
 
@@ -154,33 +154,33 @@ void TransferCommands::notify(const LinkNotice& notice) {
     Prompter::Icon icon = Prompter::Icon::Exclamation;
     switch (notice.kind) {
     case LinkNotice::CannotOpenPort:
-        text = Txt(T::CannotOpenPort) +
+        text = txt(T::CannotOpenPort) +
                (notice.detail.isEmpty() ? QString() : QStringLiteral("\n") + notice.detail);
         icon = Prompter::Icon::Critical;
         break;
     case LinkNotice::ModelTypeWrong:
-        text = Txt(T::ModelTypeWrong) + QStringLiteral("\r\n") + Txt(T::PcIs) + notice.pc +
-               QStringLiteral("\r\n") + Txt(T::RadioIs) + notice.radio;
+        text = txt(T::ModelTypeWrong) + QStringLiteral("\r\n") + txt(T::PcIs) + notice.pc +
+               QStringLiteral("\r\n") + txt(T::RadioIs) + notice.radio;
         break;
     case LinkNotice::VersionWrong:
-        text = Txt(T::PcVersionIs) + notice.pc + QStringLiteral("\r\n") + Txt(T::RadioVersionIs) +
+        text = txt(T::PcVersionIs) + notice.pc + QStringLiteral("\r\n") + txt(T::RadioVersionIs) +
                notice.radio;
         break;
     case LinkNotice::BandDifferent:
-        text = Txt(T::BandDifferent);
+        text = txt(T::BandDifferent);
         break;
     case LinkNotice::PasswordFailure:
-        text = Txt(T::PassWordFailure);
+        text = txt(T::PassWordFailure);
         break;
     case LinkNotice::CheckConnection:
-        text = Txt(T::CheckConnection);
+        text = txt(T::CheckConnection);
         break;
     }
     prompter_.tell(questionParent(), text, icon);
 }
 
 void TransferCommands::progress(int percent) {
-    if (progress_) progress_->SetProgressValue(percent);
+    if (progress_) progress_->setProgressValue(percent);
 }
 
 void TransferCommands::searching(bool on) {
@@ -188,15 +188,15 @@ void TransferCommands::searching(bool on) {
 }
 
 void TransferCommands::searchTrying(const PortSettings& settings) {
-    if (progress_) progress_->setSearchTrying(settings, describePort(settings.Port, LangIndex()));
+    if (progress_) progress_->setSearchTrying(settings, describePort(settings.port, langIndex()));
 }
 
 void TransferCommands::portSettingsFound(const PortSettings& settings) {
-    state_.setup.ComPort = settings.Port;
-    state_.setup.Handshaking = settings.Handshaking;
-    state_.setup.StopBits = settings.StopBits;
-    WritePortSettings(state_.setupIniPath(), settings.Port, settings.Handshaking,
-                      settings.StopBits);
+    state_.setup.comPort = settings.port;
+    state_.setup.handshaking = settings.handshaking;
+    state_.setup.stopBits = settings.stopBits;
+    writePortSettings(state_.setupIniPath(), settings.port, settings.handshaking,
+                      settings.stopBits);
     window_.updateStatus();
 }
 

@@ -5,13 +5,13 @@
 
 namespace zelk7m {
 
-QRect PlaceOnScreen(const QRect& wanted, const QRect& available) {
-    const int width = std::min(wanted.width(), available.width() - FrameRoomWidth);
-    const int height = std::min(wanted.height(), available.height() - FrameRoomHeight);
+QRect placeOnScreen(const QRect& wanted, const QRect& available) {
+    const int width = std::min(wanted.width(), available.width() - kFrameRoomWidth);
+    const int height = std::min(wanted.height(), available.height() - kFrameRoomHeight);
     const int left = std::clamp(wanted.left(), available.left(),
-                                available.left() + available.width() - FrameRoomWidth - width);
+                                available.left() + available.width() - kFrameRoomWidth - width);
     const int top = std::clamp(wanted.top(), available.top(),
-                               available.top() + available.height() - FrameRoomHeight - height);
+                               available.top() + available.height() - kFrameRoomHeight - height);
     return {left, top, width, height};
 }
 

@@ -9,10 +9,10 @@ namespace zelk7m {
 // wanted at `wanted.topLeft()`: no larger than the available area (less room
 // for the frame and title bar), and moved so the whole frame, title bar first,
 // lies on it.
-QRect PlaceOnScreen(const QRect& wanted, const QRect& available);
+QRect placeOnScreen(const QRect& wanted, const QRect& available);
 
 // Room a window manager's frame and title bar take around the client area.
-inline constexpr int FrameRoomWidth = 16;
-inline constexpr int FrameRoomHeight = 40;
+inline constexpr int kFrameRoomWidth = 16;
+inline constexpr int kFrameRoomHeight = 40;
 
 } // namespace zelk7m

@@ -29,18 +29,18 @@ class WindowServices {
     virtual QMdiArea* mdiArea() const = 0;
 
     // Opens the named editor, or brings it to the front.
-    virtual void ShowEditor(const QString& name) = 0;
+    virtual void showEditor(const QString& name) = 0;
     // The open editor of that name, or none.
     virtual QMdiSubWindow* editor(const QString& name) const = 0;
     // Closes every child window; the editors store what is still typed.
-    virtual void CloseCurAllWindows() = 0;
+    virtual void closeCurAllWindows() = 0;
     // Every child window inside the window area, cascaded.
     virtual void cascadeChildWindows() = 0;
     // Every open editor stores what is still typed in its controls.
     virtual void commitPendingInput() = 0;
 
     // A new data set; `freshVfo` replaces a template's VFO with the default one.
-    virtual void LoadNewDoc(bool freshVfo) = 0;
+    virtual void loadNewDoc(bool freshVfo) = 0;
     // The working data was replaced by a file's or the radio's: no steps to
     // undo, and the channel grid shows it.
     virtual void showNewData() = 0;

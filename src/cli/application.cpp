@@ -18,7 +18,7 @@ void quietRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const
 }
 } // namespace
 
-std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv) {
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
         // Fonts need a window system; the report never opens a window.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -25,7 +25,7 @@ QJsonObject backupJson(const BackupInfo& b) {
                   {QStringLiteral("kind"), kindName(b.kind)},
                   {QStringLiteral("model"), b.modelCode},
                   {QStringLiteral("band"), b.band},
-                  {QStringLiteral("bandText"), BandTextOf(b.band)},
+                  {QStringLiteral("bandText"), bandTextOf(b.band)},
                   {QStringLiteral("readable"), b.readable}};
     if (b.readable) {
         o.insert(QStringLiteral("channelCount"), b.channelCount);
@@ -37,7 +37,7 @@ QJsonObject backupJson(const BackupInfo& b) {
 // One line of tab-separated fields; the names came from the files.
 QString backupLine(const BackupInfo& b) {
     QStringList fields{b.path, b.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                       kindName(b.kind), BandTextOf(b.band)};
+                       kindName(b.kind), bandTextOf(b.band)};
     if (b.readable)
         fields << QStringLiteral("%1 channels").arg(b.channelCount)
                << b.firstNames.join(QStringLiteral(", "));
@@ -50,7 +50,7 @@ QString backupLine(const BackupInfo& b) {
 
 } // namespace
 
-int RunBackups(const QStringList& args) {
+int runBackups(const QStringList& args) {
     VerbLine line("backups", "[--json]",
                   QStringLiteral("List the backups that reads from the radio and writes to it "
                                  "keep in the folder \"backups\" of the program folder, newest "
@@ -61,23 +61,23 @@ int RunBackups(const QStringList& args) {
                                   QStringLiteral("Print one JSON object for scripts."));
     line.parser.addOption(json);
     if (const int status = line.parse(args, 0, 0); status >= 0) return status;
-    const QList<BackupInfo> backups = ListBackups();
+    const QList<BackupInfo> backups = listBackups();
     if (line.parser.isSet(json)) {
         QJsonArray list;
         for (const BackupInfo& b : backups)
             list.append(backupJson(b));
-        const QJsonObject o{{QStringLiteral("folder"), BackupFolder()},
+        const QJsonObject o{{QStringLiteral("folder"), backupFolder()},
                             {QStringLiteral("backups"), list}};
         out() << terminalJson(QJsonDocument(o));
-        return FlushOutput();
+        return flushOutput();
     }
     if (backups.isEmpty()) {
-        err() << "zelk7m-cli: no backups in " << BackupFolder() << "\n";
+        err() << "zelk7m-cli: no backups in " << backupFolder() << "\n";
         err().flush();
     }
     for (const BackupInfo& b : backups)
         out() << backupLine(b) << "\n";
-    return FlushOutput();
+    return flushOutput();
 }
 
 } // namespace zelk7m::cli

@@ -25,7 +25,7 @@ QJsonObject problemsJson(const QString& file, const QList<Problem>& problems, in
 
 } // namespace
 
-int RunCheck(const QStringList& args) {
+int runCheck(const QStringList& args) {
     VerbLine line("check", "FILE.dat [--json] [--lang en|zh]",
                   QStringLiteral("List the problems of a data file before it goes to the radio, "
                                  "one line each. Exit status: 0 no problems, 1 problems, 2 "
@@ -42,20 +42,20 @@ int RunCheck(const QStringList& args) {
                                  QStringLiteral("The data file (- for standard input)."));
     if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     int langIndex = 1;
-    if (!LanguageOf(parser, lang, langIndex))
+    if (!languageOf(parser, lang, langIndex))
         return line.usageError(QStringLiteral("the language must be en or zh"));
     const QString file = parser.positionalArguments().first();
     Workspace workspace;
-    if (!LoadDataFile(file, workspace)) return Trouble;
-    const QList<Problem> problems = CheckData(workspace.CurData, workspace.Identity);
+    if (!loadDataFile(file, workspace)) return Trouble;
+    const QList<Problem> problems = checkData(workspace.curData, workspace.identity);
     if (parser.isSet(json)) {
-        PrintJson(problemsJson(InputName(file), problems, langIndex));
+        printJson(problemsJson(inputName(file), problems, langIndex));
     } else {
         for (const Problem& problem : problems)
-            out() << ShowControlCharacters(problem.render(langIndex)) << "\n";
-        if (problems.isEmpty()) out() << TxtIn(T::CheckNoProblems, langIndex) << "\n";
+            out() << showControlCharacters(problem.render(langIndex)) << "\n";
+        if (problems.isEmpty()) out() << txtIn(T::CheckNoProblems, langIndex) << "\n";
     }
-    if (FlushOutput() != Success) return Trouble;
+    if (flushOutput() != Success) return Trouble;
     return problems.isEmpty() ? NothingFound : Found;
 }
 

@@ -9,7 +9,7 @@
 
 namespace zelk7m::cli {
 
-int RunDecode(const QStringList& args) {
+int runDecode(const QStringList& args) {
     VerbLine line("decode", "IMAGE.img -o FILE.dat",
                   QStringLiteral("Convert a radio image into a data file, taking the band and "
                                  "model code from the image."));
@@ -32,31 +32,31 @@ int RunDecode(const QStringList& args) {
         return status;
     QByteArray bytes;
     qint64 size = 0;
-    FileResult read = ReadFileBytes(InputPath(input), RadioImage::Size + 1, bytes, size);
-    if (read.ok() && size != RadioImage::Size)
+    FileResult read = readFileBytes(inputPath(input), RadioImage::kSize + 1, bytes, size);
+    if (read.ok() && size != RadioImage::kSize)
         read = FileResult::fileError(
             QStringLiteral("a radio image is exactly %1 bytes; this file has %2")
-                .arg(RadioImage::Size)
+                .arg(RadioImage::kSize)
                 .arg(size));
-    if (!read.ok()) return Fail(InputName(input) + QStringLiteral(": ") + read.detail);
+    if (!read.ok()) return fail(inputName(input) + QStringLiteral(": ") + read.detail);
     const RadioImage image = RadioImage::fromByteArray(bytes);
 
     Workspace workspace;
-    const QString imageModel = QString::fromLatin1(TrimAtNul(GetImageText(image, 0x0A51, 5)));
+    const QString imageModel = QString::fromLatin1(trimAtNul(getImageText(image, 0x0A51, 5)));
     if (imageModel.isEmpty())
-        Warn(QStringLiteral("%1 carries no model code (bytes 0x0A51-0x0A55 are empty); the data "
+        warn(QStringLiteral("%1 carries no model code (bytes 0x0A51-0x0A55 are empty); the data "
                             "file gets %2.")
-                 .arg(InputName(input), workspace.Identity.ModelCode));
+                 .arg(inputName(input), workspace.identity.modelCode));
     else
-        workspace.Identity.ModelCode = imageModel;
-    workspace.Identity.setBandIndex(image.u8(0x0A56));
+        workspace.identity.modelCode = imageModel;
+    workspace.identity.setBandIndex(image.u8(0x0A56));
     // The template carries its own band and model code; the image's win.
-    const RadioIdentity identity = workspace.Identity;
-    workspace.NewData(currentTemplateFolders());
-    workspace.Identity = identity;
-    DecodeImage(image, workspace.CurData);
-    const FileResult saved = SaveData(workspace, target);
-    if (!saved.ok()) return Fail(OutputName(target) + QStringLiteral(": ") + saved.message());
+    const RadioIdentity identity = workspace.identity;
+    workspace.newData(currentTemplateFolders());
+    workspace.identity = identity;
+    decodeImage(image, workspace.curData);
+    const FileResult saved = saveData(workspace, target);
+    if (!saved.ok()) return fail(outputName(target) + QStringLiteral(": ") + saved.message());
     return Success;
 }
 

@@ -32,7 +32,7 @@ QJsonObject differenceJson(const Difference& d, const QString& text) {
 
 } // namespace
 
-int RunDiff(const QStringList& args) {
+int runDiff(const QStringList& args) {
     VerbLine line("diff", "A.dat B.dat [--all] [--json] [--lang en|zh]",
                   QStringLiteral("Print what differs between two data files, one line per value, "
                                  "named as the verify after a write names it. Exit status: 0 the "
@@ -54,19 +54,19 @@ int RunDiff(const QStringList& args) {
     parser.addPositionalArgument(QStringLiteral("B.dat"), QStringLiteral("The second data file."));
     if (const int status = line.parse(args, 2, 2); status >= 0) return status;
     int langIndex = 1;
-    if (!LanguageOf(parser, lang, langIndex))
+    if (!languageOf(parser, lang, langIndex))
         return line.usageError(QStringLiteral("the language must be en or zh"));
     const QStringList files = parser.positionalArguments();
-    if (IsStdio(files[0]) && IsStdio(files[1]))
+    if (isStdio(files[0]) && isStdio(files[1]))
         return line.usageError(QStringLiteral("only one file can be standard input"));
     Workspace a, b;
-    if (!LoadDataFile(files[0], a) || !LoadDataFile(files[1], b)) return Trouble;
-    QString nameA = FileTitleOf(InputName(files[0])), nameB = FileTitleOf(InputName(files[1]));
-    if (nameA == nameB) nameA = InputName(files[0]), nameB = InputName(files[1]);
+    if (!loadDataFile(files[0], a) || !loadDataFile(files[1], b)) return Trouble;
+    QString nameA = fileTitleOf(inputName(files[0])), nameB = fileTitleOf(inputName(files[1]));
+    if (nameA == nameB) nameA = inputName(files[0]), nameB = inputName(files[1]);
 
     QList<Difference> listed;
     int notListed = 0;
-    for (const Difference& d : DiffData(a.CurData, b.CurData, langIndex)) {
+    for (const Difference& d : diffData(a.curData, b.curData, langIndex)) {
         if (d.reserved && !parser.isSet(all))
             ++notListed;
         else
@@ -76,21 +76,21 @@ int RunDiff(const QStringList& args) {
         QJsonArray list;
         for (const Difference& d : listed)
             list.append(differenceJson(d, d.render(langIndex, nameA, nameB)));
-        PrintJson({{QStringLiteral("first"), InputName(files[0])},
-                   {QStringLiteral("second"), InputName(files[1])},
+        printJson({{QStringLiteral("first"), inputName(files[0])},
+                   {QStringLiteral("second"), inputName(files[1])},
                    {QStringLiteral("differences"), list},
                    {QStringLiteral("notListed"), notListed}});
     } else {
         for (const Difference& d : listed)
-            out() << ShowControlCharacters(d.render(langIndex, nameA, nameB)) << "\n";
+            out() << showControlCharacters(d.render(langIndex, nameA, nameB)) << "\n";
         if (notListed > 0)
-            out() << FillPlaceholders(TxtIn(T::DiffNotListed, langIndex),
+            out() << fillPlaceholders(txtIn(T::DiffNotListed, langIndex),
                                       {QString::number(notListed)})
                   << " (--all)\n";
         else if (listed.isEmpty())
-            out() << TxtIn(T::DiffEqual, langIndex) << "\n";
+            out() << txtIn(T::DiffEqual, langIndex) << "\n";
     }
-    if (FlushOutput() != Success) return Trouble;
+    if (flushOutput() != Success) return Trouble;
     return listed.isEmpty() ? NothingFound : Found;
 }
 

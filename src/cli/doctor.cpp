@@ -37,16 +37,16 @@ void printFindings(const QList<Finding>& findings) {
     const int warnings = countVerdict(findings, Verdict::Warning);
     out() << "\n";
     if (problems > 0)
-        out() << TxtIn(T::CcSummaryProblems, kEnglish).arg(problems) << "\n";
+        out() << txtIn(T::CcSummaryProblems, kEnglish).arg(problems) << "\n";
     else if (warnings > 0)
-        out() << TxtIn(T::CcSummaryWarnings, kEnglish).arg(warnings) << "\n";
+        out() << txtIn(T::CcSummaryWarnings, kEnglish).arg(warnings) << "\n";
     else
-        out() << TxtIn(T::CcSummaryOk, kEnglish) << "\n";
+        out() << txtIn(T::CcSummaryOk, kEnglish) << "\n";
 }
 
 } // namespace
 
-int RunDoctor(const QStringList& args) {
+int runDoctor(const QStringList& args) {
     VerbLine line(
         "doctor", "[--port PORT]... [--json] [--probe]",
         QStringLiteral(
@@ -81,7 +81,7 @@ int RunDoctor(const QStringList& args) {
             << QJsonDocument(findingsJson(findings, systemRoot())).toJson(QJsonDocument::Indented);
     else
         printFindings(findings);
-    const int status = FlushOutput();
+    const int status = flushOutput();
     if (status != Success) return status;
     return worstVerdict(findings) == Verdict::Problem ? Failure : Success;
 }

@@ -7,7 +7,7 @@
 
 namespace zelk7m::cli {
 
-int RunEncode(const QStringList& args) {
+int runEncode(const QStringList& args) {
     VerbLine line("encode", "FILE.dat -o IMAGE.img",
                   QStringLiteral("Load a data file and build the radio image that a write to the "
                                  "radio would send."));
@@ -29,13 +29,13 @@ int RunEncode(const QStringList& args) {
         return status;
 
     Workspace workspace;
-    const FileResult loaded = workspace.OpenDataFile(InputPath(input));
-    if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
+    const FileResult loaded = workspace.openDataFile(inputPath(input));
+    if (!loaded.ok()) return fail(inputName(input) + QStringLiteral(": ") + loaded.message());
 
     RadioImage image;
-    EncodeImage(workspace.CurData, workspace.Identity, image);
-    const FileResult written = WriteOutput(target, image.toByteArray());
-    if (!written.ok()) return Fail(OutputName(target) + QStringLiteral(": ") + written.message());
+    encodeImage(workspace.curData, workspace.identity, image);
+    const FileResult written = writeOutput(target, image.toByteArray());
+    if (!written.ok()) return fail(outputName(target) + QStringLiteral(": ") + written.message());
     return Success;
 }
 

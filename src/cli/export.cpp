@@ -7,7 +7,7 @@
 
 namespace zelk7m::cli {
 
-int RunExport(const QStringList& args) {
+int runExport(const QStringList& args) {
     VerbLine line("export", "FILE.dat -o OUT.csv|OUT.json [--format csv|json]",
                   QStringLiteral("Write the channels of a data file as CSV in the "
                                  "common radio format, or every field as JSON."));
@@ -25,7 +25,7 @@ int RunExport(const QStringList& args) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) return line.usageError(QStringLiteral("give one data file"));
     if (!parser.isSet(output)) return line.usageError(QStringLiteral("give the output with -o"));
-    QString kind = FormatOf(parser.value(format), parser.value(output));
+    QString kind = formatOf(parser.value(format), parser.value(output));
     if (kind.isEmpty() && parser.value(output) == QLatin1String("-")) kind = QStringLiteral("csv");
     if (kind != QLatin1String("csv") && kind != QLatin1String("json"))
         return line.usageError(
@@ -36,10 +36,10 @@ int RunExport(const QStringList& args) {
         status >= 0)
         return status;
     Workspace workspace;
-    if (!LoadDataFile(files.first(), workspace)) return 1;
-    const QByteArray bytes = kind == QLatin1String("csv") ? ExportChannelsCsv(workspace.CurData)
-                                                          : ExportDataJson(workspace.CurData);
-    return WriteOutputFile(parser.value(output), bytes) ? 0 : 1;
+    if (!loadDataFile(files.first(), workspace)) return 1;
+    const QByteArray bytes = kind == QLatin1String("csv") ? exportChannelsCsv(workspace.curData)
+                                                          : exportDataJson(workspace.curData);
+    return writeOutputFile(parser.value(output), bytes) ? 0 : 1;
 }
 
 } // namespace zelk7m::cli

@@ -47,7 +47,7 @@ Answer askNextRadio(int ports) {
 QString resultLine(const FleetRadio& radio, bool showPort) {
     QString line = (radio.serial.isEmpty() ? QStringLiteral("(no serial number)")
                                            : printableText(radio.serial)) +
-                   QStringLiteral(": ") + OutcomeText(radio.outcome, 1);
+                   QStringLiteral(": ") + outcomeText(radio.outcome, 1);
     if (!radio.detail.isEmpty()) line += QStringLiteral(": ") + printableText(radio.detail);
     if (showPort) line += QStringLiteral(" [") + radio.port + QLatin1Char(']');
     return line;
@@ -60,9 +60,9 @@ class StatusLine {
         : ports_(ports), texts_(ports.size()), shown_(::isatty(STDERR_FILENO)) {}
     void set(int port, FleetStage stage, int percent) {
         if (!shown_) return;
-        static const char* const names[] = {"waiting", "identifying", "writing", "verifying",
-                                            "done"};
-        QString text = QString::fromLatin1(names[int(stage)]);
+        static const char* const kNames[] = {"waiting", "identifying", "writing", "verifying",
+                                             "done"};
+        QString text = QString::fromLatin1(kNames[int(stage)]);
         if (stage == FleetStage::Writing || stage == FleetStage::Verifying)
             text += QStringLiteral(" %1%").arg(percent);
         texts_[port] = text;
@@ -89,7 +89,7 @@ class StatusLine {
 
 } // namespace
 
-int RunGroupWrite(const QStringList& args) {
+int runGroupWrite(const QStringList& args) {
     VerbLine line(
         "group-write", "FILE.dat --log LOG.csv [--port PORT]... [--password PW|-] [--no-verify]",
         QStringLiteral("Write one data file into radio after radio. For each radio: read its "
@@ -119,7 +119,7 @@ int RunGroupWrite(const QStringList& args) {
                                       QStringLiteral("The data file to write."));
     if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     const QString input = line.positional(0);
-    if (IsStdio(input))
+    if (isStdio(input))
         return line.usageError(
             QStringLiteral("standard input answers the prompts; give the data file by its name"));
     if (!line.parser.isSet(log) || line.parser.value(log).isEmpty())
@@ -134,38 +134,37 @@ int RunGroupWrite(const QStringList& args) {
     if (ports.removeDuplicates() > 0)
         return line.usageError(QStringLiteral("a port is given twice"));
     if (ports.isEmpty()) {
-        const SetupIni setup = ReadSetupIni(ProgramPath(QStringLiteral("language/mysetup.ini")));
-        if (setup.ComPort.isEmpty())
-            return Fail(QStringLiteral("no serial port is configured; give one with --port."));
-        ports << setup.ComPort;
+        const SetupIni setup = readSetupIni(programPath(QStringLiteral("language/mysetup.ini")));
+        if (setup.comPort.isEmpty())
+            return fail(QStringLiteral("no serial port is configured; give one with --port."));
+        ports << setup.comPort;
     }
 
     FleetData data;
-    const FileResult loaded = LoadFleetData(input, data);
-    if (!loaded.ok()) return Fail(input + QStringLiteral(": ") + loaded.message());
-    if (!HasChannelToWrite(data.workspace))
-        return Fail(TxtIn(T::NeedOneChannel, 1));
+    const FileResult loaded = loadFleetData(input, data);
+    if (!loaded.ok()) return fail(input + QStringLiteral(": ") + loaded.message());
+    if (!hasChannelToWrite(data.workspace)) return fail(txtIn(T::NeedOneChannel, 1));
     // The log is ready before the first radio, or nothing is written.
     FleetLog fleetLog;
     const QString logPath = line.parser.value(log);
     if (const FileResult opened = fleetLog.open(logPath); !opened.ok())
-        return Fail(logPath + QStringLiteral(": ") + opened.message());
+        return fail(logPath + QStringLiteral(": ") + opened.message());
 
     GroupWriter writer(data);
     // Ctrl-C or SIGTERM stops the radios being written (each is logged as
     // failed) and ends the run; the log keeps every row.
     Interruption interruption;
     interruption.stop = [&writer] { writer.stop(); };
-    writer.Verify = !line.parser.isSet(noVerify);
+    writer.verify = !line.parser.isSet(noVerify);
     if (line.parser.isSet(password)) {
         QString pw = line.parser.value(password);
         if (pw == QLatin1String("-"))
-            pw = ReadSecretLine(QStringLiteral("Program PassWord: ")).value_or(QString());
-        writer.EnteredPassword = PasswordEntry(pw);
+            pw = readSecretLine(QStringLiteral("Program PassWord: ")).value_or(QString());
+        writer.enteredPassword = passwordEntry(pw);
     }
     writer.setPorts(ports);
     writer.confirmRewrite = [](const FleetRadio& radio) {
-        Warn(printableText(radio.serial) +
+        warn(printableText(radio.serial) +
              QStringLiteral(" was already written in this run; writing it again."));
         return true;
     };
@@ -180,16 +179,16 @@ int RunGroupWrite(const QStringList& args) {
         allWritten = allWritten && radio.written();
         out() << resultLine(radio, ports.size() > 1) << "\n";
         out().flush();
-        if (logged.ok()) logged = fleetLog.append(LogRowOf(radio, writer.data()));
+        if (logged.ok()) logged = fleetLog.append(logRowOf(radio, writer.data()));
     };
     while (logged.ok() && !interruption.interrupted() &&
            askNextRadio(int(ports.size())) == Answer::Program)
         writer.runRound();
     status.clear();
-    if (!logged.ok()) return Fail(logPath + QStringLiteral(": ") + logged.message());
-    const int flushed = FlushOutput();
+    if (!logged.ok()) return fail(logPath + QStringLiteral(": ") + logged.message());
+    const int flushed = flushOutput();
     if (interruption.interrupted()) {
-        Fail(QStringLiteral("interrupted"));
+        fail(QStringLiteral("interrupted"));
         return interruption.exitStatus();
     }
     return flushed != Success ? flushed : allWritten ? Success : Failure;

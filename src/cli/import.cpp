@@ -17,17 +17,17 @@ namespace {
 // band, or a new data set of the band that holds most of the list.
 bool prepareBase(const QCommandLineParser& parser, const QCommandLineOption& base,
                  const QCommandLineOption& band, const QByteArray& csv, Workspace& workspace) {
-    if (parser.isSet(base)) return LoadDataFile(parser.value(base), workspace);
+    if (parser.isSet(base)) return loadDataFile(parser.value(base), workspace);
     int index = 3;
     if (parser.isSet(band)) {
         index = parser.value(band).toInt();
-    } else if (const std::optional<int> likely = BandHoldingMostRows(csv)) {
+    } else if (const std::optional<int> likely = bandHoldingMostRows(csv)) {
         index = *likely;
-        err() << "zelk7m-cli: import: band " << index << " (" << BandTextOf(index)
+        err() << "zelk7m-cli: import: band " << index << " (" << bandTextOf(index)
               << ") holds most of the frequencies; give --band or --base to choose another\n";
     }
-    workspace.Identity.setBandIndex(index);
-    workspace.NewData(currentTemplateFolders());
+    workspace.identity.setBandIndex(index);
+    workspace.newData(currentTemplateFolders());
     return true;
 }
 
@@ -46,10 +46,10 @@ int reportImport(const QString& input, const CsvImport& imported, const RadioDat
         err() << input << ": " << note.render(1) << "\n";
         (note.skipped ? skipped : changed).insert(note.line);
     }
-    for (const Difference& d : SettingsDifferences(base, imported.data, 1))
+    for (const Difference& d : settingsDifferences(base, imported.data, 1))
         err() << input << ": "
-              << ShowControlCharacters(
-                     FillPlaceholders(TxtIn(T::ImportOutsideList, 1), {d.render(1, {}, {})}))
+              << showControlCharacters(
+                     fillPlaceholders(txtIn(T::ImportOutsideList, 1), {d.render(1, {}, {})}))
               << "\n";
     err() << input << ": " << imported.imported << " channel(s) imported, " << skipped.size()
           << " row(s) skipped, " << changed.size() << " row(s) changed\n";
@@ -61,35 +61,35 @@ int importCsv(const QCommandLineParser& parser, const CsvOptions& options, const
               const QString& output) {
     Workspace workspace;
     if (!prepareBase(parser, options.base, options.band, bytes, workspace)) return 1;
-    const CsvImport imported = ImportChannelsCsv(bytes, workspace.CurData, workspace.Identity,
+    const CsvImport imported = importChannelsCsv(bytes, workspace.curData, workspace.identity,
                                                  {parser.isSet(options.renumber)});
-    const QString input = InputName(parser.positionalArguments().first());
-    if (!imported.ok) return Fail(input + QStringLiteral(": ") + imported.error.render(1));
-    const int rowsNoted = reportImport(input, imported, workspace.CurData);
+    const QString input = inputName(parser.positionalArguments().first());
+    if (!imported.ok) return fail(input + QStringLiteral(": ") + imported.error.render(1));
+    const int rowsNoted = reportImport(input, imported, workspace.curData);
     if (imported.imported == 0)
-        return Fail(input + QStringLiteral(": nothing to import; ") + OutputName(output) +
+        return fail(input + QStringLiteral(": nothing to import; ") + outputName(output) +
                     QStringLiteral(" was not written"));
     if (parser.isSet(options.strict) && rowsNoted > 0)
-        return Fail(input + QStringLiteral(": --strict: ") + QString::number(rowsNoted) +
-                    QStringLiteral(" row(s) skipped or changed; ") + OutputName(output) +
+        return fail(input + QStringLiteral(": --strict: ") + QString::number(rowsNoted) +
+                    QStringLiteral(" row(s) skipped or changed; ") + outputName(output) +
                     QStringLiteral(" was not written"));
-    workspace.CurData = imported.data;
-    const FileResult saved = SaveData(workspace, output);
-    if (!saved.ok()) return Fail(OutputName(output) + QStringLiteral(": ") + saved.message());
+    workspace.curData = imported.data;
+    const FileResult saved = saveData(workspace, output);
+    if (!saved.ok()) return fail(outputName(output) + QStringLiteral(": ") + saved.message());
     return 0;
 }
 
 int importJson(const QByteArray& bytes, const QString& input, const QString& output) {
-    const JsonImport imported = ImportDataJson(bytes);
-    if (!imported.ok) return Fail(input + QStringLiteral(": ") + imported.error.render(1));
-    const FileResult saved = WriteOutput(output, SerializeRadioData(imported.data));
-    if (!saved.ok()) return Fail(OutputName(output) + QStringLiteral(": ") + saved.message());
+    const JsonImport imported = importDataJson(bytes);
+    if (!imported.ok) return fail(input + QStringLiteral(": ") + imported.error.render(1));
+    const FileResult saved = writeOutput(output, serializeRadioData(imported.data));
+    if (!saved.ok()) return fail(outputName(output) + QStringLiteral(": ") + saved.message());
     return 0;
 }
 
 } // namespace
 
-int RunImport(const QStringList& args) {
+int runImport(const QStringList& args) {
     VerbLine line("import",
                   "IN.csv|IN.json -o OUT.dat [--base BASE.dat | --band N] [--renumber] [--strict] "
                   "[--format csv|json]",
@@ -139,12 +139,12 @@ int RunImport(const QStringList& args) {
                                                 {{QStringLiteral("input"), inputs.first()}});
         status >= 0)
         return status;
-    QString kind = FormatOf(parser.value(format), inputs.first());
+    QString kind = formatOf(parser.value(format), inputs.first());
     if (!kind.isEmpty() && kind != QLatin1String("csv") && kind != QLatin1String("json") &&
         parser.isSet(format))
         return line.usageError(QStringLiteral("the format must be csv or json"));
     QByteArray bytes;
-    if (!ReadInput(inputs.first(), kind == QLatin1String("csv") ? CsvInputLimit : JsonInputLimit,
+    if (!readInput(inputs.first(), kind == QLatin1String("csv") ? kCsvInputLimit : kJsonInputLimit,
                    bytes))
         return 1;
     if (kind != QLatin1String("csv") && kind != QLatin1String("json"))

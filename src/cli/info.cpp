@@ -27,29 +27,29 @@ struct InfoField {
 };
 
 QList<InfoField> infoFields(const RadioInfo& info, const QString& productName) {
-    const int band = info.BandIndex >= 0 && info.BandIndex < BandCount ? info.BandIndex : 0;
+    const int band = info.bandIndex >= 0 && info.bandIndex < kBandCount ? info.bandIndex : 0;
     const auto text = [](const QByteArray& raw) { return AnsiCodec::toUnicode(raw); };
     return {
         {T::RadioType, "radioType", productName},
-        {T::Frequency, "band", BandTextOf(band)},
-        {T::AreaCode, "areaCode", text(info.AreaCode)},
-        {T::SerialNumber, "serialNumber", text(info.SerialNumber)},
-        {T::ProductedDate, "productionDate", text(info.ProductionDate)},
-        {T::MaintainedDate, "maintenanceDate", text(info.MaintenanceDate)},
-        {T::Maintained, "maintenanceReason", text(info.MaintenanceReason)},
-        {T::Version, "version", text(info.InfoFirmwareVersion)},
-        {T::ManufactureCode, "manufactureCode", text(info.ManufactureCode)},
-        {T::UserCode, "userCode", text(info.UserCode)},
-        {T::DealerCode, "dealerCode", text(info.DealerCode)},
-        {T::StockDate, "stockDate", text(info.StockDate)},
-        {T::SellDate, "sellDate", text(info.SellDate)},
-        {T::Seller, "seller", text(info.Seller)},
+        {T::Frequency, "band", bandTextOf(band)},
+        {T::AreaCode, "areaCode", text(info.areaCode)},
+        {T::SerialNumber, "serialNumber", text(info.serialNumber)},
+        {T::ProductedDate, "productionDate", text(info.productionDate)},
+        {T::MaintainedDate, "maintenanceDate", text(info.maintenanceDate)},
+        {T::Maintained, "maintenanceReason", text(info.maintenanceReason)},
+        {T::Version, "version", text(info.infoFirmwareVersion)},
+        {T::ManufactureCode, "manufactureCode", text(info.manufactureCode)},
+        {T::UserCode, "userCode", text(info.userCode)},
+        {T::DealerCode, "dealerCode", text(info.dealerCode)},
+        {T::StockDate, "stockDate", text(info.stockDate)},
+        {T::SellDate, "sellDate", text(info.sellDate)},
+        {T::Seller, "seller", text(info.seller)},
     };
 }
 
 } // namespace
 
-int RunInfo(const QStringList& args) {
+int runInfo(const QStringList& args) {
     VerbLine line("info", "[--port PORT] [--password PW] [--json]",
                   QStringLiteral("Read and print the radio information (serial number, dates, "
                                  "dealer)."));
@@ -64,27 +64,27 @@ int RunInfo(const QStringList& args) {
     if (!session.run(CloneOp::RadioInfo)) return session.failed();
 
     const RadioInfo info =
-        DecodeRadioInfo(session.engine.image(), session.engine.radio().firmwareVersion);
-    const QString flagsPath = ProgramPath(QStringLiteral("Setting.ini"));
-    FeatureFlagArray flags = ReadFeatureFlags(flagsPath);
-    CompleteFeatureFlags(flags, session.engine.image());
-    WriteFeatureFlags(flagsPath, flags);
+        decodeRadioInfo(session.engine.image(), session.engine.radio().firmwareVersion);
+    const QString flagsPath = programPath(QStringLiteral("Setting.ini"));
+    FeatureFlagArray flags = readFeatureFlags(flagsPath);
+    completeFeatureFlags(flags, session.engine.image());
+    writeFeatureFlags(flagsPath, flags);
 
-    const QList<InfoField> fields = infoFields(info, session.workspace.Identity.ProductName);
+    const QList<InfoField> fields = infoFields(info, session.workspace.identity.productName);
     if (line.parser.isSet(json)) {
         QJsonObject o;
         for (const InfoField& f : fields)
             o.insert(QString::fromLatin1(f.key), f.value);
-        o.insert(QStringLiteral("bandIndex"), info.BandIndex);
-        o.insert(QStringLiteral("model"), TrimAtNul(session.engine.radio().modelCode));
+        o.insert(QStringLiteral("bandIndex"), info.bandIndex);
+        o.insert(QStringLiteral("model"), trimAtNul(session.engine.radio().modelCode));
         out() << terminalJson(QJsonDocument(o));
-        return FlushOutput();
+        return flushOutput();
     }
     // What the radio holds is shown, never obeyed: a text with an escape
     // sequence cannot reach the terminal.
     for (const InfoField& f : fields)
-        out() << TxtIn(f.label, 1).trimmed().leftJustified(18) << printableText(f.value) << "\n";
-    return FlushOutput();
+        out() << txtIn(f.label, 1).trimmed().leftJustified(18) << printableText(f.value) << "\n";
+    return flushOutput();
 }
 
 } // namespace zelk7m::cli

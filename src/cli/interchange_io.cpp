@@ -9,33 +9,33 @@
 
 namespace zelk7m::cli {
 
-bool LoadDataFile(const QString& path, Workspace& workspace) {
-    const FileResult loaded = workspace.OpenDataFile(InputPath(path));
+bool loadDataFile(const QString& path, Workspace& workspace) {
+    const FileResult loaded = workspace.openDataFile(inputPath(path));
     if (loaded.ok()) return true;
-    Fail(InputName(path) + QStringLiteral(": ") + loaded.message());
+    fail(inputName(path) + QStringLiteral(": ") + loaded.message());
     return false;
 }
 
-bool ReadInput(const QString& path, qint64 limit, QByteArray& bytes) {
-    InputBytes in = ReadInputFile(path, limit);
+bool readInput(const QString& path, qint64 limit, QByteArray& bytes) {
+    InputBytes in = readInputFile(path, limit);
     if (in.error) {
         QString why = in.error->render(1);
         if (!in.detail.isEmpty()) why += QStringLiteral(" (") + in.detail + QLatin1Char(')');
-        Fail(path + QStringLiteral(": ") + why);
+        fail(path + QStringLiteral(": ") + why);
         return false;
     }
     bytes = std::move(in.bytes);
     return true;
 }
 
-bool WriteOutputFile(const QString& path, const QByteArray& bytes) {
-    const FileResult written = WriteOutput(path, bytes);
-    if (!written.ok()) Fail(OutputName(path) + QStringLiteral(": ") + written.message());
+bool writeOutputFile(const QString& path, const QByteArray& bytes) {
+    const FileResult written = writeOutput(path, bytes);
+    if (!written.ok()) fail(outputName(path) + QStringLiteral(": ") + written.message());
     return written.ok();
 }
 
-bool LanguageOf(const QCommandLineParser& parser, const QCommandLineOption& lang, int& langIndex) {
-    langIndex = LangIndexForSystemLocale();
+bool languageOf(const QCommandLineParser& parser, const QCommandLineOption& lang, int& langIndex) {
+    langIndex = langIndexForSystemLocale();
     if (!parser.isSet(lang)) return true;
     const QString l = parser.value(lang).toLower();
     if (l != QLatin1String("en") && l != QLatin1String("zh")) return false;
@@ -43,11 +43,11 @@ bool LanguageOf(const QCommandLineParser& parser, const QCommandLineOption& lang
     return true;
 }
 
-void PrintJson(const QJsonObject& document) {
+void printJson(const QJsonObject& document) {
     out() << QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
 
-QString FormatOf(const QString& formatOption, const QString& path) {
+QString formatOf(const QString& formatOption, const QString& path) {
     if (!formatOption.isEmpty()) return formatOption.toLower();
     if (path == QLatin1String("-")) return {};
     const QString suffix = QFileInfo(path).suffix().toLower();

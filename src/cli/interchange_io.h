@@ -21,25 +21,25 @@ namespace zelk7m::cli {
 enum CompareExit { NothingFound = 0, Found = 1, Trouble = 2 };
 
 // Opens a data file into the workspace; prints why not and returns false.
-bool LoadDataFile(const QString& path, Workspace& workspace);
+bool loadDataFile(const QString& path, Workspace& workspace);
 
 // Reads an input file ("-": standard input) of at most `limit` bytes;
 // prints why not and returns false.
-bool ReadInput(const QString& path, qint64 limit, QByteArray& bytes);
+bool readInput(const QString& path, qint64 limit, QByteArray& bytes);
 
 // Writes to a file atomically, or to standard output for "-"; prints why
 // not and returns false.
-bool WriteOutputFile(const QString& path, const QByteArray& bytes);
+bool writeOutputFile(const QString& path, const QByteArray& bytes);
 
 // The language of --lang ("en" 1, "zh" 2); the system's when the option is
 // not given. False for another value.
-bool LanguageOf(const QCommandLineParser& parser, const QCommandLineOption& lang, int& langIndex);
+bool languageOf(const QCommandLineParser& parser, const QCommandLineOption& lang, int& langIndex);
 
 // Prints a JSON document on standard output.
-void PrintJson(const QJsonObject& document);
+void printJson(const QJsonObject& document);
 
 // "csv", "json", "pdf", "html" from --format, else from the file name's
 // extension; empty when neither says.
-QString FormatOf(const QString& formatOption, const QString& path);
+QString formatOf(const QString& formatOption, const QString& path);
 
 } // namespace zelk7m::cli

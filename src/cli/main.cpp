@@ -17,7 +17,7 @@ static void printUsage(QTextStream& s) {
     s << "Usage: zelk7m-cli VERB [OPTIONS]\n"
       << "       zelk7m-cli --version\n\n"
       << "Programs the ZEL-K7M radio and converts its data files.\n\nVerbs:\n";
-    for (const Verb& verb : Verbs())
+    for (const Verb& verb : verbs())
         s << "  " << QString::fromLatin1(verb.name).leftJustified(13) << verb.summary << "\n";
     s << "\nRun 'zelk7m-cli VERB --help' for the options of a verb. A file argument \"-\"\n"
       << "is standard input or output. Exit status: 0 success, 1 failure, 2 usage error,\n"
@@ -35,7 +35,7 @@ static int usageError(const QString& message) {
 }
 
 int main(int argc, char** argv) {
-    const auto app = CreateApplication(argc, argv);
+    const auto app = createApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelk7m"));
     QCoreApplication::setOrganizationName(QStringLiteral("zelk7m"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELK7M_VERSION));
@@ -51,27 +51,27 @@ int main(int argc, char** argv) {
     // keeps its bytes (Qt's own list would replace them).
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << zelk7m::DecodeFileName(argv[i]);
+        args << zelk7m::decodeFileName(argv[i]);
     if (args.isEmpty()) return usageError(QStringLiteral("missing verb"));
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
         args.first() == QLatin1String("help")) {
         printUsage(out());
-        return FlushOutput();
+        return flushOutput();
     }
     if (args.first() == QLatin1String("--version")) {
         out() << "zelk7m-cli " << QCoreApplication::applicationVersion() << "\n";
-        return FlushOutput();
+        return flushOutput();
     }
     const QString name = args.takeFirst();
-    for (const Verb& verb : Verbs())
+    for (const Verb& verb : verbs())
         if (name == QLatin1String(verb.name)) {
             const int status = verb.run(args);
             // The first run after an upgrade from 0.1.0 that uses the
             // program's files takes over its folder and says once which
             // changed program files stay in use.
             if (const QString note = zelk7m::programFoldersTakenOver().keptNote(); !note.isEmpty())
-                Warn(note);
-            return FinishRun(status);
+                warn(note);
+            return finishRun(status);
         }
     return usageError((name.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option '%1'")
                                                          : QStringLiteral("unknown verb '%1'"))

@@ -9,7 +9,7 @@
 
 namespace zelk7m::cli {
 
-int RunNew(const QStringList& args) {
+int runNew(const QStringList& args) {
     VerbLine line("new", "[--band 0..3] -o FILE.dat",
                   QStringLiteral("Make a new data set from the model template of a band and save "
                                  "it as a data file."));
@@ -32,16 +32,16 @@ int RunNew(const QStringList& args) {
     const QString target = line.parser.value(output);
 
     Workspace workspace;
-    workspace.Identity.setBandIndex(bandIndex);
+    workspace.identity.setBandIndex(bandIndex);
     const QStringList folders = currentTemplateFolders();
-    const QString templatePath = workspace.TemplateToLoad(folders);
-    const FileResult loaded = workspace.NewData(folders);
+    const QString templatePath = workspace.templateToLoad(folders);
+    const FileResult loaded = workspace.newData(folders);
     // As the program says it: a template of the wrong length is reported, and
     // the new data set keeps its defaults.
     if (loaded.status == FileResult::Status::VersionError)
-        Warn(templatePath + QStringLiteral(": ") + loaded.message());
-    const FileResult saved = SaveData(workspace, target);
-    if (!saved.ok()) return Fail(OutputName(target) + QStringLiteral(": ") + saved.message());
+        warn(templatePath + QStringLiteral(": ") + loaded.message());
+    const FileResult saved = saveData(workspace, target);
+    if (!saved.ok()) return fail(outputName(target) + QStringLiteral(": ") + saved.message());
     return Success;
 }
 

@@ -8,7 +8,7 @@
 
 namespace zelk7m::cli {
 
-int RunPorts(const QStringList& args) {
+int runPorts(const QStringList& args) {
     VerbLine line("ports", "",
                   QStringLiteral("List the serial ports the system offers, each with its adapter "
                                  "(ports on a usual programming-cable chip first); the configured "
@@ -16,13 +16,13 @@ int RunPorts(const QStringList& args) {
                                  "give their path with --port.)"));
     if (const int status = line.parse(args, 0, 0); status >= 0) return status;
     const QString configured =
-        ReadSetupIni(ProgramPath(QStringLiteral("language/mysetup.ini"))).ComPort;
+        readSetupIni(programPath(QStringLiteral("language/mysetup.ini"))).comPort;
     const QList<SerialPortEntry> ports = listSerialPortEntries();
     for (const SerialPortEntry& entry : ports)
         out() << (entry.port == configured ? "* " : "  ")
               << portWithAdapter(entry.port, adapterDescription(entry.adapter, 1)) << "\n";
     if (ports.isEmpty()) out() << "No serial port found.\n";
-    return FlushOutput();
+    return flushOutput();
 }
 
 } // namespace zelk7m::cli

@@ -6,8 +6,8 @@
 namespace zelk7m::cli {
 
 namespace {
-constexpr int BarWidth = 30;
-constexpr int TimeWidth = 11; // "59:59 left" and a little more
+constexpr int kBarWidth = 30;
+constexpr int kTimeWidth = 11; // "59:59 left" and a little more
 
 QString timeLeft(int percent, qint64 elapsedMs) {
     if (percent <= 0 || elapsedMs <= 0) return {};
@@ -18,13 +18,13 @@ QString timeLeft(int percent, qint64 elapsedMs) {
 }
 } // namespace
 
-QString ProgressLine(int percent, qint64 elapsedMs) {
+QString progressLine(int percent, qint64 elapsedMs) {
     percent = std::clamp(percent, 0, 100);
-    const int filled = percent * BarWidth / 100;
+    const int filled = percent * kBarWidth / 100;
     return QStringLiteral("\r[%1%2] %3%  %4")
-        .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char(' ')))
+        .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))
         .arg(percent, 3)
-        .arg(timeLeft(percent, elapsedMs), -TimeWidth);
+        .arg(timeLeft(percent, elapsedMs), -kTimeWidth);
 }
 
 } // namespace zelk7m::cli

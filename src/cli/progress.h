@@ -9,6 +9,6 @@ namespace zelk7m::cli {
 // drawn again in place ("\r"), with a bar, the percentage and the time left
 // as estimated from the time so far:
 //   "\r[###############               ]  50%  0:07 left"
-QString ProgressLine(int percent, qint64 elapsedMs);
+QString progressLine(int percent, qint64 elapsedMs);
 
 } // namespace zelk7m::cli

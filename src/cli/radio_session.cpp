@@ -68,7 +68,7 @@ std::optional<std::string> readLine() {
 }
 } // namespace
 
-std::optional<QString> ReadSecretLine(const QString& prompt) {
+std::optional<QString> readSecretLine(const QString& prompt) {
     const bool tty = ::isatty(STDIN_FILENO);
     if (tty) {
         err() << prompt;
@@ -117,16 +117,16 @@ std::optional<QString> TerminalPrompts::askPassword(const QString&) {
     if (!interactive()) {
         // A password given with --password that the radio refuses ends with
         // "PassWord Failure!" alone.
-        if (!PasswordGiven) {
+        if (!passwordGiven) {
             err() << "zelk7m-cli: The radio asks for its programming password (give it with "
                      "--password).\n";
             err().flush();
         }
         return std::nullopt;
     }
-    const std::optional<QString> typed = ReadSecretLine(QStringLiteral("Program PassWord: "));
+    const std::optional<QString> typed = readSecretLine(QStringLiteral("Program PassWord: "));
     if (!typed) return std::nullopt;
-    return PasswordEntry(*typed);
+    return passwordEntry(*typed);
 }
 
 void TerminalPrompts::notify(const LinkNotice& notice) {
@@ -137,7 +137,7 @@ void TerminalPrompts::notify(const LinkNotice& notice) {
     shown.pc = printableText(notice.pc);
     shown.radio = printableText(notice.radio);
     // A message of several lines names the program on each.
-    for (const QString& line : EnglishText(shown).split(QLatin1Char('\n')))
+    for (const QString& line : englishText(shown).split(QLatin1Char('\n')))
         err() << "zelk7m-cli: " << line << "\n";
     err().flush();
 }
@@ -146,7 +146,7 @@ void TerminalPrompts::progress(int percent) {
     // Only a terminal gets progress; a log or a pipe gets the messages alone.
     if (!::isatty(STDERR_FILENO)) return;
     if (percent == 0 || !started_.isValid()) started_.start(); // a retry starts over
-    err() << ProgressLine(percent, started_.elapsed());
+    err() << progressLine(percent, started_.elapsed());
     err().flush();
     progressShown_ = true;
 }
@@ -159,10 +159,10 @@ void TerminalPrompts::searching(bool on) {
 }
 
 void TerminalPrompts::portSettingsFound(const PortSettings& settings) {
-    WritePortSettings(setupIni_, settings.Port, settings.Handshaking, settings.StopBits);
+    writePortSettings(setupIni_, settings.port, settings.handshaking, settings.stopBits);
     endProgressLine();
-    err() << "Radio found on " << settings.Port << " (stop bits " << settings.StopBits
-          << ", handshaking " << settings.Handshaking << ").\n";
+    err() << "Radio found on " << settings.port << " (stop bits " << settings.stopBits
+          << ", handshaking " << settings.handshaking << ").\n";
     err().flush();
 }
 
@@ -171,20 +171,20 @@ void TerminalPrompts::transferEnded(CloneOp, bool success) {
         // The line shows where the transfer ended: done, or gone for the
         // message that says why it stopped.
         if (success)
-            err() << ProgressLine(100, started_.elapsed()) << "\n";
+            err() << progressLine(100, started_.elapsed()) << "\n";
         else
             err() << "\r\033[K";
         err().flush();
         progressShown_ = false;
     }
-    Ended = true;
-    Succeeded = success;
+    ended = true;
+    succeeded = success;
 }
 
 RadioSession::RadioSession()
-    : prompts(ProgramPath(QStringLiteral("language/mysetup.ini"))),
-      engine(link, prompts, workspace.Identity),
-      setupIniPath(ProgramPath(QStringLiteral("language/mysetup.ini"))),
+    : prompts(programPath(QStringLiteral("language/mysetup.ini"))),
+      engine(link, prompts, workspace.identity),
+      setupIniPath(programPath(QStringLiteral("language/mysetup.ini"))),
       port_(QStringLiteral("port"),
             QStringLiteral("Serial port of the radio (COM3, /dev/ttyUSB0, a virtual radio's "
                            "terminal). Without it the configured port is used and searched."),
@@ -209,31 +209,31 @@ void RadioSession::addOptions(QCommandLineParser& parser) {
 }
 
 int RadioSession::configure(const QCommandLineParser& parser, const VerbLine& line) {
-    const SetupIni setup = ReadSetupIni(setupIniPath);
-    engine.setPort({setup.ComPort, setup.Handshaking, setup.StopBits});
+    const SetupIni setup = readSetupIni(setupIniPath);
+    engine.setPort({setup.comPort, setup.handshaking, setup.stopBits});
     if (parser.isSet(port_)) {
         const QString port = parser.value(port_);
         if (port.isEmpty()) return line.usageError(QStringLiteral("--port needs a port name"));
         // The stored handshaking and stop bits belong to the stored port only.
-        if (port != setup.ComPort) engine.setPort({port, 0, 1});
+        if (port != setup.comPort) engine.setPort({port, 0, 1});
         engine.setPortSearchAllowed(false);
-    } else if (engine.port().Port.isEmpty()) {
-        const QStringList ports = ListSerialPorts();
+    } else if (engine.port().port.isEmpty()) {
+        const QStringList ports = listSerialPorts();
         if (ports.isEmpty())
-            return Fail(
+            return fail(
                 QStringLiteral("no serial port is configured or present; give one with --port."));
-        engine.setPort({ports.first(), engine.port().Handshaking, engine.port().StopBits});
+        engine.setPort({ports.first(), engine.port().handshaking, engine.port().stopBits});
     }
     if (parser.isSet(password_)) {
         QString pw = parser.value(password_);
         if (pw == QLatin1String("-")) {
             const std::optional<QString> typed =
-                ReadSecretLine(QStringLiteral("Program PassWord: "));
+                readSecretLine(QStringLiteral("Program PassWord: "));
             if (interrupted()) return failed();
             pw = typed.value_or(QString());
         }
-        engine.setEnteredPassword(PasswordEntry(pw));
-        prompts.PasswordGiven = true;
+        engine.setEnteredPassword(passwordEntry(pw));
+        prompts.passwordGiven = true;
     }
     return -1;
 }
@@ -243,11 +243,11 @@ void RadioSession::addBackupOption(QCommandLineParser& parser) {
 }
 
 void RadioSession::keepBackup(const QCommandLineParser& parser, BackupKind kind) {
-    if (parser.isSet(noBackup_) || !BackupsEnabled()) return;
-    const BackupWritten kept = KeepBackup(kind, workspace, engine.image());
+    if (parser.isSet(noBackup_) || !backupsEnabled()) return;
+    const BackupWritten kept = zelk7m::keepBackup(kind, workspace, engine.image());
     if (!kept.result.ok())
-        Warn(QStringLiteral("the backup could not be kept in %1: %2")
-                 .arg(BackupFolder(), kept.result.message()));
+        warn(QStringLiteral("the backup could not be kept in %1: %2")
+                 .arg(backupFolder(), kept.result.message()));
 }
 
 bool RadioSession::passwordFromStdin(const QCommandLineParser& parser) const {
@@ -261,14 +261,14 @@ bool RadioSession::run(CloneOp op, const std::function<void()>& beforeStart) {
     engine.clearImage();
     if (beforeStart) beforeStart();
     if (op == CloneOp::RadioInfo) showRadioInfoProgress();
-    prompts.Ended = false;
-    RunTransfer(engine, prompts.Ended);
-    return prompts.Succeeded;
+    prompts.ended = false;
+    runTransfer(engine, prompts.ended);
+    return prompts.succeeded;
 }
 
 int RadioSession::failed() {
-    if (interrupted()) Fail(QStringLiteral("interrupted"));
-    if (prompts.partlyWritten) Fail(TxtIn(T::WriteNotCompleted, 1));
+    if (interrupted()) fail(QStringLiteral("interrupted"));
+    if (prompts.partlyWritten) fail(txtIn(T::WriteNotCompleted, 1));
     return interrupted() ? interruption_.exitStatus() : Failure;
 }
 
@@ -278,9 +278,9 @@ void RadioSession::showRadioInfoProgress() {
     link.onReply = [this](QByteArrayView reply) {
         const int stored = engine.state().address;
         engine.onReceive(reply);
-        constexpr int first = 0x1A10, end = 0x1B10;
-        if (engine.state().step == CloneStep::AcknowledgeBlock && stored >= first)
-            prompts.progress((stored + engine.state().blockSize - first) * 100 / (end - first));
+        constexpr int kFirst = 0x1A10, kEnd = 0x1B10;
+        if (engine.state().step == CloneStep::AcknowledgeBlock && stored >= kFirst)
+            prompts.progress((stored + engine.state().blockSize - kFirst) * 100 / (kEnd - kFirst));
     };
 }
 

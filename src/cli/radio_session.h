@@ -32,9 +32,9 @@ class TerminalPrompts : public LinkPrompts {
     void portSettingsFound(const PortSettings& settings) override;
     void transferEnded(CloneOp op, bool success) override;
 
-    bool Ended = false;
-    bool Succeeded = false;
-    bool PasswordGiven = false; // with --password
+    bool ended = false;
+    bool succeeded = false;
+    bool passwordGiven = false; // with --password
 
     // The engine whose write is watched for blocks sent.
     void watch(const CloneEngine& engine) { engine_ = &engine; }
@@ -93,6 +93,6 @@ class RadioSession {
 };
 
 // Reads a password from the terminal without showing it, or a line from stdin.
-std::optional<QString> ReadSecretLine(const QString& prompt);
+std::optional<QString> readSecretLine(const QString& prompt);
 
 } // namespace zelk7m::cli

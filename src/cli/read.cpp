@@ -9,7 +9,7 @@
 
 namespace zelk7m::cli {
 
-int RunRead(const QStringList& args) {
+int runRead(const QStringList& args) {
     VerbLine line("read",
                   "[--port PORT] [--password PW] [--no-backup] -o FILE.dat [--image IMAGE.img]",
                   QStringLiteral("Read the radio's memory and save it as a data file."));
@@ -40,44 +40,44 @@ int RunRead(const QStringList& args) {
     }
     // Both outputs are checked before the radio is read, not after.
     for (const QString& target : targets)
-        if (const FileResult r = CheckOutput(target); !r.ok())
-            return Fail(OutputName(target) + QStringLiteral(": ") + r.message());
+        if (const FileResult r = checkOutput(target); !r.ok())
+            return fail(outputName(target) + QStringLiteral(": ") + r.message());
     if (const int status = session.configure(line.parser, line); status >= 0) return status;
 
     Workspace& w = session.workspace;
-    w.NewData(currentTemplateFolders());
+    w.newData(currentTemplateFolders());
     if (!session.run(CloneOp::Read)) return session.failed();
 
-    const QString flagsPath = ProgramPath(QStringLiteral("Setting.ini"));
-    FeatureFlagArray flags = ReadFeatureFlags(flagsPath);
-    AdoptReadImage(w, session.engine, flags);
-    WriteFeatureFlags(flagsPath, flags);
+    const QString flagsPath = programPath(QStringLiteral("Setting.ini"));
+    FeatureFlagArray flags = readFeatureFlags(flagsPath);
+    adoptReadImage(w, session.engine, flags);
+    writeFeatureFlags(flagsPath, flags);
     session.keepBackup(line.parser, BackupKind::Read);
 
     // Ctrl-C after the last block still leaves every output as it was.
     if (session.interrupted()) return session.failed();
     // Both files or neither; standard output, which cannot be taken back,
     // gets its bytes after the files are in place.
-    const QList<QByteArray> contents{DataFileBytes(w), session.engine.image().toByteArray()};
+    const QList<QByteArray> contents{dataFileBytes(w), session.engine.image().toByteArray()};
     QList<std::pair<QString, QByteArray>> files;
     qsizetype toStdout = -1;
     for (qsizetype i = 0; i < targets.size(); ++i) {
-        if (IsStdio(targets[i]))
+        if (isStdio(targets[i]))
             toStdout = i;
         else
             files.append({targets[i], contents[i]});
     }
     int failed = 0;
-    if (const FileResult r = WriteFilesTogether(files, &failed); !r.ok())
-        return Fail(files[failed].first + QStringLiteral(": ") + r.message());
+    if (const FileResult r = writeFilesTogether(files, &failed); !r.ok())
+        return fail(files[failed].first + QStringLiteral(": ") + r.message());
     if (toStdout >= 0) {
-        if (const FileResult r = WriteOutput(targets[toStdout], contents[toStdout]); !r.ok())
-            return Fail(OutputName(targets[toStdout]) + QStringLiteral(": ") + r.message());
+        if (const FileResult r = writeOutput(targets[toStdout], contents[toStdout]); !r.ok())
+            return fail(outputName(targets[toStdout]) + QStringLiteral(": ") + r.message());
     }
     // The completion message goes where the data does not.
     (toStdout >= 0 ? err() : out()) << "Read Data Completed.\n";
     err().flush();
-    return FlushOutput();
+    return flushOutput();
 }
 
 } // namespace zelk7m::cli

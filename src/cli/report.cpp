@@ -8,7 +8,7 @@
 
 namespace zelk7m::cli {
 
-int RunReport(const QStringList& args) {
+int runReport(const QStringList& args) {
     VerbLine line(
         "report",
         "FILE.dat -o OUT.pdf|OUT.html [--lang en|zh] [--page-size A4|Letter] [--format pdf|html]",
@@ -35,12 +35,12 @@ int RunReport(const QStringList& args) {
     if (parser.positionalArguments().size() != 1)
         return line.usageError(QStringLiteral("give one data file"));
     if (!parser.isSet(output)) return line.usageError(QStringLiteral("give the output with -o"));
-    QString kind = FormatOf(parser.value(format), parser.value(output));
+    QString kind = formatOf(parser.value(format), parser.value(output));
     if (kind.isEmpty() && parser.value(output) == QLatin1String("-")) kind = QStringLiteral("pdf");
     if (kind != QLatin1String("pdf") && kind != QLatin1String("html"))
         return line.usageError(
             QStringLiteral("the output must be .pdf or .html (or give --format)"));
-    int langIndex = LangIndexForSystemLocale();
+    int langIndex = langIndexForSystemLocale();
     if (parser.isSet(lang)) {
         const QString l = parser.value(lang).toLower();
         if (l != QLatin1String("en") && l != QLatin1String("zh"))
@@ -57,16 +57,16 @@ int RunReport(const QStringList& args) {
         status >= 0)
         return status;
     Workspace workspace;
-    if (!LoadDataFile(input, workspace)) return 1;
-    const ReportSource source{&workspace.CurData, workspace.Identity, FileTitleOf(input),
+    if (!loadDataFile(input, workspace)) return 1;
+    const ReportSource source{&workspace.curData, workspace.identity, fileTitleOf(input),
                               langIndex};
     const QByteArray bytes =
         kind == QLatin1String("html")
-            ? ReportHtml(source)
-            : ReportPdf(source,
+            ? reportHtml(source)
+            : reportPdf(source,
                         QPageSize(size == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter));
-    if (bytes.isEmpty()) return Fail(QStringLiteral("the report could not be drawn"));
-    return WriteOutputFile(parser.value(output), bytes) ? 0 : 1;
+    if (bytes.isEmpty()) return fail(QStringLiteral("the report could not be drawn"));
+    return writeOutputFile(parser.value(output), bytes) ? 0 : 1;
 }
 
 } // namespace zelk7m::cli

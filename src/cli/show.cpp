@@ -19,7 +19,7 @@ namespace zelk7m::cli {
 namespace {
 
 QString text(QByteArrayView raw) {
-    return AnsiCodec::toUnicode(TrimAtNul(raw));
+    return AnsiCodec::toUnicode(trimAtNul(raw));
 }
 
 QString pick(int value, std::initializer_list<const char*> names) {
@@ -34,7 +34,7 @@ enum class Form { Json, Table };
 // A frequency text in MHz: a number in JSON (null when the field holds no
 // number, as an empty preset does), the text itself in the table.
 QJsonValue frequency(QByteArrayView raw, Form form) {
-    const QByteArray textForm = TrimAtNul(raw).trimmed();
+    const QByteArray textForm = trimAtNul(raw).trimmed();
     if (form == Form::Table) return QString::fromLatin1(textForm);
     bool ok = false;
     const double mhz = textForm.toDouble(&ok);
@@ -42,37 +42,37 @@ QJsonValue frequency(QByteArrayView raw, Form form) {
 }
 
 QString toneName(int code) {
-    const QString t = ToneText(code);
+    const QString t = toneText(code);
     return t.isEmpty() ? QString::number(code) : t;
 }
 
 QJsonObject channelJson(const ChannelRecord& ch, Form form) {
     return QJsonObject{
         {QStringLiteral("channel"),
-         form == Form::Json ? QJsonValue(ch.ChNo) : QJsonValue(ChannelTextOf(ch.ChNo))},
-        {QStringLiteral("rx"), frequency(ch.RxFreq.view(), form)},
+         form == Form::Json ? QJsonValue(ch.chNo) : QJsonValue(channelTextOf(ch.chNo))},
+        {QStringLiteral("rx"), frequency(ch.rxFreq.view(), form)},
         {QStringLiteral("tx"),
-         frequency(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex), form)},
-        {QStringLiteral("duplex"), pick(ch.Duplex, {"Off", "-", "+"})},
-        {QStringLiteral("offset"), frequency(NormalizeFreqText(ch.OffsetFreq.view()), form)},
-        {QStringLiteral("rxTone"), toneName(ch.RxTone)},
-        {QStringLiteral("txTone"), toneName(ch.TxTone)},
-        {QStringLiteral("power"), pick(ch.TxPower, {"Low", "High"})},
-        {QStringLiteral("spacing"), pick(ch.Spacing, {"12.5K(Narrow)", "25K(Wide)"})},
-        {QStringLiteral("scanAdd"), pick(ch.ScanAdd, {"Del", "Add"})},
-        {QStringLiteral("busyLockout"), ch.ChBusyLockout},
-        {QStringLiteral("pttId"), pick(ch.PttId, {"Off", "BOT", "EOT", "Both"})},
-        {QStringLiteral("name"), text(ch.ChName.view())},
-        {QStringLiteral("idCode"), QString::fromLatin1(DtmfToDisplay(TrimAtNul(ch.ChText.view())))},
-        {QStringLiteral("talkAround"), ch.ChTalkAround},
-        {QStringLiteral("reverse"), ch.ChReverse},
-        {QStringLiteral("optSignal"), ch.OptSignal},
-        {QStringLiteral("autodial"), ch.ChAutodialNo},
-        {QStringLiteral("whisper"), ch.ChWhisper},
-        {QStringLiteral("signalingRelation"), ch.ChSignalRelation},
-        {QStringLiteral("txStop"), ch.ChTxStop},
-        {QStringLiteral("toneEncryption"), ch.ChToneEncrypt},
-        {QStringLiteral("compander"), ch.ChCompander},
+         frequency(txFreqOf(ch.rxFreq.view(), ch.offsetFreq.view(), ch.duplex), form)},
+        {QStringLiteral("duplex"), pick(ch.duplex, {"Off", "-", "+"})},
+        {QStringLiteral("offset"), frequency(normalizeFreqText(ch.offsetFreq.view()), form)},
+        {QStringLiteral("rxTone"), toneName(ch.rxTone)},
+        {QStringLiteral("txTone"), toneName(ch.txTone)},
+        {QStringLiteral("power"), pick(ch.txPower, {"Low", "High"})},
+        {QStringLiteral("spacing"), pick(ch.spacing, {"12.5K(Narrow)", "25K(Wide)"})},
+        {QStringLiteral("scanAdd"), pick(ch.scanAdd, {"Del", "Add"})},
+        {QStringLiteral("busyLockout"), ch.chBusyLockout},
+        {QStringLiteral("pttId"), pick(ch.pttId, {"Off", "BOT", "EOT", "Both"})},
+        {QStringLiteral("name"), text(ch.chName.view())},
+        {QStringLiteral("idCode"), QString::fromLatin1(dtmfToDisplay(trimAtNul(ch.chText.view())))},
+        {QStringLiteral("talkAround"), ch.chTalkAround},
+        {QStringLiteral("reverse"), ch.chReverse},
+        {QStringLiteral("optSignal"), ch.optSignal},
+        {QStringLiteral("autodial"), ch.chAutodialNo},
+        {QStringLiteral("whisper"), ch.chWhisper},
+        {QStringLiteral("signalingRelation"), ch.chSignalRelation},
+        {QStringLiteral("txStop"), ch.chTxStop},
+        {QStringLiteral("toneEncryption"), ch.chToneEncrypt},
+        {QStringLiteral("compander"), ch.chCompander},
     };
 }
 
@@ -88,89 +88,89 @@ QJsonObject fieldsJson(const Block& block,
 QJsonObject settingsJson(const RadioData& d, Form form) {
     using O = OptionFeatures;
     QJsonObject options =
-        fieldsJson<O>(d.Options, {{"RxStep", &O::RxStep},
-                                  {"OptPriorityChannel", &O::OptPriorityChannel},
-                                  {"VoicePrompt", &O::VoicePrompt},
-                                  {"CallResponse", &O::CallResponse},
-                                  {"SquelchLevel", &O::SquelchLevel},
-                                  {"BatterySave", &O::BatterySave},
-                                  {"Beep", &O::Beep},
-                                  {"ChannelShowType", &O::ChannelShowType},
-                                  {"VoxCancelOperation", &O::VoxCancelOperation},
-                                  {"VoxFunction", &O::VoxFunction},
-                                  {"VoxLevel", &O::VoxLevel},
-                                  {"VoxDelay", &O::VoxDelay},
-                                  {"VoxProceedTone", &O::VoxProceedTone},
-                                  {"BacklightColor", &O::BacklightColor},
-                                  {"Backlight", &O::Backlight},
-                                  {"SquelchTailNoSignal", &O::SquelchTailNoSignal},
-                                  {"Tot", &O::Tot},
-                                  {"TotWarning", &O::TotWarning},
-                                  {"TotRepressKey", &O::TotRepressKey},
-                                  {"TotReset", &O::TotReset},
-                                  {"InhibitInitialize", &O::InhibitInitialize},
-                                  {"StartingDisplay", &O::StartingDisplay},
-                                  {"WorkMode", &O::WorkMode},
-                                  {"TailEliminator", &O::TailEliminator},
-                                  {"AlertUnlocked", &O::AlertUnlocked},
-                                  {"KeyLocked", &O::KeyLocked},
-                                  {"ScanDwellTime", &O::ScanDwellTime},
-                                  {"OffsetStep", &O::OffsetStep},
-                                  {"BandExtension", &O::BandExtension},
-                                  {"ChannelLocked", &O::ChannelLocked},
-                                  {"TbstFrequency", &O::TbstFrequency},
-                                  {"WorkChannel", &O::WorkChannel},
-                                  {"AutodialMemory", &O::AutodialMemory},
-                                  {"ResetAllowed", &O::ResetAllowed}});
-    options.insert(QStringLiteral("StartupText"), text(d.Options.StartupText.view()));
+        fieldsJson<O>(d.options, {{"RxStep", &O::rxStep},
+                                  {"OptPriorityChannel", &O::optPriorityChannel},
+                                  {"VoicePrompt", &O::voicePrompt},
+                                  {"CallResponse", &O::callResponse},
+                                  {"SquelchLevel", &O::squelchLevel},
+                                  {"BatterySave", &O::batterySave},
+                                  {"Beep", &O::beep},
+                                  {"ChannelShowType", &O::channelShowType},
+                                  {"VoxCancelOperation", &O::voxCancelOperation},
+                                  {"VoxFunction", &O::voxFunction},
+                                  {"VoxLevel", &O::voxLevel},
+                                  {"VoxDelay", &O::voxDelay},
+                                  {"VoxProceedTone", &O::voxProceedTone},
+                                  {"BacklightColor", &O::backlightColor},
+                                  {"Backlight", &O::backlight},
+                                  {"SquelchTailNoSignal", &O::squelchTailNoSignal},
+                                  {"Tot", &O::tot},
+                                  {"TotWarning", &O::totWarning},
+                                  {"TotRepressKey", &O::totRepressKey},
+                                  {"TotReset", &O::totReset},
+                                  {"InhibitInitialize", &O::inhibitInitialize},
+                                  {"StartingDisplay", &O::startingDisplay},
+                                  {"WorkMode", &O::workMode},
+                                  {"TailEliminator", &O::tailEliminator},
+                                  {"AlertUnlocked", &O::alertUnlocked},
+                                  {"KeyLocked", &O::keyLocked},
+                                  {"ScanDwellTime", &O::scanDwellTime},
+                                  {"OffsetStep", &O::offsetStep},
+                                  {"BandExtension", &O::bandExtension},
+                                  {"ChannelLocked", &O::channelLocked},
+                                  {"TbstFrequency", &O::tbstFrequency},
+                                  {"WorkChannel", &O::workChannel},
+                                  {"AutodialMemory", &O::autodialMemory},
+                                  {"ResetAllowed", &O::resetAllowed}});
+    options.insert(QStringLiteral("StartupText"), text(d.options.startupText.view()));
 
     using K = KeySettings;
     const QJsonObject keys = fieldsJson<K>(
-        d.Keys,
-        {{"Pf1LongKey", &K::Pf1LongKey}, {"Pf2Key", &K::Pf2Key}, {"Pf1ShortKey", &K::Pf1ShortKey}});
+        d.keys,
+        {{"Pf1LongKey", &K::pf1LongKey}, {"Pf2Key", &K::pf2Key}, {"Pf1ShortKey", &K::pf1ShortKey}});
     using S = ScanSettings;
-    const QJsonObject scan = fieldsJson<S>(d.Scan, {{"ScanPriority", &S::ScanPriority},
-                                                    {"PriorityChannel", &S::PriorityChannel},
-                                                    {"LookBackTimeA", &S::LookBackTimeA},
-                                                    {"LookBackTimeB", &S::LookBackTimeB},
-                                                    {"RevertChannel", &S::RevertChannel},
-                                                    {"DropoutDelayTime", &S::DropoutDelayTime},
-                                                    {"TxDwellTime", &S::TxDwellTime}});
+    const QJsonObject scan = fieldsJson<S>(d.scan, {{"ScanPriority", &S::scanPriority},
+                                                    {"PriorityChannel", &S::priorityChannel},
+                                                    {"LookBackTimeA", &S::lookBackTimeA},
+                                                    {"LookBackTimeB", &S::lookBackTimeB},
+                                                    {"RevertChannel", &S::revertChannel},
+                                                    {"DropoutDelayTime", &S::dropoutDelayTime},
+                                                    {"TxDwellTime", &S::txDwellTime}});
     using D = DtmfSettings;
-    QJsonObject dtmf = fieldsJson<D>(d.Dtmf, {{"DtmfSpeed", &D::DtmfSpeed},
-                                              {"FirstDigitTime", &D::FirstDigitTime},
-                                              {"FirstDigitDelay", &D::FirstDigitDelay},
-                                              {"StarHashTone", &D::StarHashTone},
-                                              {"DCodeAssignment", &D::DCodeAssignment},
-                                              {"SideTone", &D::SideTone},
-                                              {"DecodeType", &D::DecodeType},
-                                              {"DecodingResponse", &D::DecodingResponse},
-                                              {"AutoAnswer", &D::AutoAnswer},
-                                              {"IntervalCharacter", &D::IntervalCharacter},
-                                              {"GroupCode", &D::GroupCode},
-                                              {"AutoResetTimer", &D::AutoResetTimer}});
+    QJsonObject dtmf = fieldsJson<D>(d.dtmf, {{"DtmfSpeed", &D::dtmfSpeed},
+                                              {"FirstDigitTime", &D::firstDigitTime},
+                                              {"FirstDigitDelay", &D::firstDigitDelay},
+                                              {"StarHashTone", &D::starHashTone},
+                                              {"DCodeAssignment", &D::dCodeAssignment},
+                                              {"SideTone", &D::sideTone},
+                                              {"DecodeType", &D::decodeType},
+                                              {"DecodingResponse", &D::decodingResponse},
+                                              {"AutoAnswer", &D::autoAnswer},
+                                              {"IntervalCharacter", &D::intervalCharacter},
+                                              {"GroupCode", &D::groupCode},
+                                              {"AutoResetTimer", &D::autoResetTimer}});
     auto code = [](const DtmfCode& c) {
-        return QString::fromLatin1(DtmfToDisplay(TrimAtNul(c.Code.view())));
+        return QString::fromLatin1(dtmfToDisplay(trimAtNul(c.code.view())));
     };
-    dtmf.insert(QStringLiteral("BotCode"), code(d.Dtmf.Bot));
-    dtmf.insert(QStringLiteral("EotCode"), code(d.Dtmf.Eot));
-    dtmf.insert(QStringLiteral("StunCode"), code(d.Dtmf.Stun));
-    dtmf.insert(QStringLiteral("KillCode"), code(d.Dtmf.Kill));
+    dtmf.insert(QStringLiteral("BotCode"), code(d.dtmf.bot));
+    dtmf.insert(QStringLiteral("EotCode"), code(d.dtmf.eot));
+    dtmf.insert(QStringLiteral("StunCode"), code(d.dtmf.stun));
+    dtmf.insert(QStringLiteral("KillCode"), code(d.dtmf.kill));
     QJsonArray autodial;
-    for (const DtmfCode& c : d.Dtmf.Autodial)
+    for (const DtmfCode& c : d.dtmf.autodial)
         autodial.append(code(c));
     dtmf.insert(QStringLiteral("Autodial"), autodial);
 
     QJsonArray presets;
-    for (const auto& p : d.Fm.FmPreset)
+    for (const auto& p : d.fm.fmPreset)
         presets.append(frequency(p.view(), form));
     const QJsonObject fm{{QStringLiteral("FmPreset"), presets},
-                         {QStringLiteral("FmMode"), d.Fm.FmMode},
-                         {QStringLiteral("FmUseRadio"), d.Fm.FmUseRadio},
-                         {QStringLiteral("FmWorkChannel"), d.Fm.FmWorkChannel},
-                         {QStringLiteral("FmWorkChannel2"), d.Fm.FmWorkChannel2},
-                         {QStringLiteral("FmScanFreq"), frequency(d.Fm.FmScanFreq.view(), form)}};
-    const QJsonArray messages{text(d.Messages.Message1.view()), text(d.Messages.Message2.view())};
+                         {QStringLiteral("FmMode"), d.fm.fmMode},
+                         {QStringLiteral("FmUseRadio"), d.fm.fmUseRadio},
+                         {QStringLiteral("FmWorkChannel"), d.fm.fmWorkChannel},
+                         {QStringLiteral("FmWorkChannel2"), d.fm.fmWorkChannel2},
+                         {QStringLiteral("FmScanFreq"), frequency(d.fm.fmScanFreq.view(), form)}};
+    const QJsonArray messages{text(d.messages.message1.view()), text(d.messages.message2.view())};
     return QJsonObject{{QStringLiteral("options"), options},   {QStringLiteral("keys"), keys},
                        {QStringLiteral("scan"), scan},         {QStringLiteral("dtmf"), dtmf},
                        {QStringLiteral("messages"), messages}, {QStringLiteral("fmRadio"), fm}};
@@ -180,12 +180,12 @@ QJsonObject settingsJson(const RadioData& d, Form form) {
 // alone and "channelCount" is its length.
 QJsonObject dataJson(const Workspace& w, Form form) {
     QJsonArray channels;
-    for (int i = 0; i < w.CurData.usedChannels(); ++i)
-        channels.append(channelJson(w.CurData.Channels[i], form));
-    QJsonObject o = settingsJson(w.CurData, form);
-    o.insert(QStringLiteral("model"), w.Identity.ModelCode);
-    o.insert(QStringLiteral("band"), w.Identity.BandText);
-    o.insert(QStringLiteral("vfo"), channelJson(w.CurData.Vfo, form));
+    for (int i = 0; i < w.curData.usedChannels(); ++i)
+        channels.append(channelJson(w.curData.channels[i], form));
+    QJsonObject o = settingsJson(w.curData, form);
+    o.insert(QStringLiteral("model"), w.identity.modelCode);
+    o.insert(QStringLiteral("band"), w.identity.bandText);
+    o.insert(QStringLiteral("vfo"), channelJson(w.curData.vfo, form));
     o.insert(QStringLiteral("channelCount"), channels.size());
     o.insert(QStringLiteral("channels"), channels);
     return o;
@@ -236,7 +236,7 @@ void printTable(const QJsonObject& o) {
 
 } // namespace
 
-int RunShow(const QStringList& args) {
+int runShow(const QStringList& args) {
     VerbLine line("show", "FILE.dat [--json]",
                   QStringLiteral("Print the channels and settings of a data file."));
     const QCommandLineOption json(QStringLiteral("json"),
@@ -247,13 +247,13 @@ int RunShow(const QStringList& args) {
     if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     Workspace workspace;
     const QString input = line.positional(0);
-    const FileResult loaded = workspace.OpenDataFile(InputPath(input));
-    if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
+    const FileResult loaded = workspace.openDataFile(inputPath(input));
+    if (!loaded.ok()) return fail(inputName(input) + QStringLiteral(": ") + loaded.message());
     if (line.parser.isSet(json))
         out() << terminalJson(QJsonDocument(dataJson(workspace, Form::Json)));
     else
         printTable(dataJson(workspace, Form::Table));
-    return FlushOutput();
+    return flushOutput();
 }
 
 } // namespace zelk7m::cli

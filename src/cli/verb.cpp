@@ -42,7 +42,7 @@ int VerbLine::parse(const QStringList& args, int minPositional, int maxPositiona
         const QString program = QCoreApplication::arguments().constFirst();
         text.replace(text.indexOf(program), program.size(), QStringLiteral("zelk7m-cli ") + verb_);
         out() << text;
-        return FlushOutput();
+        return flushOutput();
     }
     const qsizetype given = parser.positionalArguments().size();
     if (given > maxPositional)
@@ -64,10 +64,10 @@ int VerbLine::refuseSameFiles(const QList<FileArgument>& outputs,
                               const QList<FileArgument>& inputs) const {
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         const FileArgument& output = outputs[i];
-        if (IsStdio(output.path)) continue;
+        if (isStdio(output.path)) continue;
         for (qsizetype j = 0; j < i + inputs.size(); ++j) {
             const FileArgument& other = j < i ? outputs[j] : inputs[j - i];
-            if (!IsStdio(other.path) && SameFile(output.path, other.path))
+            if (!isStdio(other.path) && sameFile(output.path, other.path))
                 return usageError(QStringLiteral("%1 '%2' and %3 '%4' are the same file")
                                       .arg(other.option, other.path, output.option, output.path));
         }
@@ -75,52 +75,52 @@ int VerbLine::refuseSameFiles(const QList<FileArgument>& outputs,
     return -1;
 }
 
-int FlushOutput() {
+int flushOutput() {
     static bool reported = false;
     out().flush();
     if (out().status() == QTextStream::Ok) return Success;
     if (std::exchange(reported, true)) return Failure;
-    return Fail(QStringLiteral("standard output: ") + out().device()->errorString());
+    return fail(QStringLiteral("standard output: ") + out().device()->errorString());
 }
 
-int FinishRun(int status) {
-    const int flushed = FlushOutput();
+int finishRun(int status) {
+    const int flushed = flushOutput();
     return status == Success ? flushed : status;
 }
 
-int Fail(const QString& message) {
+int fail(const QString& message) {
     err() << "zelk7m-cli: " << message << "\n";
     err().flush();
     return Failure;
 }
 
-void Warn(const QString& message) {
+void warn(const QString& message) {
     err() << "zelk7m-cli: warning: " << message << "\n";
     err().flush();
 }
 
-bool IsStdio(const QString& arg) {
+bool isStdio(const QString& arg) {
     return arg == QLatin1String("-");
 }
 
-QString InputPath(const QString& arg) {
-    return IsStdio(arg) ? QStringLiteral("/dev/stdin") : arg;
+QString inputPath(const QString& arg) {
+    return isStdio(arg) ? QStringLiteral("/dev/stdin") : arg;
 }
 
-QString InputName(const QString& arg) {
-    return IsStdio(arg) ? QStringLiteral("standard input") : arg;
+QString inputName(const QString& arg) {
+    return isStdio(arg) ? QStringLiteral("standard input") : arg;
 }
 
-QString OutputName(const QString& arg) {
-    return IsStdio(arg) ? QStringLiteral("standard output") : arg;
+QString outputName(const QString& arg) {
+    return isStdio(arg) ? QStringLiteral("standard output") : arg;
 }
 
-FileResult CheckOutput(const QString& arg) {
-    return IsStdio(arg) ? FileResult{} : CheckSaveTarget(arg);
+FileResult checkOutput(const QString& arg) {
+    return isStdio(arg) ? FileResult{} : checkSaveTarget(arg);
 }
 
-FileResult WriteOutput(const QString& arg, const QByteArray& bytes) {
-    if (!IsStdio(arg)) return WriteFileAtomically(arg, bytes);
+FileResult writeOutput(const QString& arg, const QByteArray& bytes) {
+    if (!isStdio(arg)) return writeFileAtomically(arg, bytes);
     out().flush();
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -133,14 +133,14 @@ FileResult WriteOutput(const QString& arg, const QByteArray& bytes) {
     return {};
 }
 
-QByteArray DataFileBytes(Workspace& workspace) {
-    RadioData& d = workspace.CurData;
-    d.Model = ModelBlockOf(workspace.Identity);
-    return SerializeRadioData(d);
+QByteArray dataFileBytes(Workspace& workspace) {
+    RadioData& d = workspace.curData;
+    d.model = modelBlockOf(workspace.identity);
+    return serializeRadioData(d);
 }
 
-FileResult SaveData(Workspace& workspace, const QString& arg) {
-    return WriteOutput(arg, DataFileBytes(workspace));
+FileResult saveData(Workspace& workspace, const QString& arg) {
+    return writeOutput(arg, dataFileBytes(workspace));
 }
 
 } // namespace zelk7m::cli

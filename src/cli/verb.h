@@ -25,7 +25,7 @@ struct Verb {
     int (*run)(const QStringList& args);
 };
 
-const QList<Verb>& Verbs();
+const QList<Verb>& verbs();
 
 QTextStream& out();
 QTextStream& err();
@@ -64,31 +64,31 @@ class VerbLine {
 
 // Flushes what the verb printed on standard output: Success, or Failure
 // with the system's reason ("No space left on device") on stderr.
-int FlushOutput();
+int flushOutput();
 // The exit status of a verb that returned `status`, once standard output is
 // flushed: a write to it that failed is reported (once, also when the verb
 // did not look) and turns success into failure.
-int FinishRun(int status);
+int finishRun(int status);
 // Prints "zelk7m-cli: <message>" on stderr and returns 1.
-int Fail(const QString& message);
+int fail(const QString& message);
 // Prints "zelk7m-cli: warning: <message>" on stderr.
-void Warn(const QString& message);
+void warn(const QString& message);
 
 // File arguments: "-" is standard input or output.
-bool IsStdio(const QString& arg);
+bool isStdio(const QString& arg);
 // The path to read: standard input for "-".
-QString InputPath(const QString& arg);
+QString inputPath(const QString& arg);
 // The name in messages: "standard input" / "standard output" for "-".
-QString InputName(const QString& arg);
-QString OutputName(const QString& arg);
+QString inputName(const QString& arg);
+QString outputName(const QString& arg);
 // Whether an output may be written (before the work that makes it).
-FileResult CheckOutput(const QString& arg);
+FileResult checkOutput(const QString& arg);
 // Writes an output file atomically, or the bytes to standard output.
-FileResult WriteOutput(const QString& arg, const QByteArray& bytes);
+FileResult writeOutput(const QString& arg, const QByteArray& bytes);
 
 // The data file of the working data, as a save writes it.
-QByteArray DataFileBytes(Workspace& workspace);
+QByteArray dataFileBytes(Workspace& workspace);
 // Saves the working data into a data file (or standard output).
-FileResult SaveData(Workspace& workspace, const QString& arg);
+FileResult saveData(Workspace& workspace, const QString& arg);
 
 } // namespace zelk7m::cli

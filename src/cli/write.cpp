@@ -14,28 +14,28 @@ namespace {
 // Reads the radio back on the port the write used and compares every byte
 // written. 0 when the radio holds what was written, 3 when it differs, 1
 // when it could not be read back (never counted as verified).
-int VerifyWrite(RadioSession& session) {
-    const WrittenData written = TakeWrittenData(session.engine);
+int verifyWrite(RadioSession& session) {
+    const WrittenData written = takeWrittenData(session.engine);
     session.engine.setPortSearchAllowed(false); // the radio answered on this port just now
     if (!session.run(CloneOp::Read)) {
-        FlushOutput();
+        flushOutput();
         if (session.interrupted()) return session.failed();
-        return Fail(TxtIn(T::VerifyNotDone, 1));
+        return fail(txtIn(T::VerifyNotDone, 1));
     }
-    const QList<WriteMismatch> mismatches = CompareReadBack(written, session.engine, 1);
+    const QList<WriteMismatch> mismatches = compareReadBack(written, session.engine, 1);
     if (mismatches.isEmpty()) {
-        out() << TxtIn(T::VerifyPassed, 1) << "\n";
-        return FlushOutput();
+        out() << txtIn(T::VerifyPassed, 1) << "\n";
+        return flushOutput();
     }
     for (const WriteMismatch& m : mismatches)
         out() << m.text() << "\n";
-    if (const int status = FlushOutput(); status != Success) return status;
-    Fail(TxtIn(T::VerifyFailed, 1).arg(mismatches.size()));
+    if (const int status = flushOutput(); status != Success) return status;
+    fail(txtIn(T::VerifyFailed, 1).arg(mismatches.size()));
     return VerifyDifference;
 }
 } // namespace
 
-int RunWrite(const QStringList& args) {
+int runWrite(const QStringList& args) {
     VerbLine line("write", "[--port PORT] [--password PW] [--verify] [--no-backup] FILE.dat",
                   QStringLiteral("Write a data file into the radio."));
     RadioSession session;
@@ -51,22 +51,21 @@ int RunWrite(const QStringList& args) {
         QStringLiteral("The data file to write (- for standard input)."));
     if (const int status = line.parse(args, 1, 1); status >= 0) return status;
     const QString input = line.positional(0);
-    if (IsStdio(input) && session.passwordFromStdin(line.parser))
+    if (isStdio(input) && session.passwordFromStdin(line.parser))
         return line.usageError(
             QStringLiteral("standard input cannot carry both the data file and the password"));
     if (const int status = session.configure(line.parser, line); status >= 0) return status;
 
     Workspace& w = session.workspace;
-    const FileResult loaded = w.OpenDataFile(InputPath(input));
-    if (!loaded.ok()) return Fail(InputName(input) + QStringLiteral(": ") + loaded.message());
-    if (!HasChannelToWrite(w))
-        return Fail(TxtIn(T::NeedOneChannel, 1));
-    if (!session.run(CloneOp::Write, [&] { PrepareWriteImage(w, session.engine); }))
+    const FileResult loaded = w.openDataFile(inputPath(input));
+    if (!loaded.ok()) return fail(inputName(input) + QStringLiteral(": ") + loaded.message());
+    if (!hasChannelToWrite(w)) return fail(txtIn(T::NeedOneChannel, 1));
+    if (!session.run(CloneOp::Write, [&] { prepareWriteImage(w, session.engine); }))
         return session.failed();
     out() << "Write Data Completed.\n";
     session.keepBackup(line.parser, BackupKind::Write);
-    if (line.parser.isSet(verify)) return VerifyWrite(session);
-    return FlushOutput();
+    if (line.parser.isSet(verify)) return verifyWrite(session);
+    return flushOutput();
 }
 
 } // namespace zelk7m::cli

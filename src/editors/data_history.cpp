@@ -50,7 +50,7 @@ class DataStep : public QUndoCommand {
 
 DataHistory::DataHistory(Workspace& workspace, QObject* parent)
     : QObject(parent), workspace_(workspace), stack_(new QUndoStack(this)) {
-    stack_->setUndoLimit(StepLimit);
+    stack_->setUndoLimit(kStepLimit);
     current_ = takeSnapshot();
 }
 
@@ -58,12 +58,12 @@ DataHistory::~DataHistory() = default;
 
 std::shared_ptr<const DataSnapshot> DataHistory::takeSnapshot() const {
     return std::make_shared<const DataSnapshot>(
-        DataSnapshot{workspace_.CurData, workspace_.TestData});
+        DataSnapshot{workspace_.curData, workspace_.testData});
 }
 
 void DataHistory::record(const StepName& name, const QString& typingKey) {
     if (groupDepth_ > 0 || restoring_) return;
-    if (current_->data == workspace_.CurData && current_->test == workspace_.TestData) return;
+    if (current_->data == workspace_.curData && current_->test == workspace_.testData) return;
     std::shared_ptr<const DataSnapshot> after = takeSnapshot();
     const bool mayGrow = !typingKey.isEmpty() && typingKey == typingKey_;
     const int index = stack_->index();
@@ -126,14 +126,14 @@ void DataHistory::redo() {
 // back once more, so the data is always exactly the step's.
 void DataHistory::assign(const std::shared_ptr<const DataSnapshot>& snapshot) {
     restoring_ = true;
-    workspace_.CurData = snapshot->data;
-    workspace_.TestData = snapshot->test;
+    workspace_.curData = snapshot->data;
+    workspace_.testData = snapshot->test;
     current_ = snapshot;
     emit restored();
-    if (!(workspace_.CurData == snapshot->data) || workspace_.TestData != snapshot->test) {
+    if (!(workspace_.curData == snapshot->data) || workspace_.testData != snapshot->test) {
         qWarning("A window stored data while showing an undone or redone step");
-        workspace_.CurData = snapshot->data;
-        workspace_.TestData = snapshot->test;
+        workspace_.curData = snapshot->data;
+        workspace_.testData = snapshot->test;
     }
     restoring_ = false;
 }
@@ -150,10 +150,10 @@ DataHistory::Group::~Group() {
 
 // ---- Step names ---------------------------------------------------------------
 
-QString WithoutKeyMark(const QString& text) {
-    static const QRegularExpression chineseMark(QStringLiteral("\\(&.\\)"));
+QString withoutKeyMark(const QString& text) {
+    static const QRegularExpression kChineseMark(QStringLiteral("\\(&.\\)"));
     QString plain = text;
-    plain.remove(chineseMark);
+    plain.remove(kChineseMark);
     plain.remove(QLatin1Char('&'));
     return plain;
 }
@@ -208,41 +208,41 @@ T captionOf(ChannelField field, bool displayOffset) {
 }
 } // namespace
 
-DataHistory::StepName ChannelStep(int channel, ChannelField channelField, bool displayOffset) {
+DataHistory::StepName channelStep(int channel, ChannelField channelField, bool displayOffset) {
     const T field = captionOf(channelField, displayOffset);
     return [channel, field] {
-        const QString name = WithoutKeyMark(Txt(field));
-        return channel == 0 ? Txt(T::StepVfo).arg(name)
-                            : Txt(T::StepChannel).arg(QString::number(channel), name);
+        const QString name = withoutKeyMark(txt(field));
+        return channel == 0 ? txt(T::StepVfo).arg(name)
+                            : txt(T::StepChannel).arg(QString::number(channel), name);
     };
 }
 
-DataHistory::StepName FieldStep(T window, T field) {
+DataHistory::StepName fieldStep(T window, T field) {
     return [window, field] {
-        return Txt(T::StepField).arg(WithoutKeyMark(Txt(window)), WithoutKeyMark(Txt(field)));
+        return txt(T::StepField).arg(withoutKeyMark(txt(window)), withoutKeyMark(txt(field)));
     };
 }
 
-DataHistory::StepName FieldStep(T window, T field, int number) {
+DataHistory::StepName fieldStep(T window, T field, int number) {
     return [window, field, number] {
-        return Txt(T::StepField)
-            .arg(WithoutKeyMark(Txt(window)),
-                 WithoutKeyMark(Txt(field)) + QLatin1Char(' ') + QString::number(number));
+        return txt(T::StepField)
+            .arg(withoutKeyMark(txt(window)),
+                 withoutKeyMark(txt(field)) + QLatin1Char(' ') + QString::number(number));
     };
 }
 
-DataHistory::StepName NamedStep(T what) {
-    return [what] { return WithoutKeyMark(Txt(what)).remove(QStringLiteral("...")); };
+DataHistory::StepName namedStep(T what) {
+    return [what] { return withoutKeyMark(txt(what)).remove(QStringLiteral("...")); };
 }
 
-DataHistory::StepName OpeningStep(T window) {
-    return [window] { return Txt(T::StepOpening).arg(WithoutKeyMark(Txt(window))); };
+DataHistory::StepName openingStep(T window) {
+    return [window] { return txt(T::StepOpening).arg(withoutKeyMark(txt(window))); };
 }
 
 DataHistory::StepName channelRowsStep(T many, T one, int count, int first, int target) {
     return [=] {
         const QString value = QString::number(count == 1 ? first : count);
-        const QString text = Txt(count == 1 ? one : many);
+        const QString text = txt(count == 1 ? one : many);
         return target > 0 ? text.arg(value, QString::number(target)) : text.arg(value);
     };
 }

@@ -43,7 +43,7 @@ class DataHistory : public QObject {
     // language change).
     using StepName = std::function<QString()>;
     // The oldest steps go beyond this many.
-    static constexpr int StepLimit = 1000;
+    static constexpr int kStepLimit = 1000;
 
     explicit DataHistory(Workspace& workspace, QObject* parent = nullptr);
     ~DataHistory() override;
@@ -106,15 +106,15 @@ class DataHistory : public QObject {
 // Step names, in the current language when asked.
 // "Channel 12 RX Frequency", "VFO Channel Name": a field of a channel (0 the
 // VFO).
-DataHistory::StepName ChannelStep(int channel, ChannelField field, bool displayOffset);
+DataHistory::StepName channelStep(int channel, ChannelField field, bool displayOffset);
 // "Function Setup: VOX Level".
-DataHistory::StepName FieldStep(T window, T field);
+DataHistory::StepName fieldStep(T window, T field);
 // "Radio Setting: Channel 3".
-DataHistory::StepName FieldStep(T window, T field, int number);
+DataHistory::StepName fieldStep(T window, T field, int number);
 // A command or window by its name: "Batch Channel Edit", "Import Channels".
-DataHistory::StepName NamedStep(T what);
+DataHistory::StepName namedStep(T what);
 // "Function Setup opening corrections".
-DataHistory::StepName OpeningStep(T window);
+DataHistory::StepName openingStep(T window);
 // A row operation of the channel grid on `count` channels: `many` with the
 // count ("Move 3 Channels Down"), or `one` with the channel's number when it
 // is the only one ("Move Channel 5 Down"); `target`, when given, is the
@@ -122,6 +122,6 @@ DataHistory::StepName OpeningStep(T window);
 DataHistory::StepName channelRowsStep(T many, T one, int count, int first, int target = 0);
 
 // A text of the tables without its "&" key mark ("&File" "File", "文件(&F)" "文件").
-QString WithoutKeyMark(const QString& text);
+QString withoutKeyMark(const QString& text);
 
 } // namespace zelk7m

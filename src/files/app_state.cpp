@@ -6,13 +6,13 @@
 namespace zelk7m {
 
 QString AppState::setupIniPath() const {
-    return ProgramPath(QStringLiteral("language/mysetup.ini"));
+    return programPath(QStringLiteral("language/mysetup.ini"));
 }
 QString AppState::settingIniPath() const {
-    return ProgramPath(QStringLiteral("Setting.ini"));
+    return programPath(QStringLiteral("Setting.ini"));
 }
 QString AppState::initFolder() const {
-    return ProgramPath(QStringLiteral("Init"));
+    return programPath(QStringLiteral("Init"));
 }
 QStringList AppState::templateFolders() const {
     return currentTemplateFolders();

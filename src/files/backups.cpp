@@ -21,7 +21,7 @@
 namespace zelk7m {
 
 namespace {
-constexpr auto StampFormat = "yyyy-MM-dd_HH-mm-ss";
+constexpr auto kStampFormat = "yyyy-MM-dd_HH-mm-ss";
 
 QString kindWord(BackupKind kind) {
     return kind == BackupKind::Read ? QStringLiteral("read") : QStringLiteral("write");
@@ -29,10 +29,10 @@ QString kindWord(BackupKind kind) {
 
 // "<stamp>_<kind>_<model>_band<N>[_<sequence>].dat|img"
 const QRegularExpression& backupName() {
-    static const QRegularExpression re(QStringLiteral(
+    static const QRegularExpression kRe(QStringLiteral(
         "^(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})_(read|write)_([A-Za-z0-9-]+)_band([0-9])"
         "(?:_([1-9][0-9]{0,5}))?\\.(dat|img)$"));
-    return re;
+    return kRe;
 }
 
 // One backup as its names tell it.
@@ -87,7 +87,7 @@ QList<Named> namedBackups(const QString& folder) {
 
 QString modelWord(const QString& modelCode) {
     QString word;
-    for (const QChar c : TrimAtNul(modelCode))
+    for (const QChar c : trimAtNul(modelCode))
         if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
             (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
@@ -116,17 +116,17 @@ void setSetting(const char* key, bool on) {
 }
 } // namespace
 
-QString BackupFolder() {
-    return ProgramPath(QStringLiteral("backups"));
+QString backupFolder() {
+    return programPath(QStringLiteral("backups"));
 }
 
-QString BackupBaseName(const QDateTime& when, BackupKind kind, const QString& modelCode, int band) {
-    return when.toString(QLatin1String(StampFormat)) + QLatin1Char('_') + kindWord(kind) +
+QString backupBaseName(const QDateTime& when, BackupKind kind, const QString& modelCode, int band) {
+    return when.toString(QLatin1String(kStampFormat)) + QLatin1Char('_') + kindWord(kind) +
            QLatin1Char('_') + modelWord(modelCode) + QStringLiteral("_band") +
            QString::number(band);
 }
 
-BackupWritten KeepBackup(BackupKind kind, const Workspace& workspace, const RadioImage& image,
+BackupWritten keepBackup(BackupKind kind, const Workspace& workspace, const RadioImage& image,
                          const QString& folder, const QDateTime& when, int keep) {
     BackupWritten out;
     if (!QDir().mkpath(folder)) {
@@ -134,14 +134,14 @@ BackupWritten KeepBackup(BackupKind kind, const Workspace& workspace, const Radi
         return out;
     }
     // The data file as a save writes it: the model block from the identity.
-    RadioData data = workspace.CurData;
-    data.Model = ModelBlockOf(workspace.Identity);
+    RadioData data = workspace.curData;
+    data.model = modelBlockOf(workspace.identity);
 
     // Backups of the same second, of whatever kind, are told apart (and
     // ordered) by their sequence.
     const QString first =
-        BackupBaseName(when, kind, workspace.Identity.ModelCode, workspace.Identity.bandIndex());
-    const QString stamp = when.toString(QLatin1String(StampFormat));
+        backupBaseName(when, kind, workspace.identity.modelCode, workspace.identity.bandIndex());
+    const QString stamp = when.toString(QLatin1String(kStampFormat));
     int sequence = 0;
     for (const Named& n : namedBackups(folder))
         if (n.stamp == stamp) sequence = std::max(sequence, n.sequence);
@@ -151,22 +151,22 @@ BackupWritten KeepBackup(BackupKind kind, const Workspace& workspace, const Radi
     const QDir dir(folder);
     const QString dat = dir.filePath(base + QStringLiteral(".dat"));
     out.result =
-        WriteFilesTogether({{dat, SerializeRadioData(data)},
+        writeFilesTogether({{dat, serializeRadioData(data)},
                             {dir.filePath(base + QStringLiteral(".img")), image.toByteArray()}});
     if (!out.result.ok()) return out;
     out.path = dat;
-    out.removedPaths = PruneBackups(folder, keep);
+    out.removedPaths = pruneBackups(folder, keep);
     return out;
 }
 
-QList<BackupInfo> ListBackups(const QString& folder) {
+QList<BackupInfo> listBackups(const QString& folder) {
     QList<BackupInfo> out;
     const QDir dir(folder);
     for (const Named& n : namedBackups(folder)) {
         BackupInfo info;
         info.path = dir.filePath(n.base + QStringLiteral(".dat"));
         info.imagePath = dir.filePath(n.base + QStringLiteral(".img"));
-        info.when = QDateTime::fromString(n.stamp, QLatin1String(StampFormat));
+        info.when = QDateTime::fromString(n.stamp, QLatin1String(kStampFormat));
         if (!info.when.isValid()) // an hour the clock skipped: the name's own fields
             info.when =
                 QDateTime(QDate::fromString(n.stamp.left(10), QStringLiteral("yyyy-MM-dd")),
@@ -176,11 +176,11 @@ QList<BackupInfo> ListBackups(const QString& folder) {
         info.modelCode = n.model;
         info.band = n.band;
         RadioData data;
-        info.readable = n.hasData && ReadDataFile(info.path, data).ok();
+        info.readable = n.hasData && readDataFile(info.path, data).ok();
         if (info.readable) {
             info.channelCount = data.usedChannels();
-            for (int i = 0; i < data.usedChannels() && info.firstNames.size() < ListedNames; ++i) {
-                const QByteArray name = TrimAtNul(data.Channels[size_t(i)].ChName.view());
+            for (int i = 0; i < data.usedChannels() && info.firstNames.size() < kListedNames; ++i) {
+                const QByteArray name = trimAtNul(data.channels[size_t(i)].chName.view());
                 if (!name.isEmpty()) info.firstNames << AnsiCodec::toUnicode(name);
             }
         }
@@ -189,8 +189,8 @@ QList<BackupInfo> ListBackups(const QString& folder) {
     return out;
 }
 
-QStringList PruneBackups(const QString& folder, int keep) {
-    RemoveLeftoverTemporaries(folder);
+QStringList pruneBackups(const QString& folder, int keep) {
+    removeLeftoverTemporaries(folder);
     QStringList removed;
     const QList<Named> all = namedBackups(folder);
     const QDir dir(folder);
@@ -202,19 +202,19 @@ QStringList PruneBackups(const QString& folder, int keep) {
     return removed;
 }
 
-bool BackupsEnabled() {
+bool backupsEnabled() {
     return setting("Safety/KeepBackups", true);
 }
 
-void SetBackupsEnabled(bool on) {
+void setBackupsEnabled(bool on) {
     setSetting("Safety/KeepBackups", on);
 }
 
-bool VerifyAfterWriteEnabled() {
+bool verifyAfterWriteEnabled() {
     return setting("Safety/VerifyAfterWrite", false);
 }
 
-void SetVerifyAfterWriteEnabled(bool on) {
+void setVerifyAfterWriteEnabled(bool on) {
     setSetting("Safety/VerifyAfterWrite", on);
 }
 

@@ -19,13 +19,13 @@ class Workspace;
 // Only files named so are backups; anything else in the folder is left alone.
 enum class BackupKind { Read, Write };
 
-inline constexpr int KeptBackups = 200;
+inline constexpr int kKeptBackups = 200;
 
-QString BackupFolder();
+QString backupFolder();
 
 // "2026-12-13_10-15-30_write_VM517_band3" (no extension). A model code is
 // reduced to letters, digits and "-" ("radio" when nothing is left).
-QString BackupBaseName(const QDateTime& when, BackupKind kind, const QString& modelCode, int band);
+QString backupBaseName(const QDateTime& when, BackupKind kind, const QString& modelCode, int band);
 
 struct BackupWritten {
     FileResult result;
@@ -37,10 +37,10 @@ struct BackupWritten {
 // the image together into `folder`, made when missing. Two backups in the
 // same second get "_2", "_3"... Then only the newest `keep` backups stay.
 // The working data and its file state are not touched.
-BackupWritten KeepBackup(BackupKind kind, const Workspace& workspace, const RadioImage& image,
-                         const QString& folder = BackupFolder(),
+BackupWritten keepBackup(BackupKind kind, const Workspace& workspace, const RadioImage& image,
+                         const QString& folder = backupFolder(),
                          const QDateTime& when = QDateTime::currentDateTime(),
-                         int keep = KeptBackups);
+                         int keep = kKeptBackups);
 
 // What a backup holds, for the Backups window and "zelk7m-cli backups".
 struct BackupInfo {
@@ -56,21 +56,21 @@ struct BackupInfo {
     QStringList firstNames; // the first channel names, in channel order
 };
 
-inline constexpr int ListedNames = 3;
+inline constexpr int kListedNames = 3;
 
 // The backups in `folder`, newest first.
-QList<BackupInfo> ListBackups(const QString& folder = BackupFolder());
+QList<BackupInfo> listBackups(const QString& folder = backupFolder());
 
 // Removes all but the newest `keep` backups (data file and image); returns
 // the paths removed.
-QStringList PruneBackups(const QString& folder, int keep = KeptBackups);
+QStringList pruneBackups(const QString& folder, int keep = kKeptBackups);
 
 // Settings of the desktop program that the command line follows too: the
 // per-user settings file of the desktop program ("Safety/KeepBackups", on
 // unless turned off; "Safety/VerifyAfterWrite", off unless turned on).
-bool BackupsEnabled();
-void SetBackupsEnabled(bool on);
-bool VerifyAfterWriteEnabled();
-void SetVerifyAfterWriteEnabled(bool on);
+bool backupsEnabled();
+void setBackupsEnabled(bool on);
+bool verifyAfterWriteEnabled();
+void setVerifyAfterWriteEnabled(bool on);
 
 } // namespace zelk7m

@@ -10,12 +10,12 @@ bool startsLikeFormula(const QString& text, qsizetype at) {
 }
 } // namespace
 
-QString GuardFormulaCell(QString text) {
+QString guardFormulaCell(QString text) {
     if (startsLikeFormula(text, 0)) text.prepend(QLatin1Char('\''));
     return text;
 }
 
-QString UnguardFormulaCell(QString cell) {
+QString unguardFormulaCell(QString cell) {
     if (cell.startsWith(QLatin1Char('\'')) && startsLikeFormula(cell, 1)) cell.remove(0, 1);
     return cell;
 }

@@ -9,10 +9,10 @@ namespace zelk7m {
 // "@", a tab or a carriage return as a formula. Text from a radio or a data
 // file that starts so is written with an apostrophe before it, which the
 // spreadsheet takes as "this is text" and does not show.
-QString GuardFormulaCell(QString text);
+QString guardFormulaCell(QString text);
 
 // The text of a cell that GuardFormulaCell wrote: the apostrophe before such
 // a first character is removed; any other cell stays as it is.
-QString UnguardFormulaCell(QString cell);
+QString unguardFormulaCell(QString cell);
 
 } // namespace zelk7m

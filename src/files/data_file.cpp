@@ -53,40 +53,40 @@ struct Reader {
 // The record in file order. The i16 after the first FleetSync group shares
 // its two bytes with PttIdSideTone: written from Spare, read into both.
 template <class V, class Data> void visitRecord(V& v, Data& d, bool reading) {
-    d.Vfo.visit(v);
-    v(d.ChannelCount);
-    for (auto& ch : d.Channels)
+    d.vfo.visit(v);
+    v(d.channelCount);
+    for (auto& ch : d.channels)
         ch.visit(v);
-    v(d.Model.ModelCodeText), v(d.Model.BandCode);
-    d.Options.visit(v);
-    d.Keys.visit(v);
-    d.Scan.visit(v);
-    d.Dtmf.visit(v);
-    auto& f = d.FleetSync;
-    v(f.OwnFleet), v(f.OwnId), v(f.BaudRate), v(f.DataTxDelay), v(f.MessageModeTimer);
-    v(f.Spare);
-    if (reading) f.PttIdSideTone = f.Spare;
-    d.Reserved.visit(v);
-    d.Messages.visit(v);
-    v(d.FleetListCount);
-    for (auto& e : d.FleetList)
+    v(d.model.modelCodeText), v(d.model.bandCode);
+    d.options.visit(v);
+    d.keys.visit(v);
+    d.scan.visit(v);
+    d.dtmf.visit(v);
+    auto& f = d.fleetSync;
+    v(f.ownFleet), v(f.ownId), v(f.baudRate), v(f.dataTxDelay), v(f.messageModeTimer);
+    v(f.spare);
+    if (reading) f.pttIdSideTone = f.spare;
+    d.reserved.visit(v);
+    d.messages.visit(v);
+    v(d.fleetListCount);
+    for (auto& e : d.fleetList)
         e.visit(v);
-    d.Fm.visit(v);
+    d.fm.visit(v);
 }
 
 } // namespace
 
-QByteArray SerializeRadioData(const RadioData& data) {
-    QByteArray out(DataFileSize, Qt::Uninitialized);
+QByteArray serializeRadioData(const RadioData& data) {
+    QByteArray out(kDataFileSize, Qt::Uninitialized);
     Writer w{out.data()};
     // The visitors only read the record when writing.
     visitRecord(w, const_cast<RadioData&>(data), false);
-    Q_ASSERT(w.at == out.data() + DataFileSize);
+    Q_ASSERT(w.at == out.data() + kDataFileSize);
     return out;
 }
 
-bool DeserializeRadioData(QByteArrayView bytes, RadioData& data) {
-    if (bytes.size() < DataFileSize) return false;
+bool deserializeRadioData(QByteArrayView bytes, RadioData& data) {
+    if (bytes.size() < kDataFileSize) return false;
     Reader r{bytes};
     visitRecord(r, data, true);
     return true;
@@ -107,23 +107,23 @@ bool deserializeChannelRecord(QByteArrayView bytes, ChannelRecord& record) {
     return true;
 }
 
-FileResult ReadDataFile(const QString& path, RadioData& data, bool exactLength) {
+FileResult readDataFile(const QString& path, RadioData& data, bool exactLength) {
     QByteArray bytes;
     qint64 size = 0;
-    const FileResult read = ReadFileBytes(path, DataFileSize + 1, bytes, size);
+    const FileResult read = readFileBytes(path, kDataFileSize + 1, bytes, size);
     if (!read.ok()) return read;
-    if (size < DataFileSize || (exactLength && size != DataFileSize))
-        return FileResult::versionError(DataFileSize, size);
-    if (bytes.size() < DataFileSize) // shrank while being read
-        return FileResult::versionError(DataFileSize, bytes.size());
+    if (size < kDataFileSize || (exactLength && size != kDataFileSize))
+        return FileResult::versionError(kDataFileSize, size);
+    if (bytes.size() < kDataFileSize) // shrank while being read
+        return FileResult::versionError(kDataFileSize, bytes.size());
     RadioData loaded;
-    DeserializeRadioData(bytes, loaded);
+    deserializeRadioData(bytes, loaded);
     data = loaded;
     return {};
 }
 
-FileResult WriteDataFile(const QString& path, const RadioData& data) {
-    return WriteFileAtomically(path, SerializeRadioData(data));
+FileResult writeDataFile(const QString& path, const RadioData& data) {
+    return writeFileAtomically(path, serializeRadioData(data));
 }
 
 } // namespace zelk7m

@@ -12,22 +12,22 @@ struct ChannelRecord;
 struct RadioData;
 
 // A data file is one fixed record of 11185 bytes, little-endian, no header.
-inline constexpr int DataFileSize = 11185;
+inline constexpr int kDataFileSize = 11185;
 // One channel record in the same layout (channels travel this way between
 // instances of the program too).
 inline constexpr int kChannelRecordSize = 78;
 
-QByteArray SerializeRadioData(const RadioData& data);
+QByteArray serializeRadioData(const RadioData& data);
 // Reads the first DataFileSize bytes; false when there are fewer.
-bool DeserializeRadioData(QByteArrayView bytes, RadioData& data);
+bool deserializeRadioData(QByteArrayView bytes, RadioData& data);
 QByteArray serializeChannelRecord(const ChannelRecord& record);
 // Reads the first kChannelRecordSize bytes; false when there are fewer.
 bool deserializeChannelRecord(QByteArrayView bytes, ChannelRecord& record);
 
 // Reads a whole data file (a regular file or a FIFO); `exactLength` refuses
 // longer files (templates).
-FileResult ReadDataFile(const QString& path, RadioData& data, bool exactLength = false);
+FileResult readDataFile(const QString& path, RadioData& data, bool exactLength = false);
 // Writes with WriteFileAtomically.
-FileResult WriteDataFile(const QString& path, const RadioData& data);
+FileResult writeDataFile(const QString& path, const RadioData& data);
 
 } // namespace zelk7m

@@ -53,7 +53,7 @@ QString FileResult::message() const {
 
 namespace {
 
-constexpr char16_t EscapeBase = 0xDC00; // byte b travels as U+DC00 + b (b >= 0x80)
+constexpr char16_t kEscapeBase = 0xDC00; // byte b travels as U+DC00 + b (b >= 0x80)
 
 // Length of the well-formed UTF-8 sequence at `at`, 0 when there is none.
 int utf8SequenceLength(QByteArrayView s, qsizetype at) {
@@ -110,14 +110,14 @@ FileResult checkFolder(const QByteArray& folder) {
     if (::stat(folder.constData(), &st) != 0)
         return FileResult::fileError(
             errno == ENOENT
-                ? QStringLiteral("the folder %1 does not exist").arg(DecodeFileName(folder))
-                : QStringLiteral("%1: %2").arg(DecodeFileName(folder), systemError(errno)));
+                ? QStringLiteral("the folder %1 does not exist").arg(decodeFileName(folder))
+                : QStringLiteral("%1: %2").arg(decodeFileName(folder), systemError(errno)));
     if (!S_ISDIR(st.st_mode))
         return FileResult::fileError(
-            QStringLiteral("%1 is not a folder").arg(DecodeFileName(folder)));
+            QStringLiteral("%1 is not a folder").arg(decodeFileName(folder)));
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return FileResult::fileError(QStringLiteral("cannot write into the folder %1: %2")
-                                         .arg(DecodeFileName(folder), systemError(errno)));
+                                         .arg(decodeFileName(folder), systemError(errno)));
     return {};
 }
 
@@ -133,7 +133,7 @@ struct SaveTarget {
 // What a save or an append would write to, without looking at the folder.
 // `refusal` ends the message of a target that is not a regular file.
 FileResult resolveTarget(const QString& path, SaveTarget& target, const char* refusal) {
-    const QByteArray name = EncodeFileName(path);
+    const QByteArray name = encodeFileName(path);
     if (name.isEmpty()) return FileResult::fileError(QStringLiteral("no file name"));
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) {
@@ -253,7 +253,7 @@ class StagedFile {
     FileResult stage(const QString& path, QByteArrayView bytes) {
         const FileResult checked = resolveSaveTarget(path, target_);
         if (!checked.ok()) return checked;
-        RemoveLeftoverTemporaries(DecodeFileName(folderOf(target_.path)));
+        removeLeftoverTemporaries(decodeFileName(folderOf(target_.path)));
         Fd file{createBeside(target_.path, temp_)};
         if (file.fd < 0) return failed(errno);
         // The replacement keeps the old file's permissions, and its owner
@@ -312,7 +312,7 @@ class StagedFile {
 
 } // namespace
 
-QString DecodeFileName(QByteArrayView name) {
+QString decodeFileName(QByteArrayView name) {
     QString out;
     qsizetype run = 0, at = 0;
     while (at < name.size()) {
@@ -322,35 +322,35 @@ QString DecodeFileName(QByteArrayView name) {
             continue;
         }
         out += QString::fromUtf8(name.sliced(run, at - run));
-        out += QChar(char16_t(EscapeBase + uchar(name[at])));
+        out += QChar(char16_t(kEscapeBase + uchar(name[at])));
         run = ++at;
     }
     out += QString::fromUtf8(name.sliced(run));
     return out;
 }
 
-QByteArray EncodeFileName(const QString& name) {
+QByteArray encodeFileName(const QString& name) {
     QByteArray out;
     qsizetype run = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t unit = name[i].unicode();
-        const bool escaped = unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF &&
+        const bool escaped = unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF &&
                              (i == 0 || !name[i - 1].isHighSurrogate());
         if (!escaped) continue;
         out += name.sliced(run, i - run).toUtf8();
-        out += char(unit - EscapeBase);
+        out += char(unit - kEscapeBase);
         run = i + 1;
     }
     out += name.sliced(run).toUtf8();
     return out;
 }
 
-FileResult ReadFileBytes(const QString& path, qint64 limit, QByteArray& bytes, qint64& size,
+FileResult readFileBytes(const QString& path, qint64 limit, QByteArray& bytes, qint64& size,
                          int writerWaitMs) {
     bytes.clear();
     size = 0;
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    Fd file{::open(EncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    Fd file{::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) return FileResult::fileError(systemError(errno));
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) return FileResult::fileError(systemError(errno));
@@ -389,14 +389,14 @@ FileResult ReadFileBytes(const QString& path, qint64 limit, QByteArray& bytes, q
     return {};
 }
 
-FileResult CheckSaveTarget(const QString& path) {
+FileResult checkSaveTarget(const QString& path) {
     SaveTarget target;
     return resolveSaveTarget(path, target);
 }
 
-QStringList RemoveLeftoverTemporaries(const QString& folder) {
+QStringList removeLeftoverTemporaries(const QString& folder) {
     QStringList removed;
-    const QByteArray name = EncodeFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray name = encodeFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
     Fd dir{::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0) return removed;
     DIR* listing = ::fdopendir(dir.fd);
@@ -414,13 +414,13 @@ QStringList RemoveLeftoverTemporaries(const QString& folder) {
             now - st.st_mtime < kLeftoverTemporaryAgeSeconds)
             continue;
         if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0)
-            removed << DecodeFileName(entry->d_name);
+            removed << decodeFileName(entry->d_name);
     }
     ::closedir(listing);
     return removed;
 }
 
-FileResult OpenForAppend(const QString& path, int& fd, bool* created) {
+FileResult openForAppend(const QString& path, int& fd, bool* created) {
     fd = -1;
     SaveTarget target;
     const FileResult resolved = resolveTarget(path, target, "not appending to it");
@@ -447,13 +447,13 @@ FileResult OpenForAppend(const QString& path, int& fd, bool* created) {
     return {};
 }
 
-FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
     StagedFile file;
     const FileResult staged = file.stage(path, bytes);
     return staged.ok() ? file.commit(false) : staged;
 }
 
-FileResult WriteFilesTogether(const QList<std::pair<QString, QByteArray>>& files, int* failed) {
+FileResult writeFilesTogether(const QList<std::pair<QString, QByteArray>>& files, int* failed) {
     std::deque<StagedFile> staged(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileResult r = staged[size_t(i)].stage(files[i].first, files[i].second);

@@ -28,28 +28,28 @@ struct FileResult {
 // File names as the system gives them. On Linux a name is any run of bytes;
 // bytes that are not UTF-8 are carried as the code units U+DC80..U+DCFF
 // (which no UTF-8 text decodes to), so such a name comes back byte for byte.
-QString DecodeFileName(QByteArrayView name);
-QByteArray EncodeFileName(const QString& name);
+QString decodeFileName(QByteArrayView name);
+QByteArray encodeFileName(const QString& name);
 
 // Reads up to `limit` bytes of a regular file, or of a FIFO or pipe to its
 // end. `size` gets the file's length (for a FIFO, the bytes read). Opening a
 // FIFO never blocks: when no program writes to it within `writerWaitMs`, the
 // read fails. Folders and devices are refused.
-inline constexpr int FifoWriterWaitMs = 5000;
-FileResult ReadFileBytes(const QString& path, qint64 limit, QByteArray& bytes, qint64& size,
-                         int writerWaitMs = FifoWriterWaitMs);
+inline constexpr int kFifoWriterWaitMs = 5000;
+FileResult readFileBytes(const QString& path, qint64 limit, QByteArray& bytes, qint64& size,
+                         int writerWaitMs = kFifoWriterWaitMs);
 
 // Whether a save may replace `path`: its folder exists and is writable, and
 // what is there is nothing, a regular file, or a symbolic link that belongs
 // to this user and leads to a regular file of this user.
-FileResult CheckSaveTarget(const QString& path);
+FileResult checkSaveTarget(const QString& path);
 
 // Opens `path` for appending by the rules of a save: a regular file, or a
 // symbolic link of this user to a regular file of this user; a missing file
 // is made (mode 0644 less the umask; `created` says so). The file opened is
 // the one checked: a link planted between the check and the open is never
 // followed. On success `fd` is the open descriptor (the caller closes it).
-FileResult OpenForAppend(const QString& path, int& fd, bool* created = nullptr);
+FileResult openForAppend(const QString& path, int& fd, bool* created = nullptr);
 
 // Writes atomically: a temporary file beside the target
 // ("<name>.zelk7m-<6 letters or digits>"), synced, then renamed over it, so a
@@ -57,20 +57,20 @@ FileResult OpenForAppend(const QString& path, int& fd, bool* created = nullptr);
 // refuses is left alone; through a permitted link the link's target is
 // replaced and the link kept. Temporary files that saves killed part way
 // left in the folder are removed first (RemoveLeftoverTemporaries).
-FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Removes from `folder` the temporary files of saves that were killed part
 // way: names of exactly the writer's pattern, regular files of this user
 // with no second name, untouched for kLeftoverTemporaryAgeSeconds (so a save
 // running in another program keeps its file). Returns the names removed.
 inline constexpr int kLeftoverTemporaryAgeSeconds = 60;
-QStringList RemoveLeftoverTemporaries(const QString& folder);
+QStringList removeLeftoverTemporaries(const QString& folder);
 
 // Writes several files so that all of them are replaced or none: each is
 // written to a temporary file first; only when all are written are they
 // renamed into place, and a failed rename puts the files already renamed
 // back. `failed` gets the index of the file that failed.
-FileResult WriteFilesTogether(const QList<std::pair<QString, QByteArray>>& files,
+FileResult writeFilesTogether(const QList<std::pair<QString, QByteArray>>& files,
                               int* failed = nullptr);
 
 } // namespace zelk7m

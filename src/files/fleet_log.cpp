@@ -33,7 +33,7 @@ QString csvCell(QString value) {
             c = QChar(0xFFFD);
         else if (c.unicode() == 0x7F)
             c = QChar(0xFFFD);
-    value = GuardFormulaCell(value);
+    value = guardFormulaCell(value);
     const bool quote = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
                        value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) ||
                        value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
@@ -116,14 +116,14 @@ void closeFile(int fd) {
 #endif
 } // namespace
 
-QString DefaultFleetLogPath(const QString& dataFile, const QDate& day) {
+QString defaultFleetLogPath(const QString& dataFile, const QDate& day) {
     const QFileInfo info(dataFile);
     return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-group-") +
                                        day.toString(QStringLiteral("yyyy-MM-dd")) +
                                        QStringLiteral(".csv"));
 }
 
-QByteArray FleetLogLine(const FleetLogRow& row) {
+QByteArray fleetLogLine(const FleetLogRow& row) {
     const QDateTime time = row.time.toOffsetFromUtc(row.time.offsetFromUtc());
     const QStringList fields = {time.toString(Qt::ISODate),
                                 row.serial,
@@ -152,7 +152,7 @@ FileResult FleetLog::open(const QString& path) {
     close();
     path_ = path;
     bool created = false;
-    const FileResult opened = OpenForAppend(path, fd_, &created);
+    const FileResult opened = openForAppend(path, fd_, &created);
     if (!opened.ok()) return opened;
     const qint64 size = sizeOf(fd_);
     if (size < 0) {
@@ -160,7 +160,7 @@ FileResult FleetLog::open(const QString& path) {
         close();
         return failed;
     }
-    const QByteArray header = QByteArray(FleetLogHeader);
+    const QByteArray header = QByteArray(kFleetLogHeader);
     if (size == 0) {
         const FileResult written = appendWhole(header + "\r\n");
         if (written.ok() && created) syncFolderOf(path);
@@ -175,7 +175,7 @@ FileResult FleetLog::open(const QString& path) {
         close();
         return FileResult::fileError(
             QStringLiteral("not a group write log (its first line is not \"%1\")")
-                .arg(QLatin1String(FleetLogHeader)));
+                .arg(QLatin1String(kFleetLogHeader)));
     }
     // A row cut off (the program was killed while writing it) ends here, so
     // the next row starts on a line of its own.
@@ -186,7 +186,7 @@ FileResult FleetLog::open(const QString& path) {
 
 FileResult FleetLog::append(const FleetLogRow& row) {
     if (fd_ < 0) return FileResult::fileError(QStringLiteral("the log is not open"));
-    return appendWhole(FleetLogLine(row));
+    return appendWhole(fleetLogLine(row));
 }
 
 // All of the bytes reach the disk, or none stay: a write or sync that fails

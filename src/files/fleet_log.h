@@ -22,16 +22,17 @@ struct FleetLogRow {
     QByteArray dataSha256; // hexadecimal, of the data file bytes written
 };
 
-inline constexpr char FleetLogHeader[] = "time,serial,model,band,version,result,detail,data_sha256";
+inline constexpr char kFleetLogHeader[] =
+    "time,serial,model,band,version,result,detail,data_sha256";
 
 // Beside the data file: "<name>-group-<yyyy-MM-dd>.csv".
-QString DefaultFleetLogPath(const QString& dataFile, const QDate& day);
+QString defaultFleetLogPath(const QString& dataFile, const QDate& day);
 
 // One CSV line (CRLF). Fields are quoted when they hold a comma, a quote, a
 // line break or blanks at an end; a field that a spreadsheet would run as a
 // formula starts with an apostrophe (GuardFormulaCell); control characters
 // become U+FFFD.
-QByteArray FleetLogLine(const FleetLogRow& row);
+QByteArray fleetLogLine(const FleetLogRow& row);
 
 // The log of a group write, UTF-8 CSV. Every row is appended and synced to
 // the disk at once, so a run that is cut off keeps every radio it finished.

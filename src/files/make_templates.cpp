@@ -20,14 +20,14 @@ int main(int argc, char** argv) {
     }
     const QString folder = args.at(1);
     QDir().mkpath(folder);
-    for (int band = 0; band < zelk7m::BandCount; ++band) {
+    for (int band = 0; band < zelk7m::kBandCount; ++band) {
         zelk7m::RadioIdentity identity;
         identity.setBandIndex(band);
         zelk7m::RadioData data;
-        zelk7m::FillNewDataDefaults(data, identity);
-        data.Model = zelk7m::ModelBlockOf(identity);
+        zelk7m::fillNewDataDefaults(data, identity);
+        data.model = zelk7m::modelBlockOf(identity);
         const QString path = QStringLiteral("%1/VM517_%2.dat").arg(folder).arg(band);
-        const zelk7m::FileResult result = zelk7m::WriteDataFile(path, data);
+        const zelk7m::FileResult result = zelk7m::writeDataFile(path, data);
         if (!result.ok()) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(result.message()));
             return 1;

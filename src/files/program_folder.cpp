@@ -271,11 +271,11 @@ const ProgramFolders& currentProgramFolders() {
     return *current;
 }
 
-QString ProgramFolder() {
+QString programFolder() {
     return currentProgramFolders().installed;
 }
 
-QString ProgramPath(const QString& relative) {
+QString programPath(const QString& relative) {
     return currentProgramFolders().path(relative);
 }
 
@@ -287,7 +287,7 @@ FolderTakeOver programFoldersTakenOver() {
     return currentTakeOver;
 }
 
-void ResetProgramFolder() {
+void resetProgramFolder() {
     current.reset();
     currentTakeOver = {};
 }

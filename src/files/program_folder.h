@@ -79,15 +79,15 @@ FolderTakeOver prepareProgramFolders(const ProgramFolders& folders);
 // This run's folders, found and prepared on first use.
 const ProgramFolders& currentProgramFolders();
 // The installed program data folder of this run (the one folder, if so).
-QString ProgramFolder();
+QString programFolder();
 // currentProgramFolders().path(relative).
-QString ProgramPath(const QString& relative);
+QString programPath(const QString& relative);
 // currentProgramFolders().templateFolders(): what NewData takes.
 QStringList currentTemplateFolders();
 // What preparing this run's folders took over: nothing on most runs, and
 // nothing before the folders are first used (a --help uses none).
 FolderTakeOver programFoldersTakenOver();
 // Forgets this run's folders (tests change ZELK7M_HOME and the XDG folders).
-void ResetProgramFolder();
+void resetProgramFolder();
 
 } // namespace zelk7m

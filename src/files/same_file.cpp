@@ -45,8 +45,8 @@ QByteArray creationPath(QByteArray path) {
 
 } // namespace
 
-bool SameFile(const QString& a, const QString& b) {
-    const QByteArray pathA = EncodeFileName(a), pathB = EncodeFileName(b);
+bool sameFile(const QString& a, const QString& b) {
+    const QByteArray pathA = encodeFileName(a), pathB = encodeFileName(b);
     struct stat stA {};
     struct stat stB {};
     const bool existsA = ::stat(pathA.constData(), &stA) == 0;

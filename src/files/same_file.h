@@ -11,6 +11,6 @@ namespace zelk7m {
 // files that do not exist yet, the same name in the same folder once every
 // link on the way is resolved. Devices, FIFOs and folders are never the
 // same file: writing them destroys no data file.
-bool SameFile(const QString& a, const QString& b);
+bool sameFile(const QString& a, const QString& b);
 
 } // namespace zelk7m

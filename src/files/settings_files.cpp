@@ -19,7 +19,7 @@ namespace {
 // values without surrounding blanks, as the radio's Windows software reads
 // them. Writing changes the value of a key in place and leaves every other
 // byte as it was.
-const QByteArray SetupSection = QByteArrayLiteral("language");
+const QByteArray kSetupSection = QByteArrayLiteral("language");
 
 struct ProfileLine {
     QByteArray text;
@@ -96,7 +96,7 @@ std::optional<QByteArray> profileValue(const QByteArray& bytes, QByteArrayView s
 QByteArray readProfileBytes(const QString& path, bool* readable = nullptr) {
     QByteArray bytes;
     qint64 size = 0;
-    const bool ok = ReadFileBytes(path, 1 << 20, bytes, size).ok();
+    const bool ok = readFileBytes(path, 1 << 20, bytes, size).ok();
     if (readable) *readable = ok;
     return bytes;
 }
@@ -143,11 +143,11 @@ bool writeSetupValues(const QString& path, const QList<std::pair<QByteArray, QBy
     const QByteArray bytes = readProfileBytes(path, &readable);
     // A file that is there but cannot be read is not replaced by a new one.
     if (!readable && QFileInfo::exists(path)) return false;
-    return WriteFileAtomically(path, withProfileValues(bytes, SetupSection, values)).ok();
+    return writeFileAtomically(path, withProfileValues(bytes, kSetupSection, values)).ok();
 }
 
 int readInt(const QByteArray& ini, const char* key, int fallback, QStringList* problems) {
-    const std::optional<QByteArray> value = profileValue(ini, SetupSection, key);
+    const std::optional<QByteArray> value = profileValue(ini, kSetupSection, key);
     bool ok = false;
     const int n = value ? value->toInt(&ok) : 0;
     if (!ok) {
@@ -162,43 +162,43 @@ int readInt(const QByteArray& ini, const char* key, int fallback, QStringList* p
 
 } // namespace
 
-QString PortSettingText(const QString& port) {
-    static const QRegularExpression com(QStringLiteral("^COM(\\d+)$"));
-    const QRegularExpressionMatch m = com.match(port);
+QString portSettingText(const QString& port) {
+    static const QRegularExpression kCom(QStringLiteral("^COM(\\d+)$"));
+    const QRegularExpressionMatch m = kCom.match(port);
     return m.hasMatch() ? QString::number(m.captured(1).left(3).toInt()) : port;
 }
 
-QString PortFromSetting(const QString& value) {
+QString portFromSetting(const QString& value) {
     bool ok = false;
     const int n = value.trimmed().toInt(&ok);
     if (ok) return n > 0 ? QStringLiteral("COM%1").arg(n) : QString();
     return value.trimmed();
 }
 
-SetupIni ReadSetupIni(const QString& path, QStringList* problems) {
+SetupIni readSetupIni(const QString& path, QStringList* problems) {
     SetupIni setup;
     const QByteArray ini = readProfileBytes(path);
-    setup.IsFirstRun = readInt(ini, "IsFirstRun", 0, problems) != 0;
-    if (const std::optional<QByteArray> port = profileValue(ini, SetupSection, "comPort"))
-        setup.ComPort = PortFromSetting(QString::fromLocal8Bit(*port));
+    setup.isFirstRun = readInt(ini, "IsFirstRun", 0, problems) != 0;
+    if (const std::optional<QByteArray> port = profileValue(ini, kSetupSection, "comPort"))
+        setup.comPort = portFromSetting(QString::fromLocal8Bit(*port));
     else if (problems)
         problems->append(QStringLiteral("\"comPort\" is missing"));
-    setup.Handshaking = readInt(ini, "Handshaking", 0, problems);
-    setup.StopBits = readInt(ini, "StopBit", 1, problems);
+    setup.handshaking = readInt(ini, "Handshaking", 0, problems);
+    setup.stopBits = readInt(ini, "StopBit", 1, problems);
     return setup;
 }
 
-bool WriteSetupKey(const QString& path, const QString& key, const QString& value) {
+bool writeSetupKey(const QString& path, const QString& key, const QString& value) {
     return writeSetupValues(path, {{key.toLatin1(), value.toLocal8Bit()}});
 }
 
-bool WritePortSettings(const QString& path, const QString& port, int handshaking, int stopBits) {
-    return writeSetupValues(path, {{"comPort", PortSettingText(port).toLocal8Bit()},
+bool writePortSettings(const QString& path, const QString& port, int handshaking, int stopBits) {
+    return writeSetupValues(path, {{"comPort", portSettingText(port).toLocal8Bit()},
                                    {"Handshaking", QByteArray::number(handshaking)},
                                    {"StopBit", QByteArray::number(stopBits)}});
 }
 
-FeatureFlagArray ReadFeatureFlags(const QString& path) {
+FeatureFlagArray readFeatureFlags(const QString& path) {
     FeatureFlagArray flags{};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return flags;
@@ -209,20 +209,20 @@ FeatureFlagArray ReadFeatureFlags(const QString& path) {
     return flags;
 }
 
-bool WriteFeatureFlags(const QString& path, const FeatureFlagArray& flags) {
+bool writeFeatureFlags(const QString& path, const FeatureFlagArray& flags) {
     QByteArray bytes(12, '\0');
     for (int i = 0; i < 6; ++i)
         qToLittleEndian(flags[i], bytes.data() + 2 * i);
-    return WriteFileAtomically(path, bytes).ok();
+    return writeFileAtomically(path, bytes).ok();
 }
 
-std::array<qint16, 5> LoadHabits(const QString& path) {
+std::array<qint16, 5> loadHabits(const QString& path) {
     std::array<qint16, 5> flags{};
     QFile file(path);
     // Read only: a read-only file is read all the same. A missing file is
     // left behind empty, as the radio's software leaves it.
     if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) WriteFileAtomically(path, {});
+        if (!file.exists()) writeFileAtomically(path, {});
         return flags;
     }
     const QByteArray bytes = file.read(10);
@@ -231,28 +231,28 @@ std::array<qint16, 5> LoadHabits(const QString& path) {
     return flags;
 }
 
-QByteArray DefaultBatchFunctions() {
+QByteArray defaultBatchFunctions() {
     return QByteArray::fromHex("010101010101000101010000000001000101010000");
 }
 
-QByteArray LoadBatchFunctions(const QString& path) {
+QByteArray loadBatchFunctions(const QString& path) {
     QFile file(path);
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.read(21);
             if (bytes.size() == 21) return bytes;
         }
-        return DefaultBatchFunctions();
+        return defaultBatchFunctions();
     }
-    WriteFileAtomically(path, DefaultBatchFunctions());
-    return DefaultBatchFunctions();
+    writeFileAtomically(path, defaultBatchFunctions());
+    return defaultBatchFunctions();
 }
 
-bool WriteBatchFunctions(const QString& path, const QByteArray& functions) {
-    return WriteFileAtomically(path, functions.left(21).leftJustified(21, '\0')).ok();
+bool writeBatchFunctions(const QString& path, const QByteArray& functions) {
+    return writeFileAtomically(path, functions.left(21).leftJustified(21, '\0')).ok();
 }
 
-bool DecTableReadable(const QString& path) {
+bool decTableReadable(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(107).size() == 107;
 }

@@ -7,12 +7,12 @@
 
 namespace zelk7m {
 
-QString CompanionTedPath(const QString& dataFilePath) {
+QString companionTedPath(const QString& dataFilePath) {
     if (dataFilePath.size() < 4) return {};
     return dataFilePath.left(dataFilePath.size() - 4) + QStringLiteral(".ted");
 }
 
-bool LoadTed(const QString& path, TestBytes& buffer) {
+bool loadTed(const QString& path, TestBytes& buffer) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.read(16);
@@ -21,12 +21,12 @@ bool LoadTed(const QString& path, TestBytes& buffer) {
     return true;
 }
 
-bool SaveTed(const QString& path, const TestBytes& buffer) {
+bool saveTed(const QString& path, const TestBytes& buffer) {
     if (path.isEmpty()) return false;
     // The whole file is replaced at once, as data files are: a failed save
     // leaves the old file, and the file holds exactly the 16 bytes.
     const QByteArray bytes(reinterpret_cast<const char*>(buffer.data()), int(buffer.size()));
-    return WriteFileAtomically(path, bytes).ok();
+    return writeFileAtomically(path, bytes).ok();
 }
 
 } // namespace zelk7m

@@ -9,35 +9,35 @@
 
 namespace zelk7m {
 
-FileResult Workspace::NewData(const QStringList& templateFolders) {
-    DataModified = true;
-    CurFileName = QStringLiteral("new.dat");
-    CurData.ChannelCount = 0;
-    FileData.ChannelCount = 0;
-    const ChannelRecord vfo = NewVfoRecord(MidBandFreq(Identity), CurData.Dtmf.DecodeType);
-    CurData.Vfo = vfo;
-    FileData.Vfo = vfo;
-    FillNewDataDefaults(CurData, Identity);
-    Info = NewRadioInfo(QDate::currentDate());
+FileResult Workspace::newData(const QStringList& templateFolders) {
+    dataModified = true;
+    curFileName = QStringLiteral("new.dat");
+    curData.channelCount = 0;
+    fileData.channelCount = 0;
+    const ChannelRecord vfo = newVfoRecord(midBandFreq(identity), curData.dtmf.decodeType);
+    curData.vfo = vfo;
+    fileData.vfo = vfo;
+    fillNewDataDefaults(curData, identity);
+    info = newRadioInfo(QDate::currentDate());
 
     for (const QString& folder : templateFolders)
-        if (QFileInfo::exists(TemplatePath(folder))) return LoadTemplate(TemplatePath(folder));
-    return LoadDefaultTemplate(TemplateToLoad(templateFolders));
+        if (QFileInfo::exists(templatePath(folder))) return loadTemplate(templatePath(folder));
+    return loadDefaultTemplate(templateToLoad(templateFolders));
 }
 
-void Workspace::ResetVfo() {
-    CurData.Vfo = NewVfoRecord(MidBandFreq(Identity), CurData.Dtmf.DecodeType);
+void Workspace::resetVfo() {
+    curData.vfo = newVfoRecord(midBandFreq(identity), curData.dtmf.decodeType);
 }
 
-QString Workspace::TemplatePath(const QString& templateFolder) const {
+QString Workspace::templatePath(const QString& templateFolder) const {
     return QStringLiteral("%1/%2_%3.dat")
-        .arg(templateFolder, Identity.ModelCode)
-        .arg(Identity.bandIndex());
+        .arg(templateFolder, identity.modelCode)
+        .arg(identity.bandIndex());
 }
 
-QString Workspace::TemplateToLoad(const QStringList& templateFolders) const {
+QString Workspace::templateToLoad(const QStringList& templateFolders) const {
     for (const QString& folder : templateFolders)
-        if (QFileInfo::exists(TemplatePath(folder))) return TemplatePath(folder);
+        if (QFileInfo::exists(templatePath(folder))) return templatePath(folder);
     const QString fallback = QStringLiteral("/VM517_3.dat");
     for (const QString& folder : templateFolders)
         if (QFileInfo::exists(folder + fallback)) return folder + fallback;
@@ -45,59 +45,59 @@ QString Workspace::TemplateToLoad(const QStringList& templateFolders) const {
 }
 
 void Workspace::adoptFileData() {
-    CurData = FileData;
-    Identity.ModelCode = QString::fromLatin1(CurData.Model.ModelCodeText.view()).trimmed();
-    Identity.setBandIndex(CurData.Model.BandCode);
+    curData = fileData;
+    identity.modelCode = QString::fromLatin1(curData.model.modelCodeText.view()).trimmed();
+    identity.setBandIndex(curData.model.bandCode);
 }
 
-FileResult Workspace::OpenDataFile(const QString& path) {
+FileResult Workspace::openDataFile(const QString& path) {
     RadioData loaded;
-    FileResult result = ReadDataFile(path, loaded);
+    FileResult result = readDataFile(path, loaded);
     if (!result.ok()) return result;
-    FileData = loaded;
-    if (TestModeOn && LoadTed(CompanionTedPath(path), FileTestData)) {
-        TedFileName = CompanionTedPath(path);
-        TestData = FileTestData;
+    fileData = loaded;
+    if (testModeOn && loadTed(companionTedPath(path), fileTestData)) {
+        tedFileName = companionTedPath(path);
+        testData = fileTestData;
     }
     adoptFileData();
-    CurFileName = path;
-    DataModified = false;
+    curFileName = path;
+    dataModified = false;
     return result;
 }
 
-FileResult Workspace::SaveDataFile(const QString& path) {
-    CurData.Model = ModelBlockOf(Identity);
-    FileResult result = WriteDataFile(path, CurData);
+FileResult Workspace::saveDataFile(const QString& path) {
+    curData.model = modelBlockOf(identity);
+    FileResult result = writeDataFile(path, curData);
     if (!result.ok()) return result;
-    FileData = CurData;
-    if (TestModeOn) {
-        FileTestData = TestData;
-        if (SaveTed(CompanionTedPath(path), FileTestData)) TedFileName = CompanionTedPath(path);
+    fileData = curData;
+    if (testModeOn) {
+        fileTestData = testData;
+        if (saveTed(companionTedPath(path), fileTestData)) tedFileName = companionTedPath(path);
     }
-    CurFileName = path;
-    DataModified = false;
+    curFileName = path;
+    dataModified = false;
     return result;
 }
 
-FileResult Workspace::LoadTemplate(const QString& path) {
+FileResult Workspace::loadTemplate(const QString& path) {
     RadioData loaded;
-    FileResult result = ReadDataFile(path, loaded, true);
+    FileResult result = readDataFile(path, loaded, true);
     if (!result.ok()) return result;
-    FileData = loaded;
-    if (TestModeOn && LoadTed(CompanionTedPath(path), FileTestData)) TestData = FileTestData;
+    fileData = loaded;
+    if (testModeOn && loadTed(companionTedPath(path), fileTestData)) testData = fileTestData;
     adoptFileData();
     return result;
 }
 
-FileResult Workspace::LoadDefaultTemplate(const QString& path) {
+FileResult Workspace::loadDefaultTemplate(const QString& path) {
     RadioData loaded;
-    FileResult result = ReadDataFile(path, loaded, true);
+    FileResult result = readDataFile(path, loaded, true);
     if (!result.ok()) return result;
-    FileData = loaded;
-    if (TestModeOn && LoadTed(CompanionTedPath(path), FileTestData)) TestData = FileTestData;
-    FileData.Model = ModelBlockOf(Identity);
-    FileData.ChannelCount = 0;
-    FileData.Vfo = NewVfoRecord(MidBandFreq(Identity), FileData.Dtmf.DecodeType);
+    fileData = loaded;
+    if (testModeOn && loadTed(companionTedPath(path), fileTestData)) testData = fileTestData;
+    fileData.model = modelBlockOf(identity);
+    fileData.channelCount = 0;
+    fileData.vfo = newVfoRecord(midBandFreq(identity), fileData.dtmf.decodeType);
     adoptFileData();
     return result;
 }
@@ -108,42 +108,42 @@ namespace {
 // their NUL, list entries past the count cleared, channels in number order.
 RadioData comparable(const RadioData& data) {
     RadioData c = data;
-    auto trim = [](auto& text) { text.assign(TrimAtNul(text.view())); };
+    auto trim = [](auto& text) { text.assign(trimAtNul(text.view())); };
     auto trimChannel = [&](ChannelRecord& ch) {
-        trim(ch.RxFreq), trim(ch.OffsetFreq), trim(ch.ChName), trim(ch.ChText);
+        trim(ch.rxFreq), trim(ch.offsetFreq), trim(ch.chName), trim(ch.chText);
     };
     const int used = c.usedChannels();
-    for (int i = used; i < MaxChannels; ++i)
-        c.Channels[i] = ChannelRecord{};
-    c.ChannelCount = qint16(used);
+    for (int i = used; i < kMaxChannels; ++i)
+        c.channels[i] = ChannelRecord{};
+    c.channelCount = qint16(used);
     std::stable_sort(
-        c.Channels.begin(), c.Channels.begin() + used,
-        [](const ChannelRecord& a, const ChannelRecord& b) { return a.ChNo < b.ChNo; });
-    trimChannel(c.Vfo);
+        c.channels.begin(), c.channels.begin() + used,
+        [](const ChannelRecord& a, const ChannelRecord& b) { return a.chNo < b.chNo; });
+    trimChannel(c.vfo);
     for (int i = 0; i < used; ++i)
-        trimChannel(c.Channels[i]);
-    trim(c.Model.ModelCodeText);
-    trim(c.Options.StartupText);
-    for (DtmfCode* code : {&c.Dtmf.Bot, &c.Dtmf.Eot, &c.Dtmf.Stun, &c.Dtmf.Kill})
-        trim(code->Code);
-    for (DtmfCode& code : c.Dtmf.Autodial)
-        trim(code.Code);
-    trim(c.Messages.Message1), trim(c.Messages.Message2);
-    for (auto& preset : c.Fm.FmPreset)
+        trimChannel(c.channels[i]);
+    trim(c.model.modelCodeText);
+    trim(c.options.startupText);
+    for (DtmfCode* code : {&c.dtmf.bot, &c.dtmf.eot, &c.dtmf.stun, &c.dtmf.kill})
+        trim(code->code);
+    for (DtmfCode& code : c.dtmf.autodial)
+        trim(code.code);
+    trim(c.messages.message1), trim(c.messages.message2);
+    for (auto& preset : c.fm.fmPreset)
         trim(preset);
-    trim(c.Fm.FmScanFreq);
+    trim(c.fm.fmScanFreq);
     return c;
 }
 
 } // namespace
 
-bool Workspace::DataDiffers() const {
-    return !(comparable(CurData) == comparable(FileData)) || TestData != FileTestData;
+bool Workspace::dataDiffers() const {
+    return !(comparable(curData) == comparable(fileData)) || testData != fileTestData;
 }
 
-QString Workspace::Caption(const QString& fileNameWord, bool changed) const {
+QString Workspace::caption(const QString& fileNameWord, bool changed) const {
     return QStringLiteral("ZEL_K7M[%1:%2][%3:%4%5]")
-        .arg(Identity.ProductName, Identity.BandText, fileNameWord, FileTitleOf(CurFileName),
+        .arg(identity.productName, identity.bandText, fileNameWord, fileTitleOf(curFileName),
              changed ? QStringLiteral("*") : QString());
 }
 

@@ -18,49 +18,49 @@ namespace zelk7m {
 // current identity and band, the current file and the test data.
 class Workspace {
   public:
-    RadioData CurData;
-    RadioData FileData;
-    RadioIdentity Identity;
-    RadioInfo Info;
-    QString CurFileName = QStringLiteral("new.dat");
-    bool DataModified = true;
+    RadioData curData;
+    RadioData fileData;
+    RadioIdentity identity;
+    RadioInfo info;
+    QString curFileName = QStringLiteral("new.dat");
+    bool dataModified = true;
 
-    bool TestModeOn = false;
-    TestBytes TestData{};
-    TestBytes FileTestData{};
-    QString TedFileName;
+    bool testModeOn = false;
+    TestBytes testData{};
+    TestBytes fileTestData{};
+    QString tedFileName;
 
     // A new data set: defaults, then the model template of the current model
     // and band (or the fallback template) from the first of templateFolders
     // that holds it. Returns how the template load ended; the defaults stay
     // when it failed.
-    FileResult NewData(const QStringList& templateFolders);
-    FileResult NewData(const QString& templateFolder) {
-        return NewData(QStringList{templateFolder});
+    FileResult newData(const QStringList& templateFolders);
+    FileResult newData(const QString& templateFolder) {
+        return newData(QStringList{templateFolder});
     }
     // The VFO step of NewData alone: a fresh default VFO in the working data.
-    void ResetVfo();
+    void resetVfo();
 
-    FileResult OpenDataFile(const QString& path);
-    FileResult SaveDataFile(const QString& path);
-    FileResult LoadTemplate(const QString& path);
-    FileResult LoadDefaultTemplate(const QString& path);
+    FileResult openDataFile(const QString& path);
+    FileResult saveDataFile(const QString& path);
+    FileResult loadTemplate(const QString& path);
+    FileResult loadDefaultTemplate(const QString& path);
 
     // Whether the working data differs from the last loaded or saved file.
-    bool DataDiffers() const;
+    bool dataDiffers() const;
 
     // "ZEL_K7M[ZEL-K7M:144 - 146 MHz][File Name:new.dat]"; the word for
     // "File Name" comes from the current language. Changed data is marked
     // with "*" after the file name ("[File Name:new.dat*]").
-    QString Caption(const QString& fileNameWord, bool changed = false) const;
+    QString caption(const QString& fileNameWord, bool changed = false) const;
 
     // Path of the model template for the current model and band.
-    QString TemplatePath(const QString& templateFolder) const;
+    QString templatePath(const QString& templateFolder) const;
     // The template NewData loads: that one, or the fallback "VM517_3.dat"
     // when no folder holds it (the last folder's when none holds either).
-    QString TemplateToLoad(const QStringList& templateFolders) const;
-    QString TemplateToLoad(const QString& templateFolder) const {
-        return TemplateToLoad(QStringList{templateFolder});
+    QString templateToLoad(const QStringList& templateFolders) const;
+    QString templateToLoad(const QString& templateFolder) const {
+        return templateToLoad(QStringList{templateFolder});
     }
 
   private:

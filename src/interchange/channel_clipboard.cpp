@@ -47,7 +47,7 @@ QByteArray tabbedToCsv(const QString& text) {
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
             fields << field;
-            csv += CsvLine(fields);
+            csv += csvLine(fields);
             fields.clear();
             field.clear();
         } else {
@@ -57,7 +57,7 @@ QByteArray tabbedToCsv(const QString& text) {
     if (quoted) field.prepend(QLatin1Char('"')); // an unclosed quote stays for the reader to find
     if (!field.isEmpty() || !fields.isEmpty()) {
         fields << field;
-        csv += quoted ? fields.join(QLatin1Char(',')).toUtf8() : CsvLine(fields);
+        csv += quoted ? fields.join(QLatin1Char(',')).toUtf8() : csvLine(fields);
     }
     return csv;
 }
@@ -100,7 +100,7 @@ std::optional<QList<ChannelRow>> decodeChannelRows(QByteArrayView bytes) {
     if (bytes.size() < kRowsHeaderSize || !bytes.startsWith(kRowsMagic)) return std::nullopt;
     if (qFromLittleEndian<quint16>(bytes.data() + 8) != kRowsVersion) return std::nullopt;
     const int count = qFromLittleEndian<quint16>(bytes.data() + 10);
-    if (count < 1 || count > MaxChannels) return std::nullopt;
+    if (count < 1 || count > kMaxChannels) return std::nullopt;
     QList<ChannelRow> rows;
     qsizetype at = kRowsHeaderSize;
     for (int i = 0; i < count; ++i) {
@@ -124,9 +124,9 @@ QString channelRowsText(const QList<ChannelRow>& rows, const RadioData& data) {
     RadioData only = data;
     int count = 0;
     for (const ChannelRow& row : rows)
-        if (row) only.Channels[count++] = *row;
-    only.ChannelCount = qint16(count);
-    const CsvText csv = ParseCsvText(ExportChannelsCsv(only));
+        if (row) only.channels[count++] = *row;
+    only.channelCount = qint16(count);
+    const CsvText csv = parseCsvText(exportChannelsCsv(only));
     QString text;
     for (const CsvRecord& record : csv.records)
         text += tabbedLine(record.fields);
@@ -146,18 +146,18 @@ PastedText readChannelRowsText(const QString& text, const RadioData& data,
     // replace, so a field without a column keeps what that channel holds.
     RadioData base = data;
     int count = 0;
-    for (int n = target; n <= MaxChannels; ++n)
+    for (int n = target; n <= kMaxChannels; ++n)
         if (const ChannelRecord* r = data.findChannel(n)) {
-            base.Channels[count] = *r;
-            base.Channels[count++].ChNo = qint16(n - target + 1);
+            base.channels[count] = *r;
+            base.channels[count++].chNo = qint16(n - target + 1);
         }
-    base.ChannelCount = qint16(count);
+    base.channelCount = qint16(count);
 
     const QByteArray bytes = isTabbed(text) ? tabbedToCsv(text) : text.toUtf8();
-    const CsvImport read = ImportChannelsCsv(bytes, base, identity, {true});
+    const CsvImport read = importChannelsCsv(bytes, base, identity, {true});
     if (!read.ok) {
         pasted.error = read.error.text == T::CsvBadHeader || read.error.text == T::CsvEmpty
-                           ? Message{T::PasteNeedsHeader, {CsvColumns().join(QStringLiteral(", "))}}
+                           ? Message{T::PasteNeedsHeader, {csvColumns().join(QStringLiteral(", "))}}
                            : read.error;
         return pasted;
     }

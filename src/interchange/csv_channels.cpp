@@ -18,8 +18,8 @@
 
 namespace zelk7m {
 
-const QStringList& CsvColumns() {
-    static const QStringList columns = {
+const QStringList& csvColumns() {
+    static const QStringList kColumns = {
         QStringLiteral("Location"),     QStringLiteral("Name"),       QStringLiteral("Frequency"),
         QStringLiteral("Duplex"),       QStringLiteral("Offset"),     QStringLiteral("Tone"),
         QStringLiteral("rToneFreq"),    QStringLiteral("cToneFreq"),  QStringLiteral("DtcsCode"),
@@ -27,7 +27,7 @@ const QStringList& CsvColumns() {
         QStringLiteral("Mode"),         QStringLiteral("TStep"),      QStringLiteral("Skip"),
         QStringLiteral("Power"),        QStringLiteral("Comment"),    QStringLiteral("URCALL"),
         QStringLiteral("RPT1CALL"),     QStringLiteral("RPT2CALL"),   QStringLiteral("DVCODE")};
-    return columns;
+    return kColumns;
 }
 
 namespace {
@@ -65,11 +65,11 @@ struct ToneParts {
 
 ToneParts partsOf(int code) {
     ToneParts p;
-    const QString text = ToneText(code);
+    const QString text = toneText(code);
     if (code >= 1 && code <= 50) {
         p.kind = ToneKind::Ctcss;
         p.ctcss = text;
-    } else if (code >= 51 && code < ToneCount) {
+    } else if (code >= 51 && code < kToneCount) {
         p.kind = ToneKind::Dcs;
         p.dcs = text.mid(1, 3);
         p.polarity = text.endsWith(QLatin1Char('I')) ? QLatin1Char('R') : QLatin1Char('N');
@@ -77,14 +77,14 @@ ToneParts partsOf(int code) {
     return p;
 }
 
-const QString defaultCtcss = QStringLiteral("88.5");
-const QString defaultDcs = QStringLiteral("023");
+const QString kDefaultCtcss = QStringLiteral("88.5");
+const QString kDefaultDcs = QStringLiteral("023");
 
 // Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode.
 QStringList toneColumns(int txCode, int rxCode) {
     const ToneParts tx = partsOf(txCode);
     const ToneParts rx = partsOf(rxCode);
-    QString mode, r = defaultCtcss, c = defaultCtcss, dtcs = defaultDcs, rxDtcs = defaultDcs;
+    QString mode, r = kDefaultCtcss, c = kDefaultCtcss, dtcs = kDefaultDcs, rxDtcs = kDefaultDcs;
     QString polarity = QStringLiteral("NN"), cross = QStringLiteral("Tone->Tone");
     if (tx.kind == ToneKind::None && rx.kind == ToneKind::None) {
     } else if (tx.kind == ToneKind::Ctcss && rx.kind == ToneKind::None) {
@@ -117,7 +117,7 @@ QStringList toneColumns(int txCode, int rxCode) {
 }
 
 QString text6(QByteArrayView field) {
-    return QString::fromLatin1(FormatFixed(NumberOrZero(TrimAtNul(field)), 6));
+    return QString::fromLatin1(formatFixed(numberOrZero(trimAtNul(field)), 6));
 }
 
 QString stepText(int rxStep) {
@@ -128,22 +128,22 @@ QString stepText(int rxStep) {
 
 QStringList exportRow(const ChannelRecord& ch, const RadioData& data) {
     QString duplex, offset = QStringLiteral("0.000000");
-    if (ch.ChTxStop != 0) {
+    if (ch.chTxStop != 0) {
         duplex = QStringLiteral("off");
-    } else if (ch.Duplex == 1 || ch.Duplex == 2) {
-        duplex = ch.Duplex == 1 ? QStringLiteral("-") : QStringLiteral("+");
-        offset = text6(ch.OffsetFreq.view());
+    } else if (ch.duplex == 1 || ch.duplex == 2) {
+        duplex = ch.duplex == 1 ? QStringLiteral("-") : QStringLiteral("+");
+        offset = text6(ch.offsetFreq.view());
     }
     // The name is the row's only free text: a spreadsheet must not run it as
     // a formula. Every other cell is a number or a word of the format ("-"
     // is a duplex) and is written as it is.
-    QStringList row = {QString::number(ch.ChNo),
-                       GuardFormulaCell(AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view()))),
-                       text6(ch.RxFreq.view()), duplex, offset};
-    row << toneColumns(ch.TxTone, ch.RxTone);
-    row << (ch.Spacing == 0 ? QStringLiteral("NFM") : QStringLiteral("FM"))
-        << stepText(data.Options.RxStep) << (ch.ScanAdd == 0 ? QStringLiteral("S") : QString())
-        << (ch.TxPower == 0 ? QStringLiteral("1.0W") : QStringLiteral("5.0W"));
+    QStringList row = {QString::number(ch.chNo),
+                       guardFormulaCell(AnsiCodec::toUnicode(trimAtNul(ch.chName.view()))),
+                       text6(ch.rxFreq.view()), duplex, offset};
+    row << toneColumns(ch.txTone, ch.rxTone);
+    row << (ch.spacing == 0 ? QStringLiteral("NFM") : QStringLiteral("FM"))
+        << stepText(data.options.rxStep) << (ch.scanAdd == 0 ? QStringLiteral("S") : QString())
+        << (ch.txPower == 0 ? QStringLiteral("1.0W") : QStringLiteral("5.0W"));
     row << QString() << QString() << QString() << QString() << QString();
     return row;
 }
@@ -160,7 +160,7 @@ struct HeaderMap {
         at.fill(-1);
         for (int c = 0; c < ColumnCount; ++c)
             for (int i = 0; i < header.size(); ++i)
-                if (header[i].trimmed().compare(CsvColumns()[c], Qt::CaseInsensitive) == 0) {
+                if (header[i].trimmed().compare(csvColumns()[c], Qt::CaseInsensitive) == 0) {
                     at[c] = i;
                     size = std::max(size, i + 1);
                     if (c == ColLocation || c == ColFrequency) required = std::max(required, i + 1);
@@ -181,14 +181,14 @@ struct ChannelTable {
 };
 
 ChannelTable readChannelTable(QByteArrayView bytes) {
-    ChannelTable table{ParseCsvText(bytes), std::nullopt, false};
+    ChannelTable table{parseCsvText(bytes), std::nullopt, false};
     if (!table.text.ok || table.text.records.isEmpty()) return table;
     HeaderMap commas(table.text.records.first().fields);
     if (commas.has(ColFrequency)) {
         table.header = commas;
         return table;
     }
-    CsvText semicolons = ParseCsvText(bytes, QLatin1Char(';'));
+    CsvText semicolons = parseCsvText(bytes, QLatin1Char(';'));
     if (!semicolons.ok || semicolons.records.isEmpty()) return table;
     HeaderMap header(semicolons.records.first().fields);
     if (!header.has(ColFrequency)) return table;
@@ -206,7 +206,7 @@ struct Row {
     QString location; // as written
     int wanted = 0;   // 1..128, or 0 for another Location
     double rx = 0;
-    QByteArray offset = FormatMHz(0);
+    QByteArray offset = formatMHz(0);
     int duplex = 0;
     bool txStop = false;
     int rxTone = 0;
@@ -240,7 +240,7 @@ class RowReader {
         const int i = header_.at[c];
         if (i < 0) return missing;
         if (i >= record_.fields.size()) return {};
-        QString cell = UnguardFormulaCell(record_.fields[i]).trimmed();
+        QString cell = unguardFormulaCell(record_.fields[i]).trimmed();
         if (decimalComma_ && isNumberColumn(c)) cell.replace(QLatin1Char(','), QLatin1Char('.'));
         return cell;
     }
@@ -262,7 +262,7 @@ Skipped skip(T text, QStringList args = {}) {
 }
 
 QString mhz(double value) {
-    return QString::fromLatin1(FormatMHz(value));
+    return QString::fromLatin1(formatMHz(value));
 }
 
 std::variant<Row, Skipped> RowReader::read() {
@@ -276,7 +276,7 @@ std::variant<Row, Skipped> RowReader::read() {
     row.location = field(ColLocation);
     bool ok = false;
     const int location = row.location.toInt(&ok);
-    row.wanted = ok && location >= 1 && location <= MaxChannels ? location : 0;
+    row.wanted = ok && location >= 1 && location <= kMaxChannels ? location : 0;
     for (auto step : {&RowReader::readFrequencies, &RowReader::readTones, &RowReader::readOthers})
         if (std::optional<Skipped> s = (this->*step)(row)) return *s;
     return row;
@@ -284,12 +284,12 @@ std::variant<Row, Skipped> RowReader::read() {
 
 std::optional<Skipped> RowReader::readFrequencies(Row& row) {
     const QString written = field(ColFrequency);
-    const std::optional<double> rx = ParseNumber(written);
+    const std::optional<double> rx = parseNumber(written);
     if (!rx) return skip(T::RowFreqText, {written});
     // The band limits and the frequency grid of a typed frequency, but a
     // frequency outside the band skips the row rather than moving it.
-    const CheckedFreq checked = CheckFreq(*rx, limits_);
-    if (checked.outOfRange) return skip(T::RowFreqBand, {written, limits_.BandText});
+    const CheckedFreq checked = checkFreq(*rx, limits_);
+    if (checked.outOfRange) return skip(T::RowFreqBand, {written, limits_.bandText});
     row.rx = checked.value;
     if (std::abs(row.rx - *rx) > 1e-7)
         row.changes << Message{T::RowSnapped, {written, mhz(row.rx)}};
@@ -304,7 +304,7 @@ std::optional<Skipped> RowReader::readFrequencies(Row& row) {
     if (duplex != QLatin1String("+") && duplex != QLatin1String("-") &&
         duplex != QLatin1String("split"))
         return skip(T::RowDuplex, {field(ColDuplex)});
-    const std::optional<double> offset = ParseNumber(offsetText);
+    const std::optional<double> offset = parseNumber(offsetText);
     if (!offset) return skip(T::RowOffsetText, {offsetText});
     if (duplex == QLatin1String("split")) return readTransmit(row, *offset, offsetText);
     if (*offset == 0) {
@@ -319,30 +319,30 @@ std::optional<Skipped> RowReader::readFrequencies(Row& row) {
 // Sets duplex and offset for a transmit frequency; one outside the band
 // makes a receive-only channel rather than a transmission somewhere else.
 std::optional<Skipped> RowReader::readTransmit(Row& row, double tx, const QString& written) {
-    const CheckedFreq checked = CheckFreq(tx, limits_);
+    const CheckedFreq checked = checkFreq(tx, limits_);
     if (checked.outOfRange) {
         row.txStop = true;
-        row.changes << Message{T::RowTxOutside, {written, limits_.BandText}};
+        row.changes << Message{T::RowTxOutside, {written, limits_.bandText}};
         return std::nullopt;
     }
     if (std::abs(checked.value - tx) > 1e-7)
         row.changes << Message{T::RowTxSnapped, {written, mhz(checked.value)}};
-    const TransmitShift shift = ShiftBetween(row.rx, checked.value);
+    const TransmitShift shift = shiftBetween(row.rx, checked.value);
     row.duplex = shift.duplex;
     row.offset = shift.offset;
     return std::nullopt;
 }
 
 std::optional<Skipped> RowReader::ctcss(const QString& text, int& code) const {
-    static const std::array<double, 51> hertz = [] {
+    static const std::array<double, 51> kHertz = [] {
         std::array<double, 51> h{};
         for (int c = 1; c <= 50; ++c)
-            h[c] = NumberOrZero(ToneText(c).toLatin1());
+            h[c] = numberOrZero(toneText(c).toLatin1());
         return h;
     }();
-    if (const std::optional<double> hz = ParseNumber(text))
+    if (const std::optional<double> hz = parseNumber(text))
         for (int c = 1; c <= 50; ++c)
-            if (std::abs(hertz[c] - *hz) < 0.05) {
+            if (std::abs(kHertz[c] - *hz) < 0.05) {
                 code = c;
                 return std::nullopt;
             }
@@ -355,7 +355,7 @@ std::optional<Skipped> RowReader::dcs(const QString& text, QChar polarity, int& 
     if (polarity != QLatin1Char('N') && polarity != QLatin1Char('R'))
         return skip(T::RowPolarity, {field(ColDtcsPolarity)});
     const int normal = ok && number >= 0
-                           ? ToneCodeOf(QStringLiteral("D%1N").arg(number, 3, 10, QLatin1Char('0')))
+                           ? toneCodeOf(QStringLiteral("D%1N").arg(number, 3, 10, QLatin1Char('0')))
                            : -1;
     if (normal < 0) return skip(T::RowDcs, {text});
     code = polarity == QLatin1Char('R') ? normal + 116 : normal;
@@ -382,7 +382,7 @@ std::optional<Skipped> RowReader::readTones(Row& row) {
         int rCode = 0;
         if (!r.isEmpty() && (ctcss(r, rCode) || rCode != row.rxTone))
             row.changes << Message{T::RowToneDiffers,
-                                   {r, field(ColCToneFreq), ToneText(row.rxTone)}};
+                                   {r, field(ColCToneFreq), toneText(row.rxTone)}};
         return std::nullopt;
     }
     if (mode.compare(QLatin1String("DTCS"), Qt::CaseInsensitive) == 0) {
@@ -413,9 +413,9 @@ std::optional<int> powerLevel(const QString& text) {
     if (t == QLatin1String("HIGH") || t == QLatin1String("H")) return 1;
     if (t == QLatin1String("LOW") || t == QLatin1String("L")) return 0;
     const std::optional<double> watts =
-        ParseNumber(t.endsWith(QLatin1Char('W')) ? t.chopped(1) : t);
+        parseNumber(t.endsWith(QLatin1Char('W')) ? t.chopped(1) : t);
     if (!watts || *watts < 0) return std::nullopt;
-    return *watts < CsvPowerThresholdWatts ? 0 : 1;
+    return *watts < kCsvPowerThresholdWatts ? 0 : 1;
 }
 
 std::optional<Skipped> RowReader::readOthers(Row& row) {
@@ -430,7 +430,7 @@ std::optional<Skipped> RowReader::readOthers(Row& row) {
     }
     if (header_.has(ColName)) {
         const QString written = field(ColName);
-        row.name = RadioChannelName(written);
+        row.name = radioChannelName(written);
         if (*row.name != written) row.changes << Message{T::RowName, {written, *row.name}};
     }
     if (header_.has(ColSkip))
@@ -451,21 +451,21 @@ std::optional<Skipped> RowReader::readOthers(Row& row) {
 // the file's pair as it stands (neither follows the other).
 ChannelRecord channelOf(const Row& row, int number, const RadioData& base) {
     using F = ChannelField;
-    const QByteArray rxText = FormatMHz(row.rx);
+    const QByteArray rxText = formatMHz(row.rx);
     const ChannelRecord* old = base.findChannel(number);
-    ChannelRecord ch = old ? *old : NewChannelRecord(rxText, number, base.Dtmf.DecodeType);
-    ch.ChNo = qint16(number);
-    ch.ChUsed = 1;
+    ChannelRecord ch = old ? *old : newChannelRecord(rxText, number, base.dtmf.decodeType);
+    ch.chNo = qint16(number);
+    ch.chUsed = 1;
     const auto set = [&ch](F field, int value) {
-        SetChannelField(ch, field, QString::number(value));
+        setChannelField(ch, field, QString::number(value));
     };
-    SetChannelField(ch, F::RxFrequency, QString::fromLatin1(rxText),
+    setChannelField(ch, F::RxFrequency, QString::fromLatin1(rxText),
                     QString::fromLatin1(row.offset), row.duplex);
     set(F::TxStop, row.txStop ? 1 : 0);
-    ch.RxTone = qint16(row.rxTone);
-    ch.TxTone = qint16(row.txTone);
-    HoldBusyLockoutToTone(ch);
-    if (row.name) SetChannelField(ch, F::Name, *row.name);
+    ch.rxTone = qint16(row.rxTone);
+    ch.txTone = qint16(row.txTone);
+    holdBusyLockoutToTone(ch);
+    if (row.name) setChannelField(ch, F::Name, *row.name);
     if (row.spacing) set(F::Spacing, *row.spacing);
     if (row.scanAdd) set(F::ScanAdd, *row.scanAdd);
     if (row.power) set(F::TxPower, *row.power);
@@ -480,7 +480,7 @@ std::vector<int> placeRows(const QList<Row>& rows, bool renumber, QList<ImportNo
         notes << ImportNote{row.line, 0, true, {T::RowNoRoom, {}}};
     };
     auto lowestFree = [&] {
-        for (int n = 1; n <= MaxChannels; ++n)
+        for (int n = 1; n <= kMaxChannels; ++n)
             if (!takenBy.count(n)) return n;
         return 0;
     };
@@ -522,7 +522,7 @@ struct Header {
 
 } // namespace
 
-QString RadioChannelName(const QString& name) {
+QString radioChannelName(const QString& name) {
     QString out;
     for (QChar c : name.normalized(QString::NormalizationForm_KD)) {
         if (c.unicode() > 0x7F) continue; // accents and other scripts
@@ -535,32 +535,32 @@ QString RadioChannelName(const QString& name) {
     return out;
 }
 
-QByteArray ExportChannelsCsv(const RadioData& data) {
+QByteArray exportChannelsCsv(const RadioData& data) {
     std::vector<const ChannelRecord*> channels;
     for (int i = 0; i < data.usedChannels(); ++i)
-        channels.push_back(&data.Channels[i]);
+        channels.push_back(&data.channels[i]);
     std::stable_sort(
         channels.begin(), channels.end(),
-        [](const ChannelRecord* a, const ChannelRecord* b) { return a->ChNo < b->ChNo; });
-    QByteArray out = CsvLine(CsvColumns());
+        [](const ChannelRecord* a, const ChannelRecord* b) { return a->chNo < b->chNo; });
+    QByteArray out = csvLine(csvColumns());
     out.reserve(160 * qsizetype(channels.size() + 1));
     for (const ChannelRecord* ch : channels)
-        out += CsvLine(exportRow(*ch, data));
+        out += csvLine(exportRow(*ch, data));
     return out;
 }
 
 QString ImportNote::render(int langIndex) const {
     Message shown = reason;
     for (QString& arg : shown.args)
-        arg = ShowControlCharacters(arg);
+        arg = showControlCharacters(arg);
     const QString why = shown.render(langIndex);
     if (skipped)
-        return FillPlaceholders(TxtIn(T::NoteSkipped, langIndex), {QString::number(line), why});
-    return FillPlaceholders(TxtIn(T::NoteChanged, langIndex),
+        return fillPlaceholders(txtIn(T::NoteSkipped, langIndex), {QString::number(line), why});
+    return fillPlaceholders(txtIn(T::NoteChanged, langIndex),
                             {QString::number(line), QString::number(channel), why});
 }
 
-CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
+CsvImport importChannelsCsv(QByteArrayView bytes, const RadioData& base,
                             const RadioIdentity& identity, const CsvImportOptions& options) {
     CsvImport result;
     result.data = base;
@@ -581,7 +581,7 @@ CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
     const HeaderMap& header = *table.header;
     result.ok = true;
 
-    const FreqLimits limits = FreqLimits::of(identity, base.Options.BandExtension);
+    const FreqLimits limits = FreqLimits::of(identity, base.options.bandExtension);
     QList<Row> rows;
     for (qsizetype i = 1; i < text.records.size(); ++i) {
         const CsvRecord& record = text.records[i];
@@ -604,33 +604,33 @@ CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
             result.notes << ImportNote{rows[i].line, numbers[i], false, change};
     }
     std::sort(channels.begin(), channels.end(),
-              [](const ChannelRecord& a, const ChannelRecord& b) { return a.ChNo < b.ChNo; });
-    std::copy(channels.begin(), channels.end(), result.data.Channels.begin());
-    result.data.ChannelCount = qint16(channels.size());
+              [](const ChannelRecord& a, const ChannelRecord& b) { return a.chNo < b.chNo; });
+    std::copy(channels.begin(), channels.end(), result.data.channels.begin());
+    result.data.channelCount = qint16(channels.size());
     result.imported = int(channels.size());
-    AfterChannelListChange(result.data);
+    afterChannelListChange(result.data);
     std::stable_sort(result.notes.begin(), result.notes.end(),
                      [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
     return result;
 }
 
-std::optional<int> BandHoldingMostRows(QByteArrayView bytes) {
+std::optional<int> bandHoldingMostRows(QByteArrayView bytes) {
     const ChannelTable table = readChannelTable(bytes);
     if (!table.header) return std::nullopt;
     const CsvText& text = table.text;
     const int column = table.header->at[ColFrequency];
-    std::array<int, BandCount> counts{};
+    std::array<int, kBandCount> counts{};
     for (qsizetype i = 1; i < text.records.size(); ++i) {
         const QStringList& fields = text.records[i].fields;
         if (column >= fields.size()) continue;
         QString cell = fields[column].trimmed();
         if (table.decimalComma) cell.replace(QLatin1Char(','), QLatin1Char('.'));
-        const std::optional<double> f = ParseNumber(cell);
+        const std::optional<double> f = parseNumber(cell);
         if (!f) continue;
-        for (int band = 0; band < BandCount; ++band) {
+        for (int band = 0; band < kBandCount; ++band) {
             RadioIdentity id;
             id.setBandIndex(band);
-            if (*f >= id.BandLowMHz && *f <= id.BandHighMHz) ++counts[band];
+            if (*f >= id.bandLowMHz && *f <= id.bandHighMHz) ++counts[band];
         }
     }
     int best = 3;

@@ -18,14 +18,14 @@ namespace zelk7m {
 // tool: Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,
 // DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,
 // URCALL,RPT1CALL,RPT2CALL,DVCODE.
-const QStringList& CsvColumns();
+const QStringList& csvColumns();
 
 // Transmit power in the Power column: High is written 5.0W and Low 1.0W; on
 // reading, a level below 3 W (or "Low", "L") is Low and anything else High.
-inline constexpr double CsvPowerThresholdWatts = 3.0;
+inline constexpr double kCsvPowerThresholdWatts = 3.0;
 
 // One row per channel in use, in channel number order, CRLF line ends, UTF-8.
-QByteArray ExportChannelsCsv(const RadioData& data);
+QByteArray exportChannelsCsv(const RadioData& data);
 
 // A row of an import that was skipped or changed on the way in.
 struct ImportNote {
@@ -59,15 +59,15 @@ struct CsvImport {
 // rows. Fields the file has no column for keep what the base's channel of
 // that number holds (or a new channel's defaults); columns a short row does
 // not reach are empty. Rows the radio cannot take are skipped with a note.
-CsvImport ImportChannelsCsv(QByteArrayView bytes, const RadioData& base,
+CsvImport importChannelsCsv(QByteArrayView bytes, const RadioData& base,
                             const RadioIdentity& identity, const CsvImportOptions& options);
 
 // The band (index 0-3) that holds the most receive frequencies of a channel
 // list, nothing when none does. Ties go to 144 - 146 MHz, then the lower index.
-std::optional<int> BandHoldingMostRows(QByteArrayView bytes);
+std::optional<int> bandHoldingMostRows(QByteArrayView bytes);
 
 // A name as the radio can show it: capitals and digits, at most 6; accented
 // letters lose their accents, other characters are dropped.
-QString RadioChannelName(const QString& name);
+QString radioChannelName(const QString& name);
 
 } // namespace zelk7m

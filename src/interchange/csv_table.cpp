@@ -83,7 +83,7 @@ int splitRecords(const QString& text, QChar separator, QList<CsvRecord>& records
 
 } // namespace
 
-CsvText ParseCsvText(QByteArrayView bytes, QChar separator) {
+CsvText parseCsvText(QByteArrayView bytes, QChar separator) {
     CsvText result;
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) {
@@ -102,7 +102,7 @@ CsvText ParseCsvText(QByteArrayView bytes, QChar separator) {
     return result;
 }
 
-QByteArray CsvLine(const QStringList& fields) {
+QByteArray csvLine(const QStringList& fields) {
     QString line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) line += QLatin1Char(',');

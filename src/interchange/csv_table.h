@@ -29,10 +29,10 @@ struct CsvText {
 // write decimal commas separate by semicolons). Blank lines are left out.
 // Fails on NUL bytes (binary data) and on a quoted field that never closes
 // (a file cut off), naming the line.
-CsvText ParseCsvText(QByteArrayView bytes, QChar separator = QLatin1Char(','));
+CsvText parseCsvText(QByteArrayView bytes, QChar separator = QLatin1Char(','));
 
 // One CSV line with CRLF: fields holding a comma, a quote or a line break
 // are quoted.
-QByteArray CsvLine(const QStringList& fields);
+QByteArray csvLine(const QStringList& fields);
 
 } // namespace zelk7m

@@ -32,6 +32,6 @@ struct Problem {
 // Setup, DTMF, scan, broadcast radio) whose value its list does not offer.
 // Channel problems come in channel order, then those of the whole data, then
 // the settings.
-QList<Problem> CheckData(const RadioData& data, const RadioIdentity& identity);
+QList<Problem> checkData(const RadioData& data, const RadioIdentity& identity);
 
 } // namespace zelk7m

@@ -37,7 +37,7 @@ struct Collector {
     }
     template <int N> void operator()(const char* name, const FixedText<N>& t, FieldKind) {
         out << Shown{QString::fromLatin1(name), QLatin1Char('"') +
-                                                    AnsiCodec::toUnicode(TrimAtNul(t.view())) +
+                                                    AnsiCodec::toUnicode(trimAtNul(t.view())) +
                                                     QLatin1Char('"')};
     }
 };
@@ -66,7 +66,7 @@ void compareStored(const QList<Shown>& a, const QList<Shown>& b, const std::set<
 
 QList<Shown> channelFields(const ChannelRecord& ch) {
     QList<Shown> fields;
-    VisitChannelFields(ch, Collector{fields});
+    visitChannelFields(ch, Collector{fields});
     return fields;
 }
 
@@ -75,23 +75,23 @@ QList<Shown> channelFields(const ChannelRecord& ch) {
 RadioImage imageOf(const RadioData& data) {
     RadioData copy = data;
     RadioImage image;
-    EncodeImage(copy, RadioIdentity(), image);
+    encodeImage(copy, RadioIdentity(), image);
     return image;
 }
 
 std::map<int, const ChannelRecord*> channelsByNumber(const RadioData& data) {
     std::map<int, const ChannelRecord*> byNumber;
     for (int i = 0; i < data.usedChannels(); ++i)
-        if (data.Channels[i].ChNo >= 1 && data.Channels[i].ChNo <= MaxChannels)
-            byNumber.emplace(data.Channels[i].ChNo, &data.Channels[i]);
+        if (data.channels[i].chNo >= 1 && data.channels[i].chNo <= kMaxChannels)
+            byNumber.emplace(data.channels[i].chNo, &data.channels[i]);
     return byNumber;
 }
 
 // A channel only one side has, as the grid would first show it.
 QString channelSummary(const ChannelRecord& ch) {
-    const QString name = AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view()));
+    const QString name = AnsiCodec::toUnicode(trimAtNul(ch.chName.view()));
     const QString rx =
-        QString::fromLatin1(FormatFixed(NumberOrZero(TrimAtNul(ch.RxFreq.view())), 6));
+        QString::fromLatin1(formatFixed(numberOrZero(trimAtNul(ch.rxFreq.view())), 6));
     return name.isEmpty() ? rx : rx + QLatin1Char(' ') + name;
 }
 
@@ -107,7 +107,7 @@ void addKept(const QString& where, const std::vector<KeptValue>& values, QList<D
     for (const KeptValue& v : values) {
         if (v.first == v.second) continue;
         Difference d = at(-1, where);
-        d.field = TxtIn(v.label, lang);
+        d.field = txtIn(v.label, lang);
         d.first = v.first;
         d.second = v.second;
         out << d;
@@ -115,7 +115,7 @@ void addKept(const QString& where, const std::vector<KeptValue>& values, QList<D
 }
 
 QString entry(int value, std::initializer_list<T> words, int lang) {
-    if (value >= 0 && value < int(words.size())) return TxtIn(words.begin()[value], lang);
+    if (value >= 0 && value < int(words.size())) return txtIn(words.begin()[value], lang);
     return QString::number(value);
 }
 
@@ -125,14 +125,14 @@ QString tenths(int value) {
 
 void compareModel(const ModelBlock& a, const ModelBlock& b, int lang, QList<Difference>& out) {
     auto band = [](int code) {
-        return code >= 0 && code < BandCount ? BandTextOf(code) : QString::number(code);
+        return code >= 0 && code < kBandCount ? bandTextOf(code) : QString::number(code);
     };
     auto code = [](const ModelBlock& m) {
-        return QLatin1Char('"') + QString::fromLatin1(TrimAtNul(m.ModelCodeText.view())) +
+        return QLatin1Char('"') + QString::fromLatin1(trimAtNul(m.modelCodeText.view())) +
                QLatin1Char('"');
     };
-    addKept(TxtIn(T::ModelInformation, lang),
-            {{T::Model, code(a), code(b)}, {T::ReportBand, band(a.BandCode), band(b.BandCode)}},
+    addKept(txtIn(T::ModelInformation, lang),
+            {{T::Model, code(a), code(b)}, {T::ReportBand, band(a.bandCode), band(b.bandCode)}},
             out, lang);
 }
 
@@ -141,16 +141,16 @@ void compareScan(const ScanSettings& a, const ScanSettings& b, int lang, QList<D
     auto revert = [lang](int v) {
         return entry(v, {T::Selected, T::SelectedTalkBack, T::Priority, T::PriorityTalkBack}, lang);
     };
-    addKept(TxtIn(T::ScanInformation, lang),
+    addKept(txtIn(T::ScanInformation, lang),
             {
-                {T::Priority, priority(a.ScanPriority), priority(b.ScanPriority)},
-                {T::PriorityChannel, QString::number(a.PriorityChannel),
-                 QString::number(b.PriorityChannel)},
-                {T::LookBackA, tenths(a.LookBackTimeA), tenths(b.LookBackTimeA)},
-                {T::LookBackB, tenths(a.LookBackTimeB), tenths(b.LookBackTimeB)},
-                {T::RevertChannel, revert(a.RevertChannel), revert(b.RevertChannel)},
-                {T::DropoutDelay, tenths(a.DropoutDelayTime), tenths(b.DropoutDelayTime)},
-                {T::TxDwell, tenths(a.TxDwellTime), tenths(b.TxDwellTime)},
+                {T::Priority, priority(a.scanPriority), priority(b.scanPriority)},
+                {T::PriorityChannel, QString::number(a.priorityChannel),
+                 QString::number(b.priorityChannel)},
+                {T::LookBackA, tenths(a.lookBackTimeA), tenths(b.lookBackTimeA)},
+                {T::LookBackB, tenths(a.lookBackTimeB), tenths(b.lookBackTimeB)},
+                {T::RevertChannel, revert(a.revertChannel), revert(b.revertChannel)},
+                {T::DropoutDelay, tenths(a.dropoutDelayTime), tenths(b.dropoutDelayTime)},
+                {T::TxDwell, tenths(a.txDwellTime), tenths(b.txDwellTime)},
             },
             out, lang);
 }
@@ -175,12 +175,12 @@ void compareChannelRecords(const ChannelRecord& a, const ChannelRecord& b, int c
 // from the codes: by their data file names.
 void compareReservedBlocks(const RadioData& a, const RadioData& b, QList<Difference>& out) {
     QList<std::pair<QString, QList<Shown>>> blocksB;
-    VisitSettingsBlocks(b, [&](const char* name, auto visitFields) {
+    visitSettingsBlocks(b, [&](const char* name, auto visitFields) {
         blocksB.append({QString::fromLatin1(name), {}});
         visitFields(Collector{blocksB.last().second});
     });
     int i = 0;
-    VisitSettingsBlocks(a, [&](const char* name, auto visitFields) {
+    visitSettingsBlocks(a, [&](const char* name, auto visitFields) {
         const QString block = QString::fromLatin1(name);
         QList<Shown> fields;
         visitFields(Collector{fields});
@@ -203,28 +203,28 @@ QString Difference::render(int langIndex, const QString& firstName,
                            const QString& secondName) const {
     switch (side) {
     case Side::OnlyFirst:
-        return FillPlaceholders(TxtIn(T::DiffOnlyIn, langIndex), {where, firstName, first});
+        return fillPlaceholders(txtIn(T::DiffOnlyIn, langIndex), {where, firstName, first});
     case Side::OnlySecond:
-        return FillPlaceholders(TxtIn(T::DiffOnlyIn, langIndex), {where, secondName, second});
+        return fillPlaceholders(txtIn(T::DiffOnlyIn, langIndex), {where, secondName, second});
     case Side::Both:
         break;
     }
     if (field.isEmpty())
-        return FillPlaceholders(TxtIn(T::DiffValues, langIndex), {where, first, second});
-    return FillPlaceholders(TxtIn(T::DiffField, langIndex), {where, field, first, second});
+        return fillPlaceholders(txtIn(T::DiffValues, langIndex), {where, first, second});
+    return fillPlaceholders(txtIn(T::DiffField, langIndex), {where, field, first, second});
 }
 
-QList<Difference> DiffData(const RadioData& first, const RadioData& second, int langIndex) {
+QList<Difference> diffData(const RadioData& first, const RadioData& second, int langIndex) {
     const auto a = channelsByNumber(first);
     const auto b = channelsByNumber(second);
     auto whereOf = [langIndex](int n) {
-        return n == 0 ? TxtIn(T::DiffVfo, langIndex)
-                      : FillPlaceholders(TxtIn(T::DiffChannel, langIndex), {QString::number(n)});
+        return n == 0 ? txtIn(T::DiffVfo, langIndex)
+                      : fillPlaceholders(txtIn(T::DiffChannel, langIndex), {QString::number(n)});
     };
 
     QList<Difference> channels;
-    compareChannelRecords(first.Vfo, second.Vfo, 0, whereOf(0), channels);
-    for (int n = 1; n <= MaxChannels; ++n) {
+    compareChannelRecords(first.vfo, second.vfo, 0, whereOf(0), channels);
+    for (int n = 1; n <= kMaxChannels; ++n) {
         const auto ia = a.find(n), ib = b.find(n);
         if (ia != a.end() && ib != b.end()) {
             compareChannelRecords(*ia->second, *ib->second, n, whereOf(n), channels);
@@ -238,8 +238,8 @@ QList<Difference> DiffData(const RadioData& first, const RadioData& second, int 
     }
 
     QList<Difference> settings;
-    compareModel(first.Model, second.Model, langIndex, settings);
-    for (const MemoryDifference& m : CompareMemory(imageOf(first), imageOf(second), langIndex)) {
+    compareModel(first.model, second.model, langIndex, settings);
+    for (const MemoryDifference& m : compareMemory(imageOf(first), imageOf(second), langIndex)) {
         // A channel only one side has is one line, not one per value.
         if (m.channel > 0 && (!a.count(m.channel) || !b.count(m.channel))) continue;
         Difference d = at(m.channel, m.where);
@@ -250,10 +250,10 @@ QList<Difference> DiffData(const RadioData& first, const RadioData& second, int 
         d.reserved = m.reserved;
         (m.channel >= 0 ? channels : settings) << d;
     }
-    compareScan(first.Scan, second.Scan, langIndex, settings);
-    addKept(TxtIn(T::RadioSetting, langIndex),
-            {{T::FmWorkChannel2, QString::number(first.Fm.FmWorkChannel2 + 1),
-              QString::number(second.Fm.FmWorkChannel2 + 1)}},
+    compareScan(first.scan, second.scan, langIndex, settings);
+    addKept(txtIn(T::RadioSetting, langIndex),
+            {{T::FmWorkChannel2, QString::number(first.fm.fmWorkChannel2 + 1),
+              QString::number(second.fm.fmWorkChannel2 + 1)}},
             settings, langIndex);
     compareReservedBlocks(first, second, settings);
 
@@ -266,10 +266,10 @@ QList<Difference> DiffData(const RadioData& first, const RadioData& second, int 
     return channels + settings;
 }
 
-QList<Difference> SettingsDifferences(const RadioData& before, const RadioData& after,
+QList<Difference> settingsDifferences(const RadioData& before, const RadioData& after,
                                       int langIndex) {
     QList<Difference> out;
-    for (const Difference& d : DiffData(before, after, langIndex))
+    for (const Difference& d : diffData(before, after, langIndex))
         if (d.channel < 0) out << d;
     return out;
 }

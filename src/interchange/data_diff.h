@@ -45,11 +45,11 @@ struct Difference {
 // channel, the reserved blocks) field by field. Channels come first in
 // number order (the VFO first), then the model, the settings by their place
 // in the radio's memory, the scan settings and the reserved blocks.
-QList<Difference> DiffData(const RadioData& first, const RadioData& second, int langIndex);
+QList<Difference> diffData(const RadioData& first, const RadioData& second, int langIndex);
 
 // The differences outside the channel list (settings, not channels or the
 // VFO): what an import changed besides the channels.
-QList<Difference> SettingsDifferences(const RadioData& before, const RadioData& after,
+QList<Difference> settingsDifferences(const RadioData& before, const RadioData& after,
                                       int langIndex);
 
 } // namespace zelk7m

@@ -10,7 +10,7 @@
 
 namespace zelk7m {
 
-InputBytes ReadInputFile(const QString& path, qint64 limit) {
+InputBytes readInputFile(const QString& path, qint64 limit) {
     InputBytes in;
     const QString file = path == QLatin1String("-") ? QStringLiteral("/dev/stdin") : path;
     // A regular file says its size at once; a pipe is read until it passes the limit.
@@ -20,7 +20,7 @@ InputBytes ReadInputFile(const QString& path, qint64 limit) {
         return in;
     }
     qint64 size = 0;
-    const FileResult read = ReadFileBytes(file, limit + 1, in.bytes, size);
+    const FileResult read = readFileBytes(file, limit + 1, in.bytes, size);
     if (!read.ok()) {
         in.error = Message{T::FileError, {}};
         in.detail = read.detail;

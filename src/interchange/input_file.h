@@ -13,8 +13,8 @@ namespace zelk7m {
 // Channel lists and data sets are small: a full CSV of 128 channels is
 // about 12 kB and the JSON of a data set about 100 kB. Larger inputs are
 // refused before they are read.
-inline constexpr qint64 CsvInputLimit = 4 * 1024 * 1024;
-inline constexpr qint64 JsonInputLimit = 16 * 1024 * 1024;
+inline constexpr qint64 kCsvInputLimit = 4 * 1024 * 1024;
+inline constexpr qint64 kJsonInputLimit = 16 * 1024 * 1024;
 
 struct InputBytes {
     QByteArray bytes;
@@ -23,6 +23,6 @@ struct InputBytes {
 };
 
 // The bytes of a file, or of standard input for "-", up to `limit`.
-InputBytes ReadInputFile(const QString& path, qint64 limit);
+InputBytes readInputFile(const QString& path, qint64 limit);
 
 } // namespace zelk7m

@@ -56,8 +56,8 @@ struct CodePage {
 };
 
 bool isFrequencyText(QByteArrayView text) {
-    const QByteArrayView t = TrimmedView(text);
-    return t.isEmpty() || ParseNumber(t).has_value();
+    const QByteArrayView t = trimmedView(text);
+    return t.isEmpty() || parseNumber(t).has_value();
 }
 
 // ---- Writing ------------------------------------------------------------------
@@ -127,7 +127,7 @@ class FieldWriter {
 
 void appendChannel(QByteArray& out, const ChannelRecord& ch, const CodePage& page) {
     out += '{';
-    VisitChannelFields(ch, FieldWriter(out, page, ", "));
+    visitChannelFields(ch, FieldWriter(out, page, ", "));
     out += '}';
 }
 
@@ -138,7 +138,7 @@ void appendChannelList(QByteArray& out, const char* name, const RadioData& data,
     out += "\": [";
     for (int i = from; i < to; ++i) {
         out += i == from ? "\n    " : ",\n    ";
-        appendChannel(out, data.Channels[i], page);
+        appendChannel(out, data.channels[i], page);
     }
     out += from < to ? "\n  ],\n" : "],\n";
 }
@@ -263,7 +263,7 @@ class DataReader {
         checkFormat();
         if (failure_) return;
         readChannels(data);
-        VisitSettingsBlocks(data, [&](const char* block, auto visitFields) {
+        visitSettingsBlocks(data, [&](const char* block, auto visitFields) {
             if (failure_) return;
             const QString key = QString::fromLatin1(block);
             const QJsonObject o = object({key});
@@ -272,7 +272,7 @@ class DataReader {
             visitFields(reader);
             reader.rejectUnknownKeys();
         });
-        data.FleetSync.PttIdSideTone = data.FleetSync.Spare;
+        data.fleetSync.pttIdSideTone = data.fleetSync.spare;
         if (failure_) return;
         const QStringList known = topKeys();
         for (const QString& key : root_.keys())
@@ -289,18 +289,18 @@ class DataReader {
                             QStringLiteral("channelCount"), QStringLiteral("channels"),
                             QStringLiteral("unusedEntries")};
         RadioData d;
-        VisitSettingsBlocks(d,
+        visitSettingsBlocks(d,
                             [&](const char* block, auto) { keys << QString::fromLatin1(block); });
         return keys;
     }
 
     void checkFormat() {
-        if (root_.value(QStringLiteral("format")).toString() != QLatin1String(JsonFormatName)) {
+        if (root_.value(QStringLiteral("format")).toString() != QLatin1String(kJsonFormatName)) {
             failure_ = Failure{{QStringLiteral("format")}, T::JsonNotData, {}};
             return;
         }
         const QJsonValue version = root_.value(QStringLiteral("version"));
-        if (version.toInt(-1) != JsonFormatVersion) {
+        if (version.toInt(-1) != kJsonFormatVersion) {
             failure_ = Failure{
                 {QStringLiteral("version")}, T::JsonVersion, {version.toVariant().toString()}};
             return;
@@ -327,7 +327,7 @@ class DataReader {
     void readChannel(const QStringList& path, const QJsonObject& o, ChannelRecord& ch) {
         if (failure_) return;
         FieldReader reader(o, path, page_, failure_);
-        VisitChannelFields(ch, reader);
+        visitChannelFields(ch, reader);
         reader.rejectUnknownKeys();
     }
 
@@ -342,7 +342,7 @@ class DataReader {
     }
 
     void readChannels(RadioData& data) {
-        readChannel({QStringLiteral("vfo")}, object({QStringLiteral("vfo")}), data.Vfo);
+        readChannel({QStringLiteral("vfo")}, object({QStringLiteral("vfo")}), data.vfo);
         const QJsonValue count = root_.value(QStringLiteral("channelCount"));
         if (failure_) return;
         if (count.isUndefined()) {
@@ -356,17 +356,17 @@ class DataReader {
                                {QStringLiteral("-32768"), QStringLiteral("32767")}};
             return;
         }
-        data.ChannelCount = qint16(count.toInt());
+        data.channelCount = qint16(count.toInt());
         const QJsonArray used = array(QStringLiteral("channels"), true);
         const QJsonArray unused = array(QStringLiteral("unusedEntries"), false);
         if (failure_) return;
         if (used.size() != data.usedChannels()) {
             failure_ = Failure{{QStringLiteral("channels")},
                                T::JsonChannelCount,
-                               {QString::number(data.ChannelCount), QString::number(used.size())}};
+                               {QString::number(data.channelCount), QString::number(used.size())}};
             return;
         }
-        if (used.size() + unused.size() > MaxChannels) {
+        if (used.size() + unused.size() > kMaxChannels) {
             failure_ = Failure{{QStringLiteral("unusedEntries")},
                                T::JsonTooManyEntries,
                                {QString::number(used.size() + unused.size())}};
@@ -377,10 +377,10 @@ class DataReader {
                                         std::pair{QStringLiteral("unusedEntries"), unused}})
             for (qsizetype k = 0; k < list.size() && !failure_; ++k) {
                 const QStringList path = {key, QStringLiteral("[%1]").arg(k)};
-                readChannel(path, object(path, list[k]), data.Channels[i++]);
+                readChannel(path, object(path, list[k]), data.channels[i++]);
             }
-        for (; i < MaxChannels; ++i)
-            data.Channels[i] = ChannelRecord{};
+        for (; i < kMaxChannels; ++i)
+            data.channels[i] = ChannelRecord{};
     }
 
     const QJsonObject& root_;
@@ -479,21 +479,21 @@ class LineFinder {
 
 } // namespace
 
-QByteArray ExportDataJson(const RadioData& data) {
+QByteArray exportDataJson(const RadioData& data) {
     const CodePage page = CodePage::current();
     QByteArray out;
     out.reserve(96 * 1024);
     out += "{\n  \"format\": \"";
-    out += JsonFormatName;
-    out += "\",\n  \"version\": " + QByteArray::number(JsonFormatVersion);
+    out += kJsonFormatName;
+    out += "\",\n  \"version\": " + QByteArray::number(kJsonFormatVersion);
     out += ",\n  \"textEncoding\": \"" + page.name + "\",\n";
     out += "  \"vfo\": ";
-    appendChannel(out, data.Vfo, page);
-    out += ",\n  \"channelCount\": " + QByteArray::number(data.ChannelCount) + ",\n";
+    appendChannel(out, data.vfo, page);
+    out += ",\n  \"channelCount\": " + QByteArray::number(data.channelCount) + ",\n";
     appendChannelList(out, "channels", data, 0, data.usedChannels(), page);
-    appendChannelList(out, "unusedEntries", data, data.usedChannels(), MaxChannels, page);
+    appendChannelList(out, "unusedEntries", data, data.usedChannels(), kMaxChannels, page);
     bool firstBlock = true;
-    VisitSettingsBlocks(data, [&](const char* block, auto visitFields) {
+    visitSettingsBlocks(data, [&](const char* block, auto visitFields) {
         out += firstBlock ? "  \"" : ",\n  \"";
         firstBlock = false;
         out += block;
@@ -505,7 +505,7 @@ QByteArray ExportDataJson(const RadioData& data) {
     return out;
 }
 
-JsonImport ImportDataJson(QByteArrayView bytes) {
+JsonImport importDataJson(QByteArrayView bytes) {
     JsonImport result;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
@@ -526,7 +526,7 @@ JsonImport ImportDataJson(QByteArrayView bytes) {
     const QJsonObject root = doc.object();
     DataReader(root, failure).read(result.data);
     if (failure) {
-        const int line = JsonLineOf(bytes, failure->path);
+        const int line = jsonLineOf(bytes, failure->path);
         result.error = {failure->text, QStringList{QString::number(line), pathText(failure->path)} +
                                            failure->args};
         return result;
@@ -535,7 +535,7 @@ JsonImport ImportDataJson(QByteArrayView bytes) {
     return result;
 }
 
-int JsonLineOf(QByteArrayView json, const QStringList& path) {
+int jsonLineOf(QByteArrayView json, const QStringList& path) {
     return LineFinder(json).find(path, 0);
 }
 

@@ -3,7 +3,7 @@
 
 namespace zelk7m {
 
-QString FillPlaceholders(const QString& pattern, const QStringList& args) {
+QString fillPlaceholders(const QString& pattern, const QStringList& args) {
     QString out;
     out.reserve(pattern.size() + 16 * args.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -21,7 +21,7 @@ QString FillPlaceholders(const QString& pattern, const QStringList& args) {
     return out;
 }
 
-QString ShowControlCharacters(const QString& text) {
+QString showControlCharacters(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -41,11 +41,11 @@ QString ShowControlCharacters(const QString& text) {
 }
 
 QString Message::render(int langIndex) const {
-    if (text == T::Count_) return {}; // no message
+    if (text == T::Count) return {}; // no message
     QStringList values;
     for (T name : names)
-        values << TxtIn(name, langIndex);
-    return FillPlaceholders(TxtIn(text, langIndex), values + args);
+        values << txtIn(name, langIndex);
+    return fillPlaceholders(txtIn(text, langIndex), values + args);
 }
 
 } // namespace zelk7m

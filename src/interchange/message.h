@@ -11,7 +11,7 @@ namespace zelk7m {
 // later: import notes, data problems and differences are kept this way so
 // the window, the command line and the report each word them in theirs.
 struct Message {
-    T text = T::Count_;
+    T text = T::Count;
     QStringList args;    // replace %1, %2, ... of the text (after the names)
     QList<T> names = {}; // names of windows and fields, in the language shown: %1, %2, ...
 
@@ -22,10 +22,10 @@ struct Message {
 // A text from a file as a report line shows it: a line break, carriage
 // return or tab as \n, \r, \t, any other control character as \xNN, so
 // that one report line stays one line and nothing reaches a terminal raw.
-QString ShowControlCharacters(const QString& text);
+QString showControlCharacters(const QString& text);
 
 // Replaces %1 to %9 in one pass, so a value that itself holds "%1" stays as
 // it is.
-QString FillPlaceholders(const QString& pattern, const QStringList& args);
+QString fillPlaceholders(const QString& pattern, const QStringList& args);
 
 } // namespace zelk7m

@@ -15,23 +15,23 @@ namespace zelk7m {
 
 LanguageDialog::LanguageDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSetLanguage"));
-    setWindowTitle(Txt(T::Set_Language));
+    setWindowTitle(txt(T::SetLanguage));
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("Combo1"));
     list_->installEventFilter(this);
-    list_->addItems({Txt(T::LanguageEnglish), Txt(T::LanguageChinese)});
-    list_->setCurrentIndex(LangIndex() - 1);
+    list_->addItems({txt(T::LanguageEnglish), txt(T::LanguageChinese)});
+    list_->setCurrentIndex(langIndex() - 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Txt(T::Ok));
+    buttons->button(QDialogButtonBox::Ok)->setText(txt(T::Ok));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("CommandOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Txt(T::Cancel));
+    buttons->button(QDialogButtonBox::Cancel)->setText(txt(T::Cancel));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CommandCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
-    form->addRow(Txt(T::LanguageSelect), list_); // the label is the list's buddy
+    form->addRow(txt(T::LanguageSelect), list_); // the label is the list's buddy
     form->addRow(buttons);
-    FitWindowToTitle(this);
+    fitWindowToTitle(this);
 }
 
 bool LanguageDialog::eventFilter(QObject* object, QEvent* event) {
@@ -47,7 +47,7 @@ bool LanguageDialog::eventFilter(QObject* object, QEvent* event) {
 
 void LanguageDialog::accept() {
     const int chosen = list_->currentIndex() + 1;
-    if (chosen >= 1 && chosen != LangIndex()) SetLangIndex(chosen);
+    if (chosen >= 1 && chosen != langIndex()) setLangIndex(chosen);
     QDialog::accept();
 }
 

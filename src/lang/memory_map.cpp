@@ -74,7 +74,7 @@ QString entryOf(unsigned v, const QStringList& words) {
 class MemoryMap {
   public:
     explicit MemoryMap(int lang) : lang_(lang) {
-        for (int n = 1; n <= MaxChannels; ++n)
+        for (int n = 1; n <= kMaxChannels; ++n)
             addChannel(n);
         addChannel(0);
         addFunctionSetup();
@@ -87,7 +87,7 @@ class MemoryMap {
     const std::vector<Place>& places() const { return places_; }
 
   private:
-    QString t(T id) const { return TxtIn(id, lang_); }
+    QString t(T id) const { return txtIn(id, lang_); }
 
     void add(int channel, QString where, QString field, std::vector<Part> parts, Show show = {},
              bool reserved = false) {
@@ -121,18 +121,18 @@ class MemoryMap {
         return QString::number(double(m.be32(address)) / 1e6, 'f', 6);
     }
     static QString text(const RadioImage& m, int address, int size) {
-        return quoted(AnsiCodec::toUnicode(TrimAtNul(GetImageText(m, address, size).view())));
+        return quoted(AnsiCodec::toUnicode(trimAtNul(getImageText(m, address, size).view())));
     }
     static QString dtmf(const RadioImage& m, int address) {
         return quoted(
-            QString::fromLatin1(DtmfToDisplay(TrimAtNul(GetDtmfDigits(m, address).view()))));
+            QString::fromLatin1(dtmfToDisplay(trimAtNul(getDtmfDigits(m, address).view()))));
     }
     static QString fm(const RadioImage& m, int address) {
-        return quoted(QString::fromLatin1(TrimAtNul(FmCodeToText(m.be16(address)).view())));
+        return quoted(QString::fromLatin1(trimAtNul(fmCodeToText(m.be16(address)).view())));
     }
 
     void addChannel(int n) {
-        const int s = n == 0 ? VfoSlotAddress : SlotAddress(n);
+        const int s = n == 0 ? kVfoSlotAddress : slotAddress(n);
         const QString where = n == 0 ? t(T::DiffVfo) : t(T::DiffChannel).arg(n);
         auto field = [&](T label, std::vector<Part> parts, Show show, bool reserved = false) {
             add(n, where, t(label), std::move(parts), std::move(show), reserved);
@@ -142,8 +142,8 @@ class MemoryMap {
         // Byte 10 holds the high flag of the receive tone in bit 7, of the transmit tone in bit 6.
         auto tone = [s, none = t(T::None)](int byte, int flagBit) {
             return [=](const RadioImage& m) {
-                const int code = ImageToTone(m.u8(s + byte), m.bit(s + 10, flagBit));
-                const QString shown = code == 0 ? none : ToneText(code);
+                const int code = imageToTone(m.u8(s + byte), m.bit(s + 10, flagBit));
+                const QString shown = code == 0 ? none : toneText(code);
                 return shown.isEmpty() ? QString::number(code) : shown;
             };
         };
@@ -171,17 +171,17 @@ class MemoryMap {
         field(T::VfAutodial, {{s + 13, 0xFF}}, byteAs(s + 13, {t(T::Off)}));
         field(T::VfUnusedBits, {{s + 11, 0x04}, {s + 12, 0x0F}, {s + 14, 0xFF}, {s + 15, 0xFF}}, {},
               true);
-        const int name = n == 0 ? VfoNameAddress : NameAddress(n);
+        const int name = n == 0 ? kVfoNameAddress : nameAddress(n);
         field(T::VfName, run(name, 6), [name](const RadioImage& m) { return text(m, name, 6); });
         if (n == 0) return;
         field(T::VfIdCode, run(s + 0x1000, 16),
               [s](const RadioImage& m) { return text(m, s + 0x1000, 16); });
         const int byte = (n - 1) / 8;
         const int bit = (n - 1) % 8;
-        field(T::VfInList, {{PresentBitmapAddress + byte, quint8(1 << bit)}},
-              bitsAs(PresentBitmapAddress + byte, bit, 1, {t(T::VerifyNo), t(T::VerifyYes)}));
-        field(T::VfScanAdd, {{ScanAddBitmapAddress + byte, quint8(1 << bit)}},
-              bitsAs(ScanAddBitmapAddress + byte, bit, 1, {t(T::Del), t(T::Add)}));
+        field(T::VfInList, {{kPresentBitmapAddress + byte, quint8(1 << bit)}},
+              bitsAs(kPresentBitmapAddress + byte, bit, 1, {t(T::VerifyNo), t(T::VerifyYes)}));
+        field(T::VfScanAdd, {{kScanAddBitmapAddress + byte, quint8(1 << bit)}},
+              bitsAs(kScanAddBitmapAddress + byte, bit, 1, {t(T::Del), t(T::Add)}));
     }
 
     void addFunctionSetup() {
@@ -191,7 +191,7 @@ class MemoryMap {
             T label;
             Show show;
         };
-        constexpr T kHidden = T::Count_;
+        constexpr T kHidden = T::Count;
         auto off = [this](int a) { return onOffByte(a); };
         const int b = 0x08B0;
         const Byte bytes[32] = {
@@ -263,7 +263,7 @@ class MemoryMap {
 
     void addFmRadio() {
         const QString where = t(T::RadioSetting);
-        for (int i = 1; i <= FmPresetCount; ++i) {
+        for (int i = 1; i <= kFmPresetCount; ++i) {
             const int a = 0x09B0 + 2 * (i - 1);
             add(-1, where, t(T::VfPreset).arg(i), run(a, 2),
                 [a](const RadioImage& m) { return fm(m, a); });
@@ -314,7 +314,7 @@ class MemoryMap {
                 const int v = m.u8(0x0A6C);
                 if (v == 0) return off;
                 if (v > 15) return QString::number(v);
-                return QString::fromLatin1(DtmfToDisplay(QByteArray::number(v, 16).toUpper()));
+                return QString::fromLatin1(dtmfToDisplay(QByteArray::number(v, 16).toUpper()));
             },
             offOrScaled(0x0A6D, 1),
         };
@@ -322,7 +322,7 @@ class MemoryMap {
             add(-1, where, t(settings[i].second), run(settings[i].first, 1), shows[i]);
         add(-1, where, t(T::VerifyByte).arg(addressText(0x0A63)), run(0x0A63, 1), number(0x0A63),
             true);
-        for (int k = 1; k <= AutodialCount; ++k) {
+        for (int k = 1; k <= kAutodialCount; ++k) {
             const int a = 0x0A70 + 16 * (k - 1);
             add(-1, t(T::VerifyAutodialMemory).arg(k), {}, run(a, 16),
                 [a](const RadioImage& m) { return dtmf(m, a); });
@@ -345,11 +345,11 @@ class MemoryMap {
 // The map of a language, built once: the texts of both languages are fixed.
 const MemoryMap& mapOf(int lang) {
     if (lang == 2) {
-        static const MemoryMap chinese(2);
-        return chinese;
+        static const MemoryMap kChinese(2);
+        return kChinese;
     }
-    static const MemoryMap english(1);
-    return english;
+    static const MemoryMap kEnglish(1);
+    return kEnglish;
 }
 
 MemoryDifference difference(int channel, int at, QString where, QString field, QString first,
@@ -386,7 +386,7 @@ void addUnclaimed(const RadioImage& a, const RadioImage& b, const std::vector<qu
         }
         const QString range =
             last - at == 1 ? addressText(at) : addressText(at) + u'-' + addressText(last - 1);
-        out << difference(-1, at, TxtIn(T::VerifyUnusedMemory, lang).arg(range), {}, first, second,
+        out << difference(-1, at, txtIn(T::VerifyUnusedMemory, lang).arg(range), {}, first, second,
                           true);
         at = last;
     }
@@ -394,10 +394,10 @@ void addUnclaimed(const RadioImage& a, const RadioImage& b, const std::vector<qu
 
 } // namespace
 
-QList<MemoryDifference> CompareMemory(const RadioImage& first, const RadioImage& second,
+QList<MemoryDifference> compareMemory(const RadioImage& first, const RadioImage& second,
                                       int langIndex, int end) {
     QList<MemoryDifference> out;
-    end = std::clamp(end, 0, RadioImage::Size);
+    end = std::clamp(end, 0, RadioImage::kSize);
     bool differs = false;
     for (int a = 0; a < end && !differs; ++a)
         differs = first.u8(a) != second.u8(a);
@@ -424,8 +424,8 @@ QList<MemoryDifference> CompareMemory(const RadioImage& first, const RadioImage&
     std::stable_sort(
         out.begin(), out.end(), [](const MemoryDifference& a, const MemoryDifference& b) {
             // Channels in number order (the VFO first), then the rest by address.
-            const int ka = a.channel < 0 ? MaxChannels + 1 : a.channel;
-            const int kb = b.channel < 0 ? MaxChannels + 1 : b.channel;
+            const int ka = a.channel < 0 ? kMaxChannels + 1 : a.channel;
+            const int kb = b.channel < 0 ? kMaxChannels + 1 : b.channel;
             return ka != kb ? ka < kb : (a.channel >= 0 ? false : a.address < b.address);
         });
     return out;

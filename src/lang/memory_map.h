@@ -10,7 +10,7 @@ namespace zelk7m {
 
 // A write sends the radio memory 0x0000-0x19EF in 16-byte blocks; the
 // password and the radio information lie above and are never written.
-inline constexpr int WrittenImageEnd = 0x19F0;
+inline constexpr int kWrittenImageEnd = 0x19F0;
 
 // One value of the radio memory that two images hold differently, named by
 // what it affects: where ("Channel 12", "Function Setup", "DTMF autodial
@@ -34,7 +34,7 @@ struct MemoryDifference {
 // in the words of the language (1 English, 2 Chinese): the channels in
 // number order (the VFO first), then the rest by address. Differing bytes
 // that no value claims come as runs of neighbouring bytes.
-QList<MemoryDifference> CompareMemory(const RadioImage& first, const RadioImage& second,
-                                      int langIndex, int end = WrittenImageEnd);
+QList<MemoryDifference> compareMemory(const RadioImage& first, const RadioImage& second,
+                                      int langIndex, int end = kWrittenImageEnd);
 
 } // namespace zelk7m

@@ -21,13 +21,13 @@ struct Pair {
 };
 
 // English first, Chinese second, as UTF-8.
-constexpr Pair table[] = {
+constexpr Pair kTable[] = {
     {T::ModelInformation, "Model Information", "机型信息"},
     {T::Model, "Model", "机型"},
     {T::Frequency, "Frequency", "频率"},
     {T::LanguageSelect, "Language Select", "语言选择"},
-    {T::Set_Language, "Set Language", "设置语言"},
-    {T::Set_COM, "Set COM", "串口设置"},
+    {T::SetLanguage, "Set Language", "设置语言"},
+    {T::SetCom, "Set COM", "串口设置"},
     {T::COM, "COM", "串口"},
     {T::MenuFile, "&File", "文件(&F)"},
     {T::MenuNew, "&New", "新建(&N)"},
@@ -857,53 +857,53 @@ constexpr Pair table[] = {
      "中的以下程序文件与安装的文件不同，将代替安装的文件使用：\n%2\n删除它们即可使用安装的文件。"},
 };
 
-const std::array<const Pair*, size_t(T::Count_)>& index() {
-    static const auto byId = [] {
-        std::array<const Pair*, size_t(T::Count_)> a{};
-        for (const Pair& p : table)
+const std::array<const Pair*, size_t(T::Count)>& index() {
+    static const auto kById = [] {
+        std::array<const Pair*, size_t(T::Count)> a{};
+        for (const Pair& p : kTable)
             a[size_t(p.id)] = &p;
         return a;
     }();
-    return byId;
+    return kById;
 }
 
 } // namespace
 
-int LangIndex() {
+int langIndex() {
     return currentLang;
 }
-void SetLangIndex(int index) {
+void setLangIndex(int index) {
     currentLang = index == 2 ? 2 : 1;
 }
 
-int LangIndexForLocale(const QLocale& locale) {
+int langIndexForLocale(const QLocale& locale) {
     return locale.language() == QLocale::Chinese && locale.territory() == QLocale::China ? 2 : 1;
 }
 
-int LangIndexForSystemLocale() {
-    return LangIndexForLocale(QLocale::system());
+int langIndexForSystemLocale() {
+    return langIndexForLocale(QLocale::system());
 }
 
-QString LanguageFileName() {
+QString languageFileName() {
     return currentLang == 1 ? QStringLiteral("english.ini") : QStringLiteral("chinese.ini");
 }
 
-QString TxtIn(T id, int langIndex) {
+QString txtIn(T id, int langIndex) {
     const Pair* p = index()[size_t(id)];
     if (!p) return {};
     return QString::fromUtf8(langIndex == 2 ? p->zh : p->en);
 }
 
-QString Txt(T id) {
-    return TxtIn(id, currentLang);
+QString txt(T id) {
+    return txtIn(id, currentLang);
 }
 
-QString GetLangText(int id) {
+QString getLangText(int id) {
     const QString section = id < 9000    ? QStringLiteral("OTHER")
                             : id < 10000 ? QStringLiteral("Msg")
                             : id < 30000 ? QStringLiteral("CHBatch")
                                          : QStringLiteral("Others");
-    QSettings file(ProgramPath(QStringLiteral("language/") + LanguageFileName()),
+    QSettings file(programPath(QStringLiteral("language/") + languageFileName()),
                    QSettings::IniFormat);
     // Profile files ignore the case of section names ("MSG" is "Msg").
     for (const QString& group : file.childGroups()) {

@@ -7,13 +7,13 @@
 namespace zelk7m {
 
 // The interface language: 1 English, 2 Chinese.
-int LangIndex();
-void SetLangIndex(int index);
+int langIndex();
+void setLangIndex(int index);
 // Chinese (2) for a system locale of Chinese (PRC), English (1) otherwise.
-int LangIndexForSystemLocale();
-int LangIndexForLocale(const QLocale& locale);
+int langIndexForSystemLocale();
+int langIndexForLocale(const QLocale& locale);
 // "english.ini" or "chinese.ini".
-QString LanguageFileName();
+QString languageFileName();
 
 // Every text the program shows, in both languages.
 enum class T {
@@ -22,8 +22,8 @@ enum class T {
     Model,
     Frequency,
     LanguageSelect,
-    Set_Language,
-    Set_COM,
+    SetLanguage,
+    SetCom,
     COM,
     MenuFile,
     MenuNew,
@@ -686,17 +686,17 @@ enum class T {
     RowsResult,
     // Program folders: the take-over of a 0.1.0 per-user folder
     KeptProgramFiles,
-    Count_
+    Count
 };
 
 // The text of the current language.
-QString Txt(T id);
+QString txt(T id);
 // The text of a given language (1 English, 2 Chinese).
-QString TxtIn(T id, int langIndex);
+QString txtIn(T id, int langIndex);
 
 // A text of the language file ("language/english.ini" or "chinese.ini"):
 // section "OTHER" below 9000, "Msg" to 9999, "CHBatch" to 29999, "Others"
 // from 30000; the key is the number. Missing texts are empty.
-QString GetLangText(int id);
+QString getLangText(int id);
 
 } // namespace zelk7m

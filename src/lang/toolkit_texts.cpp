@@ -13,10 +13,10 @@ namespace zelk7m {
 
 namespace {
 // Room for the title bar's icon, its three buttons and the frame.
-constexpr int TitleBarRoom = 130;
+constexpr int kTitleBarRoom = 130;
 } // namespace
 
-bool UseToolkitLanguage(int langIndex) {
+bool useToolkitLanguage(int langIndex) {
     static std::unique_ptr<QTranslator> chinese;
     if (langIndex != 2) {
         if (chinese) QCoreApplication::removeTranslator(chinese.get());
@@ -33,15 +33,15 @@ bool UseToolkitLanguage(int langIndex) {
     return true;
 }
 
-int TitleWidth(const QWidget* window) {
+int titleWidth(const QWidget* window) {
     // Title bars usually draw the caption in bold.
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + TitleBarRoom;
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
 }
 
-void FitWindowToTitle(QWidget* window) {
-    const int width = TitleWidth(window);
+void fitWindowToTitle(QWidget* window) {
+    const int width = titleWidth(window);
     if (window->minimumWidth() < width) window->setMinimumWidth(width);
 }
 

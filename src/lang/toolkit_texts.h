@@ -9,12 +9,12 @@ namespace zelk7m {
 // program's language: Qt's Chinese translation is loaded from Qt's
 // translations folder while the language is Chinese, and removed for
 // English. False when Chinese is wanted and the translation is not installed.
-bool UseToolkitLanguage(int langIndex);
+bool useToolkitLanguage(int langIndex);
 
 // Makes a window at least as wide as its title needs, with room for the
 // title bar's icon and buttons, so the caption shows whole.
-void FitWindowToTitle(QWidget* window);
+void fitWindowToTitle(QWidget* window);
 // The width that takes.
-int TitleWidth(const QWidget* window);
+int titleWidth(const QWidget* window);
 
 } // namespace zelk7m

@@ -35,13 +35,13 @@ QString fillIn(const QString& pattern, const QStringList& args) {
 }
 
 Says says(T id, const QStringList& args = {}) {
-    return [id, args](int lang) { return fillIn(TxtIn(id, lang), args); };
+    return [id, args](int lang) { return fillIn(txtIn(id, lang), args); };
 }
 
 // A text whose argument is itself a text of the table.
 Says saysWith(T id, T inner, const QStringList& innerArgs = {}) {
     return [id, inner, innerArgs](int lang) {
-        return fillIn(TxtIn(id, lang), {fillIn(TxtIn(inner, lang), innerArgs)});
+        return fillIn(txtIn(id, lang), {fillIn(txtIn(inner, lang), innerArgs)});
     };
 }
 
@@ -159,7 +159,7 @@ Finding adapterFinding(const QString& port, const PortAdapter& a) {
     const QString driver = a.driver.isEmpty() ? QStringLiteral("?") : a.driver;
     const auto described = [a, driver](T id) -> Says {
         return [a, driver, id](int lang) {
-            return fillIn(TxtIn(id, lang), {adapterDescription(a, lang), driver});
+            return fillIn(txtIn(id, lang), {adapterDescription(a, lang), driver});
         };
     };
     switch (a.kind) {
@@ -377,16 +377,16 @@ Finding lowLatencyFinding(const SystemFacts& facts, const QString& port, const P
 }
 
 QString handshakingName(int handshaking) {
-    static const char* const names[] = {"None", "XOnXOff", "RTS", "RTSXOnXOff"};
-    return handshaking >= 0 && handshaking <= 3 ? QString::fromLatin1(names[handshaking])
+    static const char* const kNames[] = {"None", "XOnXOff", "RTS", "RTSXOnXOff"};
+    return handshaking >= 0 && handshaking <= 3 ? QString::fromLatin1(kNames[handshaking])
                                                 : QString::number(handshaking);
 }
 
 Finding radioFinding(const QString& port, const RadioProbe& probe) {
     QVariantList tried;
     for (const PortSettings& s : probe.tried)
-        tried << QVariantMap{{QStringLiteral("stopBits"), s.StopBits},
-                             {QStringLiteral("handshaking"), handshakingName(s.Handshaking)}};
+        tried << QVariantMap{{QStringLiteral("stopBits"), s.stopBits},
+                             {QStringLiteral("handshaking"), handshakingName(s.handshaking)}};
     QVariantMap details{{QStringLiteral("tried"), tried}};
     if (!probe.opened)
         return finding(port, CableCheck::Radio, Verdict::Problem,
@@ -395,25 +395,25 @@ Finding radioFinding(const QString& port, const RadioProbe& probe) {
         const Says text = [probe](int lang) {
             QStringList settings;
             for (const PortSettings& s : probe.tried)
-                settings << fillIn(TxtIn(T::DrTriedSetting, lang),
-                                   {QString::number(s.StopBits), handshakingName(s.Handshaking)});
-            return fillIn(TxtIn(T::DrRadioNoAnswer, lang), {settings.join(QStringLiteral("; "))});
+                settings << fillIn(txtIn(T::DrTriedSetting, lang),
+                                   {QString::number(s.stopBits), handshakingName(s.handshaking)});
+            return fillIn(txtIn(T::DrRadioNoAnswer, lang), {settings.join(QStringLiteral("; "))});
         };
         return finding(port, CableCheck::Radio, Verdict::Problem, text, says(T::DrFixNoAnswer),
                        details);
     }
-    const QString band = probe.band >= 0 && probe.band < BandCount
-                             ? BandTextOf(probe.band)
+    const QString band = probe.band >= 0 && probe.band < kBandCount
+                             ? bandTextOf(probe.band)
                              : QStringLiteral("band %1").arg(probe.band);
     details.insert(QStringLiteral("model"), probe.model);
     details.insert(QStringLiteral("band"), band);
     details.insert(QStringLiteral("version"), probe.version);
-    details.insert(QStringLiteral("stopBits"), probe.answeredWith.StopBits);
-    details.insert(QStringLiteral("handshaking"), handshakingName(probe.answeredWith.Handshaking));
+    details.insert(QStringLiteral("stopBits"), probe.answeredWith.stopBits);
+    details.insert(QStringLiteral("handshaking"), handshakingName(probe.answeredWith.handshaking));
     const QStringList args{probe.model, band, probe.version,
-                           QString::number(probe.answeredWith.StopBits),
-                           handshakingName(probe.answeredWith.Handshaking)};
-    if (probe.model == RadioIdentity().ModelCode)
+                           QString::number(probe.answeredWith.stopBits),
+                           handshakingName(probe.answeredWith.handshaking)};
+    if (probe.model == RadioIdentity().modelCode)
         return finding(port, CableCheck::Radio, Verdict::Ok, says(T::DrRadioAnswered, args), {},
                        details);
     return finding(port, CableCheck::Radio, Verdict::Warning, says(T::DrRadioOtherModel, args),
@@ -535,15 +535,15 @@ QString verdictName(Verdict verdict) {
 QString verdictTitle(Verdict verdict, int langIndex) {
     switch (verdict) {
     case Verdict::Ok:
-        return TxtIn(T::DrOk, langIndex);
+        return txtIn(T::DrOk, langIndex);
     case Verdict::Warning:
-        return TxtIn(T::DrWarning, langIndex);
+        return txtIn(T::DrWarning, langIndex);
     case Verdict::Problem:
-        return TxtIn(T::DrProblem, langIndex);
+        return txtIn(T::DrProblem, langIndex);
     case Verdict::Unknown:
         break;
     }
-    return TxtIn(T::DrUnknown, langIndex);
+    return txtIn(T::DrUnknown, langIndex);
 }
 
 namespace {
@@ -575,7 +575,7 @@ QString checkName(CableCheck check) {
 
 QString checkTitle(CableCheck check, int langIndex) {
     for (const CheckNames& c : kCheckNames)
-        if (c.check == check) return TxtIn(c.title, langIndex);
+        if (c.check == check) return txtIn(c.title, langIndex);
     return {};
 }
 

@@ -106,7 +106,7 @@ bool isReply(QByteArrayView reply, Reply expected) {
 }
 } // namespace
 
-QString EnglishText(const LinkNotice& notice) {
+QString englishText(const LinkNotice& notice) {
     switch (notice.kind) {
     case LinkNotice::CannotOpenPort:
         return notice.detail.isEmpty()
@@ -285,7 +285,7 @@ void CloneEngine::takeIdentification(QByteArrayView reply, bool copyToImage) {
     radio_.modelCode = QString::fromLatin1(reply.sliced(1, 5));
     radio_.bandCode = quint8(reply[kIdentificationBandByte]);
     radio_.firmwareVersion = reply.sliced(8, 4).toByteArray();
-    radio_.version = NormalizeVersion(QString::fromLatin1(radio_.firmwareVersion));
+    radio_.version = normalizeVersion(QString::fromLatin1(radio_.firmwareVersion));
     if (!copyToImage) return;
     for (int i = 0; i < kIdentificationLength; ++i)
         if (i != kIdentificationBandByte)
@@ -298,7 +298,7 @@ void CloneEngine::storeBlock(QByteArrayView reply) {
 }
 
 void CloneEngine::passwordBlock(QByteArrayView reply) {
-    if (PasswordMatches(reply, enteredPassword_)) {
+    if (passwordMatches(reply, enteredPassword_)) {
         if (state_.op == CloneOp::RadioInfo)
             for (int i = 0; i < kPasswordOffset; ++i)
                 image_.setU8(kPasswordBlockAddress + i, quint8(reply[4 + i]));
@@ -307,8 +307,8 @@ void CloneEngine::passwordBlock(QByteArrayView reply) {
     }
     io_.stopReplyTimer();
     if (const std::optional<QString> entered = prompts_.askPassword(enteredPassword_))
-        enteredPassword_ = PasswordEntry(*entered);
-    if (PasswordMatches(reply, enteredPassword_)) {
+        enteredPassword_ = passwordEntry(*entered);
+    if (passwordMatches(reply, enteredPassword_)) {
         restartFromOpen();
         return;
     }
@@ -391,10 +391,10 @@ void CloneEngine::sendNextBlock() {
 // written.
 bool CloneEngine::checkRadioIdentity() {
     io_.stopReplyTimer();
-    const QString pcModel = TrimAtNul(identity_.ModelCode);
-    const QString radioModel = TrimAtNul(radio_.modelCode);
+    const QString pcModel = trimAtNul(identity_.modelCode);
+    const QString radioModel = trimAtNul(radio_.modelCode);
     const bool modelDiffers = pcModel != radioModel;
-    const bool versionOk = VersionCompatible(identity_.SoftwareVersion, radio_.version);
+    const bool versionOk = versionCompatible(identity_.softwareVersion, radio_.version);
     const bool bandDiffers = radio_.bandCode != identity_.bandIndex();
     if (!modelDiffers && versionOk && !bandDiffers) return true;
     if (modelDiffers) {
@@ -403,8 +403,8 @@ bool CloneEngine::checkRadioIdentity() {
     }
     if (!versionOk) {
         prompts_.notify({LinkNotice::VersionWrong,
-                         TrimAtNul(identity_.SoftwareVersion),
-                         TrimAtNul(radio_.version),
+                         trimAtNul(identity_.softwareVersion),
+                         trimAtNul(radio_.version),
                          {}});
         return false;
     }
@@ -520,12 +520,12 @@ void CloneEngine::startPortSearch() {
 // Every port with stop bits 1 and handshaking 0 to 3, then stop bits 2 and
 // handshaking 0 to 3; a port that cannot be opened is left at once.
 void CloneEngine::nextCombination(bool failed) {
-    if (failed && ++searched_.Handshaking > 3) {
-        searched_.Handshaking = 0;
-        if (++searched_.StopBits > 2) {
-            searched_.StopBits = 1;
+    if (failed && ++searched_.handshaking > 3) {
+        searched_.handshaking = 0;
+        if (++searched_.stopBits > 2) {
+            searched_.stopBits = 1;
             if (++searchIndex_ >= searchPorts_.size()) return searchExhausted();
-            searched_.Port = searchPorts_.at(searchIndex_);
+            searched_.port = searchPorts_.at(searchIndex_);
         }
     }
     while (!tryOpenPort(searched_)) {
@@ -550,7 +550,7 @@ void CloneEngine::searchReply(QByteArrayView reply) {
     io_.stopReplyTimer();
     if (const HandshakeStep* next = nextHandshakeStep(CloneOp::PortSearch, state_.step))
         return enterHandshakeStep(next->step);
-    if (TrimAtNul(identity_.ModelCode) == TrimAtNul(radio_.modelCode)) return radioFound();
+    if (trimAtNul(identity_.modelCode) == trimAtNul(radio_.modelCode)) return radioFound();
     if (!candidateFound_) {
         candidateFound_ = true;
         candidate_ = searched_;

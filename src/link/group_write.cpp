@@ -24,44 +24,44 @@ QByteArray FleetData::sha256Hex() const {
     return QCryptographicHash::hash(dataFile, QCryptographicHash::Sha256).toHex();
 }
 
-FleetData FleetDataOf(const Workspace& source) {
+FleetData fleetDataOf(const Workspace& source) {
     FleetData fleet{source, {}};
-    RadioData& d = fleet.workspace.CurData;
-    d.Model = ModelBlockOf(fleet.workspace.Identity);
-    fleet.dataFile = SerializeRadioData(d);
+    RadioData& d = fleet.workspace.curData;
+    d.model = modelBlockOf(fleet.workspace.identity);
+    fleet.dataFile = serializeRadioData(d);
     return fleet;
 }
 
-FileResult LoadFleetData(const QString& path, FleetData& data) {
+FileResult loadFleetData(const QString& path, FleetData& data) {
     Workspace workspace;
-    const FileResult loaded = workspace.OpenDataFile(path);
-    if (loaded.ok()) data = FleetDataOf(workspace);
+    const FileResult loaded = workspace.openDataFile(path);
+    if (loaded.ok()) data = fleetDataOf(workspace);
     return loaded;
 }
 
-QString OutcomeText(FleetOutcome outcome, int langIndex) {
+QString outcomeText(FleetOutcome outcome, int langIndex) {
     switch (outcome) {
     case FleetOutcome::WrittenAndVerified:
-        return TxtIn(T::GwWrittenVerified, langIndex);
+        return txtIn(T::GwWrittenVerified, langIndex);
     case FleetOutcome::Written:
-        return TxtIn(T::GwWritten, langIndex);
+        return txtIn(T::GwWritten, langIndex);
     case FleetOutcome::Refused:
-        return TxtIn(T::GwRefused, langIndex);
+        return txtIn(T::GwRefused, langIndex);
     case FleetOutcome::Failed:
         break;
     }
-    return TxtIn(T::GwFailed, langIndex);
+    return txtIn(T::GwFailed, langIndex);
 }
 
-QString FleetBandText(int band, int langIndex) {
+QString fleetBandText(int band, int langIndex) {
     if (band < 0) return {};
-    return band < BandCount ? BandTextOf(band) : TxtIn(T::GwBandCode, langIndex).arg(band);
+    return band < kBandCount ? bandTextOf(band) : txtIn(T::GwBandCode, langIndex).arg(band);
 }
 
-FleetLogRow LogRowOf(const FleetRadio& radio, const FleetData& data) {
+FleetLogRow logRowOf(const FleetRadio& radio, const FleetData& data) {
     return {radio.time,    radio.serial,
-            radio.model,   FleetBandText(radio.band, 1),
-            radio.version, OutcomeText(radio.outcome, 1),
+            radio.model,   fleetBandText(radio.band, 1),
+            radio.version, outcomeText(radio.outcome, 1),
             radio.detail,  data.sha256Hex()};
 }
 
@@ -72,7 +72,7 @@ class FleetPort : private LinkPrompts {
   public:
     FleetPort(GroupWriter& writer, int index, QString port)
         : writer_(writer), index_(index), port_(std::move(port)),
-          engine_(link_, *this, writer.data_.workspace.Identity) {
+          engine_(link_, *this, writer.data_.workspace.identity) {
         link_.setEngine(&engine_);
         engine_.setPortSearchAllowed(false);
     }
@@ -92,7 +92,7 @@ class FleetPort : private LinkPrompts {
         setStage(FleetStage::Identifying, 0);
         engine_.setPort({port_, 0, 1});
         engine_.setTestMode(false); // the factory test bytes are each radio's own
-        engine_.setEnteredPassword(writer_.EnteredPassword);
+        engine_.setEnteredPassword(writer_.enteredPassword);
         if (!engine_.prepareTransfer(CloneOp::RadioInfo)) return finish(FleetOutcome::Failed);
         engine_.clearImage();
         engine_.startTransfer();
@@ -102,22 +102,22 @@ class FleetPort : private LinkPrompts {
         if (std::exchange(queued_, false)) {
             radio_ = FleetRadio{};
             radio_.port = port_;
-            return finish(FleetOutcome::Failed, TxtIn(T::GwStopped, lang()));
+            return finish(FleetOutcome::Failed, txtIn(T::GwStopped, lang()));
         }
         if (!running()) return;
         stopped_ = true;
-        stopDetail_ = TxtIn(T::GwStopped, lang());
+        stopDetail_ = txtIn(T::GwStopped, lang());
         // Blocks already sent: the radio holds part of the new data.
         if (stage_ == FleetStage::Writing && engine_.state().writingBlocks())
-            stopDetail_ = TxtIn(T::GwStoppedMidWrite, lang()).arg(writePercent());
+            stopDetail_ = txtIn(T::GwStoppedMidWrite, lang()).arg(writePercent());
         if (engine_.isRunning())
             engine_.stop();
         else
-            finish(FleetOutcome::Failed, TxtIn(T::GwStopped, lang()));
+            finish(FleetOutcome::Failed, txtIn(T::GwStopped, lang()));
     }
 
   private:
-    int lang() const { return writer_.LangIndex; }
+    int lang() const { return writer_.langIndex; }
 
     void setStage(FleetStage stage, int percent) {
         stage_ = stage;
@@ -126,7 +126,7 @@ class FleetPort : private LinkPrompts {
 
     // The next step runs once the engine has left its event handler.
     void transferEnded(CloneOp, bool success) override {
-        writer_.EnteredPassword = engine_.enteredPassword();
+        writer_.enteredPassword = engine_.enteredPassword();
         if (stopped_) return finish(FleetOutcome::Failed, stopDetail_);
         QTimer::singleShot(0, &link_, [this, success] { afterTransfer(success); });
     }
@@ -140,51 +140,51 @@ class FleetPort : private LinkPrompts {
         case FleetStage::Verifying:
             return success ? compare()
                            : finish(FleetOutcome::Failed,
-                                    TxtIn(T::GwNotVerified, lang()).arg(reason()));
+                                    txtIn(T::GwNotVerified, lang()).arg(reason()));
         default:
             break;
         }
     }
 
     void identified() {
-        const RadioInfo info = DecodeRadioInfo(engine_.image(), engine_.radio().firmwareVersion);
-        radio_.serial = AnsiCodec::toUnicode(info.SerialNumber);
-        radio_.model = TrimAtNul(engine_.radio().modelCode);
+        const RadioInfo info = decodeRadioInfo(engine_.image(), engine_.radio().firmwareVersion);
+        radio_.serial = AnsiCodec::toUnicode(info.serialNumber);
+        radio_.model = trimAtNul(engine_.radio().modelCode);
         radio_.band = engine_.radio().bandCode;
-        radio_.version = TrimAtNul(QString::fromLatin1(engine_.radio().firmwareVersion));
+        radio_.version = trimAtNul(QString::fromLatin1(engine_.radio().firmwareVersion));
         if (const std::optional<QString> refusal = writer_.refusalOf(radio_))
             return finish(FleetOutcome::Refused, *refusal);
         if (!radio_.serial.isEmpty() && writer_.written_.contains(radio_.serial) &&
             writer_.confirmRewrite && !writer_.confirmRewrite(radio_))
-            return finish(FleetOutcome::Refused, TxtIn(T::GwRewriteDeclined, lang()));
-        if (stopped_) return finish(FleetOutcome::Failed, TxtIn(T::GwStopped, lang()));
+            return finish(FleetOutcome::Refused, txtIn(T::GwRewriteDeclined, lang()));
+        if (stopped_) return finish(FleetOutcome::Failed, txtIn(T::GwStopped, lang()));
         setStage(FleetStage::Writing, 0);
         if (!engine_.prepareTransfer(CloneOp::Write)) return finish(FleetOutcome::Failed);
-        PrepareWriteImage(writer_.data_.workspace, engine_);
+        prepareWriteImage(writer_.data_.workspace, engine_);
         engine_.startTransfer();
     }
 
     void written() {
-        if (!writer_.Verify) return finish(FleetOutcome::Written);
-        written_ = TakeWrittenData(engine_);
+        if (!writer_.verify) return finish(FleetOutcome::Written);
+        written_ = takeWrittenData(engine_);
         setStage(FleetStage::Verifying, 0);
         if (!engine_.prepareTransfer(CloneOp::Read))
-            return finish(FleetOutcome::Failed, TxtIn(T::GwNotVerified, lang()).arg(reason()));
+            return finish(FleetOutcome::Failed, txtIn(T::GwNotVerified, lang()).arg(reason()));
         engine_.clearImage();
         engine_.startTransfer();
     }
 
     void compare() {
-        const QList<WriteMismatch> differences = CompareReadBack(written_, engine_, lang());
+        const QList<WriteMismatch> differences = compareReadBack(written_, engine_, lang());
         if (differences.isEmpty()) return finish(FleetOutcome::WrittenAndVerified);
         // The first few name the fault; the verify window of a single write lists them all.
-        constexpr int shown = 3;
+        constexpr int kShown = 3;
         QStringList texts;
         for (const WriteMismatch& m :
-             differences.first(std::min<qsizetype>(shown, differences.size())))
+             differences.first(std::min<qsizetype>(kShown, differences.size())))
             texts << m.text();
-        if (differences.size() > shown) texts << QStringLiteral("…");
-        finish(FleetOutcome::Failed, TxtIn(T::GwVerifyDiffers, lang())
+        if (differences.size() > kShown) texts << QStringLiteral("…");
+        finish(FleetOutcome::Failed, txtIn(T::GwVerifyDiffers, lang())
                                          .arg(differences.size())
                                          .arg(texts.join(QStringLiteral("; "))));
     }
@@ -195,7 +195,7 @@ class FleetPort : private LinkPrompts {
 
     // Why the last transfer failed, from what the engine reported.
     QString reason() const {
-        return reasons_.isEmpty() ? TxtIn(T::GwNoAnswer, lang())
+        return reasons_.isEmpty() ? txtIn(T::GwNoAnswer, lang())
                                   : reasons_.join(QStringLiteral("; "));
     }
 
@@ -212,9 +212,9 @@ class FleetPort : private LinkPrompts {
     // logged and the next one comes.
     bool askRetry() override {
         if (stage_ == FleetStage::Writing && engine_.state().writingBlocks())
-            reasons_ << TxtIn(T::GwWriteStopped, lang()).arg(writePercent());
+            reasons_ << txtIn(T::GwWriteStopped, lang()).arg(writePercent());
         else
-            reasons_ << TxtIn(T::GwNoAnswer, lang());
+            reasons_ << txtIn(T::GwNoAnswer, lang());
         return false;
     }
     std::optional<QString> askPassword(const QString& current) override {
@@ -223,22 +223,22 @@ class FleetPort : private LinkPrompts {
     void notify(const LinkNotice& notice) override {
         switch (notice.kind) {
         case LinkNotice::CannotOpenPort:
-            reasons_ << TxtIn(T::CannotOpenPort, lang()) + QLatin1Char(' ') + notice.detail;
+            reasons_ << txtIn(T::CannotOpenPort, lang()) + QLatin1Char(' ') + notice.detail;
             break;
         case LinkNotice::ModelTypeWrong:
-            reasons_ << TxtIn(T::GwOtherModel, lang()).arg(notice.radio, notice.pc);
+            reasons_ << txtIn(T::GwOtherModel, lang()).arg(notice.radio, notice.pc);
             break;
         case LinkNotice::VersionWrong:
-            reasons_ << TxtIn(T::GwOtherVersion, lang()).arg(notice.radio, notice.pc);
+            reasons_ << txtIn(T::GwOtherVersion, lang()).arg(notice.radio, notice.pc);
             break;
         case LinkNotice::BandDifferent:
-            reasons_ << TxtIn(T::BandDifferent, lang());
+            reasons_ << txtIn(T::BandDifferent, lang());
             break;
         case LinkNotice::PasswordFailure:
-            reasons_ << TxtIn(T::PassWordFailure, lang());
+            reasons_ << txtIn(T::PassWordFailure, lang());
             break;
         case LinkNotice::CheckConnection:
-            reasons_ << TxtIn(T::GwNoAnswer, lang());
+            reasons_ << txtIn(T::GwNoAnswer, lang());
             break;
         }
     }
@@ -325,15 +325,15 @@ QList<FleetRadio> GroupWriter::runRound() {
 }
 
 std::optional<QString> GroupWriter::refusalOf(const FleetRadio& radio) const {
-    const RadioIdentity& ours = data_.workspace.Identity;
-    if (radio.model != TrimAtNul(ours.ModelCode))
-        return TxtIn(T::GwOtherModel, LangIndex).arg(radio.model, TrimAtNul(ours.ModelCode));
+    const RadioIdentity& ours = data_.workspace.identity;
+    if (radio.model != trimAtNul(ours.modelCode))
+        return txtIn(T::GwOtherModel, langIndex).arg(radio.model, trimAtNul(ours.modelCode));
     if (radio.band != ours.bandIndex())
-        return TxtIn(T::GwOtherBand, LangIndex)
-            .arg(FleetBandText(radio.band, LangIndex), ours.BandText);
-    const QString version = NormalizeVersion(radio.version);
-    if (!VersionCompatible(ours.SoftwareVersion, version))
-        return TxtIn(T::GwOtherVersion, LangIndex).arg(radio.version, ours.SoftwareVersion);
+        return txtIn(T::GwOtherBand, langIndex)
+            .arg(fleetBandText(radio.band, langIndex), ours.bandText);
+    const QString version = normalizeVersion(radio.version);
+    if (!versionCompatible(ours.softwareVersion, version))
+        return txtIn(T::GwOtherVersion, langIndex).arg(radio.version, ours.softwareVersion);
     return std::nullopt;
 }
 

@@ -27,9 +27,9 @@ struct FleetData {
     QByteArray sha256Hex() const;
 };
 // The data set of a workspace, as a save would write it.
-FleetData FleetDataOf(const Workspace& source);
+FleetData fleetDataOf(const Workspace& source);
 // The data set of a data file.
-FileResult LoadFleetData(const QString& path, FleetData& data);
+FileResult loadFleetData(const QString& path, FleetData& data);
 
 enum class FleetOutcome { WrittenAndVerified, Written, Refused, Failed };
 
@@ -50,12 +50,12 @@ struct FleetRadio {
 };
 
 // "written and verified", "written", "refused", "failed".
-QString OutcomeText(FleetOutcome outcome, int langIndex);
+QString outcomeText(FleetOutcome outcome, int langIndex);
 // The band as the log names it ("144 - 146 MHz"; an unknown code by number).
-QString FleetBandText(int band, int langIndex);
+QString fleetBandText(int band, int langIndex);
 // The log row of a radio; the result in English words, the detail in the
 // language it was written in.
-FleetLogRow LogRowOf(const FleetRadio& radio, const FleetData& data);
+FleetLogRow logRowOf(const FleetRadio& radio, const FleetData& data);
 
 // What a port is doing, for its progress display.
 enum class FleetStage { Waiting, Identifying, Writing, Verifying, Done };
@@ -76,9 +76,9 @@ class GroupWriter : public QObject {
     ~GroupWriter() override;
 
     const FleetData& data() const { return data_; }
-    bool Verify = true;
-    QString EnteredPassword; // the programming password; a new one given on a refusal stays
-    int LangIndex = 1;       // the language of the details
+    bool verify = true;
+    QString enteredPassword; // the programming password; a new one given on a refusal stays
+    int langIndex = 1;       // the language of the details
 
     // Asked before writing a serial number this run has written already;
     // false leaves the radio as it is (logged as refused). Unset: write.

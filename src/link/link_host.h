@@ -14,9 +14,9 @@ namespace zelk7m {
 // 1 XOnXOff, 2 RTS, 3 RTSXOnXOff) and stop bits (1 or 2). Always 9600 baud,
 // 8 data bits, no parity.
 struct PortSettings {
-    QString Port;
-    int Handshaking = 0;
-    int StopBits = 1;
+    QString port;
+    int handshaking = 0;
+    int stopBits = 1;
     bool operator==(const PortSettings&) const = default;
 };
 
@@ -77,6 +77,6 @@ class LinkPrompts {
 };
 
 // The English text of a notice, as the radio's program words it.
-QString EnglishText(const LinkNotice& notice);
+QString englishText(const LinkNotice& notice);
 
 } // namespace zelk7m

@@ -59,13 +59,13 @@ RadioProbe probeRadio(const QList<PortSettings>& settings) {
         if (!probe.opened) probe.lowLatency = link.lowLatency();
         probe.opened = true;
         probe.tried << tried;
-        RunTransfer(engine, prompts.ended);
+        runTransfer(engine, prompts.ended);
         // The identification is the answer, whatever the blocks after it did.
         if (!engine.radio().modelCode.isEmpty()) {
             probe.answered = true;
-            probe.model = TrimAtNul(engine.radio().modelCode);
+            probe.model = trimAtNul(engine.radio().modelCode);
             probe.band = engine.radio().bandCode;
-            probe.version = TrimAtNul(engine.radio().version);
+            probe.version = trimAtNul(engine.radio().version);
             probe.answeredWith = tried;
             return probe;
         }

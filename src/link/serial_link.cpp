@@ -35,7 +35,7 @@ void SerialLink::setEngine(CloneEngine* engine) {
     onReplyTimeout = [engine] { engine->onReplyTimeout(); };
 }
 
-QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
+QString portOpenFailure(const QString& port, QSerialPort::SerialPortError error,
                         const QString& systemText) {
 #ifdef Q_OS_UNIX
     if (error == QSerialPort::PermissionError) {
@@ -66,18 +66,18 @@ QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
 bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     closePort();
     lowLatency_ = {};
-    port_.setPortName(settings.Port);
+    port_.setPortName(settings.port);
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(settings.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    port_.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     // Handshaking 2 and 3 use RTS/CTS. XON/XOFF (1 and 3) is never put on
     // the line: the clone protocol is binary, and the terminal would take
     // every 0x11 and 0x13 out of the radio's replies.
-    port_.setFlowControl(settings.Handshaking >= 2 ? QSerialPort::HardwareControl
+    port_.setFlowControl(settings.handshaking >= 2 ? QSerialPort::HardwareControl
                                                    : QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        if (reason) *reason = PortOpenFailure(settings.Port, port_.error(), port_.errorString());
+        if (reason) *reason = portOpenFailure(settings.port, port_.error(), port_.errorString());
         return false;
     }
     input_.clear();
@@ -134,7 +134,7 @@ void SerialLink::stopReplyTimer() {
     timer_.stop();
 }
 QStringList SerialLink::listPorts() {
-    return portLister ? portLister() : ListSerialPorts();
+    return portLister ? portLister() : listSerialPorts();
 }
 
 void SerialLink::onReadyRead() {
@@ -166,7 +166,7 @@ void SerialLink::onLineQuiet() {
     if (std::exchange(replyTimerHeld_, false)) timer_.start();
 }
 
-QStringList ListSerialPorts() {
+QStringList listSerialPorts() {
     QStringList ports;
     for (const SerialPortEntry& entry : listSerialPortEntries())
         ports << entry.port;

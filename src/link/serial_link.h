@@ -80,10 +80,10 @@ class SerialLink : public QObject, public LinkIo {
 
 // The serial ports the system lists, those on a usual programming-cable chip
 // first: "COM3" on Windows, the device path ("/dev/ttyUSB0") elsewhere.
-QStringList ListSerialPorts();
+QStringList listSerialPorts();
 // Why a port could not be opened, in plain words (a permission error names
 // the group that owns the device).
-QString PortOpenFailure(const QString& port, QSerialPort::SerialPortError error,
+QString portOpenFailure(const QString& port, QSerialPort::SerialPortError error,
                         const QString& systemText);
 
 } // namespace zelk7m

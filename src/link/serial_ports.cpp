@@ -65,9 +65,9 @@ QString cleanLabel(const std::optional<QString>& text) {
 
 // "ttyS2" before "ttyS10": names compared with their numbers as numbers.
 bool portNameLess(const QString& a, const QString& b) {
-    static const QRegularExpression split(QStringLiteral("^(.*?)(\\d*)$"));
-    const QRegularExpressionMatch ma = split.match(a);
-    const QRegularExpressionMatch mb = split.match(b);
+    static const QRegularExpression kSplit(QStringLiteral("^(.*?)(\\d*)$"));
+    const QRegularExpressionMatch ma = kSplit.match(a);
+    const QRegularExpressionMatch mb = kSplit.match(b);
     if (ma.captured(1) != mb.captured(1)) return ma.captured(1) < mb.captured(1);
     const QString na = ma.captured(2);
     const QString nb = mb.captured(2);
@@ -158,8 +158,8 @@ QList<SerialPortEntry> portsOfQt() {
 } // namespace
 
 QString usbIdOf(const QString& text) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{4}$"));
-    return hex.match(text).hasMatch() ? text.toLower() : QString();
+    static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]{4}$"));
+    return kHex.match(text).hasMatch() ? text.toLower() : QString();
 }
 
 QString cableChipOf(const QString& vendorId, const QString& productId, const QString& driver) {
@@ -222,22 +222,22 @@ QString adapterDescription(const PortAdapter& adapter, int langIndex) {
                                 ? QStringLiteral("%1:%2").arg(adapter.vendorId, adapter.productId)
                                 : QString();
         if (adapter.knownCableChip() && !ids.isEmpty())
-            return TxtIn(T::PortUsbChip, langIndex).arg(adapter.chip, ids);
+            return txtIn(T::PortUsbChip, langIndex).arg(adapter.chip, ids);
         QString name = adapter.product;
         if (!adapter.manufacturer.isEmpty() && !name.contains(adapter.manufacturer))
             name = name.isEmpty() ? adapter.manufacturer : adapter.manufacturer + u' ' + name;
         if (name.isEmpty())
             return ids.isEmpty()
-                       ? TxtIn(T::PortUsbSerial, langIndex)
-                       : TxtIn(T::PortUsbSerial, langIndex) + QStringLiteral(" (") + ids + u')';
+                       ? txtIn(T::PortUsbSerial, langIndex)
+                       : txtIn(T::PortUsbSerial, langIndex) + QStringLiteral(" (") + ids + u')';
         return ids.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, ids);
     }
     case PortAdapter::Kind::BuiltIn:
-        return adapter.driver.isEmpty() ? TxtIn(T::PortBuiltIn, langIndex)
-                                        : TxtIn(T::PortBuiltIn, langIndex) + QStringLiteral(" (") +
+        return adapter.driver.isEmpty() ? txtIn(T::PortBuiltIn, langIndex)
+                                        : txtIn(T::PortBuiltIn, langIndex) + QStringLiteral(" (") +
                                               adapter.driver + u')';
     case PortAdapter::Kind::PseudoTerminal:
-        return TxtIn(T::PortPseudoTerminal, langIndex);
+        return txtIn(T::PortPseudoTerminal, langIndex);
     case PortAdapter::Kind::NoHardware:
     case PortAdapter::Kind::Unknown:
         break;

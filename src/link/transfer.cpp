@@ -9,29 +9,29 @@
 
 namespace zelk7m {
 
-void AdoptReadImage(Workspace& workspace, const CloneEngine& engine, FeatureFlagArray& flags) {
-    DecodeImage(engine.image(), workspace.CurData);
-    CompleteFeatureFlags(flags, engine.image());
-    workspace.Identity.ModelCode = TrimAtNul(engine.radio().modelCode);
-    workspace.Identity.setBandIndex(engine.radio().bandCode);
-    workspace.CurData.Model = ModelBlockOf(workspace.Identity);
-    if (engine.testModeOn()) workspace.TestData = engine.testBytes();
-    workspace.CurFileName = QStringLiteral("new.dat");
-    workspace.DataModified = true;
+void adoptReadImage(Workspace& workspace, const CloneEngine& engine, FeatureFlagArray& flags) {
+    decodeImage(engine.image(), workspace.curData);
+    completeFeatureFlags(flags, engine.image());
+    workspace.identity.modelCode = trimAtNul(engine.radio().modelCode);
+    workspace.identity.setBandIndex(engine.radio().bandCode);
+    workspace.curData.model = modelBlockOf(workspace.identity);
+    if (engine.testModeOn()) workspace.testData = engine.testBytes();
+    workspace.curFileName = QStringLiteral("new.dat");
+    workspace.dataModified = true;
 }
 
-void PrepareWriteImage(const Workspace& workspace, CloneEngine& engine) {
+void prepareWriteImage(const Workspace& workspace, CloneEngine& engine) {
     RadioImage image;
-    EncodeImage(workspace.CurData, workspace.Identity, image);
+    encodeImage(workspace.curData, workspace.identity, image);
     engine.setImage(image);
-    engine.setTestBytes(workspace.TestData);
+    engine.setTestBytes(workspace.testData);
 }
 
-bool HasChannelToWrite(const Workspace& workspace) {
-    return workspace.CurData.ChannelCount >= 1;
+bool hasChannelToWrite(const Workspace& workspace) {
+    return workspace.curData.channelCount >= 1;
 }
 
-void RunTransfer(CloneEngine& engine, const bool& ended) {
+void runTransfer(CloneEngine& engine, const bool& ended) {
     engine.startTransfer();
     // The port's and the timer's events drive the transfer; it ends inside one
     // of them, which sets `ended`.

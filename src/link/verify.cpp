@@ -25,25 +25,25 @@ WriteMismatch mismatch(int lang, int channel, int at, QString where, QString fie
 } // namespace
 
 QString WriteMismatch::text() const {
-    if (field.isEmpty()) return TxtIn(T::VerifyValues, langIndex).arg(where, written, readBack);
-    return TxtIn(T::VerifyFieldValues, langIndex).arg(where, field, written, readBack);
+    if (field.isEmpty()) return txtIn(T::VerifyValues, langIndex).arg(where, written, readBack);
+    return txtIn(T::VerifyFieldValues, langIndex).arg(where, field, written, readBack);
 }
 
-QList<WriteMismatch> CompareWrittenImage(const RadioImage& sent, const RadioImage& readBack,
+QList<WriteMismatch> compareWrittenImage(const RadioImage& sent, const RadioImage& readBack,
                                          int langIndex) {
     QList<WriteMismatch> out;
-    for (const MemoryDifference& d : CompareMemory(sent, readBack, langIndex, WrittenImageEnd))
+    for (const MemoryDifference& d : compareMemory(sent, readBack, langIndex, kWrittenImageEnd))
         out << mismatch(langIndex, d.channel, d.address, d.where, d.field, d.first, d.second);
     return out;
 }
 
-WrittenData TakeWrittenData(const CloneEngine& engine) {
+WrittenData takeWrittenData(const CloneEngine& engine) {
     return {engine.image(), engine.testModeOn(), engine.testBytes()};
 }
 
-QList<WriteMismatch> CompareReadBack(const WrittenData& written, const CloneEngine& engine,
+QList<WriteMismatch> compareReadBack(const WrittenData& written, const CloneEngine& engine,
                                      int langIndex) {
-    QList<WriteMismatch> out = CompareWrittenImage(written.image, engine.image(), langIndex);
+    QList<WriteMismatch> out = compareWrittenImage(written.image, engine.image(), langIndex);
     if (written.testMode && written.testData != engine.testBytes()) {
         auto hex = [](const TestBytes& b) {
             return QString::fromLatin1(
@@ -51,7 +51,7 @@ QList<WriteMismatch> CompareReadBack(const WrittenData& written, const CloneEngi
                     .toHex(' ')
                     .toUpper());
         };
-        out << mismatch(langIndex, -1, CloneEngine::kTestDataAddress, TxtIn(T::TestData, langIndex),
+        out << mismatch(langIndex, -1, CloneEngine::kTestDataAddress, txtIn(T::TestData, langIndex),
                         {}, hex(written.testData), hex(engine.testBytes()));
     }
     return out;

@@ -33,7 +33,7 @@ struct WriteMismatch {
 // Compares every byte a write sends with the radio's memory as read back,
 // in the words of the language (1 English, 2 Chinese); the values are named
 // and shown as a comparison of two data sets names them (CompareMemory).
-QList<WriteMismatch> CompareWrittenImage(const RadioImage& sent, const RadioImage& readBack,
+QList<WriteMismatch> compareWrittenImage(const RadioImage& sent, const RadioImage& readBack,
                                          int langIndex);
 
 // What a write sent, kept for the comparison while the engine reads the
@@ -43,9 +43,9 @@ struct WrittenData {
     bool testMode = false;
     TestBytes testData{};
 };
-WrittenData TakeWrittenData(const CloneEngine& engine);
+WrittenData takeWrittenData(const CloneEngine& engine);
 // The image and, in test mode, the test bytes.
-QList<WriteMismatch> CompareReadBack(const WrittenData& written, const CloneEngine& engine,
+QList<WriteMismatch> compareReadBack(const WrittenData& written, const CloneEngine& engine,
                                      int langIndex);
 
 } // namespace zelk7m

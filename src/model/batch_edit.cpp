@@ -12,33 +12,33 @@ namespace zelk7m {
 
 namespace {
 // Frequencies and steps are worked in units of 10 Hz, as the radio's texts hold them.
-constexpr double UnitsPerMHz = 100000.0;
-constexpr qint64 FiveKHz = 500;
-constexpr qint64 SixPointTwoFiveKHz = 625;
+constexpr double kUnitsPerMHz = 100000.0;
+constexpr qint64 kFiveKHz = 500;
+constexpr qint64 kSixPointTwoFiveKHz = 625;
 
 qint64 unitsOf(double mhz) {
-    return qint64(std::llround(mhz * UnitsPerMHz));
+    return qint64(std::llround(mhz * kUnitsPerMHz));
 }
 
 QString textOfUnits(qint64 units) {
-    return QString::fromLatin1(FormatHzAsMHz(units * 10).toByteArray());
+    return QString::fromLatin1(formatHzAsMHz(units * 10).toByteArray());
 }
 
 int intOf(const QString& text, int fallback) {
-    const std::optional<double> v = ParseNumber(DefaultData(text, QString::number(fallback)));
+    const std::optional<double> v = parseNumber(defaultData(text, QString::number(fallback)));
     return v && std::fabs(*v) < 1e9 ? int(*v) : fallback;
 }
 
 // A step typed in kHz as units, on the 5 kHz / 6.25 kHz grid.
 qint64 stepUnitsOfKHz(const QString& kHz) {
-    const double k = ParseNumber(StepData(kHz)).value_or(0.0);
+    const double k = parseNumber(stepData(kHz)).value_or(0.0);
     return unitsOf(
-        ParseNumber(StepDataFree(QString::fromLatin1(FormatFixed(k / 1000.0, 8)))).value_or(0.0));
+        parseNumber(stepDataFree(QString::fromLatin1(formatFixed(k / 1000.0, 8)))).value_or(0.0));
 }
 
 qint64 stepFreUnits(qint64 u, qint64 bandLow) {
     const qint64 d = u - bandLow;
-    if (d % FiveKHz != 0 && d % SixPointTwoFiveKHz != 0) u -= d % FiveKHz;
+    if (d % kFiveKHz != 0 && d % kSixPointTwoFiveKHz != 0) u -= d % kFiveKHz;
     return u;
 }
 
@@ -46,7 +46,7 @@ qint64 stepFreUnits(qint64 u, qint64 bandLow) {
 struct ToneSpan {
     int low, high;
 };
-constexpr ToneSpan toneSpans[] = {{1, 50}, {51, 166}, {167, ToneCount - 1}};
+constexpr ToneSpan kToneSpans[] = {{1, 50}, {51, 166}, {167, kToneCount - 1}};
 
 QString number(int v) {
     return QString::number(v);
@@ -57,34 +57,34 @@ class BatchRun {
   public:
     BatchRun(RadioData& data, const FreqLimits& limits, const BatchSettings& settings)
         : d_(data), s_(settings), typed_{data, limits, false}, offsetShown_{data, limits, true},
-          bandLow_(unitsOf(limits.BandLowMHz)) {}
+          bandLow_(unitsOf(limits.bandLowMHz)) {}
 
     BatchResult run() {
-        range_ = RangeOf(s_);
+        range_ = rangeOf(s_);
         if (!s_.allChannels && s_.removeOutside) removeOutsideRange();
         prepareFrequencies();
         for (int n = range_.first; n <= range_.last; ++n)
             applyToChannel(n);
-        AfterChannelListChange(d_);
+        afterChannelListChange(d_);
         return result_;
     }
 
   private:
     void removeOutsideRange() {
         for (int i = 0; i < d_.usedChannels();) {
-            const int n = d_.Channels[i].ChNo;
+            const int n = d_.channels[i].chNo;
             if (n >= range_.first && n <= range_.last) {
                 ++i;
                 continue;
             }
-            DeleteChannel(d_, i + 1); // the list closes up: the same place holds the next one
+            deleteChannel(d_, i + 1); // the list closes up: the same place holds the next one
             ++result_.removed;
         }
     }
 
     // A start box that is no number starts at the band's lower limit, with the message.
     qint64 startUnits(const QString& text) {
-        const std::optional<double> v = ParseNumber(text);
+        const std::optional<double> v = parseNumber(text);
         if (!v) ++result_.corrected;
         return v ? unitsOf(*v) : bandLow_;
     }
@@ -112,7 +112,7 @@ class BatchRun {
 
     int listIndexOf(int n) const {
         for (int i = 0; i < d_.usedChannels(); ++i)
-            if (d_.Channels[i].ChNo == n) return i;
+            if (d_.channels[i].chNo == n) return i;
         return -1;
     }
 
@@ -126,15 +126,15 @@ class BatchRun {
         if (s_.isOn(BatchFunction::RxFrequency)) {
             if (s_.rxStart.trimmed().isEmpty()) {
                 if (index >= 0) {
-                    DeleteChannel(d_, index + 1);
+                    deleteChannel(d_, index + 1);
                     ++result_.removed;
                 }
                 return;
             }
             const QString rx = steppedText(rxStart_, rxStep_, k);
             if (index < 0) {
-                if (d_.usedChannels() >= MaxChannels) return;
-                result_.corrected += AddChannel(typed_, n, rx) ? 1 : 0;
+                if (d_.usedChannels() >= kMaxChannels) return;
+                result_.corrected += addChannel(typed_, n, rx) ? 1 : 0;
                 ++result_.created;
             } else {
                 storeReceiveFrequency(n, rx);
@@ -146,10 +146,10 @@ class BatchRun {
             ++result_.changed;
         }
         applyTransmitSide(n, k);
-        ChannelRecord& r = d_.Channels[listIndexOf(n)];
-        const bool hadTxStop = r.ChTxStop != 0;
+        ChannelRecord& r = d_.channels[listIndexOf(n)];
+        const bool hadTxStop = r.chTxStop != 0;
         applySettings(r, n);
-        if (hadTxStop && r.ChTxStop == 0) holdTransmitInBand(r);
+        if (hadTxStop && r.chTxStop == 0) holdTransmitInBand(r);
     }
 
     // A new receive frequency. Unless the transmit side is written next, the
@@ -160,22 +160,22 @@ class BatchRun {
         const bool follows = txRule() == TxSide::None;
         const bool shifted = hasShift(r);
         result_.corrected +=
-            StoreChannelValue(offsetShown_, n + 1, ChannelField::RxFrequency, rx,
-                              QStringLiteral("0"), follows ? r.Duplex : 0,
-                              follows ? QString::fromLatin1(NormalizeFreqText(r.OffsetFreq.view()))
+            storeChannelValue(offsetShown_, n + 1, ChannelField::RxFrequency, rx,
+                              QStringLiteral("0"), follows ? r.duplex : 0,
+                              follows ? QString::fromLatin1(normalizeFreqText(r.offsetFreq.view()))
                                       : QStringLiteral("0"))
                 .rangeMessages;
         if (shifted) dropEmptyShift(r);
     }
 
-    static bool isRepeater(const ChannelRecord& r) { return r.Duplex == 1 || r.Duplex == 2; }
+    static bool isRepeater(const ChannelRecord& r) { return r.duplex == 1 || r.duplex == 2; }
     static bool hasShift(const ChannelRecord& r) {
-        return isRepeater(r) && NumberOrZero(TrimAtNul(r.OffsetFreq.view())) != 0;
+        return isRepeater(r) && numberOrZero(trimAtNul(r.offsetFreq.view())) != 0;
     }
     // A shift this Apply brought to 0 transmits on the receive frequency:
     // the channel is simplex, not a repeater channel without an offset.
     static void dropEmptyShift(ChannelRecord& r) {
-        if (isRepeater(r) && !hasShift(r)) r.Duplex = 0;
+        if (isRepeater(r) && !hasShift(r)) r.duplex = 0;
     }
 
     // A channel that may transmit again (its TX stop cleared) transmits
@@ -184,29 +184,29 @@ class BatchRun {
     void holdTransmitInBand(ChannelRecord& r) {
         if (!isRepeater(r)) return;
         const CheckedText held =
-            NormalizeOffset(r.RxFreq.view(), r.Duplex, r.OffsetFreq.view(), typed_.limits);
+            normalizeOffset(r.rxFreq.view(), r.duplex, r.offsetFreq.view(), typed_.limits);
         if (!held.outOfRange) return;
-        r.OffsetFreq.assign(held.text);
+        r.offsetFreq.assign(held.text);
         ++result_.corrected;
         dropEmptyShift(r);
     }
 
     void applyTransmitSide(int n, int k) {
         const ChannelRecord& r = *d_.findChannel(n);
-        const QString rx = QString::fromLatin1(NormalizeFreqText(r.RxFreq.view()));
+        const QString rx = QString::fromLatin1(normalizeFreqText(r.rxFreq.view()));
         switch (txRule()) {
         case TxSide::StartAndStep: {
             const QString tx =
                 s_.txStart.trimmed().isEmpty() ? rx : steppedText(txStart_, txStep_, k);
-            result_.corrected += StoreChannelValue(typed_, n + 1, ChannelField::TxFrequency, tx, rx,
-                                                   r.Duplex, QStringLiteral("0"))
+            result_.corrected += storeChannelValue(typed_, n + 1, ChannelField::TxFrequency, tx, rx,
+                                                   r.duplex, QStringLiteral("0"))
                                      .rangeMessages;
             break;
         }
         case TxSide::Offset:
             result_.corrected +=
-                StoreChannelValue(offsetShown_, n + 1, ChannelField::TxFrequency,
-                                  DefaultData(s_.offset, QStringLiteral("0")), rx,
+                storeChannelValue(offsetShown_, n + 1, ChannelField::TxFrequency,
+                                  defaultData(s_.offset, QStringLiteral("0")), rx,
                                   std::clamp(s_.offsetDuplex, 0, 2), QStringLiteral("0"))
                     .rangeMessages;
             dropEmptyShift(*d_.findChannel(n));
@@ -217,14 +217,14 @@ class BatchRun {
     }
 
     int toneFor(const BatchTone& tone) const {
-        const int code = std::clamp(tone.code, 0, ToneCount - 1);
+        const int code = std::clamp(tone.code, 0, kToneCount - 1);
         if (!tone.step) return code;
-        const int places = intOf(StepData(tone.stepText), 0) * toneIndex_;
-        return StepTone(code, tone.down ? -places : places);
+        const int places = intOf(stepData(tone.stepText), 0) * toneIndex_;
+        return stepTone(code, tone.down ? -places : places);
     }
 
     static void set(ChannelRecord& r, ChannelField field, int value) {
-        SetChannelField(r, field, number(value));
+        setChannelField(r, field, number(value));
     }
 
     void applySettings(ChannelRecord& r, int n) {
@@ -233,7 +233,7 @@ class BatchRun {
         toneIndex_ = n - range_.first;
         if (on(BatchFunction::DecodeTone)) set(r, F::DecodeTone, toneFor(s_.decode));
         if (on(BatchFunction::EncodeTone))
-            set(r, F::EncodeTone, s_.encodeSameAsDecode ? r.RxTone : toneFor(s_.encode));
+            set(r, F::EncodeTone, s_.encodeSameAsDecode ? r.rxTone : toneFor(s_.encode));
         if (on(BatchFunction::TxPower)) set(r, F::TxPower, std::clamp(s_.txPower, 0, 1));
         if (on(BatchFunction::ScanAdd)) set(r, F::ScanAdd, s_.scanAdd);
         if (on(BatchFunction::OptSignal)) set(r, F::OptSignal, std::clamp(s_.optSignal, 0, 1));
@@ -243,7 +243,7 @@ class BatchRun {
             set(r, F::SignalRelation, std::clamp(s_.signalRelation, 0, 1));
         if (on(BatchFunction::BusyLockout)) {
             set(r, F::BusyLockout, std::clamp(s_.busyLockout, 0, 2));
-            HoldBusyLockoutToTone(r);
+            holdBusyLockoutToTone(r);
         }
         if (on(BatchFunction::AutodialMemory)) set(r, F::AutodialMemory, autodialValue());
         if (on(BatchFunction::Whisper)) set(r, F::Whisper, s_.whisper);
@@ -253,17 +253,17 @@ class BatchRun {
         // Talk around and reverse exclude each other: the one set last wins.
         if (on(BatchFunction::TalkAround)) set(r, F::TalkAround, s_.talkAround);
         if (on(BatchFunction::Reverse)) set(r, F::Reverse, s_.reverse);
-        if (on(BatchFunction::ChannelName)) SetChannelField(r, F::Name, nameFor(n));
+        if (on(BatchFunction::ChannelName)) setChannelField(r, F::Name, nameFor(n));
         if (on(BatchFunction::IdCode))
-            SetChannelField(r, F::IdCode, s_.idCode.left(r.ChTextMaxLen == 3 ? 3 : 10));
+            setChannelField(r, F::IdCode, s_.idCode.left(r.chTextMaxLen == 3 ? 3 : 10));
     }
 
     // "Off", or a DTMF autodial memory that holds a code; anything else is memory 1.
     int autodialValue() const {
         const int m = s_.autodialMemory;
         if (m == 0) return 0;
-        if (m >= 1 && m <= AutodialCount &&
-            !TrimAtNul(d_.Dtmf.Autodial[m - 1].Code.view()).isEmpty())
+        if (m >= 1 && m <= kAutodialCount &&
+            !trimAtNul(d_.dtmf.autodial[m - 1].code.view()).isEmpty())
             return m;
         return 1;
     }
@@ -271,10 +271,10 @@ class BatchRun {
     QString nameFor(int n) {
         if (!s_.numberedName) return s_.name.left(6);
         const int start = std::clamp(intOf(s_.nameStart, 1), 0, 999999);
-        const int digits = RunningNameDigits(s_.nameDigits);
+        const int digits = runningNameDigits(s_.nameDigits);
         const int offset = s_.numberByChannel ? n - range_.first : namesGiven_;
         ++namesGiven_;
-        return RunningName(s_.name, start + offset, digits);
+        return runningName(s_.name, start + offset, digits);
     }
 
     RadioData& d_;
@@ -290,75 +290,75 @@ class BatchRun {
 };
 } // namespace
 
-BatchSwitches BatchSwitchesOf(const QByteArray& functions) {
+BatchSwitches batchSwitchesOf(const QByteArray& functions) {
     BatchSwitches on{};
-    for (int i = 0; i < BatchFunctionCount && i < functions.size(); ++i)
+    for (int i = 0; i < kBatchFunctionCount && i < functions.size(); ++i)
         on[i] = functions[i] != 0;
     return on;
 }
 
-QByteArray BatchFunctionBytes(const BatchSwitches& switches) {
-    QByteArray bytes(BatchFunctionCount, '\0');
-    for (int i = 0; i < BatchFunctionCount; ++i)
+QByteArray batchFunctionBytes(const BatchSwitches& switches) {
+    QByteArray bytes(kBatchFunctionCount, '\0');
+    for (int i = 0; i < kBatchFunctionCount; ++i)
         bytes[i] = switches[i] ? 1 : 0;
     return bytes;
 }
 
-BatchRange RangeOf(const BatchSettings& s) {
+BatchRange rangeOf(const BatchSettings& s) {
     if (s.allChannels) return {};
-    int first = std::clamp(intOf(s.firstText, 1), 1, MaxChannels);
-    int last = std::clamp(intOf(s.lastText, MaxChannels), 1, MaxChannels);
+    int first = std::clamp(intOf(s.firstText, 1), 1, kMaxChannels);
+    int last = std::clamp(intOf(s.lastText, kMaxChannels), 1, kMaxChannels);
     if (first > last) std::swap(first, last);
     return {first, last};
 }
 
-BatchResult ApplyBatch(RadioData& data, const FreqLimits& limits, const BatchSettings& settings) {
+BatchResult applyBatch(RadioData& data, const FreqLimits& limits, const BatchSettings& settings) {
     return BatchRun(data, limits, settings).run();
 }
 
-int BatchRemovals(const RadioData& data, const BatchSettings& settings) {
-    const BatchRange range = RangeOf(settings);
+int batchRemovals(const RadioData& data, const BatchSettings& settings) {
+    const BatchRange range = rangeOf(settings);
     const bool outside = !settings.allChannels && settings.removeOutside;
     const bool inside =
         settings.isOn(BatchFunction::RxFrequency) && settings.rxStart.trimmed().isEmpty();
     int removals = 0;
     for (int i = 0; i < data.usedChannels(); ++i) {
-        const int n = data.Channels[i].ChNo;
+        const int n = data.channels[i].chNo;
         const bool inRange = n >= range.first && n <= range.last;
         if (inRange ? inside : outside) ++removals;
     }
     return removals;
 }
 
-QString DefaultData(const QString& text, const QString& fallback) {
-    return ParseNumber(text) ? text : fallback;
+QString defaultData(const QString& text, const QString& fallback) {
+    return parseNumber(text) ? text : fallback;
 }
 
-QString StepData(const QString& text) {
-    const std::optional<double> v = ParseNumber(text);
+QString stepData(const QString& text) {
+    const std::optional<double> v = parseNumber(text);
     return v ? QString::number(*v, 'g', 15) : QStringLiteral("0");
 }
 
-double StepDataFre(double mhz, double bandLowMHz) {
-    return double(stepFreUnits(unitsOf(mhz), unitsOf(bandLowMHz))) / UnitsPerMHz;
+double stepDataFre(double mhz, double bandLowMHz) {
+    return double(stepFreUnits(unitsOf(mhz), unitsOf(bandLowMHz))) / kUnitsPerMHz;
 }
 
-QString StepDataFree(const QString& mhzText) {
-    qint64 u = unitsOf(ParseNumber(StepData(mhzText)).value_or(0.0));
-    if (u % FiveKHz != 0 && u % SixPointTwoFiveKHz != 0) u -= u % FiveKHz;
-    return QString::fromLatin1(FormatMHz(double(u) / UnitsPerMHz));
+QString stepDataFree(const QString& mhzText) {
+    qint64 u = unitsOf(parseNumber(stepData(mhzText)).value_or(0.0));
+    if (u % kFiveKHz != 0 && u % kSixPointTwoFiveKHz != 0) u -= u % kFiveKHz;
+    return QString::fromLatin1(formatMHz(double(u) / kUnitsPerMHz));
 }
 
-QString LimitChannelText(const QString& typed) {
-    const std::optional<double> v = ParseNumber(typed);
+QString limitChannelText(const QString& typed) {
+    const std::optional<double> v = parseNumber(typed);
     if (!v) return typed;
-    if (*v > MaxChannels) return QString::number(MaxChannels);
+    if (*v > kMaxChannels) return QString::number(kMaxChannels);
     if (*v < 1) return QStringLiteral("1");
     return typed;
 }
 
-int StepTone(int code, int places) {
-    for (const ToneSpan& span : toneSpans) {
+int stepTone(int code, int places) {
+    for (const ToneSpan& span : kToneSpans) {
         if (code < span.low || code > span.high) continue;
         const int size = span.high - span.low + 1;
         const int position = ((code - span.low + places) % size + size) % size;
@@ -367,17 +367,17 @@ int StepTone(int code, int places) {
     return code;
 }
 
-QString RunningName(const QString& text, int number, int digits) {
+QString runningName(const QString& text, int number, int digits) {
     const QString numberText = QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'));
     return (text.left(std::max<qsizetype>(0, kNameLength - numberText.size())) + numberText)
         .left(kNameLength);
 }
 
-int RunningNameDigits(const QString& digitsText) {
+int runningNameDigits(const QString& digitsText) {
     return std::clamp(intOf(digitsText, 3), 1, kNameLength);
 }
 
-int NameTextLimit(int digits) {
+int nameTextLimit(int digits) {
     return std::clamp(kNameLength - digits, 0, kNameLength);
 }
 

@@ -14,7 +14,7 @@ namespace zelk7m {
 // every channel of a range. Every value goes through the channel store path,
 // so it obeys the rules of a value typed into the channel grid.
 
-inline constexpr int BatchFunctionCount = 21;
+inline constexpr int kBatchFunctionCount = 21;
 
 // The batch functions by their switch (the byte of BatchFun.ini).
 enum class BatchFunction {
@@ -41,10 +41,10 @@ enum class BatchFunction {
     IdCode,
 };
 
-using BatchSwitches = std::array<bool, BatchFunctionCount>;
+using BatchSwitches = std::array<bool, kBatchFunctionCount>;
 // The switches of BatchFun.ini bytes (non-zero: on; missing bytes: off).
-BatchSwitches BatchSwitchesOf(const QByteArray& functions);
-QByteArray BatchFunctionBytes(const BatchSwitches& switches);
+BatchSwitches batchSwitchesOf(const QByteArray& functions);
+QByteArray batchFunctionBytes(const BatchSwitches& switches);
 
 // A squelch tone for every channel: fixed, or moving `stepText` places
 // through its part of the tone list (CTCSS, DCS normal, DCS inverted) from
@@ -117,10 +117,10 @@ struct BatchSettings {
 
 struct BatchRange {
     int first = 1;
-    int last = MaxChannels;
+    int last = kMaxChannels;
     bool operator==(const BatchRange&) const = default;
 };
-BatchRange RangeOf(const BatchSettings& settings);
+BatchRange rangeOf(const BatchSettings& settings);
 
 struct BatchResult {
     int corrected = 0; // frequencies moved to the band limit ("Frequency is out of range.")
@@ -130,37 +130,37 @@ struct BatchResult {
     bool listChanged() const { return created > 0 || removed > 0; }
 };
 
-BatchResult ApplyBatch(RadioData& data, const FreqLimits& limits, const BatchSettings& settings);
+BatchResult applyBatch(RadioData& data, const FreqLimits& limits, const BatchSettings& settings);
 // The number of channels an Apply of these settings removes: those outside
 // the range (when asked) and, with an empty RX start, those of the range.
-int BatchRemovals(const RadioData& data, const BatchSettings& settings);
+int batchRemovals(const RadioData& data, const BatchSettings& settings);
 
 // ---- Value helpers ----------------------------------------------------------
 
 // The text when it is a number, else the fallback.
-QString DefaultData(const QString& text, const QString& fallback);
+QString defaultData(const QString& text, const QString& fallback);
 // The number as text, or "0".
-QString StepData(const QString& text);
+QString stepData(const QString& text);
 // A frequency on a 5 kHz or 6.25 kHz grid counted from the band's lower
 // limit; any other value moves down onto the 5 kHz grid.
-double StepDataFre(double mhz, double bandLowMHz);
+double stepDataFre(double mhz, double bandLowMHz);
 // A step (MHz text) as a multiple of 5 kHz or 6.25 kHz, "#0.00000"; any other
 // step moves down onto the 5 kHz grid.
-QString StepDataFree(const QString& mhzText);
+QString stepDataFree(const QString& mhzText);
 // A range box while typing: above 128 becomes "128", below 1 becomes "1".
-QString LimitChannelText(const QString& typed);
+QString limitChannelText(const QString& typed);
 // A tone code moved `places` through its part of the tone list (wrapping);
 // "None" stays "None".
-int StepTone(int code, int places);
+int stepTone(int code, int places);
 // The text followed by the number padded with zeros to `digits`, in the six
 // characters of a channel name: a text too long for the number is cut, so
 // the number always stays whole.
 inline constexpr int kNameLength = 6;
-QString RunningName(const QString& text, int number, int digits);
+QString runningName(const QString& text, int number, int digits);
 // The digit count of the running number a digits box gives (1 to 6; 3 when
 // the box holds no number).
-int RunningNameDigits(const QString& digitsText);
+int runningNameDigits(const QString& digitsText);
 // How many characters of name text fit before a running number of `digits`.
-int NameTextLimit(int digits);
+int nameTextLimit(int digits);
 
 } // namespace zelk7m

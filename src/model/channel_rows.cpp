@@ -18,10 +18,10 @@ struct Source {
     int old = 0;
     const ChannelRecord* pasted = nullptr;
 };
-using Layout = std::array<Source, MaxChannels + 1>; // [1] to [128]
+using Layout = std::array<Source, kMaxChannels + 1>; // [1] to [128]
 
 bool isChannelNumber(int n) {
-    return n >= 1 && n <= MaxChannels;
+    return n >= 1 && n <= kMaxChannels;
 }
 
 QList<int> selection(const QList<int>& numbers) {
@@ -35,7 +35,7 @@ QList<int> selection(const QList<int>& numbers) {
 
 Layout unchanged() {
     Layout layout;
-    for (int n = 1; n <= MaxChannels; ++n)
+    for (int n = 1; n <= kMaxChannels; ++n)
         layout[n].old = n;
     return layout;
 }
@@ -43,14 +43,14 @@ Layout unchanged() {
 // The layout that puts the channels of `order` (old numbers) at 1, 2, 3...
 Layout inOrder(const QList<int>& order) {
     Layout layout;
-    for (qsizetype i = 0; i < order.size() && i < MaxChannels; ++i)
+    for (qsizetype i = 0; i < order.size() && i < kMaxChannels; ++i)
         layout[i + 1].old = order[i];
     return layout;
 }
 
 QList<int> allNumbersBut(const QList<int>& taken) {
     QList<int> rest;
-    for (int n = 1; n <= MaxChannels; ++n)
+    for (int n = 1; n <= kMaxChannels; ++n)
         if (!std::binary_search(taken.begin(), taken.end(), n)) rest << n;
     return rest;
 }
@@ -58,14 +58,14 @@ QList<int> allNumbersBut(const QList<int>& taken) {
 int lowestInUse(const RadioData& d) {
     int lowest = 0;
     for (int i = 0; i < d.usedChannels(); ++i) {
-        const int n = d.Channels[i].ChNo;
+        const int n = d.channels[i].chNo;
         if (isChannelNumber(n) && (lowest == 0 || n < lowest)) lowest = n;
     }
     return lowest;
 }
 
 bool sameChannelSet(const RadioData& a, const RadioData& b) {
-    for (int n = 1; n <= MaxChannels; ++n)
+    for (int n = 1; n <= kMaxChannels; ++n)
         if ((a.findChannel(n) == nullptr) != (b.findChannel(n) == nullptr)) return false;
     return true;
 }
@@ -79,7 +79,7 @@ struct References {
     const RadioData& before;
     const RadioData& after;
     const Layout& layout;
-    std::array<int, MaxChannels + 1> rowOf{}; // old row -> new row (0: removed)
+    std::array<int, kMaxChannels + 1> rowOf{}; // old row -> new row (0: removed)
 
     int follow(int channel) const {
         if (!isChannelNumber(channel)) return channel;
@@ -92,13 +92,13 @@ struct References {
 
 void followReferences(RadioData& d, const RadioData& before, const Layout& layout) {
     References references{before, d, layout};
-    for (int n = 1; n <= MaxChannels; ++n)
+    for (int n = 1; n <= kMaxChannels; ++n)
         if (isChannelNumber(layout[n].old)) references.rowOf[layout[n].old] = n;
     auto followPlusOne = [&](qint16& field) { field = qint16(references.follow(field + 1) - 1); };
-    followPlusOne(d.Options.OptPriorityChannel);
-    followPlusOne(d.Options.WorkChannel);
-    d.Scan.PriorityChannel = qint16(references.follow(d.Scan.PriorityChannel));
-    if (!sameChannelSet(before, d)) AfterChannelListChange(d);
+    followPlusOne(d.options.optPriorityChannel);
+    followPlusOne(d.options.workChannel);
+    d.scan.priorityChannel = qint16(references.follow(d.scan.priorityChannel));
+    if (!sameChannelSet(before, d)) afterChannelListChange(d);
 }
 
 // Rebuilds the channel list from a layout. A channel that stays keeps its
@@ -107,21 +107,21 @@ void followReferences(RadioData& d, const RadioData& before, const Layout& layou
 // list entry without a valid channel number stays as the file gave it.
 void rebuild(RadioData& d, const Layout& layout) {
     const RadioData before = d;
-    std::array<int, MaxChannels + 1> newNumberOf{};
-    for (int n = 1; n <= MaxChannels; ++n)
+    std::array<int, kMaxChannels + 1> newNumberOf{};
+    for (int n = 1; n <= kMaxChannels; ++n)
         if (isChannelNumber(layout[n].old) && before.findChannel(layout[n].old))
             newNumberOf[layout[n].old] = n;
 
     std::vector<ChannelRecord> list;
-    std::array<bool, MaxChannels + 1> placed{};
+    std::array<bool, kMaxChannels + 1> placed{};
     auto place = [&](const ChannelRecord& record, int number) {
         list.push_back(record);
-        list.back().ChNo = qint16(number);
+        list.back().chNo = qint16(number);
         placed[number] = true;
     };
     for (int i = 0; i < before.usedChannels(); ++i) {
-        const ChannelRecord& entry = before.Channels[i];
-        const int old = entry.ChNo;
+        const ChannelRecord& entry = before.channels[i];
+        const int old = entry.chNo;
         if (!isChannelNumber(old))
             list.push_back(entry);
         else if (newNumberOf[old] && !placed[newNumberOf[old]])
@@ -129,31 +129,31 @@ void rebuild(RadioData& d, const Layout& layout) {
         else if (layout[old].pasted && !placed[old])
             place(*layout[old].pasted, old);
     }
-    for (int n = 1; n <= MaxChannels; ++n)
+    for (int n = 1; n <= kMaxChannels; ++n)
         if (layout[n].pasted && !placed[n]) place(*layout[n].pasted, n);
-    if (list.size() > size_t(MaxChannels)) list.resize(MaxChannels);
+    if (list.size() > size_t(kMaxChannels)) list.resize(kMaxChannels);
 
     // Entries past the list keep what they held, as when a single channel is
     // removed: only the count says what is in use.
-    std::copy(list.begin(), list.end(), d.Channels.begin());
-    d.ChannelCount = qint16(list.size());
+    std::copy(list.begin(), list.end(), d.channels.begin());
+    d.channelCount = qint16(list.size());
     followReferences(d, before, layout);
 }
 
 // A pasted record as a channel of this data.
 ChannelRecord pastedRecord(ChannelRecord record, int number, int decodeType) {
-    record.ChNo = qint16(number);
-    record.ChUsed = 1;
+    record.chNo = qint16(number);
+    record.chUsed = 1;
     const int limit = decodeType != 0 ? 3 : 10;
-    if (record.ChTextMaxLen != limit) {
-        record.ChTextMaxLen = qint16(limit);
-        if (TrimAtNul(record.ChText.view()).size() > limit) record.ChText.assign("000");
+    if (record.chTextMaxLen != limit) {
+        record.chTextMaxLen = qint16(limit);
+        if (trimAtNul(record.chText.view()).size() > limit) record.chText.assign("000");
     }
     return record;
 }
 
 QString nameOf(const ChannelRecord& r) {
-    return AnsiCodec::toUnicode(TrimAtNul(r.ChName.view())).trimmed();
+    return AnsiCodec::toUnicode(trimAtNul(r.chName.view())).trimmed();
 }
 
 } // namespace
@@ -181,9 +181,9 @@ void clearChannelRows(RadioData& data, const QList<int>& numbers) {
 }
 
 bool insertEmptyChannel(RadioData& data, int number) {
-    if (!isChannelNumber(number) || data.findChannel(MaxChannels)) return false;
+    if (!isChannelNumber(number) || data.findChannel(kMaxChannels)) return false;
     Layout layout = unchanged();
-    for (int n = MaxChannels; n > number; --n)
+    for (int n = kMaxChannels; n > number; --n)
         layout[n].old = n - 1;
     layout[number].old = 0;
     rebuild(data, layout);
@@ -193,7 +193,7 @@ bool insertEmptyChannel(RadioData& data, int number) {
 bool moveChannelRows(RadioData& data, const QList<int>& numbers, int direction) {
     const QList<int> selected = selection(numbers);
     if (selected.isEmpty() || (direction != -1 && direction != 1)) return false;
-    if (direction < 0 ? selected.first() == 1 : selected.last() == MaxChannels) return false;
+    if (direction < 0 ? selected.first() == 1 : selected.last() == kMaxChannels) return false;
     Layout layout = unchanged();
     // From the end the block moves towards, each selected place swaps with
     // its neighbour: the block moves by one and the neighbour goes round it.
@@ -209,7 +209,7 @@ bool moveChannelRows(RadioData& data, const QList<int>& numbers, int direction) 
 bool moveChannelRowsTo(RadioData& data, const QList<int>& numbers, int target) {
     const QList<int> selected = selection(numbers);
     if (selected.isEmpty() || !isChannelNumber(target) ||
-        target + selected.size() - 1 > MaxChannels)
+        target + selected.size() - 1 > kMaxChannels)
         return false;
     QList<int> order = allNumbersBut(selected);
     for (qsizetype i = 0; i < selected.size(); ++i)
@@ -219,13 +219,13 @@ bool moveChannelRowsTo(RadioData& data, const QList<int>& numbers, int target) {
 }
 
 bool pasteChannelRows(RadioData& data, int target, const QList<ChannelRow>& rows) {
-    if (rows.isEmpty() || !isChannelNumber(target) || target + rows.size() - 1 > MaxChannels)
+    if (rows.isEmpty() || !isChannelNumber(target) || target + rows.size() - 1 > kMaxChannels)
         return false;
     std::vector<ChannelRecord> records;
     records.reserve(size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (rows[i])
-            records.push_back(pastedRecord(*rows[i], target + int(i), data.Dtmf.DecodeType));
+            records.push_back(pastedRecord(*rows[i], target + int(i), data.dtmf.decodeType));
     Layout layout = unchanged();
     size_t next = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -239,7 +239,7 @@ bool pasteChannelRows(RadioData& data, int target, const QList<ChannelRow>& rows
 
 QList<int> channelsReplacedByPaste(const RadioData& data, int target, int rowCount) {
     QList<int> replaced;
-    for (int n = std::max(target, 1); n < target + rowCount && n <= MaxChannels; ++n)
+    for (int n = std::max(target, 1); n < target + rowCount && n <= kMaxChannels; ++n)
         if (data.findChannel(n)) replaced << n;
     return replaced;
 }
@@ -247,8 +247,8 @@ QList<int> channelsReplacedByPaste(const RadioData& data, int target, int rowCou
 int firstRowOutsideBand(const QList<ChannelRow>& rows, const FreqLimits& limits) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!rows[i]) continue;
-        const std::optional<double> rx = ParseNumber(TrimAtNul(rows[i]->RxFreq.view()));
-        if (!rx || *rx < limits.BandLowMHz || *rx > limits.upperLimit()) return int(i);
+        const std::optional<double> rx = parseNumber(trimAtNul(rows[i]->rxFreq.view()));
+        if (!rx || *rx < limits.bandLowMHz || *rx > limits.upperLimit()) return int(i);
     }
     return -1;
 }
@@ -265,8 +265,8 @@ void sortChannelRows(RadioData& data, const QList<int>& numbers, ChannelSortKey 
         int compared = 0;
         switch (key) {
         case ChannelSortKey::RxFrequency: {
-            const double fa = NumberOrZero(TrimAtNul(ra->RxFreq.view()));
-            const double fb = NumberOrZero(TrimAtNul(rb->RxFreq.view()));
+            const double fa = numberOrZero(trimAtNul(ra->rxFreq.view()));
+            const double fb = numberOrZero(trimAtNul(rb->rxFreq.view()));
             compared = fa < fb ? -1 : fa > fb ? 1 : 0;
             break;
         }
@@ -277,7 +277,7 @@ void sortChannelRows(RadioData& data, const QList<int>& numbers, ChannelSortKey 
             break;
         }
         case ChannelSortKey::DecodeTone:
-            compared = ra->RxTone < rb->RxTone ? -1 : ra->RxTone > rb->RxTone ? 1 : 0;
+            compared = ra->rxTone < rb->rxTone ? -1 : ra->rxTone > rb->rxTone ? 1 : 0;
             break;
         }
         return descending ? compared > 0 : compared < 0;
@@ -294,12 +294,12 @@ QList<ReferenceChange> changedReferences(const RadioData& before, const RadioDat
     auto compare = [&](ChannelReference which, int from, int to) {
         if (from != to) changes << ReferenceChange{which, from, to};
     };
-    compare(ChannelReference::FunctionPriority, before.Options.OptPriorityChannel + 1,
-            after.Options.OptPriorityChannel + 1);
-    compare(ChannelReference::FunctionWork, before.Options.WorkChannel + 1,
-            after.Options.WorkChannel + 1);
-    compare(ChannelReference::ScanPriority, before.Scan.PriorityChannel,
-            after.Scan.PriorityChannel);
+    compare(ChannelReference::FunctionPriority, before.options.optPriorityChannel + 1,
+            after.options.optPriorityChannel + 1);
+    compare(ChannelReference::FunctionWork, before.options.workChannel + 1,
+            after.options.workChannel + 1);
+    compare(ChannelReference::ScanPriority, before.scan.priorityChannel,
+            after.scan.priorityChannel);
     return changes;
 }
 

@@ -13,41 +13,41 @@ class RadioImage;
 
 // A DTMF code: hex digits with "E" for "*" and "F" for "#", and its length.
 struct DtmfCode {
-    qint16 Length = 0;
-    FixedText<16> Code;
+    qint16 length = 0;
+    FixedText<16> code;
 
-    template <class V> void visit(V&& v) { v(Length), v(Code); }
+    template <class V> void visit(V&& v) { v(length), v(code); }
     bool operator==(const DtmfCode&) const = default;
 };
 
-inline constexpr int AutodialCount = 16;
+inline constexpr int kAutodialCount = 16;
 
 struct DtmfSettings {
-    qint16 DtmfSpeed = 20;
-    qint16 FirstDigitTime = 0;
-    qint16 FirstDigitDelay = 20;
-    qint16 StarHashTone = 0;
-    qint16 DCodeAssignment = 0;
-    qint16 SideTone = 1;
-    qint16 DecodeType = 0;
-    qint16 DecodingResponse = 0;
-    qint16 AutoAnswer = 0;
-    qint16 IntervalCharacter = 15;
-    qint16 GroupCode = 0;
-    qint16 AutoResetTimer = 10;
-    DtmfCode Bot; // BotLength, BotCode
-    DtmfCode Eot;
-    DtmfCode Stun;
-    DtmfCode Kill;
-    std::array<DtmfCode, AutodialCount> Autodial{};
+    qint16 dtmfSpeed = 20;
+    qint16 firstDigitTime = 0;
+    qint16 firstDigitDelay = 20;
+    qint16 starHashTone = 0;
+    qint16 dCodeAssignment = 0;
+    qint16 sideTone = 1;
+    qint16 decodeType = 0;
+    qint16 decodingResponse = 0;
+    qint16 autoAnswer = 0;
+    qint16 intervalCharacter = 15;
+    qint16 groupCode = 0;
+    qint16 autoResetTimer = 10;
+    DtmfCode bot; // BotLength, BotCode
+    DtmfCode eot;
+    DtmfCode stun;
+    DtmfCode kill;
+    std::array<DtmfCode, kAutodialCount> autodial{};
 
     template <class V> void visit(V&& v) {
-        v(DtmfSpeed), v(FirstDigitTime), v(FirstDigitDelay), v(StarHashTone), v(DCodeAssignment),
-            v(SideTone), v(DecodeType), v(DecodingResponse), v(AutoAnswer), v(IntervalCharacter),
-            v(GroupCode), v(AutoResetTimer);
-        for (DtmfCode* c : {&Bot, &Eot, &Stun, &Kill})
+        v(dtmfSpeed), v(firstDigitTime), v(firstDigitDelay), v(starHashTone), v(dCodeAssignment),
+            v(sideTone), v(decodeType), v(decodingResponse), v(autoAnswer), v(intervalCharacter),
+            v(groupCode), v(autoResetTimer);
+        for (DtmfCode* c : {&bot, &eot, &stun, &kill})
             c->visit(v);
-        for (DtmfCode& c : Autodial)
+        for (DtmfCode& c : autodial)
             c.visit(v);
     }
     bool operator==(const DtmfSettings&) const = default;
@@ -56,7 +56,7 @@ struct DtmfSettings {
 // Settings 0x0A60-0x0A6D (0x0A67 is AutodialMemory - 1 of the option
 // features), autodial memories 0x0A70-0x0B6F, codes 0x0B70-0x0BAF.
 // Each code goes into the image in trimmed form.
-void EncodeDtmfSettings(const DtmfSettings& dtmf, int autodialMemory, RadioImage& image);
-void DecodeDtmfSettings(const RadioImage& image, DtmfSettings& dtmf, qint16& autodialMemory);
+void encodeDtmfSettings(const DtmfSettings& dtmf, int autodialMemory, RadioImage& image);
+void decodeDtmfSettings(const RadioImage& image, DtmfSettings& dtmf, qint16& autodialMemory);
 
 } // namespace zelk7m

@@ -13,7 +13,7 @@ namespace zelk7m {
 // data file stores (blank-padded, one byte per character in the ANSI code page).
 // Keeping the bytes rather than a QString makes load and save byte-exact.
 template <int N> struct FixedText {
-    static constexpr int Size = N;
+    static constexpr int kSize = N;
     std::array<char, N> raw;
 
     FixedText() { raw.fill(' '); }

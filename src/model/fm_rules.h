@@ -14,19 +14,19 @@ namespace zelk7m {
 
 // A preset's text as the window shows it: cut at the first NUL, and
 // formatted "#0.00" when it is a number.
-QString FmPresetDisplayText(const FmRadio& fm, int preset);
-QString FmScanFreqDisplayText(const FmRadio& fm);
+QString fmPresetDisplayText(const FmRadio& fm, int preset);
+QString fmScanFreqDisplayText(const FmRadio& fm);
 // The numbers of the presets that hold a frequency, in order.
-QList<int> FilledFmPresets(const FmRadio& fm);
+QList<int> filledFmPresets(const FmRadio& fm);
 
 // Stores a typed broadcast frequency (76-108 MHz on the 50 kHz grid; empty
 // clears the preset) and returns the text stored. A frequency that shows as
 // the field already shows changes no byte.
-QString StoreFmPreset(FmRadio& fm, int preset, const QString& typed);
-QString StoreFmScanFreq(FmRadio& fm, const QString& typed);
+QString storeFmPreset(FmRadio& fm, int preset, const QString& typed);
+QString storeFmScanFreq(FmRadio& fm, const QString& typed);
 // The work channel lists: a preset number 1 to 20. The first list stores
 // preset 1 for anything else; the second keeps its value then.
-void StoreFmWorkChannel(FmRadio& fm, int preset);
-void StoreFmWorkChannel2(FmRadio& fm, int preset);
+void storeFmWorkChannel(FmRadio& fm, int preset);
+void storeFmWorkChannel2(FmRadio& fm, int preset);
 
 } // namespace zelk7m

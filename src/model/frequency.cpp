@@ -12,7 +12,7 @@
 
 namespace zelk7m {
 
-std::optional<double> ParseNumber(QByteArrayView text) {
+std::optional<double> parseNumber(QByteArrayView text) {
     // from_chars reads "." whatever the locale and allocates nothing.
     text = text.trimmed();
     if (text.startsWith('+')) text = text.sliced(1);
@@ -24,14 +24,14 @@ std::optional<double> ParseNumber(QByteArrayView text) {
     return v;
 }
 
-std::optional<double> ParseNumber(const QString& text) {
+std::optional<double> parseNumber(const QString& text) {
     for (QChar c : text)
         if (c.unicode() > 0x7F) return std::nullopt;
-    return ParseNumber(QByteArrayView(text.toLatin1()));
+    return parseNumber(QByteArrayView(text.toLatin1()));
 }
 
-double NumberOrZero(QByteArrayView text) {
-    return ParseNumber(text).value_or(0.0);
+double numberOrZero(QByteArrayView text) {
+    return parseNumber(text).value_or(0.0);
 }
 
 // Adds one unit in the last place to a string of decimal digits.
@@ -46,7 +46,7 @@ static void incrementDigits(QByteArray& digits) {
     digits.prepend('1');
 }
 
-QByteArray FormatFixed(double value, int decimals) {
+QByteArray formatFixed(double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
     QByteArray s =
         QByteArray::number(value, 'f', QLocale::FloatingPointShortest); // e.g. "-145.000125"
@@ -67,7 +67,7 @@ QByteArray FormatFixed(double value, int decimals) {
     return negative && !zero ? '-' + out : out;
 }
 
-ShortText FormatHzAsMHz(qint64 hz) {
+ShortText formatHzAsMHz(qint64 hz) {
     // Units of 10 Hz, halves away from zero.
     qint64 units = hz / 10;
     const qint64 rest = hz % 10;
@@ -89,13 +89,13 @@ ShortText FormatHzAsMHz(qint64 hz) {
     return out;
 }
 
-std::array<quint8, 4> FreqToImage(QByteArrayView text) {
-    const double hz = std::nearbyint(NumberOrZero(TrimmedView(text)) * 1'000'000.0);
+std::array<quint8, 4> freqToImage(QByteArrayView text) {
+    const double hz = std::nearbyint(numberOrZero(trimmedView(text)) * 1'000'000.0);
     quint64 value = 0;
-    constexpr double limit = 9.2e18; // beyond this no radio frequency is meant
-    if (hz >= 0 && hz < limit)
+    constexpr double kLimit = 9.2e18; // beyond this no radio frequency is meant
+    if (hz >= 0 && hz < kLimit)
         value = quint64(hz);
-    else if (hz < 0 && hz > -limit)
+    else if (hz < 0 && hz > -kLimit)
         value = quint64(qint64(hz)) & 0xFFFFFFFFu;
     // As 8 hexadecimal digits: a value that needs more keeps its leftmost 8.
     while (value > 0xFFFFFFFFu)
@@ -103,64 +103,64 @@ std::array<quint8, 4> FreqToImage(QByteArrayView text) {
     return {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8), quint8(value)};
 }
 
-ShortText ImageToFreq(const std::array<quint8, 4>& bytes) {
+ShortText imageToFreq(const std::array<quint8, 4>& bytes) {
     const quint32 raw =
         quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
-    return FormatHzAsMHz(qint32(raw));
+    return formatHzAsMHz(qint32(raw));
 }
 
-QByteArray NormalizeFreqText(QByteArrayView text) {
-    return FormatMHz(NumberOrZero(TrimAtNul(text)));
+QByteArray normalizeFreqText(QByteArrayView text) {
+    return formatMHz(numberOrZero(trimAtNul(text)));
 }
 
-QByteArray TxFreqOf(QByteArrayView rx, QByteArrayView offset, int duplex) {
-    const double r = NumberOrZero(TrimAtNul(rx));
-    const double o = NumberOrZero(TrimAtNul(offset));
-    if (duplex == 1) return FormatMHz(r - o);
-    if (duplex == 2) return FormatMHz(r + o);
-    return FormatMHz(r);
+QByteArray txFreqOf(QByteArrayView rx, QByteArrayView offset, int duplex) {
+    const double r = numberOrZero(trimAtNul(rx));
+    const double o = numberOrZero(trimAtNul(offset));
+    if (duplex == 1) return formatMHz(r - o);
+    if (duplex == 2) return formatMHz(r + o);
+    return formatMHz(r);
 }
 
 FreqLimits FreqLimits::of(const RadioIdentity& identity, int bandExtension) {
-    return FreqLimits{identity.BandText, identity.BandLowMHz, identity.BandHighMHz,
+    return FreqLimits{identity.bandText, identity.bandLowMHz, identity.bandHighMHz,
                       bandExtension == 1};
 }
 
 double FreqLimits::upperLimit() const {
-    return BandText == QLatin1String("400 - 480 MHz") && BandExtension ? 520.0 : BandHighMHz;
+    return bandText == QLatin1String("400 - 480 MHz") && bandExtension ? 520.0 : bandHighMHz;
 }
 
-double SnapToGrid(double mhz, const FreqLimits& limits) {
+double snapToGrid(double mhz, const FreqLimits& limits) {
     // Units of 10 Hz; the grid is 25 units (250 Hz) counted from the band's lower limit.
     qint64 u = qint64(std::nearbyint(mhz * 100000.0));
-    const qint64 b = qint64(std::nearbyint(limits.BandLowMHz * 100000.0));
+    const qint64 b = qint64(std::nearbyint(limits.bandLowMHz * 100000.0));
     const qint64 r = (u - b) % 25;
     if (r != 0) u -= r;
     return double(u) / 100000.0;
 }
 
-CheckedFreq CheckFreq(double mhz, const FreqLimits& limits) {
-    if (mhz < limits.BandLowMHz) return {limits.BandLowMHz, true};
+CheckedFreq checkFreq(double mhz, const FreqLimits& limits) {
+    if (mhz < limits.bandLowMHz) return {limits.bandLowMHz, true};
     if (mhz > limits.upperLimit()) return {limits.upperLimit(), true};
-    return {SnapToGrid(mhz, limits), false};
+    return {snapToGrid(mhz, limits), false};
 }
 
-CheckedText ValidateFreqInput(const QString& value, const FreqLimits& limits) {
-    const std::optional<double> number = ParseNumber(value);
-    if (!number) return {FormatMHz(limits.BandLowMHz), true};
-    const CheckedFreq checked = CheckFreq(*number, limits);
-    return {FormatMHz(checked.value), checked.outOfRange};
+CheckedText validateFreqInput(const QString& value, const FreqLimits& limits) {
+    const std::optional<double> number = parseNumber(value);
+    if (!number) return {formatMHz(limits.bandLowMHz), true};
+    const CheckedFreq checked = checkFreq(*number, limits);
+    return {formatMHz(checked.value), checked.outOfRange};
 }
 
-CheckedText NormalizeOffset(QByteArrayView rx, int duplex, QByteArrayView offset,
+CheckedText normalizeOffset(QByteArrayView rx, int duplex, QByteArrayView offset,
                             const FreqLimits& limits) {
-    const double r = NumberOrZero(TrimAtNul(rx));
-    const double o = ParseNumber(TrimAtNul(offset)).value_or(0.0);
-    if (duplex != 1 && duplex != 2) return {FormatMHz(o), false};
+    const double r = numberOrZero(trimAtNul(rx));
+    const double o = parseNumber(trimAtNul(offset)).value_or(0.0);
+    if (duplex != 1 && duplex != 2) return {formatMHz(o), false};
     const double tx = duplex == 1 ? r - o : r + o;
-    const CheckedFreq checked = CheckFreq(tx, limits);
-    const double txText = NumberOrZero(FormatMHz(checked.value));
-    return {FormatMHz(std::fabs(r - txText)), checked.outOfRange};
+    const CheckedFreq checked = checkFreq(tx, limits);
+    const double txText = numberOrZero(formatMHz(checked.value));
+    return {formatMHz(std::fabs(r - txText)), checked.outOfRange};
 }
 
 } // namespace zelk7m

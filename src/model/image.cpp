@@ -19,7 +19,7 @@ void RadioImage::write(int address, QByteArrayView data) {
 
 RadioImage RadioImage::fromByteArray(QByteArrayView data) {
     RadioImage image;
-    image.write(0, data.first(std::min<qsizetype>(data.size(), Size)));
+    image.write(0, data.first(std::min<qsizetype>(data.size(), kSize)));
     return image;
 }
 

@@ -13,13 +13,13 @@ namespace zelk7m {
 // Accessors ignore addresses outside the image instead of writing past it.
 class RadioImage {
   public:
-    static constexpr int Size = 7168;
+    static constexpr int kSize = 7168;
 
     RadioImage() { clear(); }
     void clear() { bytes_.fill(0); }
 
     static constexpr bool contains(int address, int length = 1) {
-        return address >= 0 && length >= 0 && address + length <= Size;
+        return address >= 0 && length >= 0 && address + length <= kSize;
     }
 
     quint8 u8(int address) const { return contains(address) ? bytes_[address] : 0; }
@@ -51,18 +51,18 @@ class RadioImage {
     void write(int address, QByteArrayView data);
 
     QByteArray toByteArray() const {
-        return QByteArray(reinterpret_cast<const char*>(bytes_.data()), Size);
+        return QByteArray(reinterpret_cast<const char*>(bytes_.data()), kSize);
     }
     static RadioImage fromByteArray(QByteArrayView data);
 
     bool operator==(const RadioImage&) const = default;
 
   private:
-    std::array<quint8, Size> bytes_;
+    std::array<quint8, kSize> bytes_;
 };
 
 // Packs a value into a byte: masked to the field's width, shifted to its place.
-constexpr unsigned PackBits(int value, int low, int width) {
+constexpr unsigned packBits(int value, int low, int width) {
     return (unsigned(value) & ((1u << width) - 1)) << low;
 }
 

@@ -5,16 +5,16 @@
 
 namespace zelk7m {
 
-void EncodeKeySettings(const KeySettings& keys, RadioImage& image) {
-    image.setU8(0x08D0, unsigned(keys.Pf1LongKey));
-    image.setU8(0x08D1, unsigned(keys.Pf1ShortKey));
-    image.setU8(0x08D2, unsigned(keys.Pf2Key));
+void encodeKeySettings(const KeySettings& keys, RadioImage& image) {
+    image.setU8(0x08D0, unsigned(keys.pf1LongKey));
+    image.setU8(0x08D1, unsigned(keys.pf1ShortKey));
+    image.setU8(0x08D2, unsigned(keys.pf2Key));
 }
 
-void DecodeKeySettings(const RadioImage& image, KeySettings& keys) {
-    keys.Pf1LongKey = image.u8(0x08D0);
-    keys.Pf1ShortKey = image.u8(0x08D1);
-    keys.Pf2Key = image.u8(0x08D2);
+void decodeKeySettings(const RadioImage& image, KeySettings& keys) {
+    keys.pf1LongKey = image.u8(0x08D0);
+    keys.pf1ShortKey = image.u8(0x08D1);
+    keys.pf2Key = image.u8(0x08D2);
 }
 
 } // namespace zelk7m

@@ -9,15 +9,15 @@ class RadioImage;
 
 // Programmable side keys. The image holds PF1 long, PF1 short, PF2 in that order.
 struct KeySettings {
-    qint16 Pf1LongKey = 1;
-    qint16 Pf2Key = 0;
-    qint16 Pf1ShortKey = 4;
+    qint16 pf1LongKey = 1;
+    qint16 pf2Key = 0;
+    qint16 pf1ShortKey = 4;
 
-    template <class V> void visit(V&& v) { v(Pf1LongKey), v(Pf2Key), v(Pf1ShortKey); }
+    template <class V> void visit(V&& v) { v(pf1LongKey), v(pf2Key), v(pf1ShortKey); }
     bool operator==(const KeySettings&) const = default;
 };
 
-void EncodeKeySettings(const KeySettings& keys, RadioImage& image);
-void DecodeKeySettings(const RadioImage& image, KeySettings& keys);
+void encodeKeySettings(const KeySettings& keys, RadioImage& image);
+void decodeKeySettings(const RadioImage& image, KeySettings& keys);
 
 } // namespace zelk7m

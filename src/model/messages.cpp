@@ -11,10 +11,10 @@
 namespace zelk7m {
 
 namespace {
-constexpr int Message1Address = 0x0A10;
-constexpr int Message2Address = 0x0A30;
-constexpr int MessageSize = kMessageLength;
-constexpr char16_t NoCharacter = 0xFFFD;
+constexpr int kMessage1Address = 0x0A10;
+constexpr int kMessage2Address = 0x0A30;
+constexpr int kMessageSize = kMessageLength;
+constexpr char16_t kNoCharacter = 0xFFFD;
 
 bool isPrintableAscii(char16_t c) {
     return c >= 0x20 && c <= 0x7E;
@@ -30,24 +30,24 @@ std::optional<QChar> gbkCharacter(QByteArrayView pair) {
     QStringDecoder decoder("GBK");
     const QString decoded = decoder.decode(pair);
     // An unmapped pair may come back as U+FFFD or as the substitute control 0x1A.
-    if (decoder.hasError() || decoded.size() != 1 || decoded[0] == QChar(NoCharacter) ||
+    if (decoder.hasError() || decoded.size() != 1 || decoded[0] == QChar(kNoCharacter) ||
         decoded[0].unicode() < 0x20)
         return std::nullopt;
     return decoded[0];
 }
 
-void encodeLine(const FixedText<MessageSize>& line, RadioImage& image, int address) {
-    const FixedText<MessageSize> text(TrimAtNul(line.view()));
-    PutImageText(text.view(), image, address, MessageSize, 0xFF);
+void encodeLine(const FixedText<kMessageSize>& line, RadioImage& image, int address) {
+    const FixedText<kMessageSize> text(trimAtNul(line.view()));
+    putImageText(text.view(), image, address, kMessageSize, 0xFF);
 }
 
 // Bytes up to the first 0xFF; a 0x00 is kept as a NUL, which ends the text
 // when it is trimmed later.
 QByteArray decodeLine(const RadioImage& image, int address) {
     QByteArray out;
-    for (int i = 0; i < MessageSize && image.u8(address + i) != 0xFF; ++i)
+    for (int i = 0; i < kMessageSize && image.u8(address + i) != 0xFF; ++i)
         out += char(image.u8(address + i));
-    if (out.size() < MessageSize) out += '\0';
+    if (out.size() < kMessageSize) out += '\0';
     return out;
 }
 } // namespace
@@ -59,8 +59,8 @@ QByteArray MessageLine::stored() const {
     return out;
 }
 
-MessageLine MessageLineOf(QByteArrayView field) {
-    const QByteArrayView text = TrimmedView(field);
+MessageLine messageLineOf(QByteArrayView field) {
+    const QByteArrayView text = trimmedView(field);
     MessageLine line;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const quint8 b = quint8(text[i]);
@@ -72,13 +72,13 @@ MessageLine MessageLineOf(QByteArrayView field) {
                 continue;
             }
         }
-        line.text += QChar(isPrintableAscii(b) ? char16_t(b) : NoCharacter);
+        line.text += QChar(isPrintableAscii(b) ? char16_t(b) : kNoCharacter);
         line.bytes << QByteArray(1, char(b));
     }
     return line;
 }
 
-MessageLine EditMessageLine(const MessageLine& before, const QString& typed) {
+MessageLine editMessageLine(const MessageLine& before, const QString& typed) {
     const qsizetype oldSize = before.text.size();
     qsizetype head = 0;
     while (head < oldSize && head < typed.size() && before.text[head] == typed[head])
@@ -99,7 +99,7 @@ MessageLine EditMessageLine(const MessageLine& before, const QString& typed) {
         size += before.bytes[i].size();
     for (qsizetype i = head; i < typed.size() - tail; ++i) {
         const char16_t c = typed[i].unicode();
-        if (!isPrintableAscii(c) || size >= MessageSize) continue;
+        if (!isPrintableAscii(c) || size >= kMessageSize) continue;
         after.text += typed[i];
         after.bytes << QByteArray(1, char(c));
         ++size;
@@ -111,14 +111,14 @@ MessageLine EditMessageLine(const MessageLine& before, const QString& typed) {
     return after;
 }
 
-void EncodeEmbeddedMessages(const EmbeddedMessages& messages, RadioImage& image) {
-    encodeLine(messages.Message1, image, Message1Address);
-    encodeLine(messages.Message2, image, Message2Address);
+void encodeEmbeddedMessages(const EmbeddedMessages& messages, RadioImage& image) {
+    encodeLine(messages.message1, image, kMessage1Address);
+    encodeLine(messages.message2, image, kMessage2Address);
 }
 
-void DecodeEmbeddedMessages(const RadioImage& image, EmbeddedMessages& messages) {
-    messages.Message1.assign(decodeLine(image, Message1Address));
-    messages.Message2.assign(decodeLine(image, Message2Address));
+void decodeEmbeddedMessages(const RadioImage& image, EmbeddedMessages& messages) {
+    messages.message1.assign(decodeLine(image, kMessage1Address));
+    messages.message2.assign(decodeLine(image, kMessage2Address));
 }
 
 } // namespace zelk7m

@@ -13,10 +13,10 @@ class RadioImage;
 
 // Two text lines of up to 32 characters that the radio shows.
 struct EmbeddedMessages {
-    FixedText<32> Message1;
-    FixedText<32> Message2;
+    FixedText<32> message1;
+    FixedText<32> message2;
 
-    template <class V> void visit(V&& v) { v(Message1), v(Message2); }
+    template <class V> void visit(V&& v) { v(message1), v(message2); }
     bool operator==(const EmbeddedMessages&) const = default;
 };
 
@@ -35,16 +35,16 @@ struct MessageLine {
     bool operator==(const MessageLine&) const = default;
 };
 // The line of a stored field: its text up to the NUL, trailing blanks removed.
-MessageLine MessageLineOf(QByteArrayView field);
+MessageLine messageLineOf(QByteArrayView field);
 // The line after the user turned `before` into `typed`: the characters kept at
 // the start and at the end keep their bytes; of the characters typed between
 // them only printable 7-bit ones stay, and only while the line holds at most
 // 32 bytes.
-MessageLine EditMessageLine(const MessageLine& before, const QString& typed);
+MessageLine editMessageLine(const MessageLine& before, const QString& typed);
 
 // 0x0A10 and 0x0A30, 32 bytes each, 0xFF after the text. Each line goes
 // into the image in trimmed form.
-void EncodeEmbeddedMessages(const EmbeddedMessages& messages, RadioImage& image);
-void DecodeEmbeddedMessages(const RadioImage& image, EmbeddedMessages& messages);
+void encodeEmbeddedMessages(const EmbeddedMessages& messages, RadioImage& image);
+void decodeEmbeddedMessages(const RadioImage& image, EmbeddedMessages& messages);
 
 } // namespace zelk7m

@@ -21,8 +21,8 @@ struct RadioIdentity;
 
 // The radio's model code and band as the data carries them.
 struct ModelBlock {
-    FixedText<5> ModelCodeText;
-    qint16 BandCode = 0;
+    FixedText<5> modelCodeText;
+    qint16 bandCode = 0;
     bool operator==(const ModelBlock&) const = default;
 };
 
@@ -31,23 +31,23 @@ struct ModelBlock {
 // carrying its own channel number. ChannelCount is held as the file gave it;
 // usedChannels() is the count clamped to the list.
 struct RadioData {
-    ChannelRecord Vfo;
-    qint16 ChannelCount = 0;
-    std::array<ChannelRecord, MaxChannels> Channels{};
-    ModelBlock Model;
-    OptionFeatures Options;
-    KeySettings Keys;
-    ScanSettings Scan;
-    DtmfSettings Dtmf;
-    FleetSyncSettings FleetSync;
-    ReservedBlock Reserved;
-    EmbeddedMessages Messages;
-    qint16 FleetListCount = 0;
-    std::array<FleetEntry, 8> FleetList{};
-    FmRadio Fm;
+    ChannelRecord vfo;
+    qint16 channelCount = 0;
+    std::array<ChannelRecord, kMaxChannels> channels{};
+    ModelBlock model;
+    OptionFeatures options;
+    KeySettings keys;
+    ScanSettings scan;
+    DtmfSettings dtmf;
+    FleetSyncSettings fleetSync;
+    ReservedBlock reserved;
+    EmbeddedMessages messages;
+    qint16 fleetListCount = 0;
+    std::array<FleetEntry, 8> fleetList{};
+    FmRadio fm;
 
     int usedChannels() const {
-        return ChannelCount < 0 ? 0 : std::min<int>(ChannelCount, MaxChannels);
+        return channelCount < 0 ? 0 : std::min<int>(channelCount, kMaxChannels);
     }
     // The list entry holding that channel number, or nullptr.
     ChannelRecord* findChannel(int number);
@@ -58,22 +58,22 @@ struct RadioData {
 
 // Steps 2-4 of a new data set: empty channel list, a VFO in the middle of the
 // band, and every block at its default. (The model template comes on top.)
-void FillNewDataDefaults(RadioData& data, const RadioIdentity& identity);
-QByteArray MidBandFreq(const RadioIdentity& identity);
+void fillNewDataDefaults(RadioData& data, const RadioIdentity& identity);
+QByteArray midBandFreq(const RadioIdentity& identity);
 
 // The model block a saved file or a written radio carries: the model code
 // (five characters) and band of the identity the data is edited for.
-ModelBlock ModelBlockOf(const RadioIdentity& identity);
+ModelBlock modelBlockOf(const RadioIdentity& identity);
 
 // Records-to-image pass. The image is expected cleared; the pass writes the
 // channel area, the model block of the identity (not the data's), and the
 // blocks.
-void EncodeImage(const RadioData& data, const RadioIdentity& identity, RadioImage& image);
+void encodeImage(const RadioData& data, const RadioIdentity& identity, RadioImage& image);
 // Image-to-records pass: channels in ascending number order and every block
 // the image carries; the model block and the data-file-only blocks are kept.
-void DecodeImage(const RadioImage& image, RadioData& data);
+void decodeImage(const RadioImage& image, RadioData& data);
 
-void EncodeChannels(const RadioData& data, RadioImage& image);
-void DecodeChannels(const RadioImage& image, RadioData& data);
+void encodeChannels(const RadioData& data, RadioImage& image);
+void decodeChannels(const RadioImage& image, RadioData& data);
 
 } // namespace zelk7m

@@ -8,17 +8,17 @@ namespace zelk7m {
 // Scan settings: kept in the working data and data files only; this radio's
 // image has no place for them.
 struct ScanSettings {
-    qint16 ScanPriority = 0;
-    qint16 PriorityChannel = 0;
-    qint16 LookBackTimeA = 20;
-    qint16 LookBackTimeB = 20;
-    qint16 RevertChannel = 1;
-    qint16 DropoutDelayTime = 30;
-    qint16 TxDwellTime = 30;
+    qint16 scanPriority = 0;
+    qint16 priorityChannel = 0;
+    qint16 lookBackTimeA = 20;
+    qint16 lookBackTimeB = 20;
+    qint16 revertChannel = 1;
+    qint16 dropoutDelayTime = 30;
+    qint16 txDwellTime = 30;
 
     template <class V> void visit(V&& v) {
-        v(ScanPriority), v(PriorityChannel), v(LookBackTimeA), v(LookBackTimeB), v(RevertChannel),
-            v(DropoutDelayTime), v(TxDwellTime);
+        v(scanPriority), v(priorityChannel), v(lookBackTimeA), v(lookBackTimeB), v(revertChannel),
+            v(dropoutDelayTime), v(txDwellTime);
     }
     bool operator==(const ScanSettings&) const = default;
 };

@@ -11,7 +11,7 @@
 
 namespace zelk7m {
 
-QByteArrayView TrimmedView(QByteArrayView text) {
+QByteArrayView trimmedView(QByteArrayView text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == ' ')
         --end;
@@ -20,11 +20,11 @@ QByteArrayView TrimmedView(QByteArrayView text) {
     return text.first(end);
 }
 
-QByteArray TrimAtNul(QByteArrayView text) {
-    return TrimmedView(text).toByteArray();
+QByteArray trimAtNul(QByteArrayView text) {
+    return trimmedView(text).toByteArray();
 }
 
-QString TrimAtNul(const QString& text) {
+QString trimAtNul(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == QLatin1Char(' '))
         --end;
@@ -32,13 +32,13 @@ QString TrimAtNul(const QString& text) {
     return text.first(nul < 0 ? end : nul);
 }
 
-QString HexPad(quint64 value, int width) {
+QString hexPad(quint64 value, int width) {
     QString digits = QString::number(value, 16).toUpper();
     if (digits.size() > width) return digits.first(width);
     return digits.rightJustified(width, QLatin1Char('0'));
 }
 
-QByteArray DtmfToDisplay(QByteArrayView stored) {
+QByteArray dtmfToDisplay(QByteArrayView stored) {
     QByteArray out = stored.toByteArray();
     out.replace('E', '*').replace('F', '#');
     return out;
@@ -55,7 +55,7 @@ static int hexValue(char c) {
     return -1;
 }
 
-QByteArray DisplayToDtmf(QByteArrayView typed) {
+QByteArray displayToDtmf(QByteArrayView typed) {
     QByteArray out;
     for (char c : typed) {
         if (c == '*')
@@ -68,7 +68,7 @@ QByteArray DisplayToDtmf(QByteArrayView typed) {
     return out;
 }
 
-void PutDtmfDigits(QByteArrayView digits, RadioImage& image, int address) {
+void putDtmfDigits(QByteArrayView digits, RadioImage& image, int address) {
     digits = digits.first(std::min<qsizetype>(digits.size(), 16));
     for (int i = 0; i < 16; ++i) {
         const int v = i < digits.size() ? hexValue(digits[i]) : -1;
@@ -78,7 +78,7 @@ void PutDtmfDigits(QByteArrayView digits, RadioImage& image, int address) {
     }
 }
 
-ShortText GetDtmfDigits(const RadioImage& image, int address) {
+ShortText getDtmfDigits(const RadioImage& image, int address) {
     ShortText out;
     for (int i = 0; i < 16; ++i) {
         const quint8 b = image.u8(address + i);
@@ -91,13 +91,13 @@ ShortText GetDtmfDigits(const RadioImage& image, int address) {
     return out;
 }
 
-void PutImageText(QByteArrayView text, RadioImage& image, int address, int size, quint8 fill) {
-    const QByteArrayView t = TrimmedView(text);
+void putImageText(QByteArrayView text, RadioImage& image, int address, int size, quint8 fill) {
+    const QByteArrayView t = trimmedView(text);
     for (int i = 0; i < size; ++i)
         image.setU8(address + i, i < t.size() ? quint8(t[i]) : fill);
 }
 
-ShortText GetImageText(const RadioImage& image, int address, int size) {
+ShortText getImageText(const RadioImage& image, int address, int size) {
     ShortText out;
     for (int i = 0; i < size; ++i) {
         const quint8 b = image.u8(address + i);
@@ -110,22 +110,22 @@ ShortText GetImageText(const RadioImage& image, int address, int size) {
     return out;
 }
 
-QString ChannelTextOf(int channelNumber) {
+QString channelTextOf(int channelNumber) {
     return channelNumber == 0 ? QStringLiteral("VFO") : QString::number(channelNumber);
 }
 
-int ChannelNumberOfText(const QString& text) {
+int channelNumberOfText(const QString& text) {
     if (text == QLatin1String("VFO")) return 0;
     return text.trimmed().toInt();
 }
 
-QString FileTitleOf(const QString& path) {
+QString fileTitleOf(const QString& path) {
     const qsizetype cut =
         std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);
 }
 
-QString RemoveText(const QString& text, const QString& part) {
+QString removeText(const QString& text, const QString& part) {
     if (part.isEmpty()) return text;
     QString out = text;
     return out.remove(part);

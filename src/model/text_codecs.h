@@ -28,39 +28,39 @@ struct ShortText {
 };
 
 // Removes trailing blanks, then cuts everything from the first NUL on.
-QByteArray TrimAtNul(QByteArrayView text);
+QByteArray trimAtNul(QByteArrayView text);
 // The same cut as a view into `text`, without copying.
-QByteArrayView TrimmedView(QByteArrayView text);
-inline QByteArray TrimAtNul(const QByteArray& text) {
-    return TrimAtNul(QByteArrayView(text));
+QByteArrayView trimmedView(QByteArrayView text);
+inline QByteArray trimAtNul(const QByteArray& text) {
+    return trimAtNul(QByteArrayView(text));
 }
-QString TrimAtNul(const QString& text);
+QString trimAtNul(const QString& text);
 
 // Upper-case hexadecimal digits of value, padded on the left with "0" to width,
 // or cut to the first width digits when longer.
-QString HexPad(quint64 value, int width);
+QString hexPad(quint64 value, int width);
 
 // DTMF digits are stored with "E" for "*" and "F" for "#".
-QByteArray DtmfToDisplay(QByteArrayView stored);
-QByteArray DisplayToDtmf(QByteArrayView typed);
+QByteArray dtmfToDisplay(QByteArrayView stored);
+QByteArray displayToDtmf(QByteArrayView typed);
 // 16 image bytes: the hex value of each digit, 0xFF past the end.
-void PutDtmfDigits(QByteArrayView digits, RadioImage& image, int address);
+void putDtmfDigits(QByteArrayView digits, RadioImage& image, int address);
 // Hex digits of the bytes below 0x10 up to the first byte of 0x10 or more,
 // which ends the text with a NUL.
-ShortText GetDtmfDigits(const RadioImage& image, int address);
+ShortText getDtmfDigits(const RadioImage& image, int address);
 
 // Fixed-length text fields of the image: the trimmed text, one byte per
 // character, then `fill` up to the field size.
-void PutImageText(QByteArrayView text, RadioImage& image, int address, int size, quint8 fill);
+void putImageText(QByteArrayView text, RadioImage& image, int address, int size, quint8 fill);
 // Bytes up to the first 0x00 or 0xFF (at most size); a NUL is appended when
 // the text stopped before the end of the field.
-ShortText GetImageText(const RadioImage& image, int address, int size);
+ShortText getImageText(const RadioImage& image, int address, int size);
 
-QString ChannelTextOf(int channelNumber);
-int ChannelNumberOfText(const QString& text);
+QString channelTextOf(int channelNumber);
+int channelNumberOfText(const QString& text);
 // The part of a path after its last folder separator ("\" or "/").
-QString FileTitleOf(const QString& path);
-QString RemoveText(const QString& text, const QString& part);
+QString fileTitleOf(const QString& path);
+QString removeText(const QString& text, const QString& part);
 
 // The system's ANSI code page: GBK for a Chinese (PRC) system locale,
 // Windows-1252 otherwise. Chosen once at start; every byte sequence decodes.

@@ -8,14 +8,14 @@
 namespace zelk7m {
 
 namespace {
-constexpr std::array<const char*, 50> ctcss = {
+constexpr std::array<const char*, 50> kCtcss = {
     "67.0",  "69.3",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",  "91.5",
     "94.8",  "97.4",  "100.0", "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3",
     "131.8", "136.5", "141.3", "146.2", "151.4", "156.7", "159.8", "162.2", "165.5", "167.9",
     "171.3", "173.8", "177.3", "179.9", "183.5", "186.2", "189.9", "192.8", "196.6", "199.5",
     "203.5", "206.5", "210.7", "218.1", "225.7", "229.1", "233.6", "241.8", "250.3", "254.1"};
 
-constexpr std::array<int, 116> dcs = {
+constexpr std::array<int, 116> kDcs = {
     17,  23,  25,  26,  31,  32,  36,  43,  47,  50,  51,  53,  54,  55,  65,  71,  72,
     73,  74,  114, 115, 116, 122, 125, 131, 132, 134, 135, 143, 145, 152, 155, 156, 162,
     165, 172, 174, 205, 212, 217, 223, 225, 226, 243, 244, 245, 246, 251, 252, 254, 255,
@@ -25,35 +25,35 @@ constexpr std::array<int, 116> dcs = {
     632, 645, 654, 662, 664, 703, 712, 723, 731, 732, 734, 743, 754, 765};
 
 const QStringList& toneList() {
-    static const QStringList list = [] {
+    static const QStringList kList = [] {
         QStringList l;
-        l.reserve(ToneCount);
+        l.reserve(kToneCount);
         l << QStringLiteral("OFF");
-        for (const char* t : ctcss)
+        for (const char* t : kCtcss)
             l << QString::fromLatin1(t);
         for (QChar polarity : {QLatin1Char('N'), QLatin1Char('I')})
-            for (int code : dcs)
+            for (int code : kDcs)
                 l << QStringLiteral("D%1").arg(code, 3, 10, QLatin1Char('0')) + polarity;
         return l;
     }();
-    return list;
+    return kList;
 }
 } // namespace
 
-QString ToneText(int code) {
-    return code >= 0 && code < ToneCount ? toneList().at(code) : QString();
+QString toneText(int code) {
+    return code >= 0 && code < kToneCount ? toneList().at(code) : QString();
 }
 
-int ToneCodeOf(const QString& text) {
+int toneCodeOf(const QString& text) {
     return int(toneList().indexOf(text));
 }
 
-ToneImage ToneToImage(int code) {
+ToneImage toneToImage(int code) {
     if (code <= 166) return {quint8(code & 0xFF), false};
     return {quint8((code - 116) & 0xFF), true};
 }
 
-int ImageToTone(quint8 byte, bool flag) {
+int imageToTone(quint8 byte, bool flag) {
     return byte + (flag ? 116 : 0);
 }
 

@@ -26,10 +26,10 @@ namespace {
 
 // The report is laid out at 96 dots per inch and scaled onto the device, so
 // a page holds the same rows on a printer, in a PDF and on any screen.
-constexpr double LayoutDpi = 96.0;
-constexpr double HeaderHeight = 30.0; // layout pixels above the body of each page
-constexpr double FooterHeight = 24.0; // and below it
-constexpr int FontPointSize = 8;
+constexpr double kLayoutDpi = 96.0;
+constexpr double kHeaderHeight = 30.0; // layout pixels above the body of each page
+constexpr double kFooterHeight = 24.0; // and below it
+constexpr int kFontPointSize = 8;
 
 QString h(const QString& text) {
     return text.toHtmlEscaped();
@@ -39,58 +39,58 @@ class ReportText {
   public:
     explicit ReportText(const ReportSource& source) : s_(source), d_(*source.data) {}
 
-    QString t(T id) const { return TxtIn(id, s_.langIndex); }
+    QString t(T id) const { return txtIn(id, s_.langIndex); }
 
     QString footerLine() const {
         return t(T::ReportPrinted).arg(s_.printDate.toString(Qt::ISODate)) +
-               QStringLiteral("    ") + ReportProgramName();
+               QStringLiteral("    ") + reportProgramName();
     }
 
     QString headerLine() const {
-        return t(T::Model) + QStringLiteral(": ") + s_.identity.ProductName + QStringLiteral(" (") +
-               s_.identity.ModelCode + QStringLiteral(")    ") + t(T::ReportBand) +
-               QStringLiteral(": ") + s_.identity.BandText + QStringLiteral("    ") +
+        return t(T::Model) + QStringLiteral(": ") + s_.identity.productName + QStringLiteral(" (") +
+               s_.identity.modelCode + QStringLiteral(")    ") + t(T::ReportBand) +
+               QStringLiteral(": ") + s_.identity.bandText + QStringLiteral("    ") +
                t(T::FileName) + QStringLiteral(": ") + s_.fileName;
     }
 
     std::vector<const ChannelRecord*> rows() const {
         std::vector<const ChannelRecord*> list;
         for (int i = 0; i < d_.usedChannels(); ++i)
-            list.push_back(&d_.Channels[i]);
+            list.push_back(&d_.channels[i]);
         std::stable_sort(list.begin(), list.end(),
-                         [](auto* a, auto* b) { return a->ChNo < b->ChNo; });
-        if (d_.Vfo.ChUsed != 0) list.insert(list.begin(), &d_.Vfo);
+                         [](auto* a, auto* b) { return a->chNo < b->chNo; });
+        if (d_.vfo.chUsed != 0) list.insert(list.begin(), &d_.vfo);
         return list;
     }
 
     QList<std::pair<QString, QString>> settings() const {
-        const OptionFeatures& o = d_.Options;
+        const OptionFeatures& o = d_.options;
         auto offOn = [&](int v) { return v != 0 ? t(T::RptOn) : t(T::Off); };
         static const char* steps[] = {"5K",  "6.25K", "10K", "12.5K", "15K",
                                       "20K", "25K",   "30K", "50K"};
         const QList<T> priorities = {T::None, T::Fixd, T::Selected};
-        const ScanSettings& scan = d_.Scan;
+        const ScanSettings& scan = d_.scan;
         return {
-            {t(T::RptSquelchLevel), QString::number(o.SquelchLevel)},
-            {t(T::RptRxStep), o.RxStep >= 0 && o.RxStep < 9 ? QString::fromLatin1(steps[o.RxStep])
-                                                            : QString::number(o.RxStep)},
-            {t(T::RptWorkMode), o.WorkMode == 1 ? t(T::Channel) : t(T::Frequency)},
-            {t(T::RptWorkChannel), QString::number(o.WorkChannel + 1)},
-            {t(T::RptOptPriority), QString::number(o.OptPriorityChannel + 1)},
-            {t(T::RptTot), o.Tot == 0 ? t(T::Off) : QString::number(o.Tot * 15)},
-            {t(T::RptVoxLevel), o.VoxLevel == 0 ? t(T::Off) : QString::number(o.VoxLevel)},
-            {t(T::RptBatterySave), offOn(o.BatterySave)},
-            {t(T::RptBeep), offOn(o.Beep)},
-            {t(T::RptBacklight), offOn(o.Backlight)},
-            {t(T::RptScanPriority), scan.ScanPriority >= 0 && scan.ScanPriority < 3
-                                        ? t(priorities[scan.ScanPriority])
-                                        : QString::number(scan.ScanPriority)},
+            {t(T::RptSquelchLevel), QString::number(o.squelchLevel)},
+            {t(T::RptRxStep), o.rxStep >= 0 && o.rxStep < 9 ? QString::fromLatin1(steps[o.rxStep])
+                                                            : QString::number(o.rxStep)},
+            {t(T::RptWorkMode), o.workMode == 1 ? t(T::Channel) : t(T::Frequency)},
+            {t(T::RptWorkChannel), QString::number(o.workChannel + 1)},
+            {t(T::RptOptPriority), QString::number(o.optPriorityChannel + 1)},
+            {t(T::RptTot), o.tot == 0 ? t(T::Off) : QString::number(o.tot * 15)},
+            {t(T::RptVoxLevel), o.voxLevel == 0 ? t(T::Off) : QString::number(o.voxLevel)},
+            {t(T::RptBatterySave), offOn(o.batterySave)},
+            {t(T::RptBeep), offOn(o.beep)},
+            {t(T::RptBacklight), offOn(o.backlight)},
+            {t(T::RptScanPriority), scan.scanPriority >= 0 && scan.scanPriority < 3
+                                        ? t(priorities[scan.scanPriority])
+                                        : QString::number(scan.scanPriority)},
             {t(T::RptScanPriorityChannel),
-             scan.PriorityChannel == 255 ? t(T::None) : QString::number(scan.PriorityChannel)},
+             scan.priorityChannel == 255 ? t(T::None) : QString::number(scan.priorityChannel)},
             {t(T::RptDecodeType),
-             d_.Dtmf.DecodeType != 0 ? t(T::RptSelectiveCall) : t(T::RptCodeSquelch)},
-            {t(T::RptMessage1), AnsiCodec::toUnicode(TrimAtNul(d_.Messages.Message1.view()))},
-            {t(T::RptMessage2), AnsiCodec::toUnicode(TrimAtNul(d_.Messages.Message2.view()))},
+             d_.dtmf.decodeType != 0 ? t(T::RptSelectiveCall) : t(T::RptCodeSquelch)},
+            {t(T::RptMessage1), AnsiCodec::toUnicode(trimAtNul(d_.messages.message1.view()))},
+            {t(T::RptMessage2), AnsiCodec::toUnicode(trimAtNul(d_.messages.message2.view()))},
         };
     }
 
@@ -123,9 +123,9 @@ class ReportText {
                               "td, th { padding: 1px 4px; }\n"
                               ".header, .footer { font-size: %1pt; color: #404040; "
                               "white-space: pre-wrap; }\n")
-            .arg(FontPointSize)
-            .arg(FontPointSize + 4)
-            .arg(FontPointSize + 2);
+            .arg(kFontPointSize)
+            .arg(kFontPointSize + 4)
+            .arg(kFontPointSize + 2);
     }
 
   private:
@@ -158,7 +158,7 @@ class ReportText {
     }
     QString tone(int code) const {
         if (code == 0) return t(T::None);
-        const QString text = ToneText(code);
+        const QString text = toneText(code);
         return text.isEmpty() ? QString::number(code) : text;
     }
 
@@ -179,16 +179,16 @@ class ReportText {
 
     QStringList cells(const ChannelRecord& ch) const {
         return {
-            ChannelTextOf(ch.ChNo),
-            QString::fromLatin1(NormalizeFreqText(ch.RxFreq.view())),
-            QString::fromLatin1(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex)),
-            tone(ch.RxTone),
-            tone(ch.TxTone),
-            pick(ch.TxPower, {T::Low, T::High}),
-            pick(ch.ScanAdd, {T::Del, T::Add}),
-            pttId(ch.PttId),
-            pick(ch.Spacing, {T::Narrow, T::Wide}),
-            ch.ChNo == 0 ? QString() : AnsiCodec::toUnicode(TrimAtNul(ch.ChName.view())),
+            channelTextOf(ch.chNo),
+            QString::fromLatin1(normalizeFreqText(ch.rxFreq.view())),
+            QString::fromLatin1(txFreqOf(ch.rxFreq.view(), ch.offsetFreq.view(), ch.duplex)),
+            tone(ch.rxTone),
+            tone(ch.txTone),
+            pick(ch.txPower, {T::Low, T::High}),
+            pick(ch.scanAdd, {T::Del, T::Add}),
+            pttId(ch.pttId),
+            pick(ch.spacing, {T::Narrow, T::Wide}),
+            ch.chNo == 0 ? QString() : AnsiCodec::toUnicode(trimAtNul(ch.chName.view())),
         };
     }
 
@@ -207,7 +207,7 @@ QFont reportFont(int pixelSize) {
 // A device of LayoutDpi for the text layout.
 QImage layoutDevice() {
     QImage image(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(LayoutDpi / 0.0254);
+    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;
@@ -222,9 +222,9 @@ struct PageGeometry {
 
 PageGeometry geometryOf(const QPagedPaintDevice& device) {
     PageGeometry g;
-    g.scale = device.logicalDpiX() / LayoutDpi;
+    g.scale = device.logicalDpiX() / kLayoutDpi;
     g.width = device.width() / g.scale;
-    g.bodyHeight = device.height() / g.scale - HeaderHeight - FooterHeight;
+    g.bodyHeight = device.height() / g.scale - kHeaderHeight - kFooterHeight;
     return g;
 }
 
@@ -238,7 +238,7 @@ int pageAt(double y, double pageHeight) {
 // page; the settings move to a page of their own when they would be split.
 void layOut(QTextDocument& doc, const ReportText& r, const PageGeometry& page, QImage& device) {
     doc.documentLayout()->setPaintDevice(&device);
-    doc.setDefaultFont(reportFont(qRound(FontPointSize * LayoutDpi / 72)));
+    doc.setDefaultFont(reportFont(qRound(kFontPointSize * kLayoutDpi / 72)));
     doc.setDefaultStyleSheet(r.style());
     doc.setDocumentMargin(0);
     doc.setPageSize(QSizeF(page.width, page.bodyHeight));
@@ -264,18 +264,18 @@ void setUpPdfWriter(QPdfWriter& writer, const ReportSource& source, const QPageS
     writer.setPageSize(pageSize);
     writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     writer.setResolution(600);
-    writer.setCreator(ReportProgramName());
-    writer.setTitle(TxtIn(T::ReportTitle, source.langIndex) + QStringLiteral(" - ") +
+    writer.setCreator(reportProgramName());
+    writer.setTitle(txtIn(T::ReportTitle, source.langIndex) + QStringLiteral(" - ") +
                     source.fileName);
 }
 
 } // namespace
 
-QString ReportProgramName() {
+QString reportProgramName() {
     return QStringLiteral("zelk7m " ZELK7M_VERSION);
 }
 
-int ReportPageCount(const ReportSource& source, const QPageSize& pageSize) {
+int reportPageCount(const ReportSource& source, const QPageSize& pageSize) {
     QBuffer buffer;
     QPdfWriter writer(&buffer);
     setUpPdfWriter(writer, source, pageSize);
@@ -285,7 +285,7 @@ int ReportPageCount(const ReportSource& source, const QPageSize& pageSize) {
     return doc.pageCount();
 }
 
-QByteArray ReportHtml(const ReportSource& source) {
+QByteArray reportHtml(const ReportSource& source) {
     const ReportText r(source);
     const QString lang = source.langIndex == 2 ? QStringLiteral("zh-CN") : QStringLiteral("en");
     QString html =
@@ -302,7 +302,7 @@ QByteArray ReportHtml(const ReportSource& source) {
     return html.toUtf8();
 }
 
-int PaintReport(const ReportSource& source, QPagedPaintDevice& device) {
+int paintReport(const ReportSource& source, QPagedPaintDevice& device) {
     const ReportText r(source);
     const PageGeometry page = geometryOf(device);
     QImage layout = layoutDevice();
@@ -312,7 +312,7 @@ int PaintReport(const ReportSource& source, QPagedPaintDevice& device) {
 
     QPainter painter(&device);
     if (!painter.isActive()) return 0;
-    const QFont headerFont = reportFont(qRound((FontPointSize + 1) * LayoutDpi / 72));
+    const QFont headerFont = reportFont(qRound((kFontPointSize + 1) * kLayoutDpi / 72));
     const double width = page.width;
     const double bodyHeight = page.bodyHeight;
     for (int p = 0; p < pages; ++p) {
@@ -321,48 +321,48 @@ int PaintReport(const ReportSource& source, QPagedPaintDevice& device) {
         painter.scale(page.scale, page.scale);
         painter.setFont(headerFont);
         painter.setPen(QColor(0x40, 0x40, 0x40));
-        const QRectF headerRect(0, 0, width, HeaderHeight - 8);
+        const QRectF headerRect(0, 0, width, kHeaderHeight - 8);
         painter.drawText(headerRect, Qt::AlignLeft | Qt::AlignVCenter, r.headerLine());
         painter.drawText(headerRect, Qt::AlignRight | Qt::AlignVCenter,
                          r.t(T::ReportPage).arg(p + 1).arg(pages));
-        painter.drawLine(QPointF(0, HeaderHeight - 6), QPointF(width, HeaderHeight - 6));
-        const double footerTop = HeaderHeight + bodyHeight;
+        painter.drawLine(QPointF(0, kHeaderHeight - 6), QPointF(width, kHeaderHeight - 6));
+        const double footerTop = kHeaderHeight + bodyHeight;
         painter.drawLine(QPointF(0, footerTop + 6), QPointF(width, footerTop + 6));
-        const QRectF footerRect(0, footerTop + 8, width, FooterHeight - 8);
+        const QRectF footerRect(0, footerTop + 8, width, kFooterHeight - 8);
         painter.drawText(footerRect, Qt::AlignLeft | Qt::AlignVCenter,
                          r.t(T::ReportPrinted).arg(source.printDate.toString(Qt::ISODate)));
-        painter.drawText(footerRect, Qt::AlignRight | Qt::AlignVCenter, ReportProgramName());
-        painter.translate(0, HeaderHeight - p * bodyHeight);
+        painter.drawText(footerRect, Qt::AlignRight | Qt::AlignVCenter, reportProgramName());
+        painter.translate(0, kHeaderHeight - p * bodyHeight);
         doc.drawContents(&painter, QRectF(0, p * bodyHeight, width, bodyHeight));
         painter.restore();
     }
     return pages;
 }
 
-QByteArray ReportPdf(const ReportSource& source, const QPageSize& pageSize) {
+QByteArray reportPdf(const ReportSource& source, const QPageSize& pageSize) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         setUpPdfWriter(writer, source, pageSize);
-        if (PaintReport(source, writer) == 0) return {};
+        if (paintReport(source, writer) == 0) return {};
     }
     return buffer.data();
 }
 
-bool IsHtmlReportPath(const QString& path) {
+bool isHtmlReportPath(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();
     return suffix.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0 ||
            suffix.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
 }
 
-FileResult ExportReport(const ReportSource& source, const QString& path,
+FileResult exportReport(const ReportSource& source, const QString& path,
                         const QPageSize& pageSize) {
     const QByteArray bytes =
-        IsHtmlReportPath(path) ? ReportHtml(source) : ReportPdf(source, pageSize);
+        isHtmlReportPath(path) ? reportHtml(source) : reportPdf(source, pageSize);
     if (bytes.isEmpty())
         return FileResult::fileError(QStringLiteral("the report could not be drawn"));
-    return WriteFileAtomically(path, bytes);
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace zelk7m

@@ -30,30 +30,30 @@ struct ReportSource {
 // fills each page (its column captions repeated at the top), and the settings
 // share the last page when they fit, else take a page of their own. Needs a
 // QGuiApplication (fonts).
-int ReportPageCount(const ReportSource& source,
+int reportPageCount(const ReportSource& source,
                     const QPageSize& pageSize = QPageSize(QPageSize::A4));
 
 // "zelk7m 0.1.0": the program and version a report names in its footer.
-QString ReportProgramName();
+QString reportProgramName();
 
 // A web page of the report (UTF-8, one file).
-QByteArray ReportHtml(const ReportSource& source);
+QByteArray reportHtml(const ReportSource& source);
 
 // Paints the report on a printer or PDF writer, a page at a time; returns
 // the number of pages. Needs a QGuiApplication (fonts).
-int PaintReport(const ReportSource& source, QPagedPaintDevice& device);
+int paintReport(const ReportSource& source, QPagedPaintDevice& device);
 
 // The report as a PDF document of that page size; empty when it could not
 // be drawn.
-QByteArray ReportPdf(const ReportSource& source,
+QByteArray reportPdf(const ReportSource& source,
                      const QPageSize& pageSize = QPageSize(QPageSize::A4));
 
 // Whether a file name asks for the web page (.html, .htm) rather than a PDF.
-bool IsHtmlReportPath(const QString& path);
+bool isHtmlReportPath(const QString& path);
 
 // OUT.pdf (of the page size) or OUT.html, by the name's extension, written
 // atomically.
-FileResult ExportReport(const ReportSource& source, const QString& path,
+FileResult exportReport(const ReportSource& source, const QString& path,
                         const QPageSize& pageSize = QPageSize(QPageSize::A4));
 
 } // namespace zelk7m

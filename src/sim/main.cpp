@@ -33,7 +33,7 @@ void onSignal(int) {
     [[maybe_unused]] auto n = ::write(signalPipe[1], "x", 1);
 }
 
-constexpr int UsageError = 2;
+constexpr int kUsageError = 2;
 
 void complain(const QString& message) {
     std::fprintf(stderr, "zelk7m-virtual-radio: %s\n", message.toLocal8Bit().constData());
@@ -94,8 +94,8 @@ class RadioCommandLine {
     }
     void testData(const QCommandLineOption& o, std::array<quint8, 16>& target) {
         if (!p.isSet(o)) return;
-        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-        if (!hex.match(p.value(o)).hasMatch()) return refuse(o, QStringLiteral("32 hex digits"));
+        static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+        if (!kHex.match(p.value(o)).hasMatch()) return refuse(o, QStringLiteral("32 hex digits"));
         const QByteArray bytes = QByteArray::fromHex(p.value(o).toLatin1());
         for (int i = 0; i < 16; ++i)
             target[size_t(i)] = quint8(bytes[i]);
@@ -112,7 +112,7 @@ class RadioCommandLine {
 // Makes `path` a symbolic link to the terminal. Only a link is replaced: a
 // file or anything else at that path is the user's and stays.
 bool makeLink(const QString& path, const QString& terminal) {
-    const QByteArray name = EncodeFileName(path);
+    const QByteArray name = encodeFileName(path);
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
@@ -132,7 +132,7 @@ bool makeLink(const QString& path, const QString& terminal) {
 
 // Removes the link at exit when it still leads to this radio's terminal.
 void removeLink(const QString& path, const QString& terminal) {
-    const QByteArray name = EncodeFileName(path);
+    const QByteArray name = encodeFileName(path);
     char target[4096];
     const ssize_t n = ::readlink(name.constData(), target, sizeof target);
     if (n > 0 && QByteArray(target, int(n)) == QFile::encodeName(terminal))
@@ -152,7 +152,7 @@ QString controlHelp() {
     return QStringLiteral("Read commands that turn the radio into the next radio of a bench from "
                           "this FIFO (made when missing; an existing one must be your own), one a "
                           "line: ") +
-           sim::RadioCommandHelp() + QStringLiteral(".");
+           sim::radioCommandHelp() + QStringLiteral(".");
 }
 
 CommandOptions::CommandOptions(RadioCommandLine& line)
@@ -209,11 +209,11 @@ std::optional<int> parseArguments(RadioCommandLine& line, const CommandOptions& 
     QCommandLineParser& p = line.p;
     QStringList args{QStringLiteral("zelk7m-virtual-radio")};
     for (int i = 1; i < argc; ++i)
-        args << DecodeFileName(argv[i]);
-    const bool versionAsked = sim::TakeVersionRequest(args);
+        args << decodeFileName(argv[i]);
+    const bool versionAsked = sim::takeVersionRequest(args);
     if (!p.parse(args)) {
         complain(p.errorText());
-        return UsageError;
+        return kUsageError;
     }
     if (p.isSet(o.help)) {
         std::fputs(p.helpText().toLocal8Bit().constData(), stdout);
@@ -225,7 +225,7 @@ std::optional<int> parseArguments(RadioCommandLine& line, const CommandOptions& 
     }
     if (!p.positionalArguments().isEmpty()) {
         complain(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
-        return UsageError;
+        return kUsageError;
     }
     return std::nullopt;
 }
@@ -233,20 +233,20 @@ std::optional<int> parseArguments(RadioCommandLine& line, const CommandOptions& 
 // The radio's behaviour from the options; false (after saying why) when a
 // value is out of range.
 bool readRadioOptions(RadioCommandLine& line, const CommandOptions& o, sim::RadioOptions& radio) {
-    line.text(o.model, 5, radio.ModelCode);
-    line.number(o.band, 0, 3, radio.Band);
-    line.text(o.firmware, 4, radio.Version);
-    line.text(o.password, 4, radio.Password);
-    line.testData(o.testData, radio.TestData);
-    line.number(o.openAt, 1, 1000, radio.AnswerOpenAt);
-    line.number(o.silent, -1, 1000000, radio.SilentAfterBlocks);
-    line.number(o.malformed, -1, 1000000, radio.MalformedBlock);
-    line.number(o.wrongAddress, -1, 1000000, radio.WrongAddressBlock);
-    line.number(o.trailing, 0, 1000, radio.TrailingBytes);
-    line.number(o.onlyStop, 0, 2, radio.OnlyStopBits);
-    line.number(o.onlyHandshake, -1, 3, radio.OnlyHandshaking);
-    line.address(o.corruptWrite, sim::RadioProtocol::MemorySize - 1, radio.CorruptWriteAddress);
-    radio.NeverAckEnd = line.p.isSet(o.neverAckEnd);
+    line.text(o.model, 5, radio.modelCode);
+    line.number(o.band, 0, 3, radio.band);
+    line.text(o.firmware, 4, radio.version);
+    line.text(o.password, 4, radio.password);
+    line.testData(o.testData, radio.testData);
+    line.number(o.openAt, 1, 1000, radio.answerOpenAt);
+    line.number(o.silent, -1, 1000000, radio.silentAfterBlocks);
+    line.number(o.malformed, -1, 1000000, radio.malformedBlock);
+    line.number(o.wrongAddress, -1, 1000000, radio.wrongAddressBlock);
+    line.number(o.trailing, 0, 1000, radio.trailingBytes);
+    line.number(o.onlyStop, 0, 2, radio.onlyStopBits);
+    line.number(o.onlyHandshake, -1, 3, radio.onlyHandshaking);
+    line.address(o.corruptWrite, sim::RadioProtocol::kMemorySize - 1, radio.corruptWriteAddress);
+    radio.neverAckEnd = line.p.isSet(o.neverAckEnd);
     if (line.error.isEmpty()) return true;
     complain(line.error);
     return false;
@@ -254,35 +254,35 @@ bool readRadioOptions(RadioCommandLine& line, const CommandOptions& o, sim::Radi
 
 // Fills the radio's memory from --memory, or with demo data of its band.
 bool fillMemory(sim::VirtualRadio& radio, const QCommandLineParser& p, const CommandOptions& o) {
-    QByteArray& mem = radio.protocol().Memory;
-    const sim::RadioOptions& options = radio.protocol().Options;
+    QByteArray& mem = radio.protocol().memory;
+    const sim::RadioOptions& options = radio.protocol().options;
     if (p.isSet(o.memory)) {
         const QString memoryFile = p.value(o.memory);
         // A mistyped name must not quietly give a radio of demo data.
-        if (::access(EncodeFileName(memoryFile).constData(), F_OK) != 0) {
+        if (::access(encodeFileName(memoryFile).constData(), F_OK) != 0) {
             complain(QStringLiteral("%1: %2 (--memory takes an existing radio image or data "
                                     "file; without --memory the radio holds demo data)")
                          .arg(memoryFile, QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }
         QString error;
-        if (!sim::LoadRadioMemory(memoryFile, mem, &error)) {
+        if (!sim::loadRadioMemory(memoryFile, mem, &error)) {
             complain(memoryFile + QStringLiteral(": ") + error);
             return false;
         }
         // The radio is of the band its data is for, unless --band says otherwise.
-        if (!p.isSet(o.band) && sim::RadioMemoryBand(mem) >= 0)
-            radio.protocol().Options.Band = sim::RadioMemoryBand(mem);
+        if (!p.isSet(o.band) && sim::radioMemoryBand(mem) >= 0)
+            radio.protocol().options.band = sim::radioMemoryBand(mem);
     } else {
-        const QByteArray demo = sim::DemoRadioMemory(options.Band);
+        const QByteArray demo = sim::demoRadioMemory(options.band);
         if (const QString note = programFoldersTakenOver().keptNote(); !note.isEmpty())
             complain(note);
         mem.replace(0, 0x1A4C, demo.left(0x1A4C)); // the password stays as --password set it
-        mem.replace(0x1A50, RadioImage::Size - 0x1A50, demo.mid(0x1A50));
+        mem.replace(0x1A50, RadioImage::kSize - 0x1A50, demo.mid(0x1A50));
     }
-    sim::CompleteFactoryInformation(mem, options.Band);
+    sim::completeFactoryInformation(mem, options.band);
     // A password given here is the radio's, whatever the memory file held.
-    if (p.isSet(o.password)) sim::SetRadioPassword(mem, options.Password);
+    if (p.isSet(o.password)) sim::setRadioPassword(mem, options.password);
     return true;
 }
 
@@ -307,7 +307,7 @@ void saveWritesTo(sim::VirtualRadio& radio, const QString& memoryFile) {
     QObject::connect(&radio, &sim::VirtualRadio::transferEnded, [&radio, memoryFile](bool written) {
         if (!written) return;
         QString saveError;
-        if (!sim::SaveRadioMemory(memoryFile, radio.protocol().Memory, &saveError))
+        if (!sim::saveRadioMemory(memoryFile, radio.protocol().memory, &saveError))
             complain(memoryFile + QStringLiteral(": ") + saveError);
     });
 }
@@ -335,7 +335,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = parseArguments(line, o, argc, argv)) return *status;
 
     sim::RadioOptions options;
-    if (!readRadioOptions(line, o, options)) return UsageError;
+    if (!readRadioOptions(line, o, options)) return kUsageError;
     sim::VirtualRadio radio(options);
     radio.setPaced(p.isSet(o.pace));
     if (!fillMemory(radio, p, o)) return 1;

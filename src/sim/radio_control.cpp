@@ -15,10 +15,10 @@
 namespace zelk7m::sim {
 
 namespace {
-constexpr int SerialAddress = 0x1A20;
-constexpr int SerialLength = 16;
-constexpr int InfoBandAddress = 0x1A16;
-constexpr int ProgrammableEnd = 0x1A00;
+constexpr int kSerialAddress = 0x1A20;
+constexpr int kSerialLength = 16;
+constexpr int kInfoBandAddress = 0x1A16;
+constexpr int kProgrammableEnd = 0x1A00;
 
 bool number(const QString& text, int min, int max, int& value) {
     bool ok = false;
@@ -37,12 +37,12 @@ bool latin1(const QString& text, int max, QByteArray& bytes) {
 }
 } // namespace
 
-QString RadioCommandHelp() {
+QString radioCommandHelp() {
     return QStringLiteral("serial TEXT, band N, model CODE, blank, corrupt-write ADDR|off, "
                           "silent-after K|off");
 }
 
-bool TakeVersionRequest(QStringList& args) {
+bool takeVersionRequest(QStringList& args) {
     bool asked = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -62,7 +62,7 @@ bool TakeVersionRequest(QStringList& args) {
     return asked;
 }
 
-bool ApplyRadioCommand(RadioProtocol& radio, const QString& line, QString* error) {
+bool applyRadioCommand(RadioProtocol& radio, const QString& line, QString* error) {
     const QString trimmed = line.trimmed();
     const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
     const QString command = trimmed.left(space < 0 ? trimmed.size() : space);
@@ -71,40 +71,40 @@ bool ApplyRadioCommand(RadioProtocol& radio, const QString& line, QString* error
         if (error) *error = QStringLiteral("\"%1\": %2").arg(trimmed, why);
         return false;
     };
-    RadioOptions& o = radio.Options;
+    RadioOptions& o = radio.options;
     if (command == QLatin1String("serial")) {
         QByteArray bytes;
-        if (!latin1(value, SerialLength, bytes))
+        if (!latin1(value, kSerialLength, bytes))
             return refuse(QStringLiteral("the serial number has 1 to 16 characters"));
-        radio.Memory.replace(SerialAddress, SerialLength,
-                             bytes.leftJustified(SerialLength, '\xFF'));
+        radio.memory.replace(kSerialAddress, kSerialLength,
+                             bytes.leftJustified(kSerialLength, '\xFF'));
     } else if (command == QLatin1String("band")) {
         int band = 0;
         if (!number(value, 0, 3, band)) return refuse(QStringLiteral("the band is 0 to 3"));
-        o.Band = band;
-        radio.Memory[InfoBandAddress] = char(band);
+        o.band = band;
+        radio.memory[kInfoBandAddress] = char(band);
     } else if (command == QLatin1String("model")) {
         QByteArray bytes;
         if (!latin1(value, 5, bytes))
             return refuse(QStringLiteral("the model code has 1 to 5 characters"));
-        o.ModelCode = bytes;
+        o.modelCode = bytes;
     } else if (command == QLatin1String("blank") && value.isEmpty()) {
-        radio.Memory.replace(0, ProgrammableEnd, QByteArray(ProgrammableEnd, '\xFF'));
+        radio.memory.replace(0, kProgrammableEnd, QByteArray(kProgrammableEnd, '\xFF'));
     } else if (command == QLatin1String("corrupt-write")) {
         int address = -1;
         if (value != QLatin1String("off") &&
-            !number(value, 0, RadioProtocol::MemorySize - 1, address))
+            !number(value, 0, RadioProtocol::kMemorySize - 1, address))
             return refuse(QStringLiteral("an address (0x0000-0x1FFF) or \"off\""));
-        o.CorruptWriteAddress = address;
+        o.corruptWriteAddress = address;
     } else if (command == QLatin1String("silent-after")) {
         int blocks = -1;
         if (value != QLatin1String("off") && !number(value, 0, 1000000, blocks))
             return refuse(QStringLiteral("a number of blocks or \"off\""));
         // Counted from now: the radio has served blocks to earlier transfers.
-        o.SilentAfterBlocks = blocks < 0 ? -1 : radio.BlocksServed + blocks;
-        o.SilentAfterReplies = -1;
+        o.silentAfterBlocks = blocks < 0 ? -1 : radio.blocksServed + blocks;
+        o.silentAfterReplies = -1;
     } else {
-        return refuse(QStringLiteral("unknown command; the commands are ") + RadioCommandHelp());
+        return refuse(QStringLiteral("unknown command; the commands are ") + radioCommandHelp());
     }
     return true;
 }
@@ -137,7 +137,7 @@ void ControlLines::takeLine(QByteArrayView bytes) {
     const QString line = QString::fromUtf8(bytes).trimmed();
     if (line.isEmpty()) return;
     QString error;
-    if (ApplyRadioCommand(radio_, line, &error)) {
+    if (applyRadioCommand(radio_, line, &error)) {
         if (applied) applied(line);
     } else if (refused) {
         refused(error);
@@ -150,11 +150,11 @@ ControlFifo::ControlFifo(QString path, RadioProtocol& radio)
 ControlFifo::~ControlFifo() {
     notifier_.reset();
     if (fd_ >= 0) ::close(fd_);
-    if (made_) ::unlink(EncodeFileName(path_).constData());
+    if (made_) ::unlink(encodeFileName(path_).constData());
 }
 
 bool ControlFifo::open(QString* error) {
-    const QByteArray name = EncodeFileName(path_);
+    const QByteArray name = encodeFileName(path_);
     const auto fail = [&](const QString& why) {
         if (error) *error = QStringLiteral("cannot use the control FIFO %1: %2").arg(path_, why);
         return false;

@@ -24,16 +24,16 @@ namespace zelk7m::sim {
 //   silent-after K     stop answering after K more blocks (the cable pulled); "off": answer again
 // Returns false with `error` set for a line it does not know; the radio is
 // then unchanged.
-bool ApplyRadioCommand(RadioProtocol& radio, const QString& line, QString* error);
+bool applyRadioCommand(RadioProtocol& radio, const QString& line, QString* error);
 
 // The commands, one a line, for the program's help.
-QString RadioCommandHelp();
+QString radioCommandHelp();
 
 // The program's own arguments (the first is its name): "--version" alone
 // asks for the program's version (it is taken out of `args`, and the result
 // says so); "--version VER" and "--version=VER", the radio's firmware
 // version as it was once given, become "--firmware VER".
-bool TakeVersionRequest(QStringList& args);
+bool takeVersionRequest(QStringList& args);
 
 // Control lines as they arrive, in pieces of any size: each whole line is
 // applied to the radio. A line longer than kMaxLineBytes is refused whole

@@ -4,29 +4,29 @@
 namespace zelk7m::sim {
 
 namespace {
-constexpr QByteArrayView Program("PROGRAM");
-constexpr int PasswordAddress = 0x1A4C;
-constexpr int TestDataAddress = 0x1C10;
+constexpr QByteArrayView kProgram("PROGRAM");
+constexpr int kPasswordAddress = 0x1A4C;
+constexpr int kTestDataAddress = 0x1C10;
 } // namespace
 
-void SetRadioPassword(QByteArray& memory, QByteArrayView password) {
+void setRadioPassword(QByteArray& memory, QByteArrayView password) {
     for (int i = 0; i < 4; ++i)
-        memory[PasswordAddress + i] = i < password.size() ? password[i] : '\xFF';
+        memory[kPasswordAddress + i] = i < password.size() ? password[i] : '\xFF';
 }
 
-RadioProtocol::RadioProtocol(RadioOptions options)
-    : Memory(MemorySize, '\0'), Options(std::move(options)) {
-    SetRadioPassword(Memory, Options.Password);
+RadioProtocol::RadioProtocol(RadioOptions chosen)
+    : memory(kMemorySize, '\0'), options(std::move(chosen)) {
+    setRadioPassword(memory, options.password);
     for (int i = 0; i < 16; ++i)
-        Memory[TestDataAddress + i] = char(Options.TestData[i]);
+        memory[kTestDataAddress + i] = char(options.testData[i]);
 }
 
-QByteArray RadioProtocol::Identification() const {
+QByteArray RadioProtocol::identification() const {
     QByteArray id("P");
-    id += Options.ModelCode.left(5).leftJustified(5, '\0');
-    id += char(Options.Band);
+    id += options.modelCode.left(5).leftJustified(5, '\0');
+    id += char(options.band);
     id += '\0';
-    id += Options.Version.left(4).leftJustified(4, '\0');
+    id += options.version.left(4).leftJustified(4, '\0');
     id += QByteArray("\xF7\x00", 2);
     return id;
 }
@@ -36,25 +36,25 @@ void RadioProtocol::reset() {
 }
 
 bool RadioProtocol::silent() const {
-    return (Options.SilentAfterBlocks >= 0 && BlocksServed >= Options.SilentAfterBlocks) ||
-           (Options.SilentAfterReplies >= 0 && RepliesSent >= Options.SilentAfterReplies);
+    return (options.silentAfterBlocks >= 0 && blocksServed >= options.silentAfterBlocks) ||
+           (options.silentAfterReplies >= 0 && repliesSent >= options.silentAfterReplies);
 }
 
 QByteArray RadioProtocol::answer(QByteArray reply) {
     if (silent()) return {};
-    ++RepliesSent;
-    return reply + QByteArray(Options.TrailingBytes, '\x55');
+    ++repliesSent;
+    return reply + QByteArray(options.trailingBytes, '\x55');
 }
 
 QByteArray RadioProtocol::blockReply(int address, int length) {
-    ++BlocksServed;
+    ++blocksServed;
     QByteArray reply;
     int named = address;
-    if (BlocksServed == Options.WrongAddressBlock) named = address + length;
+    if (blocksServed == options.wrongAddressBlock) named = address + length;
     reply.append('W').append(char(named >> 8)).append(char(named)).append(char(length));
     for (int i = 0; i < length; ++i)
-        reply.append(address + i < MemorySize ? Memory[address + i] : '\0');
-    if (BlocksServed == Options.MalformedBlock) reply.chop(1);
+        reply.append(address + i < kMemorySize ? memory[address + i] : '\0');
+    if (blocksServed == options.malformedBlock) reply.chop(1);
     return reply;
 }
 
@@ -64,29 +64,29 @@ QByteArray RadioProtocol::feed(QByteArrayView bytes) {
     while (!input_.isEmpty()) {
         const char c = input_[0];
         if (c == 'P') {
-            if (input_.size() < Program.size()) {
-                if (!Program.startsWith(QByteArrayView(input_))) input_.remove(0, 1);
+            if (input_.size() < kProgram.size()) {
+                if (!kProgram.startsWith(QByteArrayView(input_))) input_.remove(0, 1);
                 break;
             }
-            if (!input_.startsWith(Program)) {
+            if (!input_.startsWith(kProgram)) {
                 input_.remove(0, 1);
                 continue;
             }
-            input_.remove(0, Program.size());
-            if (++OpenAttempts >= Options.AnswerOpenAt) {
-                InProgramMode = true;
-                EndReceived = false;
+            input_.remove(0, kProgram.size());
+            if (++openAttempts >= options.answerOpenAt) {
+                inProgramMode = true;
+                endReceived = false;
                 out += answer(QByteArray(1, '\x06'));
             }
             continue;
         }
-        if (!InProgramMode) {
+        if (!inProgramMode) {
             input_.remove(0, 1);
             continue;
         }
         if (c == '\x02') {
             input_.remove(0, 1);
-            out += answer(Identification());
+            out += answer(identification());
         } else if (c == '\x06') {
             input_.remove(0, 1);
             out += answer(QByteArray(1, '\x06'));
@@ -101,22 +101,22 @@ QByteArray RadioProtocol::feed(QByteArrayView bytes) {
             const int address = quint8(input_[1]) << 8 | quint8(input_[2]);
             const int length = quint8(input_[3]);
             if (!silent()) {
-                for (int i = 0; i < length && address + i < MemorySize; ++i)
-                    Memory[address + i] = input_[4 + i];
-                const int bad = Options.CorruptWriteAddress;
-                if (bad >= address && bad < address + length && bad < MemorySize)
-                    Memory[bad] = char(Memory[bad] ^ 0x01);
-                ++BlocksWritten;
-                ++BlocksServed;
+                for (int i = 0; i < length && address + i < kMemorySize; ++i)
+                    memory[address + i] = input_[4 + i];
+                const int bad = options.corruptWriteAddress;
+                if (bad >= address && bad < address + length && bad < kMemorySize)
+                    memory[bad] = char(memory[bad] ^ 0x01);
+                ++blocksWritten;
+                ++blocksServed;
                 out += answer(QByteArray(1, '\x06'));
             }
             input_.remove(0, 4 + length);
         } else if (c == 'E') {
             input_.remove(0, 1);
-            InProgramMode = false;
-            EndReceived = true;
-            OpenAttempts = 0;
-            if (!Options.NeverAckEnd) out += answer(QByteArray(1, '\x06'));
+            inProgramMode = false;
+            endReceived = true;
+            openAttempts = 0;
+            if (!options.neverAckEnd) out += answer(QByteArray(1, '\x06'));
         } else {
             input_.remove(0, 1); // not a command: the radio drops it
         }

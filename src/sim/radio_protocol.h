@@ -10,66 +10,66 @@ namespace zelk7m::sim {
 
 // What the virtual radio is and how it misbehaves.
 struct RadioOptions {
-    QByteArray ModelCode = "VM517";
-    int Band = 3;
-    QByteArray Version = "V300";
-    QByteArray Password;               // up to 4 characters; empty: none
-    std::array<quint8, 16> TestData{}; // at radio address 0x1C10
+    QByteArray modelCode = "VM517";
+    int band = 3;
+    QByteArray version = "V300";
+    QByteArray password;               // up to 4 characters; empty: none
+    std::array<quint8, 16> testData{}; // at radio address 0x1C10
 
-    int AnswerOpenAt = 1;        // acknowledge only the Nth "PROGRAM"
-    int SilentAfterBlocks = -1;  // stop answering after K block requests or data blocks
-    int SilentAfterReplies = -1; // stop answering after K replies of any kind
-    int MalformedBlock = -1;     // the Kth block reply is one byte short (once)
-    int WrongAddressBlock = -1;  // the Kth block reply names the next address (once)
-    int TrailingBytes = 0;       // extra bytes after every reply
-    bool NeverAckEnd = false;
+    int answerOpenAt = 1;        // acknowledge only the Nth "PROGRAM"
+    int silentAfterBlocks = -1;  // stop answering after K block requests or data blocks
+    int silentAfterReplies = -1; // stop answering after K replies of any kind
+    int malformedBlock = -1;     // the Kth block reply is one byte short (once)
+    int wrongAddressBlock = -1;  // the Kth block reply names the next address (once)
+    int trailingBytes = 0;       // extra bytes after every reply
+    bool neverAckEnd = false;
     // A failing memory cell: the byte written to this address is stored with
     // its lowest bit flipped (-1: none).
-    int CorruptWriteAddress = -1;
+    int corruptWriteAddress = -1;
 
     // Answer only while the port is set so (the port search tests).
-    int OnlyStopBits = 0;     // 0: any
-    int OnlyHandshaking = -1; // -1: any
+    int onlyStopBits = 0;     // 0: any
+    int onlyHandshaking = -1; // -1: any
     // For a scripted link that reports the program's handshaking setting.
     bool acceptsPort(int stopBits, int handshaking) const {
-        return (OnlyStopBits == 0 || OnlyStopBits == stopBits) &&
-               (OnlyHandshaking < 0 || OnlyHandshaking == handshaking);
+        return (onlyStopBits == 0 || onlyStopBits == stopBits) &&
+               (onlyHandshaking < 0 || onlyHandshaking == handshaking);
     }
     // For a real line, which shows only whether RTS/CTS is on: the program
     // never puts XON/XOFF on the line, so handshaking 1 looks like 0 and 3
     // like 2.
     bool acceptsLine(int stopBits, bool rtsCts) const {
-        return (OnlyStopBits == 0 || OnlyStopBits == stopBits) &&
-               (OnlyHandshaking < 0 || (OnlyHandshaking >= 2) == rtsCts);
+        return (onlyStopBits == 0 || onlyStopBits == stopBits) &&
+               (onlyHandshaking < 0 || (onlyHandshaking >= 2) == rtsCts);
     }
 };
 
 // Puts a programming password of up to 4 characters into a radio memory
 // (0x1A4C-0x1A4F, 0xFF after its end; all 0xFF: no password).
-void SetRadioPassword(QByteArray& memory, QByteArrayView password);
+void setRadioPassword(QByteArray& memory, QByteArrayView password);
 
 // The radio's side of the clone protocol over a memory of 8 KiB (the radio
 // image at 0x0000-0x1BFF and the test data at 0x1C10). Feed it what the
 // program sends; it returns what the radio answers.
 class RadioProtocol {
   public:
-    static constexpr int MemorySize = 0x2000;
+    static constexpr int kMemorySize = 0x2000;
 
-    explicit RadioProtocol(RadioOptions options = {});
+    explicit RadioProtocol(RadioOptions chosen = {});
 
     QByteArray feed(QByteArrayView bytes);
     void reset(); // forget a half-received command (cable pulled)
 
-    QByteArray Memory;
-    RadioOptions Options;
+    QByteArray memory;
+    RadioOptions options;
 
-    int OpenAttempts = 0;
-    int BlocksServed = 0; // block requests and data blocks answered
-    int RepliesSent = 0;
-    int BlocksWritten = 0;
-    bool InProgramMode = false;
-    bool EndReceived = false;
-    QByteArray Identification() const;
+    int openAttempts = 0;
+    int blocksServed = 0; // block requests and data blocks answered
+    int repliesSent = 0;
+    int blocksWritten = 0;
+    bool inProgramMode = false;
+    bool endReceived = false;
+    QByteArray identification() const;
 
   private:
     QByteArray answer(QByteArray reply);

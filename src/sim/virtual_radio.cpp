@@ -153,22 +153,22 @@ void VirtualRadio::onMasterReadable() {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
         const QByteArray bytes(buffer, int(n));
-        if (!protocol_.Options.acceptsLine(stopBits(), handshaking() >= 2)) continue;
+        if (!protocol_.options.acceptsLine(stopBits(), handshaking() >= 2)) continue;
         // Paced, the bytes arrive one after another at the line's rate; a
         // reply can start once the last byte of its command is in. Times are
         // kept on the ideal line clock, so a late wake-up never adds up.
-        if (paced_) rxBusyUntil_ = std::max(nowNs(), rxBusyUntil_) + ByteNs * bytes.size();
+        if (paced_) rxBusyUntil_ = std::max(nowNs(), rxBusyUntil_) + kByteNs * bytes.size();
         process(bytes);
     }
 }
 
 void VirtualRadio::process(const QByteArray& bytes) {
-    const bool wasInProgram = protocol_.InProgramMode;
-    if (!wasInProgram) writtenAtStart_ = protocol_.BlocksWritten;
+    const bool wasInProgram = protocol_.inProgramMode;
+    if (!wasInProgram) writtenAtStart_ = protocol_.blocksWritten;
     const QByteArray reply = protocol_.feed(bytes);
     // At the End the memory is kept (saved) before the acknowledgement goes out.
-    if (wasInProgram && protocol_.EndReceived && !protocol_.InProgramMode)
-        emit transferEnded(protocol_.BlocksWritten != writtenAtStart_);
+    if (wasInProgram && protocol_.endReceived && !protocol_.inProgramMode)
+        emit transferEnded(protocol_.blocksWritten != writtenAtStart_);
     if (!reply.isEmpty()) queueReply(reply);
 }
 
@@ -177,8 +177,8 @@ void VirtualRadio::queueReply(const QByteArray& reply) {
     const bool idle = outgoing_.empty();
     const qint64 start = std::max(rxBusyUntil_, txBusyUntil_);
     for (int i = 0; i < reply.size(); ++i)
-        outgoing_.push_back({start + ByteNs * (i + 1), reply.mid(i, 1)});
-    txBusyUntil_ = start + ByteNs * reply.size();
+        outgoing_.push_back({start + kByteNs * (i + 1), reply.mid(i, 1)});
+    txBusyUntil_ = start + kByteNs * reply.size();
     if (idle) armTimer();
 }
 
@@ -220,10 +220,10 @@ void VirtualRadio::writeToMaster(const QByteArray& bytes) {
 
 // A radio fresh from the dealer: the model template of its band with a full
 // channel list that passes every check of the data.
-QByteArray DemoRadioMemory(int band) {
+QByteArray demoRadioMemory(int band) {
     Workspace w;
-    w.Identity.setBandIndex(band);
-    w.NewData(currentTemplateFolders());
+    w.identity.setBandIndex(band);
+    w.newData(currentTemplateFolders());
     // A dealer's full set: simplex and repeater channels on the 12.5 kHz
     // grid with names, CTCSS and DCS tones, mixed power and scan settings.
     // Every channel has a receive frequency of its own: 7 steps apart,
@@ -231,44 +231,44 @@ QByteArray DemoRadioMemory(int band) {
     // channels), and a repeater sends 0.6 MHz below, or above where below
     // would leave the band.
     constexpr int kStepsPerMHz = 80;
-    const int low = int(std::lround(w.Identity.BandLowMHz * kStepsPerMHz));
-    const int high = int(std::lround(w.Identity.BandHighMHz * kStepsPerMHz));
+    const int low = int(std::lround(w.identity.bandLowMHz * kStepsPerMHz));
+    const int high = int(std::lround(w.identity.bandHighMHz * kStepsPerMHz));
     const int margin = kStepsPerMHz / 10;
     const int offset = kStepsPerMHz * 6 / 10;
     const int steps = high - low - 2 * margin;
-    for (int n = 1; n <= MaxChannels; ++n) {
+    for (int n = 1; n <= kMaxChannels; ++n) {
         const int rx = low + margin + n * 7 % steps;
-        ChannelRecord ch = NewChannelRecord(FormatMHz(double(rx) / kStepsPerMHz), n, 0);
+        ChannelRecord ch = newChannelRecord(formatMHz(double(rx) / kStepsPerMHz), n, 0);
         const bool repeater = n % 4 == 0;
-        ch.Duplex = qint16(!repeater ? 0 : rx - offset >= low ? 1 : 2);
-        ch.OffsetFreq.assign(repeater ? "0.60000" : "0.00000");
-        ch.RxTone = qint16(n % 3 == 0 ? 1 + n % 50 : n % 5 == 0 ? 51 + n % 116 : 0);
-        ch.TxTone = ch.RxTone;
-        ch.TxPower = qint16(n % 8 == 0 ? 0 : 1);
-        ch.ScanAdd = qint16(n % 10 == 0 ? 0 : 1);
-        ch.Spacing = qint16(n % 6 == 0 ? 0 : 1);
-        ch.PttId = qint16(n % 16 == 0 ? 1 : 0);
-        ch.ChName.assign((repeater ? QByteArray("RPT") : QByteArray("CH")) +
+        ch.duplex = qint16(!repeater ? 0 : rx - offset >= low ? 1 : 2);
+        ch.offsetFreq.assign(repeater ? "0.60000" : "0.00000");
+        ch.rxTone = qint16(n % 3 == 0 ? 1 + n % 50 : n % 5 == 0 ? 51 + n % 116 : 0);
+        ch.txTone = ch.rxTone;
+        ch.txPower = qint16(n % 8 == 0 ? 0 : 1);
+        ch.scanAdd = qint16(n % 10 == 0 ? 0 : 1);
+        ch.spacing = qint16(n % 6 == 0 ? 0 : 1);
+        ch.pttId = qint16(n % 16 == 0 ? 1 : 0);
+        ch.chName.assign((repeater ? QByteArray("RPT") : QByteArray("CH")) +
                          QByteArray::number(n).rightJustified(3, '0').right(repeater ? 3 : 4));
-        w.CurData.Channels[n - 1] = ch;
+        w.curData.channels[n - 1] = ch;
     }
-    w.CurData.ChannelCount = MaxChannels;
-    w.CurData.Messages.Message1.assign("ZEL-K7M");
+    w.curData.channelCount = kMaxChannels;
+    w.curData.messages.message1.assign("ZEL-K7M");
     RadioImage image;
-    EncodeImage(w.CurData, w.Identity, image);
+    encodeImage(w.curData, w.identity, image);
     QByteArray memory = image.toByteArray();
     writeFactoryInformation(memory);
     memory[kInfoBandAddress] = char(band);
     return memory;
 }
 
-int RadioMemoryBand(const QByteArray& memory) {
+int radioMemoryBand(const QByteArray& memory) {
     if (memory.size() <= kIdentificationBandAddress) return -1;
     const int band = quint8(memory[kIdentificationBandAddress]);
-    return band < BandCount ? band : -1;
+    return band < kBandCount ? band : -1;
 }
 
-void CompleteFactoryInformation(QByteArray& memory, int band) {
+void completeFactoryInformation(QByteArray& memory, int band) {
     if (memory.size() < kInfoAreaEnd) return;
     // The password bytes inside the area are the radio's, not information.
     bool blank = true;
@@ -279,27 +279,27 @@ void CompleteFactoryInformation(QByteArray& memory, int band) {
     memory[kInfoBandAddress] = char(band);
 }
 
-bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error) {
+bool loadRadioMemory(const QString& path, QByteArray& memory, QString* error) {
     QByteArray bytes;
     qint64 size = 0;
-    const FileResult read = ReadFileBytes(path, DataFileSize + 1, bytes, size);
+    const FileResult read = readFileBytes(path, kDataFileSize + 1, bytes, size);
     if (!read.ok()) {
         if (error) *error = read.detail;
         return false;
     }
-    if (size == RadioImage::Size) {
-        memory.replace(0, RadioImage::Size, bytes);
+    if (size == RadioImage::kSize) {
+        memory.replace(0, RadioImage::kSize, bytes);
         return true;
     }
-    if (size >= DataFileSize) {
+    if (size >= kDataFileSize) {
         Workspace w;
-        const FileResult opened = w.OpenDataFile(path);
+        const FileResult opened = w.openDataFile(path);
         if (!opened.ok()) {
             if (error) *error = opened.message();
             return false;
         }
         RadioImage image;
-        EncodeImage(w.CurData, w.Identity, image);
+        encodeImage(w.curData, w.identity, image);
         memory.replace(0, 0x1A00, image.slice(0, 0x1A00)); // keep the radio's information area
         return true;
     }
@@ -307,20 +307,20 @@ bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error) {
     return false;
 }
 
-bool SaveRadioMemory(const QString& path, const QByteArray& memory, QString* error) {
+bool saveRadioMemory(const QString& path, const QByteArray& memory, QString* error) {
     FileResult result;
     if (path.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
         // The image carries only part of a data file: scan settings, fleet
         // data and the rest stay as the file had them.
         Workspace w;
-        const bool existing = w.OpenDataFile(path).ok();
-        w.Identity.ModelCode = QString::fromLatin1(memory.mid(0x0A51, 5)).remove(QChar(0));
-        w.Identity.setBandIndex(quint8(memory[0x0A56]));
-        if (!existing) FillNewDataDefaults(w.CurData, w.Identity);
-        DecodeImage(RadioImage::fromByteArray(memory.left(RadioImage::Size)), w.CurData);
-        result = w.SaveDataFile(path);
+        const bool existing = w.openDataFile(path).ok();
+        w.identity.modelCode = QString::fromLatin1(memory.mid(0x0A51, 5)).remove(QChar(0));
+        w.identity.setBandIndex(quint8(memory[0x0A56]));
+        if (!existing) fillNewDataDefaults(w.curData, w.identity);
+        decodeImage(RadioImage::fromByteArray(memory.left(RadioImage::kSize)), w.curData);
+        result = w.saveDataFile(path);
     } else {
-        result = WriteFileAtomically(path, memory.left(RadioImage::Size));
+        result = writeFileAtomically(path, memory.left(RadioImage::kSize));
     }
     if (!result.ok() && error) *error = result.message();
     return result.ok();

@@ -37,7 +37,7 @@ class VirtualRadio : public QObject {
     int stopBits() const;
     int handshaking() const;
 
-    static constexpr qint64 ByteNs = 10'000'000'000 / 9600;
+    static constexpr qint64 kByteNs = 10'000'000'000 / 9600;
 
   signals:
     // A transfer ended with "E"; `written` when blocks were written to the radio.
@@ -78,19 +78,19 @@ class VirtualRadio : public QObject {
 
 // The 7168 bytes of a radio fresh from the dealer: a full channel list in
 // the band and factory information.
-QByteArray DemoRadioMemory(int band);
+QByteArray demoRadioMemory(int band);
 
 // The band a radio memory holds in its copy of the identification (0x0A56),
 // or -1 when that byte names no band.
-int RadioMemoryBand(const QByteArray& memory);
+int radioMemoryBand(const QByteArray& memory);
 // Makes the radio information area tell `band`; an area without factory
 // information (all zero, as in a data file or a read's image) gets the
 // dealer's information of the demo radio.
-void CompleteFactoryInformation(QByteArray& memory, int band);
+void completeFactoryInformation(QByteArray& memory, int band);
 
 // Loads a radio memory from a 7168-byte image or an 11185-byte data file.
-bool LoadRadioMemory(const QString& path, QByteArray& memory, QString* error);
+bool loadRadioMemory(const QString& path, QByteArray& memory, QString* error);
 // Saves the first 7168 bytes as an image, or as a data file for ".dat" paths.
-bool SaveRadioMemory(const QString& path, const QByteArray& memory, QString* error);
+bool saveRadioMemory(const QString& path, const QByteArray& memory, QString* error);
 
 } // namespace zelk7m::sim

@@ -59,13 +59,13 @@ class GridRows : public test::MainWindowFixture {
     void openData(const std::function<void(RadioData&)>& change = {}) {
         RadioData d = test::referencedChannels();
         if (change) change(d);
-        ASSERT_TRUE(WriteDataFile(path("rows.dat"), d).ok());
+        ASSERT_TRUE(writeDataFile(path("rows.dat"), d).ok());
         ASSERT_TRUE(window->openPath(path("rows.dat")));
-        opened = state.workspace.CurData;
+        opened = state.workspace.curData;
         QApplication::processEvents();
     }
-    RadioData& data() { return state.workspace.CurData; }
-    QByteArray bytes() { return SerializeRadioData(data()); }
+    RadioData& data() { return state.workspace.curData; }
+    QByteArray bytes() { return serializeRadioData(data()); }
     ChannelGridView* grid() {
         auto* gridWindow = content<ChannelGridWindow>("frmCommChInfo");
         return gridWindow ? gridWindow->grid() : nullptr;
@@ -114,7 +114,7 @@ class GridRows : public test::MainWindowFixture {
             const ChannelRecord* got = data().findChannel(number);
             ASSERT_NE(got, nullptr);
             ChannelRecord expected = *opened.findChannel(source);
-            expected.ChNo = qint16(number);
+            expected.chNo = qint16(number);
             EXPECT_EQ(*got, expected);
         }
     }
@@ -246,8 +246,8 @@ TEST_F(GridRows, CopiedRowsArePastedIntoAnotherFileWithEveryField) {
     const RadioData source = data();
 
     openData([](RadioData& d) {
-        d.ChannelCount = 0;
-        d.Channels[d.ChannelCount++] = NewChannelRecord("150.00000", 20, 0);
+        d.channelCount = 0;
+        d.channels[d.channelCount++] = newChannelRecord("150.00000", 20, 0);
     });
     select({20});
     prompter.Answers = {Prompter::Answer::Cancel};
@@ -265,7 +265,7 @@ TEST_F(GridRows, CopiedRowsArePastedIntoAnotherFileWithEveryField) {
         SCOPED_TRACE(number);
         ASSERT_NE(data().findChannel(number), nullptr);
         ChannelRecord expected = *source.findChannel(from);
-        expected.ChNo = qint16(number);
+        expected.chNo = qint16(number);
         EXPECT_EQ(*data().findChannel(number), expected);
     }
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Paste 5 Channels"));
@@ -291,9 +291,9 @@ TEST_F(GridRows, ASpreadsheetsRowsArePastedAfterTheirReport) {
                          "Line 2, channel 30: the name \"Rep\"1\" became \"REP1\".")});
     ASSERT_NE(data().findChannel(30), nullptr);
     ASSERT_NE(data().findChannel(31), nullptr);
-    EXPECT_EQ(TrimAtNul(data().findChannel(30)->ChName.view()), QByteArray("REP1"));
-    EXPECT_EQ(data().findChannel(30)->Spacing, 0);
-    EXPECT_EQ(TrimAtNul(data().findChannel(31)->RxFreq.view()), QByteArray("146.00000"));
+    EXPECT_EQ(trimAtNul(data().findChannel(30)->chName.view()), QByteArray("REP1"));
+    EXPECT_EQ(data().findChannel(30)->spacing, 0);
+    EXPECT_EQ(trimAtNul(data().findChannel(31)->rxFreq.view()), QByteArray("146.00000"));
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Paste 2 Channels"));
 }
 
@@ -316,9 +316,9 @@ TEST_F(GridRows, RefusalsChangeNoChannel) {
          Qt::ControlModifier,
          QStringLiteral("The clipboard holds no channel list. Text to paste needs the header line "
                         "of a channel list:\n") +
-             CsvColumns().join(QStringLiteral(", "))},
+             csvColumns().join(QStringLiteral(", "))},
         {"rows of another band",
-         [this] { setClipboardRows({NewChannelRecord("440.00000", 7, 0)}); },
+         [this] { setClipboardRows({newChannelRecord("440.00000", 7, 0)}); },
          {30},
          Qt::Key_V,
          Qt::ControlModifier,
@@ -326,8 +326,8 @@ TEST_F(GridRows, RefusalsChangeNoChannel) {
                         "Nothing was pasted.")},
         {"more rows than fit below",
          [this] {
-             setClipboardRows({NewChannelRecord("150.00000", 1, 0), std::nullopt,
-                               NewChannelRecord("151.00000", 3, 0)});
+             setClipboardRows({newChannelRecord("150.00000", 1, 0), std::nullopt,
+                               newChannelRecord("151.00000", 3, 0)});
          },
          {127},
          Qt::Key_V,
@@ -346,7 +346,7 @@ TEST_F(GridRows, RefusalsChangeNoChannel) {
         {"an insert while channel 128 holds data",
          [this] {
              openData([](RadioData& d) {
-                 d.Channels[d.ChannelCount++] = NewChannelRecord("150.00000", 128, 0);
+                 d.channels[d.channelCount++] = newChannelRecord("150.00000", 128, 0);
              });
          },
          {3},
@@ -413,7 +413,7 @@ TEST_F(GridRows, TheRowMenuAndTheCellEditors) {
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
         }
     }
-    setClipboardRows({NewChannelRecord("150.00000", 1, 0)});
+    setClipboardRows({newChannelRecord("150.00000", 1, 0)});
     const QByteArray before = bytes();
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier},
                                          {Qt::Key_X, Qt::ControlModifier},
@@ -433,10 +433,10 @@ TEST_F(GridRows, TheRowMenuAndTheCellEditors) {
 // The grid, the channel edit dialog, the scan window and Function Setup show
 // the result at once.
 TEST_F(GridRows, EveryWindowShowsTheResultAtOnce) {
-    window->ShowEditor(QStringLiteral("FrmCHInfoEdit"));
-    window->ShowEditor(QStringLiteral("FrmScanInfo"));
-    window->ShowEditor(QStringLiteral("FrmOptFeatures"));
-    window->ShowEditor(QStringLiteral("frmCommChInfo"));
+    window->showEditor(QStringLiteral("FrmCHInfoEdit"));
+    window->showEditor(QStringLiteral("FrmScanInfo"));
+    window->showEditor(QStringLiteral("FrmOptFeatures"));
+    window->showEditor(QStringLiteral("frmCommChInfo"));
     window->history().clear();
     auto* dialog = content<ChannelEditWindow>("FrmCHInfoEdit");
     auto* scan = content<ScanSettingsWindow>("FrmScanInfo");
@@ -477,8 +477,8 @@ TEST_F(GridRows, SortChannelsAsTheWindowSays) {
         sort->okButton()->click();
     });
     act("mnuSortChannels")->trigger();
-    EXPECT_EQ(TrimAtNul(data().findChannel(1)->RxFreq.view()), QByteArray("149.00000"));
-    EXPECT_EQ(TrimAtNul(data().findChannel(5)->RxFreq.view()), QByteArray("142.00000"));
+    EXPECT_EQ(trimAtNul(data().findChannel(1)->rxFreq.view()), QByteArray("149.00000"));
+    EXPECT_EQ(trimAtNul(data().findChannel(5)->rxFreq.view()), QByteArray("142.00000"));
 }
 
 // Rows dragged by their numbers move to the row they are dropped on; with
@@ -512,7 +512,7 @@ TEST_F(GridRows, DraggedRowsMoveOrAreCopied) {
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Copy 2 Channels to 20"));
     ASSERT_NE(data().findChannel(21), nullptr);
     ChannelRecord copied = *data().findChannel(21);
-    copied.ChNo = 3;
+    copied.chNo = 3;
     EXPECT_EQ(copied, *opened.findChannel(3));
 
     const QByteArray copiedBytes = bytes();
@@ -531,7 +531,7 @@ TEST_F(GridRows, SelectionByKeys) {
     press(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(grid()->selectedChannels(), (QList<int>{5, 6, 7}));
     press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(grid()->selectedChannels().size(), MaxChannels);
+    EXPECT_EQ(grid()->selectedChannels().size(), kMaxChannels);
     EXPECT_FALSE(grid()->selectionModel()->isRowSelected(0, {}));
     clickNumber(0);
     EXPECT_TRUE(grid()->selectedChannels().isEmpty());
@@ -548,8 +548,8 @@ TEST_F(GridRows, TheEntriesAreNamedInBothLanguages) {
               QStringLiteral("&Undo R&edo | Cu&t Channels Cop&y Channels &Paste Channels | "
                              "I&nsert Empty Channel Delete C&hannels Cle&ar Channels | Mo&ve Up "
                              "Move Do&wn S&ort Channels... | &Channel Information"));
-    SetLangIndex(2);
-    window->Change_Language();
+    setLangIndex(2);
+    window->changeLanguage();
     EXPECT_EQ(act("mnuMoveChannelsUp")->text(), QStringLiteral("上移(&V)"));
     EXPECT_EQ(act("mnuSortChannels")->text(), QStringLiteral("信道排序(&O)..."));
     select({3, 4});

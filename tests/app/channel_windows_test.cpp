@@ -40,7 +40,7 @@ namespace {
 
 class ChannelWindows : public test::MainWindowFixture {
   protected:
-    void prepareState() override { state.batchFunctions = DefaultBatchFunctions(); }
+    void prepareState() override { state.batchFunctions = defaultBatchFunctions(); }
     template <class W> W* open(const char* name, const char* menu) {
         window->findChild<QAction*>(QString::fromLatin1(menu))->trigger();
         QMdiSubWindow* sub = window->editor(QString::fromLatin1(name));
@@ -73,14 +73,14 @@ class ModelInformation : public ChannelWindows, public ::testing::WithParamInter
 
 TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
     const BandChoice c = GetParam();
-    state.workspace.CurData.Vfo.RxFreq.assign("145.12500"); // an edit to keep or lose
-    window->ShowEditor(QStringLiteral("FrmDTMF"));
+    state.workspace.curData.vfo.rxFreq.assign("145.12500"); // an edit to keep or lose
+    window->showEditor(QStringLiteral("FrmDTMF"));
     auto* dialog = open<ModelInfoWindow>("FrmModelInfo", "mnuModelInfo");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->bandList()->currentText(), QStringLiteral("144 - 146 MHz"));
     EXPECT_EQ(dialog->modelList()->currentText(), QStringLiteral("ZEL-K7M"));
     dialog->bandList()->setCurrentIndex(c.band);
-    prompter.AnswerTo[Txt(T::FileModified)] = Answer::No; // the edit is offered for saving
+    prompter.AnswerTo[txt(T::FileModified)] = Answer::No; // the edit is offered for saving
     prompter.Answers = {c.answer};
     dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(prompter.wasAsked(QStringLiteral("Frequency data will be cleared.")), c.asked);
@@ -88,13 +88,13 @@ TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
     QCoreApplication::processEvents();
     const bool renewed = c.asked && c.answer == Answer::Ok;
     EXPECT_EQ(window->windowTitle(), caption(c.caption, !renewed)); // the edit is kept or gone
-    EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray(c.vfo));
+    EXPECT_EQ(state.workspace.curData.vfo.rxFreq.bytes(), QByteArray(c.vfo));
     EXPECT_NE(window->editor(QStringLiteral("frmCommChInfo")), nullptr);
     // New data closes every other window; otherwise they stay.
     EXPECT_EQ(window->editor(QStringLiteral("FrmDTMF")) == nullptr, renewed);
     if (renewed) {
-        EXPECT_EQ(state.workspace.Identity.BandHighMHz, 174);
-        EXPECT_EQ(state.workspace.CurData.Model.BandCode, 0);
+        EXPECT_EQ(state.workspace.identity.bandHighMHz, 174);
+        EXPECT_EQ(state.workspace.curData.model.bandCode, 0);
     }
 }
 
@@ -130,8 +130,8 @@ class BandChangeOverWork : public ChannelWindows,
 // goes on, and whatever stops it keeps the data and its undo steps.
 TEST_P(BandChangeOverWork, OffersTheDataForSavingFirst) {
     const BandChangeCase c = GetParam();
-    const QString saveQuestion = Txt(T::FileModified);
-    const QString clearQuestion = Txt(T::FrequencyDataCleared);
+    const QString saveQuestion = txt(T::FileModified);
+    const QString clearQuestion = txt(T::FrequencyDataCleared);
     if (c.changed) {
         QAbstractItemModel* grid =
             content<ChannelGridWindow>("frmCommChInfo")->grid()->model(); // the VFO's RX cell
@@ -157,17 +157,17 @@ TEST_P(BandChangeOverWork, OffersTheDataForSavingFirst) {
     EXPECT_EQ(prompter.SaveDialogs, c.save == Answer::Yes && c.changed ? 1 : 0);
     if (c.saveName) {
         RadioData saved;
-        ASSERT_TRUE(ReadDataFile(path(c.saveName), saved).ok());
-        EXPECT_EQ(TrimAtNul(saved.Vfo.RxFreq.view()), QByteArray("145.12500"));
-        EXPECT_EQ(saved.Model.BandCode, 3); // saved before the band changed
+        ASSERT_TRUE(readDataFile(path(c.saveName), saved).ok());
+        EXPECT_EQ(trimAtNul(saved.vfo.rxFreq.view()), QByteArray("145.12500"));
+        EXPECT_EQ(saved.model.bandCode, 3); // saved before the band changed
     }
-    const QByteArray vfo = TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view());
+    const QByteArray vfo = trimAtNul(state.workspace.curData.vfo.rxFreq.view());
     if (c.renewed) {
         EXPECT_EQ(window->windowTitle(), caption("136 - 174 MHz"));
         EXPECT_EQ(vfo, QByteArray("155.00000"));
         EXPECT_FALSE(window->history().canUndo());
     } else {
-        EXPECT_EQ(state.workspace.Identity.BandText, QStringLiteral("144 - 146 MHz"));
+        EXPECT_EQ(state.workspace.identity.bandText, QStringLiteral("144 - 146 MHz"));
         EXPECT_EQ(vfo, QByteArray(c.changed ? "145.12500" : "145.00000"));
         EXPECT_EQ(window->history().canUndo(), c.changed); // the edit can still be undone
         const bool saved = c.saveName != nullptr;
@@ -207,7 +207,7 @@ TEST_F(ChannelWindows, ABatchApplyReachesTheRadiosMemory) {
     agreeToTransfers();
     sim::VirtualRadio radio{sim::RadioOptions{}};
     ASSERT_TRUE(radio.start());
-    state.setup.ComPort = radio.portPath();
+    state.setup.comPort = radio.portPath();
     auto* batch = open<BatchEditWindow>("FrmBatch", "MnuBatch");
     ASSERT_NE(batch, nullptr);
     batch->option(QStringLiteral("Option1_1"))->click();
@@ -224,19 +224,19 @@ TEST_F(ChannelWindows, ABatchApplyReachesTheRadiosMemory) {
     batch->valueBox(7)->setText(QStringLiteral("RPT"));
     batch->valueBox(9)->setText(QStringLiteral("2"));
     batch->findChild<QPushButton*>(QStringLiteral("CommandApply"))->click();
-    ASSERT_EQ(state.workspace.CurData.ChannelCount, 8);
+    ASSERT_EQ(state.workspace.curData.channelCount, 8);
     EXPECT_TRUE(prompter.Asked.isEmpty()); // every value lay inside the band
 
     window->findChild<QAction*>(QStringLiteral("WriteRadio"))->trigger();
     ASSERT_TRUE(
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
-    const QByteArray memory = radio.protocol().Memory;
+    const QByteArray memory = radio.protocol().memory;
     // RX, offset, tones, then relation 1 and "+"; busy 2, power low, wide; autodial 1.
-    EXPECT_EQ(memory.mid(SlotAddress(1), 14).toHex(), QByteArray("089ce520000927c0090911420001"));
-    EXPECT_EQ(memory.mid(SlotAddress(8), 14).toHex(), QByteArray("089f90b8000927c0090911420001"));
-    EXPECT_EQ(memory.mid(NameAddress(1), 6), QByteArray("RPT01\0", 6));
-    EXPECT_EQ(memory.mid(NameAddress(8), 6), QByteArray("RPT08\0", 6));
-    EXPECT_EQ(memory.mid(PresentBitmapAddress, 16).toHex(),
+    EXPECT_EQ(memory.mid(slotAddress(1), 14).toHex(), QByteArray("089ce520000927c0090911420001"));
+    EXPECT_EQ(memory.mid(slotAddress(8), 14).toHex(), QByteArray("089f90b8000927c0090911420001"));
+    EXPECT_EQ(memory.mid(nameAddress(1), 6), QByteArray("RPT01\0", 6));
+    EXPECT_EQ(memory.mid(nameAddress(8), 6), QByteArray("RPT08\0", 6));
+    EXPECT_EQ(memory.mid(kPresentBitmapAddress, 16).toHex(),
               QByteArray("ff000000000000000000000000000000"));
-    EXPECT_EQ(memory.mid(ScanAddBitmapAddress, 2).toHex(), QByteArray("ff00"));
+    EXPECT_EQ(memory.mid(kScanAddBitmapAddress, 2).toHex(), QByteArray("ff00"));
 }

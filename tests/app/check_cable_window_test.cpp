@@ -59,29 +59,29 @@ class OnTree : public test::MainWindowFixture {
 // program's language; its lists are labelled for screen readers.
 TEST_F(OnTree, CheckCableShowsEveryFindingWithItsFix) {
     for (const int lang : {1, 2}) {
-        SetLangIndex(lang);
-        CheckCableDialog cable(state.setup.ComPort);
+        setLangIndex(lang);
+        CheckCableDialog cable(state.setup.comPort);
         const QTableWidget* table = cable.findingsTable();
         EXPECT_EQ(table->rowCount(), cable.findings().size());
-        const int permission = rowOf(table, TxtIn(T::DrCheckPermission, lang));
+        const int permission = rowOf(table, txtIn(T::DrCheckPermission, lang));
         ASSERT_GE(permission, 0) << lang;
         EXPECT_EQ(row(table, permission),
-                  (QStringList{TxtIn(T::DrProblem, lang), QStringLiteral("/dev/ttyUSB0"),
-                               TxtIn(T::DrCheckPermission, lang),
-                               TxtIn(T::DrGroupNotInLogin, lang)
+                  (QStringList{txtIn(T::DrProblem, lang), QStringLiteral("/dev/ttyUSB0"),
+                               txtIn(T::DrCheckPermission, lang),
+                               txtIn(T::DrGroupNotInLogin, lang)
                                    .arg(QStringLiteral("dialout"), QStringLiteral("ann")),
-                               TxtIn(T::DrFixLogInAgain, lang)}));
-        EXPECT_EQ(cable.summaryLabel()->text(), TxtIn(T::CcSummaryProblems, lang).arg(1));
-        EXPECT_EQ(table->horizontalHeaderItem(4)->text(), TxtIn(T::CcColFix, lang));
+                               txtIn(T::DrFixLogInAgain, lang)}));
+        EXPECT_EQ(cable.summaryLabel()->text(), txtIn(T::CcSummaryProblems, lang).arg(1));
+        EXPECT_EQ(table->horizontalHeaderItem(4)->text(), txtIn(T::CcColFix, lang));
         EXPECT_EQ(cable.portList()->itemText(1),
                   QStringLiteral("/dev/ttyUSB0 — ") +
-                      TxtIn(T::PortUsbChip, lang)
+                      txtIn(T::PortUsbChip, lang)
                           .arg(QStringLiteral("CH340"), QStringLiteral("1a86:7523")));
         // A fix can be copied, to run its command.
         cable.findingsTable()->selectRow(permission);
         cable.findingsTable()->findChild<QAction*>(QStringLiteral("ActionCopy"))->trigger();
         EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(
-            u'\t' + TxtIn(T::DrFixLogInAgain, lang) + u'\n'));
+            u'\t' + txtIn(T::DrFixLogInAgain, lang) + u'\n'));
         QList<const QWidget*> labelled;
         for (const QLabel* label : cable.findChildren<QLabel*>())
             labelled << label->buddy();
@@ -93,7 +93,7 @@ TEST_F(OnTree, CheckCableShowsEveryFindingWithItsFix) {
 // "Ask the Radio" probes the chosen port only; "All ports" checks each.
 TEST_F(OnTree, AskTheRadioProbesTheChosenPort) {
     tree.user(true, true);
-    CheckCableDialog cable(state.setup.ComPort);
+    CheckCableDialog cable(state.setup.comPort);
     QStringList asked;
     cable.setProber([&asked](const QString& port) {
         asked << port;
@@ -105,17 +105,17 @@ TEST_F(OnTree, AskTheRadioProbesTheChosenPort) {
         probe.answeredWith = {port, 0, 1};
         return probe;
     });
-    EXPECT_EQ(cable.summaryLabel()->text(), Txt(T::CcSummaryOk));
+    EXPECT_EQ(cable.summaryLabel()->text(), txt(T::CcSummaryOk));
     cable.portList()->setCurrentIndex(1);
     cable.findChild<QPushButton*>(QStringLiteral("CommandProbe"))->click();
     EXPECT_EQ(asked, QStringList{QStringLiteral("/dev/ttyUSB0")});
     const QTableWidget* table = cable.findingsTable();
-    const int radio = rowOf(table, Txt(T::DrCheckRadio));
+    const int radio = rowOf(table, txt(T::DrCheckRadio));
     ASSERT_GE(radio, 0);
     EXPECT_EQ(table->item(radio, 3)->text(),
               QStringLiteral("Radio answered: VM517, 400 - 480 MHz, V300 (stop bits 1, "
                              "handshaking None)."));
-    EXPECT_EQ(rowOf(table, Txt(T::DrCheckPorts)), -1); // one port, not the list
+    EXPECT_EQ(rowOf(table, txt(T::DrCheckPorts)), -1); // one port, not the list
     EXPECT_TRUE(cable.findChild<QPushButton*>(QStringLiteral("CommandClose"))->isEnabled());
 }
 

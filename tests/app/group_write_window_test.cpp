@@ -48,9 +48,9 @@ class GroupWriteWindowTest : public test::MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         RadioData d = test::RichData();
-        d.Model.ModelCodeText.assign("VM517");
-        d.Model.BandCode = 3;
-        ASSERT_TRUE(WriteDataFile(path("fleet.dat"), d).ok());
+        d.model.modelCodeText.assign("VM517");
+        d.model.bandCode = 3;
+        ASSERT_TRUE(writeDataFile(path("fleet.dat"), d).ok());
     }
 
     void openWindow() {
@@ -65,7 +65,7 @@ class GroupWriteWindowTest : public test::MainWindowFixture {
     sim::VirtualRadio& addRadio(const char* serial) {
         auto radio = std::make_unique<sim::VirtualRadio>();
         EXPECT_TRUE(radio->start());
-        radio->protocol().Memory.replace(0, RadioImage::Size, sim::DemoRadioMemory(3));
+        radio->protocol().memory.replace(0, RadioImage::kSize, sim::demoRadioMemory(3));
         command(*radio, QStringLiteral("serial ") + QLatin1String(serial));
         frm->portCombo()->setCurrentText(radio->portPath());
         frm->findChild<QPushButton*>(QStringLiteral("CommandAddPort"))->click();
@@ -74,7 +74,7 @@ class GroupWriteWindowTest : public test::MainWindowFixture {
     }
     static void command(sim::VirtualRadio& radio, const QString& line) {
         QString error;
-        ASSERT_TRUE(sim::ApplyRadioCommand(radio.protocol(), line, &error)) << error.toStdString();
+        ASSERT_TRUE(sim::applyRadioCommand(radio.protocol(), line, &error)) << error.toStdString();
     }
     // Clicks "Write Next Radio" and waits for the round to end.
     void writeNext() {
@@ -120,12 +120,12 @@ TEST_F(GroupWriteWindowTest, ThreeRadiosAndARepeatedSerialNumber) {
     const QString again =
         QStringLiteral("The radio K7M-0001 was already written in this run. Write it again?");
     prompter.AnswerTo[again] = Prompter::Answer::Cancel;
-    const int written = radio.protocol().BlocksWritten;
+    const int written = radio.protocol().blocksWritten;
     writeNext();
     EXPECT_TRUE(prompter.wasAsked(again));
     EXPECT_EQ(cell(1, 5), QStringLiteral("refused"));
     EXPECT_EQ(cell(1, 6), QStringLiteral("already written in this run; not written again"));
-    EXPECT_EQ(radio.protocol().BlocksWritten, written);
+    EXPECT_EQ(radio.protocol().blocksWritten, written);
 
     command(radio, QStringLiteral("serial K7M-0002"));
     command(radio, QStringLiteral("band 2"));
@@ -135,7 +135,7 @@ TEST_F(GroupWriteWindowTest, ThreeRadiosAndARepeatedSerialNumber) {
 
     command(radio, QStringLiteral("serial K7M-0003"));
     command(radio, QStringLiteral("band 3"));
-    command(radio, QStringLiteral("corrupt-write %1").arg(SlotAddress(1) + 3));
+    command(radio, QStringLiteral("corrupt-write %1").arg(slotAddress(1) + 3));
     writeNext();
     EXPECT_EQ(cell(3, 5), QStringLiteral("failed"));
     EXPECT_TRUE(cell(3, 6).startsWith(QStringLiteral("verify found 1 difference(s): Channel 1")));
@@ -181,8 +181,8 @@ TEST_F(GroupWriteWindowTest, AnUnwritableLogStopsBeforeTheFirstRadio) {
     EXPECT_TRUE(prompter.Asked.last().startsWith(
         QStringLiteral("The log file cannot be written; nothing was written to a radio.")));
     EXPECT_EQ(frm->logTable()->rowCount(), 0);
-    EXPECT_EQ(radio.protocol().OpenAttempts, 0);
-    EXPECT_EQ(radio.protocol().BlocksServed, 0);
+    EXPECT_EQ(radio.protocol().openAttempts, 0);
+    EXPECT_EQ(radio.protocol().blocksServed, 0);
     EXPECT_TRUE(frm->dataFileEdit()->isEnabled()); // no run started: the user may fix it
 }
 
@@ -225,7 +225,7 @@ TEST_F(GroupWriteWindowTest, ALogThatIsTheDataFileIsRefused) {
     EXPECT_EQ(prompter.Asked.last(),
               QStringLiteral("The log file is the data file to write. Choose another log file."));
     EXPECT_EQ(frm->logTable()->rowCount(), 0);
-    EXPECT_EQ(radio.protocol().OpenAttempts, 0);
+    EXPECT_EQ(radio.protocol().openAttempts, 0);
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
     EXPECT_EQ(data.readAll(), before);
 }

@@ -76,10 +76,10 @@ class MainWindowTest : public test::MainWindowFixture {
     }
     void writeDataFile(const char* name, int band, int channels = 3) {
         RadioData d = test::RichData();
-        d.ChannelCount = qint16(channels);
-        d.Model.ModelCodeText.assign("VM517");
-        d.Model.BandCode = qint16(band);
-        ASSERT_TRUE(WriteDataFile(path(name), d).ok());
+        d.channelCount = qint16(channels);
+        d.model.modelCodeText.assign("VM517");
+        d.model.bandCode = qint16(band);
+        ASSERT_TRUE(zelk7m::writeDataFile(path(name), d).ok());
     }
     // Drags a file over the window and drops it; whether the drag was taken.
     bool drop(const QString& file) {
@@ -96,11 +96,11 @@ class MainWindowTest : public test::MainWindowFixture {
     std::unique_ptr<sim::VirtualRadio> radioOnPort(sim::RadioOptions options) {
         auto radio = std::make_unique<sim::VirtualRadio>(std::move(options));
         EXPECT_TRUE(radio->start());
-        const QByteArray demo = sim::DemoRadioMemory(radio->protocol().Options.Band);
-        radio->protocol().Memory.replace(0, 0x1A4C,
+        const QByteArray demo = sim::demoRadioMemory(radio->protocol().options.band);
+        radio->protocol().memory.replace(0, 0x1A4C,
                                          demo.left(0x1A4C)); // the password stays the radio's
-        radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
-        state.setup.ComPort = radio->portPath();
+        radio->protocol().memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
+        state.setup.comPort = radio->portPath();
         return radio;
     }
 };
@@ -108,25 +108,25 @@ class MainWindowTest : public test::MainWindowFixture {
 } // namespace
 
 TEST(Language, ChineseOnlyForThePrcLocale) {
-    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::Chinese, QLocale::China)), 2);
-    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::Chinese, QLocale::Taiwan)), 1);
-    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::English, QLocale::UnitedStates)), 1);
-    EXPECT_EQ(LangIndexForLocale(QLocale(QLocale::German, QLocale::Germany)), 1);
-    EXPECT_EQ(TxtIn(T::MenuOpen, 2), QStringLiteral("打开(&O)"));
-    EXPECT_EQ(TxtIn(T::MenuHelpAbout, 2), QStringLiteral("关于 ZEL_K7M(&A)"));
-    EXPECT_EQ(TxtIn(T::NeedOneChannel, 1),
+    EXPECT_EQ(langIndexForLocale(QLocale(QLocale::Chinese, QLocale::China)), 2);
+    EXPECT_EQ(langIndexForLocale(QLocale(QLocale::Chinese, QLocale::Taiwan)), 1);
+    EXPECT_EQ(langIndexForLocale(QLocale(QLocale::English, QLocale::UnitedStates)), 1);
+    EXPECT_EQ(langIndexForLocale(QLocale(QLocale::German, QLocale::Germany)), 1);
+    EXPECT_EQ(txtIn(T::MenuOpen, 2), QStringLiteral("打开(&O)"));
+    EXPECT_EQ(txtIn(T::MenuHelpAbout, 2), QStringLiteral("关于 ZEL_K7M(&A)"));
+    EXPECT_EQ(txtIn(T::NeedOneChannel, 1),
               QStringLiteral("The data can be written only when it holds at least one channel."));
-    for (int id = 0; id < int(T::Count_); ++id)
-        EXPECT_FALSE(TxtIn(T(id), 1).isEmpty()) << id;
+    for (int id = 0; id < int(T::Count); ++id)
+        EXPECT_FALSE(txtIn(T(id), 1).isEmpty()) << id;
 }
 
 TEST(Language, LanguageFileTextsByNumber) {
-    SetLangIndex(2);
-    EXPECT_EQ(GetLangText(9010), QStringLiteral("正在匹配串口配置"));
-    EXPECT_EQ(GetLangText(10000), QStringLiteral("批量信道编辑"));
-    EXPECT_EQ(GetLangText(9999), QString()); // missing: empty, no error
-    SetLangIndex(1);
-    EXPECT_EQ(GetLangText(9010), QStringLiteral("Search for communication setting"));
+    setLangIndex(2);
+    EXPECT_EQ(getLangText(9010), QStringLiteral("正在匹配串口配置"));
+    EXPECT_EQ(getLangText(10000), QStringLiteral("批量信道编辑"));
+    EXPECT_EQ(getLangText(9999), QString()); // missing: empty, no error
+    setLangIndex(1);
+    EXPECT_EQ(getLangText(9010), QStringLiteral("Search for communication setting"));
 }
 
 // Windows whose caption is longer than their contents are made wide enough
@@ -137,27 +137,27 @@ TEST(Dialogs, ShowTheirWholeCaptions) {
         return w.width();
     };
     for (int lang : {1, 2}) {
-        SetLangIndex(lang);
+        setLangIndex(lang);
         PasswordDialog password{QString()};
-        EXPECT_GE(shownWidth(password), TitleWidth(&password)) << lang;
+        EXPECT_GE(shownWidth(password), titleWidth(&password)) << lang;
         LanguageDialog language;
-        EXPECT_GE(shownWidth(language), TitleWidth(&language)) << lang;
-        TransferProgressDialog progress(Txt(T::ReadCaption));
+        EXPECT_GE(shownWidth(language), titleWidth(&language)) << lang;
+        TransferProgressDialog progress(txt(T::ReadCaption));
         progress.show();
         progress.setSearching(true); // the long caption comes while the window is open
-        EXPECT_EQ(progress.windowTitle(), Txt(T::SearchMessage));
-        EXPECT_GE(progress.width(), TitleWidth(&progress)) << lang;
+        EXPECT_EQ(progress.windowTitle(), txt(T::SearchMessage));
+        EXPECT_GE(progress.width(), titleWidth(&progress)) << lang;
     }
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 // Lists are named by their labels, so a screen reader still reads their value.
 TEST(Dialogs, ListsAreLabelledNotNamed) {
-    SetLangIndex(1);
+    setLangIndex(1);
     test::ScriptedPrompter prompter;
     AppState state;
     MainWindow window(state, prompter);
-    window.ShowEditor(QStringLiteral("FrmCHInfoEdit"));
+    window.showEditor(QStringLiteral("FrmCHInfoEdit"));
     PortSettingsDialog com(QStringLiteral("/dev/ttyUSB0"), 0);
     LanguageDialog language;
     const QList<QWidget*> windows{window.editor(QStringLiteral("FrmCHInfoEdit"))->widget(), &com,
@@ -175,8 +175,8 @@ TEST(Dialogs, ListsAreLabelledNotNamed) {
 
 // The port search shows what it tries in the words of the language file.
 TEST(Dialogs, ThePortSearchSpeaksWithTheLanguageFile) {
-    SetLangIndex(2);
-    TransferProgressDialog progress(Txt(T::ReadCaption));
+    setLangIndex(2);
+    TransferProgressDialog progress(txt(T::ReadCaption));
     progress.setSearching(true);
     progress.setSearchTrying({QStringLiteral("/dev/ttyS0"), 2, 1});
     EXPECT_EQ(progress.searchLabel()->text(),
@@ -185,11 +185,11 @@ TEST(Dialogs, ThePortSearchSpeaksWithTheLanguageFile) {
     progress.setSearching(false);
     EXPECT_TRUE(progress.searchLabel()->isHidden());
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("从对讲机读取数据"));
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 TEST(Dialogs, EnterInTheLanguageListMovesOn) {
-    SetLangIndex(1);
+    setLangIndex(1);
     LanguageDialog dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -223,7 +223,7 @@ TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
     EXPECT_EQ(keys, QStringLiteral("N1 N2 N3 N7 N5 N8 N9").split(QLatin1Char(' ')));
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Channel Information"));
     // Clicking a node does what its menu entry does.
-    window->CloseCurAllWindows();
+    window->closeCurAllWindows();
     emit window->tree()->itemClicked(root->child(1), 0);
     EXPECT_NE(window->editor(QStringLiteral("FrmOptFeatures")), nullptr);
 }
@@ -231,11 +231,11 @@ TEST_F(MainWindowTest, StartsWithNewDataTheMenusAndTheTree) {
 // Opened editors cascade as Window > Cascade puts them; every child window
 // carries the program's icon.
 TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
-    const QImage icon = ProgramIcon().pixmap(16).toImage();
+    const QImage icon = programIcon().pixmap(16).toImage();
     EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), icon);
     for (const char* name :
          {"FrmOptFeatures", "FrmKeyAssignm", "FrmScanInfo", "FrmDTMF", "FrmCHInfoEdit"}) {
-        window->ShowEditor(QString::fromLatin1(name));
+        window->showEditor(QString::fromLatin1(name));
         QApplication::processEvents();
         QList<QRect> shown;
         for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
@@ -255,16 +255,16 @@ TEST_F(MainWindowTest, EditorsCascadeAndCarryTheProgramsIcon) {
 TEST_F(MainWindowTest, AboutShowsTheVersionTheLicenceAndTheHomePage) {
     for (const int lang : {1, 2}) {
         SCOPED_TRACE(lang);
-        SetLangIndex(lang);
-        window->Change_Language();
+        setLangIndex(lang);
+        window->changeLanguage();
         for (const char* entry : {"mnuHelpAbout", "About"}) {
             prompter.Asked.clear();
             act(entry)->trigger();
             ASSERT_EQ(prompter.Asked.size(), 1) << entry;
             const QString text = prompter.Asked.first();
-            EXPECT_TRUE(text.contains(Txt(T::Version) + QStringLiteral(ZELK7M_VERSION)));
+            EXPECT_TRUE(text.contains(txt(T::Version) + QStringLiteral(ZELK7M_VERSION)));
             EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later")));
-            EXPECT_TRUE(text.contains(Txt(T::AboutLicenceNotice).toHtmlEscaped()));
+            EXPECT_TRUE(text.contains(txt(T::AboutLicenceNotice).toHtmlEscaped()));
             EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"" ZELK7M_HOMEPAGE "\">")));
             EXPECT_TRUE(Qt::mightBeRichText(text)); // shown as a link to follow
         }
@@ -313,19 +313,19 @@ TEST(FileDialogs, RememberTheLastFolder) {
 
 // Both offer changed data for saving first (answered No here).
 TEST_F(MainWindowTest, TheToolbarsNewDoesNotAskButTheMenusDoes) {
-    state.workspace.CurData.Vfo.RxFreq.assign("145.12500");
+    state.workspace.curData.vfo.rxFreq.assign("145.12500");
     prompter.Answers = {Answer::No, Answer::Cancel};
     act("mnuFileNew")->trigger();
     EXPECT_EQ(prompter.Asked,
               (QStringList{QStringLiteral("The file has been modified. Save it now?"),
                            QStringLiteral("All data will be cleared.")}));
-    EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.12500"));
+    EXPECT_EQ(state.workspace.curData.vfo.rxFreq.bytes(), QByteArray("145.12500"));
     prompter.Asked.clear();
     prompter.Answers = {Answer::No};
     act("新建")->trigger();
     EXPECT_EQ(prompter.Asked,
               (QStringList{QStringLiteral("The file has been modified. Save it now?")}));
-    EXPECT_EQ(state.workspace.CurData.Vfo.RxFreq.bytes(), QByteArray("145.00000"));
+    EXPECT_EQ(state.workspace.curData.vfo.rxFreq.bytes(), QByteArray("145.00000"));
 }
 
 TEST_F(MainWindowTest, SaveAsksForANameOnNewDataAndForOverwriteOnOpenedData) {
@@ -362,7 +362,7 @@ TEST_F(MainWindowTest, EverySaveStoresTheValueStillTyped) {
                           {"Save As", "mnuFileSaveAs", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->LoadNewDoc(false);
+        window->loadNewDoc(false);
         QApplication::processEvents(); // the closed windows go
         const QString file = path("typed.dat");
         QFile::remove(file);
@@ -379,8 +379,8 @@ TEST_F(MainWindowTest, EverySaveStoresTheValueStillTyped) {
         prompter.Answers = {Answer::Ok}; // overwrite the file saved before
         act(c.action)->trigger();
         RadioData saved;
-        ASSERT_TRUE(ReadDataFile(file, saved).ok());
-        EXPECT_EQ(TrimAtNul(saved.Channels[0].RxFreq.view()), QByteArray("145.12500"));
+        ASSERT_TRUE(readDataFile(file, saved).ok());
+        EXPECT_EQ(trimAtNul(saved.channels[0].rxFreq.view()), QByteArray("145.12500"));
         prompter.Answers.clear();
     }
 }
@@ -406,14 +406,14 @@ TEST_P(OpenQuestion, ChangedDataAsksFirst) {
     writeDataFile("vhf.dat", 0);
     prompter.SaveNames = {path("mine.dat")};
     act("mnuFileSaveAs")->trigger();
-    state.workspace.CurData.Vfo.RxFreq.assign("145.50000"); // now it differs from the file
+    state.workspace.curData.vfo.rxFreq.assign("145.50000"); // now it differs from the file
     prompter.Answers = {c.answer};
     prompter.OpenNames = {path("vhf.dat")};
     act("mnuFileOpen")->trigger();
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("The file has been modified. Save it now?")));
     RadioData saved;
-    ASSERT_TRUE(ReadDataFile(path("mine.dat"), saved).ok());
-    EXPECT_EQ(saved.Vfo.RxFreq.bytes() == QByteArray("145.50000"), c.savedFirst);
+    ASSERT_TRUE(readDataFile(path("mine.dat"), saved).ok());
+    EXPECT_EQ(saved.vfo.rxFreq.bytes() == QByteArray("145.50000"), c.savedFirst);
     EXPECT_EQ(window->windowTitle() == caption("136 - 174 MHz", "vhf.dat"), c.opened);
     EXPECT_EQ(prompter.OpenDialogs, c.opened ? 1 : 0);
 }
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, UnchangedDataOpensWithoutAQuestionAndBadFilesSaySo) {
     act("mnuFileOpen")->trigger();
     EXPECT_TRUE(prompter.Asked.isEmpty());
     EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "uhf.dat"));
-    EXPECT_EQ(state.workspace.Identity.BandHighMHz, 480);
+    EXPECT_EQ(state.workspace.identity.bandHighMHz, 480);
 
     QFile shortFile(path("short.dat"));
     ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
@@ -443,11 +443,11 @@ TEST_F(MainWindowTest, UnchangedDataOpensWithoutAQuestionAndBadFilesSaySo) {
 }
 
 TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
-    window->ShowEditor(QStringLiteral("FrmDTMF"));
+    window->showEditor(QStringLiteral("FrmDTMF"));
     LanguageDialog dialog(window.get());
     dialog.list()->setCurrentIndex(1);
     dialog.accept();
-    EXPECT_EQ(LangIndex(), 2);
+    EXPECT_EQ(langIndex(), 2);
     QEvent activation(QEvent::ActivationChange);
     QCoreApplication::sendEvent(window.get(), &activation);
     EXPECT_EQ(window->editor(QStringLiteral("FrmDTMF")), nullptr);
@@ -465,7 +465,7 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
     LanguageDialog again(window.get());
     EXPECT_EQ(again.list()->itemText(0), QStringLiteral("英语"));
     again.accept();
-    EXPECT_EQ(LangIndex(), 2);
+    EXPECT_EQ(langIndex(), 2);
 
     LanguageDialog back(window.get());
     back.list()->setCurrentIndex(0);
@@ -478,8 +478,8 @@ TEST_F(MainWindowTest, ALanguageSwitchReopensTheChannelWindowInChinese) {
 TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
     agreeToTransfers();
     sim::RadioOptions options;
-    options.Band = 2;
-    options.Password = "77";
+    options.band = 2;
+    options.password = "77";
     auto radio = radioOnPort(options);
     prompter.Passwords = {QStringLiteral("77")};
     act("ReadRadio")->trigger();
@@ -489,15 +489,15 @@ TEST_F(MainWindowTest, ReadAndWriteThroughTheWindowsWithAPassword) {
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
     // The radio's data is in no file yet: it counts as changed.
     EXPECT_EQ(window->windowTitle(), caption("400 - 480 MHz", "new.dat*"));
-    EXPECT_EQ(state.workspace.CurData.ChannelCount, 128);
-    EXPECT_TRUE(state.workspace.DataModified);
+    EXPECT_EQ(state.workspace.curData.channelCount, 128);
+    EXPECT_TRUE(state.workspace.dataModified);
 
-    state.workspace.CurData.Channels[0].ChName.assign("GUI");
+    state.workspace.curData.channels[0].chName.assign("GUI");
     act("WriteRadio")->trigger();
     ASSERT_TRUE(
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
     EXPECT_EQ(prompter.PasswordDialogs, 1); // the password entered once serves the write
-    EXPECT_EQ(radio->protocol().Memory.mid(0x0C10, 3), QByteArray("GUI"));
+    EXPECT_EQ(radio->protocol().memory.mid(0x0C10, 3), QByteArray("GUI"));
 }
 
 TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
@@ -516,15 +516,15 @@ TEST_F(MainWindowTest, AWriteStartedMidEditSendsTheTypedValue) {
     act("WriteRadio")->trigger();
     ASSERT_TRUE(
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
-    const int slot = SlotAddress(2);
-    EXPECT_EQ(radio->protocol().Memory.mid(slot, 4),
+    const int slot = slotAddress(2);
+    EXPECT_EQ(radio->protocol().memory.mid(slot, 4),
               QByteArray::fromHex("08A66E88")); // 145.125 MHz
 }
 
 TEST_F(MainWindowTest, APasswordGivenInAdvanceServesTheNextRead) {
     agreeToTransfers();
     sim::RadioOptions options;
-    options.Password = "4321";
+    options.password = "4321";
     auto radio = radioOnPort(options);
     prompter.Passwords = {QStringLiteral("4321")};
     act("MnuProPassWord")->trigger();
@@ -544,8 +544,8 @@ TEST_F(MainWindowTest, SetComStoresATypedPort) {
     });
     typer.start(20);
     act("CommSet")->trigger();
-    EXPECT_EQ(state.setup.ComPort, QStringLiteral("/dev/ttyACM7"));
-    EXPECT_EQ(ReadSetupIni(state.setupIniPath()).ComPort, QStringLiteral("/dev/ttyACM7"));
+    EXPECT_EQ(state.setup.comPort, QStringLiteral("/dev/ttyACM7"));
+    EXPECT_EQ(readSetupIni(state.setupIniPath()).comPort, QStringLiteral("/dev/ttyACM7"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
               QStringLiteral("/dev/ttyACM7"));
 }
@@ -563,12 +563,12 @@ TEST_F(MainWindowTest, TheStatusBarNamesThePortAndStaysWhileMenusAreHovered) {
                           {"/dev/rfcomm0", 1, "/dev/rfcomm0"}};
     auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
     for (const Case& c : cases) {
-        SetLangIndex(c.lang);
-        state.setup.ComPort = QString::fromUtf8(c.port);
-        window->Change_Language();
+        setLangIndex(c.lang);
+        state.setup.comPort = QString::fromUtf8(c.port);
+        window->changeLanguage();
         EXPECT_EQ(panel->text(), QString::fromUtf8(c.shown)) << c.port << " " << c.lang;
     }
-    SetLangIndex(1);
+    setLangIndex(1);
     // A menu entry's status tip takes the bar's message area, not the panels.
     window->statusBar()->showMessage(QStringLiteral("Open a data file"));
     EXPECT_TRUE(panel->isVisible());
@@ -579,27 +579,27 @@ TEST(Startup, AConfiguredPortThatExistsIsKept) {
     sim::VirtualRadio radio; // a pseudo-terminal: never listed by the system
     ASSERT_TRUE(radio.start());
     const QStringList listed{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")};
-    EXPECT_EQ(StartupPort(radio.portPath(), listed), radio.portPath());
-    EXPECT_EQ(StartupPort(QStringLiteral("/dev/ttyUSB1"), listed), QStringLiteral("/dev/ttyUSB1"));
-    EXPECT_EQ(StartupPort(QStringLiteral("/dev/zelk7m-unplugged"), listed),
+    EXPECT_EQ(startupPort(radio.portPath(), listed), radio.portPath());
+    EXPECT_EQ(startupPort(QStringLiteral("/dev/ttyUSB1"), listed), QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(startupPort(QStringLiteral("/dev/zelk7m-unplugged"), listed),
               QStringLiteral("/dev/ttyUSB0"));
-    EXPECT_EQ(StartupPort(QStringLiteral("COM3"), listed), QStringLiteral("/dev/ttyUSB0"));
-    EXPECT_EQ(StartupPort(QStringLiteral("/dev/zelk7m-unplugged"), {}),
+    EXPECT_EQ(startupPort(QStringLiteral("COM3"), listed), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(startupPort(QStringLiteral("/dev/zelk7m-unplugged"), {}),
               QStringLiteral("/dev/zelk7m-unplugged"));
 }
 
 TEST_F(MainWindowTest, ACancelledRetryKeepsTheDataAsItWas) {
     sim::RadioOptions options;
-    options.SilentAfterBlocks = 6;
+    options.silentAfterBlocks = 6;
     auto radio = radioOnPort(options);
     writeDataFile("kept.dat", 3, 5);
     ASSERT_TRUE(window->openPath(path("kept.dat")));
-    const RadioData before = state.workspace.CurData;
+    const RadioData before = state.workspace.curData;
     prompter.Answers = {Answer::Ok, Answer::Cancel}; // read: yes; retry: cancel
     act("mnuReadFromRadio")->trigger();
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("Check Connection. Retry or Cancel?")));
     EXPECT_FALSE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
-    EXPECT_EQ(state.workspace.CurData, before);
+    EXPECT_EQ(state.workspace.curData, before);
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
 }
 
@@ -628,7 +628,7 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
     agreeToTransfers();
     writeDataFile("kept.dat", 3, 5);
     ASSERT_TRUE(window->openPath(path("kept.dat")));
-    const RadioData before = state.workspace.CurData;
+    const RadioData before = state.workspace.curData;
     bool escaped = false;
     QTimer presser;
     QObject::connect(&presser, &QTimer::timeout, [&] {
@@ -664,13 +664,13 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
                       QStringLiteral("The radio was not completely written. Write it again.")),
                   c.stopped);
         EXPECT_EQ(prompter.wasAsked(QStringLiteral("Write Data Completed.")), !c.stopped);
-        const int written = radio->protocol().BlocksWritten;
+        const int written = radio->protocol().blocksWritten;
         EXPECT_EQ(written < 415, c.stopped);
         waitFor([] { return false; }, 300); // nothing goes on behind the user's back
-        EXPECT_EQ(radio->protocol().BlocksWritten, written);
+        EXPECT_EQ(radio->protocol().blocksWritten, written);
     } else {
         EXPECT_FALSE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
-        EXPECT_EQ(state.workspace.CurData, before); // a stopped read keeps the data
+        EXPECT_EQ(state.workspace.curData, before); // a stopped read keeps the data
         EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz", "kept.dat"));
     }
 
@@ -690,7 +690,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, StopATransfer,
 
 TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     sim::RadioOptions options;
-    options.AnswerOpenAt = 1000;
+    options.answerOpenAt = 1000;
     auto radio = radioOnPort(options);
     const QString port = radio->portPath();
     window->link().portLister = [port] { return QStringList{port}; };
@@ -716,7 +716,7 @@ TEST_F(MainWindowTest, ASilentRadioStartsThePortSearchUnderItsCaption) {
     ASSERT_EQ(prompter.Asked.size(), 2);
     EXPECT_EQ(prompter.Asked[1], QStringLiteral("Check Connection. Retry or Cancel?"));
     EXPECT_EQ(prompter.AskedOver[1], QStringLiteral("Read data from radio")); // caption restored
-    EXPECT_EQ(radio->protocol().OpenAttempts, 3 + 8 * 3);
+    EXPECT_EQ(radio->protocol().openAttempts, 3 + 8 * 3);
     // What the search tries, in the language file's words, the port named
     // with its adapter.
     EXPECT_TRUE(tried.contains(QStringLiteral("Search for communication setting\nTrying port %1"
@@ -732,9 +732,9 @@ TEST_F(MainWindowTest, AWriteNeedsAChannelAndAnOpenPort) {
     EXPECT_EQ(prompter.Asked.first(),
               QStringLiteral("The data can be written only when it holds at least one channel."));
     prompter.Asked.clear();
-    state.workspace.CurData.ChannelCount = 1;
-    state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
-    state.setup.ComPort = QStringLiteral("/dev/zelk7m-no-such-port");
+    state.workspace.curData.channelCount = 1;
+    state.workspace.curData.channels[0] = newChannelRecord("145.00000", 1, 0);
+    state.setup.comPort = QStringLiteral("/dev/zelk7m-no-such-port");
     act("mnuWriteToRadio")->trigger();
     ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
     EXPECT_TRUE(
@@ -749,8 +749,8 @@ TEST_F(MainWindowTest, LocalMessageShowsTheRadioInformation) {
     });
     closer.start(20);
     act("mnuEMG")->trigger();
-    EXPECT_EQ(state.workspace.Info.SerialNumber, QByteArray("2026121200000001"));
-    EXPECT_EQ(state.workspace.Info.DealerCode, QByteArray("VIRTUAL"));
+    EXPECT_EQ(state.workspace.info.serialNumber, QByteArray("2026121200000001"));
+    EXPECT_EQ(state.workspace.info.dealerCode, QByteArray("VIRTUAL"));
 }
 
 TEST_F(MainWindowTest, ADroppedDataFileOpensAsOpenDoes) {
@@ -793,8 +793,8 @@ TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
         ASSERT_TRUE(QFile::exists(mine));
         if (!c.saveName) QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively();
     }
-    state.workspace.CurData.Vfo.RxFreq.assign("145.50000");
-    window->history().record(ChannelStep(0, ChannelField::RxFrequency, false));
+    state.workspace.curData.vfo.rxFreq.assign("145.50000");
+    window->history().record(channelStep(0, ChannelField::RxFrequency, false));
     const QString title = window->windowTitle();
     ASSERT_TRUE(title.endsWith(QStringLiteral("*]")));
     prompter.Answers = {c.answer};
@@ -810,7 +810,7 @@ TEST_P(ReplaceChangedData, SavesFirstOrKeepsIt) {
     EXPECT_TRUE(prompter.wasAsked(QStringLiteral("The file has been modified. Save it now?")));
     EXPECT_EQ(window->windowTitle(), c.opened ? caption("136 - 174 MHz", "other.dat") : title);
     if (!c.opened) {
-        EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.50000"));
+        EXPECT_EQ(trimAtNul(state.workspace.curData.vfo.rxFreq.view()), QByteArray("145.50000"));
     }
     const bool saveFails = c.answer == Answer::Yes && !c.opened && (c.saveName || !c.newData);
     EXPECT_EQ(prompter.wasAsked(QStringLiteral("file error.")), saveFails);
@@ -847,8 +847,8 @@ void controlKey(QWidget* box, Qt::Key key) {
 TEST(TestMode, TheTestDataWindowSavesOnlyTedFilesAndTakesNoPaste) {
     test::ScriptedPrompter prompter;
     AppState state;
-    state.workspace.TestModeOn = true;
-    SetLangIndex(1);
+    state.workspace.testModeOn = true;
+    setLangIndex(1);
     MainWindow window(state, prompter);
     QTemporaryDir dir;
     const QString dat = dir.filePath(QStringLiteral("radio.dat"));
@@ -859,7 +859,7 @@ TEST(TestMode, TheTestDataWindowSavesOnlyTedFilesAndTakesNoPaste) {
     const QByteArray datBefore = datFile.readAll();
     datFile.close();
 
-    window.ShowEditor(QStringLiteral("FrmTestData"));
+    window.showEditor(QStringLiteral("FrmTestData"));
     QMdiSubWindow* sub = window.editor(QStringLiteral("FrmTestData"));
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Test Data"));
@@ -908,12 +908,12 @@ TEST(TestMode, TheTestDataWindowSavesOnlyTedFilesAndTakesNoPaste) {
 TEST(TestMode, AFieldThatGetsTheFocusSelectsItsText) {
     test::ScriptedPrompter prompter;
     AppState state;
-    state.workspace.TestModeOn = true;
-    state.workspace.TestData[1] = 200;
-    SetLangIndex(1);
+    state.workspace.testModeOn = true;
+    state.workspace.testData[1] = 200;
+    setLangIndex(1);
     MainWindow window(state, prompter);
     window.show();
-    window.ShowEditor(QStringLiteral("FrmTestData"));
+    window.showEditor(QStringLiteral("FrmTestData"));
     QApplication::processEvents(); // the window area settles its windows
     QApplication::setActiveWindow(&window);
     auto* field = window.editor(QStringLiteral("FrmTestData"))
@@ -929,24 +929,24 @@ TEST(TestMode, AFieldThatGetsTheFocusSelectsItsText) {
 }
 
 TEST(TestMode, TheTestDataWindowIsCalledTestDataInChinese) {
-    SetLangIndex(2);
+    setLangIndex(2);
     test::ScriptedPrompter prompter;
     AppState state;
-    state.workspace.TestModeOn = true;
+    state.workspace.testModeOn = true;
     MainWindow window(state, prompter);
-    window.ShowEditor(QStringLiteral("FrmTestData"));
+    window.showEditor(QStringLiteral("FrmTestData"));
     EXPECT_EQ(window.editor(QStringLiteral("FrmTestData"))->windowTitle(),
               QStringLiteral("测试数据"));
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 // The channel edit dialog stores a box still being typed in when the program
 // closes it, before any window is taken apart.
 TEST_F(MainWindowTest, ClosingTheProgramStoresTheEditStillTyped) {
-    state.workspace.CurData.ChannelCount = 1;
-    state.workspace.CurData.Channels[0] = NewChannelRecord("145.00000", 1, 0);
+    state.workspace.curData.channelCount = 1;
+    state.workspace.curData.channels[0] = newChannelRecord("145.00000", 1, 0);
     window->channels().setCurrentRow(2);
-    window->ShowEditor(QStringLiteral("FrmCHInfoEdit"));
+    window->showEditor(QStringLiteral("FrmCHInfoEdit"));
     auto* dialog = window->editor(QStringLiteral("FrmCHInfoEdit"))->findChild<ChannelEditWindow*>();
     ASSERT_NE(dialog, nullptr);
     QApplication::setActiveWindow(window.get());
@@ -954,14 +954,14 @@ TEST_F(MainWindowTest, ClosingTheProgramStoresTheEditStillTyped) {
     dialog->text(3)->setText(QStringLiteral("AB1"));
     ASSERT_TRUE(dialog->text(3)->hasFocus());
     window.reset();
-    EXPECT_EQ(state.workspace.CurData.Channels[0].ChName.bytes(), QByteArray("AB1   "));
+    EXPECT_EQ(state.workspace.curData.channels[0].chName.bytes(), QByteArray("AB1   "));
 }
 
 TEST_F(MainWindowTest, ExitWritesBackTheFeatureFlagsAndTheWindowPosition) {
     state.featureFlags = {1, 0, 0, 1, 0, 0};
     window->setGeometry(40, 50, 800, 600);
     window->close();
-    EXPECT_EQ(ReadFeatureFlags(state.settingIniPath()), (FeatureFlagArray{1, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(readFeatureFlags(state.settingIniPath()), (FeatureFlagArray{1, 0, 0, 1, 0, 0}));
     QSettings settings;
     EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toInt(), 800 * 15);
 }
@@ -993,8 +993,8 @@ TEST_P(TemplateProblems, AreReportedAsForDataFiles) {
     }
     const QByteArray savedHome = qgetenv("ZELK7M_HOME");
     qputenv("ZELK7M_HOME", home.path().toLocal8Bit());
-    ResetProgramFolder();
-    SetLangIndex(1);
+    resetProgramFolder();
+    setLangIndex(1);
     test::ScriptedPrompter prompter;
     AppState state;
     {
@@ -1002,11 +1002,11 @@ TEST_P(TemplateProblems, AreReportedAsForDataFiles) {
         window.findChild<QAction*>(QStringLiteral("新建"))->trigger(); // New does the same
     }
     qputenv("ZELK7M_HOME", savedHome);
-    ResetProgramFolder();
+    resetProgramFolder();
     const QString message = QStringLiteral("file version error.\n") + file;
     EXPECT_EQ(prompter.Asked, c.reported ? (QStringList{message, message}) : QStringList());
-    EXPECT_EQ(state.workspace.CurData.ChannelCount, 0);
-    EXPECT_EQ(TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()), QByteArray("145.00000"));
+    EXPECT_EQ(state.workspace.curData.channelCount, 0);
+    EXPECT_EQ(trimAtNul(state.workspace.curData.vfo.rxFreq.view()), QByteArray("145.00000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateProblems,
@@ -1054,10 +1054,10 @@ TEST(Startup, TellsOnceWhichChangedProgramFileStaysInUse) {
     }
     // The user's own 144-146 MHz template: every channel filled.
     Workspace mine;
-    mine.CurData = test::RichData();
+    mine.curData = test::RichData();
     const QString changed = old + QStringLiteral("/Init/VM517_3.dat");
     QFile::remove(changed);
-    ASSERT_TRUE(mine.SaveDataFile(changed).ok());
+    ASSERT_TRUE(mine.saveDataFile(changed).ok());
 
     const std::pair<const char*, QString> set[] = {
         {"ZELK7M_HOME", QString()},
@@ -1070,11 +1070,11 @@ TEST(Startup, TellsOnceWhichChangedProgramFileStaysInUse) {
         saved.emplace_back(name, qgetenv(name));
         value.isEmpty() ? qunsetenv(name) : qputenv(name, QFile::encodeName(value));
     }
-    SetLangIndex(1);
+    setLangIndex(1);
     test::ScriptedPrompter prompter;
     AppState state;
     for (int start = 0; start < 2; ++start) {
-        ResetProgramFolder();
+        resetProgramFolder();
         currentProgramFolders();
         tellKeptProgramFiles(programFoldersTakenOver(), prompter);
     }
@@ -1084,7 +1084,7 @@ TEST(Startup, TellsOnceWhichChangedProgramFileStaysInUse) {
     }
     for (const auto& [name, value] : saved)
         value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    ResetProgramFolder();
+    resetProgramFolder();
 
     EXPECT_EQ(prompter.Asked,
               QStringList{QStringLiteral("These program files in %1 differ from the installed "
@@ -1092,7 +1092,7 @@ TEST(Startup, TellsOnceWhichChangedProgramFileStaysInUse) {
                                          "Init/VM517_3.dat\n"
                                          "Delete them to use the installed files.")
                               .arg(old)});
-    EXPECT_EQ(state.workspace.CurData.ChannelCount, test::RichData().ChannelCount);
+    EXPECT_EQ(state.workspace.curData.channelCount, test::RichData().channelCount);
     // The settings now live in the config folder; the old folder keeps only
     // the changed template.
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("config/zelk7m/mysetup.ini"))));
@@ -1118,14 +1118,14 @@ class FirstWindow : public ::testing::TestWithParam<FitCase> {};
 // its columns.
 TEST_P(FirstWindow, ShowsTheWholeChannelGrid) {
     const FitCase c = GetParam();
-    SetLangIndex(c.lang);
+    setLangIndex(c.lang);
     test::ScriptedPrompter prompter;
     AppState state;
     state.habitFlags[4] = c.offsetDisplay ? -1 : 0;
     MainWindow window(state, prompter);
     const QSize first = window.sizeHint();
-    EXPECT_LE(first.width(), 1280 - FrameRoomWidth);
-    EXPECT_LE(first.height(), 800 - FrameRoomHeight);
+    EXPECT_LE(first.width(), 1280 - kFrameRoomWidth);
+    EXPECT_LE(first.height(), 800 - kFrameRoomHeight);
     window.resize(first);
     window.show();
     QApplication::processEvents();
@@ -1146,7 +1146,7 @@ TEST_P(FirstWindow, ShowsTheWholeChannelGrid) {
     const int slack = grid->viewport()->width() - grid->horizontalHeader()->length();
     EXPECT_GE(slack, 0); // every column in view
     EXPECT_LE(slack, 2); // and no empty band beside them
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, FirstWindow,
@@ -1219,7 +1219,7 @@ class EditorsInTheArea : public ::testing::TestWithParam<AreaCase> {};
 // view (Call Response and Close of Function Setup, autodial memories 13-16).
 TEST_P(EditorsInTheArea, OpenInsideItAndReachEveryControl) {
     const AreaCase c = GetParam();
-    SetLangIndex(c.lang);
+    setLangIndex(c.lang);
     test::ScriptedPrompter prompter;
     AppState state;
     MainWindow window(state, prompter);
@@ -1232,7 +1232,7 @@ TEST_P(EditorsInTheArea, OpenInsideItAndReachEveryControl) {
                              "FrmCHInfoEdit", "FrmBatch"};
     for (const char* name : editors) {
         SCOPED_TRACE(name);
-        window.ShowEditor(QString::fromLatin1(name));
+        window.showEditor(QString::fromLatin1(name));
         QApplication::processEvents();
         auto* sub = qobject_cast<EditorSubWindow*>(window.editor(QString::fromLatin1(name)));
         ASSERT_NE(sub, nullptr);
@@ -1273,7 +1273,7 @@ TEST_P(EditorsInTheArea, OpenInsideItAndReachEveryControl) {
     QApplication::processEvents();
     EXPECT_TRUE(window.mdiArea()->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(window.mdiArea()->verticalScrollBar()->isVisible());
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EditorsInTheArea,
@@ -1293,7 +1293,7 @@ TEST(WindowPlacement, TheFrameAndItsTitleBarStayOnTheScreen) {
         QRect wanted;
         QRect placed;
     };
-    const int w = 1280 - FrameRoomWidth, h = 800 - FrameRoomHeight;
+    const int w = 1280 - kFrameRoomWidth, h = 800 - kFrameRoomHeight;
     const Case cases[] = {
         {{6, 6, 966, 700}, {6, 6, 966, 700}},        // as stored
         {{-2000, -300, 966, 700}, {0, 0, 966, 700}}, // a screen that is gone
@@ -1302,7 +1302,7 @@ TEST(WindowPlacement, TheFrameAndItsTitleBarStayOnTheScreen) {
         {{0, -20, 800, 600}, {0, 0, 800, 600}}, // title bar above the top
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlaceOnScreen(c.wanted, screen), c.placed) << c.wanted.x() << "," << c.wanted.y();
+        EXPECT_EQ(placeOnScreen(c.wanted, screen), c.placed) << c.wanted.x() << "," << c.wanted.y();
 }
 
 TEST_F(MainWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
@@ -1329,10 +1329,10 @@ TEST_F(MainWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
 TEST(Startup, ADataFileOnTheCommandLineIsOpened) {
     QTemporaryDir dir;
     RadioData d = test::RichData();
-    d.Model.ModelCodeText.assign("VM517");
-    d.Model.BandCode = 2;
+    d.model.modelCodeText.assign("VM517");
+    d.model.bandCode = 2;
     const QString file = dir.filePath(QStringLiteral("given.dat"));
-    ASSERT_TRUE(WriteDataFile(file, d).ok());
+    ASSERT_TRUE(writeDataFile(file, d).ok());
     QProcess p;
     p.start(qEnvironmentVariable("ZELK7M_BIN") + QStringLiteral("/zelk7m"),
             {QStringLiteral("--no-splash"), QStringLiteral("--report-start"), file});

@@ -39,15 +39,15 @@ const QString WriteDone = QStringLiteral("Write Data Completed.");
 class SafetyTest : public test::MainWindowFixture {
   protected:
     void prepareState() override {
-        QDir(BackupFolder()).removeRecursively();
-        QFile::remove(BackupFolder());
-        SetBackupsEnabled(true);
-        SetVerifyAfterWriteEnabled(false);
+        QDir(backupFolder()).removeRecursively();
+        QFile::remove(backupFolder());
+        setBackupsEnabled(true);
+        setVerifyAfterWriteEnabled(false);
         agreeToTransfers(); // every test here reads or writes the radio
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
-        SetVerifyAfterWriteEnabled(false);
+        setVerifyAfterWriteEnabled(false);
     }
 
     bool askedStarting(const QString& start) const {
@@ -58,10 +58,10 @@ class SafetyTest : public test::MainWindowFixture {
     std::unique_ptr<sim::VirtualRadio> radioOnPort(sim::RadioOptions options = {}) {
         auto radio = std::make_unique<sim::VirtualRadio>(std::move(options));
         EXPECT_TRUE(radio->start());
-        const QByteArray demo = sim::DemoRadioMemory(radio->protocol().Options.Band);
-        radio->protocol().Memory.replace(0, 0x1A4C, demo.left(0x1A4C));
-        radio->protocol().Memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
-        state.setup.ComPort = radio->portPath();
+        const QByteArray demo = sim::demoRadioMemory(radio->protocol().options.band);
+        radio->protocol().memory.replace(0, 0x1A4C, demo.left(0x1A4C));
+        radio->protocol().memory.replace(0x1A50, 0x1B0, demo.mid(0x1A50, 0x1B0));
+        state.setup.comPort = radio->portPath();
         return radio;
     }
     void write() {
@@ -84,8 +84,8 @@ TEST_F(SafetyTest, ReadAndWriteLeaveBackupsThatOpenAndWriteBack) {
     auto radio = radioOnPort();
     act("mnuReadFromRadio")->trigger();
     ASSERT_TRUE(prompter.wasAsked(ReadDone));
-    const RadioData read = state.workspace.CurData;
-    state.workspace.CurData.Channels[0].ChName.assign("NEW");
+    const RadioData read = state.workspace.curData;
+    state.workspace.curData.channels[0].chName.assign("NEW");
     ASSERT_NO_FATAL_FAILURE(write());
 
     BackupsWindow* backups = backupsWindow();
@@ -103,8 +103,8 @@ TEST_F(SafetyTest, ReadAndWriteLeaveBackupsThatOpenAndWriteBack) {
     list->setCurrentItem(list->topLevelItem(1));
     prompter.Answers = {Answer::No}; // do not save the changed data first
     backups->openButton()->click();
-    ASSERT_TRUE(waitFor([&] { return state.workspace.CurData == read; }));
-    EXPECT_EQ(state.workspace.CurFileName, QStringLiteral("new.dat"));
+    ASSERT_TRUE(waitFor([&] { return state.workspace.curData == read; }));
+    EXPECT_EQ(state.workspace.curFileName, QStringLiteral("new.dat"));
 
     // Write it back: the usual question, then the radio holds it again.
     backups = backupsWindow();
@@ -115,32 +115,32 @@ TEST_F(SafetyTest, ReadAndWriteLeaveBackupsThatOpenAndWriteBack) {
     backups->writeButton()->click();
     ASSERT_TRUE(waitFor([&] { return prompter.wasAsked(WriteDone); }))
         << prompter.Asked.join(u'|').toStdString();
-    EXPECT_TRUE(prompter.wasAsked(Txt(T::WriteQuestion)));
-    const QByteArray name = TrimAtNul(read.Channels[0].ChName.view());
-    EXPECT_EQ(radio->protocol().Memory.mid(0x0C10, name.size()), name);
-    EXPECT_EQ(ListBackups().size(), 3);
+    EXPECT_TRUE(prompter.wasAsked(txt(T::WriteQuestion)));
+    const QByteArray name = trimAtNul(read.channels[0].chName.view());
+    EXPECT_EQ(radio->protocol().memory.mid(0x0C10, name.size()), name);
+    EXPECT_EQ(listBackups().size(), 3);
 }
 
 // A backup that cannot be kept says so and the read still completes.
 TEST_F(SafetyTest, ABackupThatCannotBeKeptNeverStopsTheRead) {
     auto radio = radioOnPort();
-    QFile blocker(BackupFolder()); // a file where the folder should be
+    QFile blocker(backupFolder()); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     act("mnuReadFromRadio")->trigger();
     EXPECT_TRUE(prompter.wasAsked(ReadDone));
     EXPECT_TRUE(askedStarting(QStringLiteral("The backup could not be kept:")));
-    EXPECT_EQ(state.workspace.CurData.ChannelCount, 128);
+    EXPECT_EQ(state.workspace.curData.channelCount, 128);
 
     // Turned off, nothing is tried.
-    QFile::remove(BackupFolder());
+    QFile::remove(backupFolder());
     act("mnuKeepBackups")->setChecked(false);
-    EXPECT_FALSE(BackupsEnabled());
-    prompter.AnswerTo[Txt(T::FileModified)] = Answer::No; // the first read's data goes
+    EXPECT_FALSE(backupsEnabled());
+    prompter.AnswerTo[txt(T::FileModified)] = Answer::No; // the first read's data goes
     prompter.Asked.clear();
     act("mnuReadFromRadio")->trigger();
     EXPECT_TRUE(prompter.wasAsked(ReadDone));
-    EXPECT_FALSE(QFileInfo::exists(BackupFolder()));
+    EXPECT_FALSE(QFileInfo::exists(backupFolder()));
     act("mnuKeepBackups")->setChecked(true);
 }
 
@@ -157,13 +157,13 @@ void PrintTo(const VerifyCase& c, std::ostream* os) {
 
 sim::RadioOptions Corrupt(int address) {
     sim::RadioOptions o;
-    o.CorruptWriteAddress = address;
+    o.corruptWriteAddress = address;
     return o;
 }
 
 sim::RadioOptions SilentAfterTheWrite() {
     sim::RadioOptions o;
-    o.SilentAfterBlocks = 417; // the password block and the write's 415 blocks
+    o.silentAfterBlocks = 417; // the password block and the write's 415 blocks
     return o;
 }
 
@@ -180,14 +180,14 @@ TEST_P(VerifyAfterWrite, ReportsWhatTheRadioHolds) {
         EXPECT_TRUE(next.findChild<QAction*>(QStringLiteral("mnuVerifyAfterWrite"))->isChecked());
     }
     sim::RadioOptions options = c.radio;
-    options.SilentAfterBlocks = -1;
+    options.silentAfterBlocks = -1;
     auto radio = radioOnPort(options);
     act("mnuReadFromRadio")->trigger();
     ASSERT_TRUE(prompter.wasAsked(ReadDone));
-    if (c.radio.SilentAfterBlocks >= 0) // counted from the write on
-        radio->protocol().Options.SilentAfterBlocks =
-            radio->protocol().BlocksServed + c.radio.SilentAfterBlocks;
-    prompter.AnswerTo[Txt(T::CheckConnection)] = Answer::Cancel;
+    if (c.radio.silentAfterBlocks >= 0) // counted from the write on
+        radio->protocol().options.silentAfterBlocks =
+            radio->protocol().blocksServed + c.radio.silentAfterBlocks;
+    prompter.AnswerTo[txt(T::CheckConnection)] = Answer::Cancel;
     ASSERT_NO_FATAL_FAILURE(write());
     EXPECT_TRUE(prompter.wasAsked(WriteDone + u'\n' + QString::fromUtf8(c.message)))
         << c.what << ": " << prompter.Asked.join(u'|').toStdString();
@@ -208,12 +208,12 @@ TEST_P(VerifyAfterWrite, ReportsWhatTheRadioHolds) {
     }
     // The verify read never replaces the working data or counts as a read:
     // the data is still what the write kept as its backup.
-    const QList<BackupInfo> kept = ListBackups();
+    const QList<BackupInfo> kept = listBackups();
     ASSERT_EQ(kept.size(), 2) << c.what;
     Workspace written;
-    ASSERT_TRUE(written.OpenDataFile(kept[0].path).ok());
-    written.CurData.Model = state.workspace.CurData.Model;
-    EXPECT_EQ(state.workspace.CurData, written.CurData) << c.what;
+    ASSERT_TRUE(written.openDataFile(kept[0].path).ok());
+    written.curData.model = state.workspace.curData.model;
+    EXPECT_EQ(state.workspace.curData, written.curData) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VerifyCase{"sound", {}, "Verified: the radio holds what was written.", {}},
         VerifyCase{"one byte of channel 12 stored wrongly",
-                   Corrupt(SlotAddress(12) + 3),
+                   Corrupt(slotAddress(12) + 3),
                    "Verify found 1 difference(s) between what was written and what the radio "
                    "holds. Write the radio again.",
                    {QStringLiteral("Channel 12"), QStringLiteral("RX frequency")}},

@@ -63,11 +63,11 @@ class Undo : public test::MainWindowFixture {
     // Opens a rich data file of the 144 - 146 MHz band with five channels.
     void openRichFile(const std::function<void(RadioData&)>& change = {}) {
         RadioData d = test::RichData();
-        d.ChannelCount = 5;
-        d.Model.ModelCodeText.assign("VM517");
-        d.Model.BandCode = 3;
+        d.channelCount = 5;
+        d.model.modelCodeText.assign("VM517");
+        d.model.bandCode = 3;
         if (change) change(d);
-        ASSERT_TRUE(WriteDataFile(path(QStringLiteral("rich.dat")), d).ok());
+        ASSERT_TRUE(writeDataFile(path(QStringLiteral("rich.dat")), d).ok());
         ASSERT_TRUE(window->openPath(path(QStringLiteral("rich.dat"))));
     }
     // Saves under a new name (Save As) and gives the file's bytes.
@@ -80,13 +80,13 @@ class Undo : public test::MainWindowFixture {
     }
     // The VFO's RX frequency typed into the grid: a recorded edit.
     void editVfo() {
-        window->ShowEditor(QStringLiteral("frmCommChInfo"));
+        window->showEditor(QStringLiteral("frmCommChInfo"));
         QAbstractItemModel* model =
             content<ChannelGridWindow>(QStringLiteral("frmCommChInfo"))->grid()->model();
         ASSERT_TRUE(model->setData(model->index(0, 1), QStringLiteral("145.12500")));
         ASSERT_TRUE(window->history().canUndo());
     }
-    QByteArray vfoRx() const { return TrimAtNul(state.workspace.CurData.Vfo.RxFreq.view()); }
+    QByteArray vfoRx() const { return trimAtNul(state.workspace.curData.vfo.rxFreq.view()); }
 };
 
 // One step away from the current entry, as one Down key does.
@@ -126,7 +126,7 @@ TEST_P(UndoAnEdit, RestoresTheDataExactlyAndRedoGivesItBack) {
     const EditCase& c = GetParam();
     openRichFile();
     const QString name = QString::fromLatin1(c.window);
-    window->ShowEditor(name);
+    window->showEditor(name);
     QWidget* editor = content(name);
     ASSERT_NE(editor, nullptr);
     window->history().clear(); // the window's own opening corrections are not this test's
@@ -225,14 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
 // What an editor corrects when it opens (a key function outside its list) is
 // one step of its own; its undo gives back the file's value.
 TEST_F(Undo, AnEditorsOpeningCorrectionsAreOneStep) {
-    openRichFile([](RadioData& d) { d.Keys.Pf2Key = 99; });
+    openRichFile([](RadioData& d) { d.keys.pf2Key = 99; });
     const QByteArray before = saveAs(QStringLiteral("before.dat"));
-    window->ShowEditor(QStringLiteral("FrmKeyAssignm"));
-    EXPECT_NE(state.workspace.CurData.Keys.Pf2Key, 99);
+    window->showEditor(QStringLiteral("FrmKeyAssignm"));
+    EXPECT_NE(state.workspace.curData.keys.pf2Key, 99);
     EXPECT_EQ(window->history().steps(), 1);
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Key Setting opening corrections"));
     act("mnuUndo")->trigger();
-    EXPECT_EQ(state.workspace.CurData.Keys.Pf2Key, 99);
+    EXPECT_EQ(state.workspace.curData.keys.pf2Key, 99);
     EXPECT_EQ(saveAs(QStringLiteral("undone.dat")).toHex(), before.toHex());
 }
 
@@ -247,8 +247,8 @@ TEST_F(Undo, TheEditMenuEntriesNameTheStepInBothLanguages) {
                                    QKeySequence(QStringLiteral("Ctrl+Y"))}));
     editVfo();
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo VFO RX Frequency"));
-    SetLangIndex(2);
-    window->Change_Language();
+    setLangIndex(2);
+    window->changeLanguage();
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("撤销 VFO 接收频率(&U)"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(vfoRx(), QByteArray("145.00000"));
@@ -284,9 +284,9 @@ const Command MenuNew{"menu New",
 const Command Open{"Open",
                    [](Undo& t) {
                        RadioData d = test::RichData();
-                       d.Model.ModelCodeText.assign("VM517");
-                       d.Model.BandCode = 3;
-                       ASSERT_TRUE(WriteDataFile(t.path(QStringLiteral("other.dat")), d).ok());
+                       d.model.modelCodeText.assign("VM517");
+                       d.model.bandCode = 3;
+                       ASSERT_TRUE(writeDataFile(t.path(QStringLiteral("other.dat")), d).ok());
                        t.prompter.OpenNames = {t.path(QStringLiteral("other.dat"))};
                        t.act("mnuFileOpen")->trigger();
                    },
@@ -296,9 +296,9 @@ const Command Read{
     [](Undo& t) {
         t.radio = std::make_unique<sim::VirtualRadio>();
         ASSERT_TRUE(t.radio->start());
-        t.radio->protocol().Memory.replace(
-            0, 0x1A00, sim::DemoRadioMemory(t.radio->protocol().Options.Band).left(0x1A00));
-        t.state.setup.ComPort = t.radio->portPath();
+        t.radio->protocol().memory.replace(
+            0, 0x1A00, sim::demoRadioMemory(t.radio->protocol().options.band).left(0x1A00));
+        t.state.setup.comPort = t.radio->portPath();
         t.agreeToTransfers();
         t.act("mnuReadFromRadio")->trigger();
     },
@@ -309,7 +309,7 @@ const Command Read{
 const Command BandChange{
     "band change",
     [](Undo& t) {
-        t.window->ShowEditor(QStringLiteral("FrmModelInfo"));
+        t.window->showEditor(QStringLiteral("FrmModelInfo"));
         auto* dialog = t.content<ModelInfoWindow>(QStringLiteral("FrmModelInfo"));
         ASSERT_NE(dialog, nullptr);
         dialog->bandList()->setCurrentIndex(0);
@@ -318,7 +318,7 @@ const Command BandChange{
         t.waitFor([&t] { return t.vfoRx() == "155.00000"; }); // new data comes queued
     },
     [](Undo& t) {
-        return t.state.workspace.Identity.BandHighMHz == 174 && t.vfoRx() == "155.00000";
+        return t.state.workspace.identity.bandHighMHz == 174 && t.vfoRx() == "155.00000";
     }};
 
 class ClearedBy : public Undo, public ::testing::WithParamInterface<Command> {};
@@ -367,8 +367,8 @@ TEST_P(AskToSave, BeforeChangedDataIsReplaced) {
     EXPECT_EQ(prompter.SaveDialogs, a.answer == Answer::Yes ? 1 : 0);
     if (a.saveName) {
         RadioData saved;
-        ASSERT_TRUE(ReadDataFile(path(QLatin1String(a.saveName)), saved).ok());
-        EXPECT_EQ(TrimAtNul(saved.Vfo.RxFreq.view()), QByteArray("145.12500"));
+        ASSERT_TRUE(readDataFile(path(QLatin1String(a.saveName)), saved).ok());
+        EXPECT_EQ(trimAtNul(saved.vfo.rxFreq.view()), QByteArray("145.12500"));
     }
     if (!a.goesOn) {
         EXPECT_EQ(vfoRx(), QByteArray("145.12500"));
@@ -405,9 +405,9 @@ TEST_F(Undo, UnchangedDataIsReplacedWithoutAQuestion) {
 // dialog and the scan window's priority channel list.
 TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
     openRichFile();
-    window->ShowEditor(QStringLiteral("FrmCHInfoEdit"));
-    window->ShowEditor(QStringLiteral("FrmScanInfo"));
-    window->ShowEditor(QStringLiteral("frmCommChInfo"));
+    window->showEditor(QStringLiteral("FrmCHInfoEdit"));
+    window->showEditor(QStringLiteral("FrmScanInfo"));
+    window->showEditor(QStringLiteral("frmCommChInfo"));
     window->history().clear();
     auto* grid = content<ChannelGridWindow>(QStringLiteral("frmCommChInfo"))->grid();
     auto* dialog = content<ChannelEditWindow>(QStringLiteral("FrmCHInfoEdit"));
@@ -418,7 +418,7 @@ TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
     ASSERT_GE(scan->list(7)->findText(QStringLiteral("40")), 0);
     scan->list(7)->setCurrentIndex(scan->list(7)->findText(QStringLiteral("40")));
     emit scan->list(7)->activated(scan->list(7)->currentIndex());
-    ASSERT_EQ(state.workspace.CurData.Scan.PriorityChannel, 40);
+    ASSERT_EQ(state.workspace.curData.scan.priorityChannel, 40);
     const auto shown = [&] {
         return QStringList{model->index(40, 1).data().toString(), dialog->text(0)->text(),
                            scan->list(7)->findText(QStringLiteral("40")) >= 0
@@ -429,7 +429,7 @@ TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
                                     QStringLiteral("listed")}));
 
     act("mnuUndo")->trigger(); // the priority channel
-    EXPECT_NE(state.workspace.CurData.Scan.PriorityChannel, 40);
+    EXPECT_NE(state.workspace.curData.scan.priorityChannel, 40);
     act("mnuUndo")->trigger(); // channel 40
     EXPECT_EQ(shown(), (QStringList{QString(), QString(), QStringLiteral("not listed")}));
     act("mnuRedo")->trigger();
@@ -441,27 +441,27 @@ TEST_F(Undo, AnUndoThatChangesTheChannelListShowsInEveryChannelWindow) {
 
 // The factory test bytes are working data too: OK in their window is a step.
 TEST_F(Undo, TheTestBytesOfTheirWindowAreOneStep) {
-    const TestBytes before = state.workspace.TestData;
-    window->ShowEditor(QStringLiteral("FrmTestData"));
+    const TestBytes before = state.workspace.testData;
+    window->showEditor(QStringLiteral("FrmTestData"));
     auto* bytes = content<TestDataWindow>(QStringLiteral("FrmTestData"));
     ASSERT_NE(bytes, nullptr);
     test::TypeOver(bytes->field(0), QStringLiteral("77"));
     bytes->findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
-    ASSERT_EQ(state.workspace.TestData[0], 77);
+    ASSERT_EQ(state.workspace.testData[0], 77);
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("*]")));
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Test Data"));
     act("mnuUndo")->trigger();
-    EXPECT_EQ(state.workspace.TestData, before);
+    EXPECT_EQ(state.workspace.testData, before);
     EXPECT_FALSE(window->windowTitle().contains(u'*'));
     act("mnuRedo")->trigger();
-    EXPECT_EQ(state.workspace.TestData[0], 77);
+    EXPECT_EQ(state.workspace.testData[0], 77);
 }
 
 // An undo while an autodial memory is being typed closes its box without
 // storing: the grid shows the restored memory, also once the user moves on.
 TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
     openRichFile();
-    window->ShowEditor(QStringLiteral("FrmDTMF"));
+    window->showEditor(QStringLiteral("FrmDTMF"));
     auto* dtmf = content<DtmfWindow>(QStringLiteral("FrmDTMF"));
     window->history().clear();
     QTableWidget* grid = dtmf->autodialGrid();
@@ -477,7 +477,7 @@ TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
     grid->setCurrentCell(5, 1); // moves on
     QApplication::processEvents();
     EXPECT_EQ(grid->item(2, 1)->text(), before);
-    EXPECT_EQ(TrimAtNul(state.workspace.CurData.Dtmf.Autodial[2].Code.view()), before.toLatin1());
+    EXPECT_EQ(trimAtNul(state.workspace.curData.dtmf.autodial[2].code.view()), before.toLatin1());
     EXPECT_FALSE(window->history().canUndo());
 }
 
@@ -485,11 +485,11 @@ TEST_F(Undo, AnUndoWhileAMemoryIsTypedShowsTheRestoredMemory) {
 // new: no byte changes and no step is recorded.
 TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
     openRichFile([](RadioData& d) {
-        for (int i = 5; i < FmPresetCount; ++i)
-            d.Fm.FmPreset[i].assign(QByteArrayView("\0", 1));
+        for (int i = 5; i < kFmPresetCount; ++i)
+            d.fm.fmPreset[i].assign(QByteArrayView("\0", 1));
     });
     const QByteArray before = saveAs(QStringLiteral("before.dat"));
-    window->ShowEditor(QStringLiteral("FrmRadio"));
+    window->showEditor(QStringLiteral("FrmRadio"));
     QApplication::processEvents(); // the window area settles its windows
     QApplication::setActiveWindow(window.get());
     auto* broadcast = content<FmRadioWindow>(QStringLiteral("FrmRadio"));
@@ -514,7 +514,7 @@ TEST_F(Undo, EnterThroughEmptyPresetsChangesNoByteAndIsNoStep) {
 TEST_F(Undo, ABatchRemovalAsksFirstAndIsOneStep) {
     openRichFile();
     const QByteArray before = saveAs(QStringLiteral("before.dat"));
-    window->ShowEditor(QStringLiteral("FrmBatch"));
+    window->showEditor(QStringLiteral("FrmBatch"));
     auto* batch = content<BatchEditWindow>(QStringLiteral("FrmBatch"));
     ASSERT_NE(batch, nullptr);
     test::TypeOver(batch->valueBox(0), QString()); // an empty RX start removes
@@ -527,7 +527,7 @@ TEST_F(Undo, ABatchRemovalAsksFirstAndIsOneStep) {
 
     prompter.Answers = {Answer::Ok};
     apply->click();
-    EXPECT_EQ(state.workspace.CurData.ChannelCount, 0);
+    EXPECT_EQ(state.workspace.curData.channelCount, 0);
     EXPECT_EQ(window->history().steps(), 1);
     act("mnuUndo")->trigger();
     EXPECT_EQ(saveAs(QStringLiteral("undone.dat")).toHex(), before.toHex());

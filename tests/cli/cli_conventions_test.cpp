@@ -179,7 +179,7 @@ TEST_F(CliFiles, DashIsStandardInputAndOutput) {
         {QStringLiteral("decode"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
         encoded.out);
     ASSERT_EQ(decoded.status, 0) << decoded.err.toStdString();
-    EXPECT_EQ(decoded.out.size(), DataFileSize);
+    EXPECT_EQ(decoded.out.size(), kDataFileSize);
 }
 
 TEST_F(CliFiles, AFifoIsReadAndOneWithoutAWriterEndsWithAMessage) {
@@ -242,12 +242,12 @@ TEST_F(CliFiles, FileNamesThatAreNotUtf8AreKept) {
     EXPECT_TRUE(r.out.contains("144 - 146 MHz"));
     struct stat st {};
     EXPECT_EQ(::stat((folder + "/x\xFFy.dat").constData(), &st), 0);
-    EXPECT_EQ(st.st_size, DataFileSize);
+    EXPECT_EQ(st.st_size, kDataFileSize);
     ::unlink((folder + "/x\xFFy.dat").constData());
 }
 
 TEST_F(CliFiles, DecodeWarnsAboutAnImageWithoutAModelCode) {
-    ASSERT_TRUE(test::WriteWholeFile(path("blank.img"), QByteArray(RadioImage::Size, '\xFF')));
+    ASSERT_TRUE(test::WriteWholeFile(path("blank.img"), QByteArray(RadioImage::kSize, '\xFF')));
     CliRun r = test::RunCli(
         {QStringLiteral("decode"), path("blank.img"), QStringLiteral("-o"), path("blank.dat")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -255,8 +255,8 @@ TEST_F(CliFiles, DecodeWarnsAboutAnImageWithoutAModelCode) {
                                " carries no model code"))
         << r.err.toStdString();
     Workspace w;
-    ASSERT_TRUE(w.OpenDataFile(path("blank.dat")).ok());
-    EXPECT_EQ(w.Identity.ModelCode, QStringLiteral("VM517"));
+    ASSERT_TRUE(w.openDataFile(path("blank.dat")).ok());
+    EXPECT_EQ(w.identity.modelCode, QStringLiteral("VM517"));
 
     r = test::RunCli(
         {QStringLiteral("decode"), path("a.img"), QStringLiteral("-o"), path("again.dat")});
@@ -280,7 +280,7 @@ TEST_F(CliFiles, NewReportsATemplateOfTheWrongLength) {
     EXPECT_TRUE(r.err.contains("Init/VM517_3.dat: file version error. (expected 11185 bytes, "
                                "found 100)"))
         << r.err.toStdString();
-    EXPECT_EQ(test::ReadWholeFile(path("fromdefaults.dat")).size(), DataFileSize); // the defaults
+    EXPECT_EQ(test::ReadWholeFile(path("fromdefaults.dat")).size(), kDataFileSize); // the defaults
 }
 
 TEST(CliProgress, OneLineOfConstantWidthWithBarPercentageAndTimeLeft) {
@@ -296,9 +296,9 @@ TEST(CliProgress, OneLineOfConstantWidthWithBarPercentageAndTimeLeft) {
                           {25, 30000, 7, " 25%  1:30 left"},
                           {99, 990000, 29, " 99%  0:10 left"},
                           {100, 60000, 30, "100%  0:00 left"}};
-    const qsizetype width = cli::ProgressLine(0, 0).size();
+    const qsizetype width = cli::progressLine(0, 0).size();
     for (const Case& c : cases) {
-        const QString line = cli::ProgressLine(c.percent, c.elapsedMs);
+        const QString line = cli::progressLine(c.percent, c.elapsedMs);
         SCOPED_TRACE(line.toStdString());
         EXPECT_TRUE(line.startsWith(QStringLiteral("\r[")));
         EXPECT_FALSE(line.contains(QLatin1Char('\n')));
@@ -416,9 +416,9 @@ TEST_F(CliFiles, SystemErrorTextsAreInTheLanguageOfTheMessage) {
 TEST_F(CliFiles, EveryVerbReportsAFailedWriteToStandardOutput) {
     QTemporaryDir home;
     RadioData rich = test::RichData();
-    rich.Model.ModelCodeText.assign("VM517");
-    rich.Model.BandCode = 2;
-    ASSERT_TRUE(WriteDataFile(path("rich.dat"), rich).ok());
+    rich.model.modelCodeText.assign("VM517");
+    rich.model.bandCode = 2;
+    ASSERT_TRUE(writeDataFile(path("rich.dat"), rich).ok());
     const auto toFullDisk = [&](QProcess& p) {
         p.setStandardOutputFile(QStringLiteral("/dev/full"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -21,7 +21,7 @@ TEST_F(CliRadio, ReadWriteReadGivesTheSameFile) {
                     path("a.dat"), QStringLiteral("--image"), path("a.img")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Read Data Completed."));
-    EXPECT_EQ(readAll(path("a.dat")).size(), zelk7m::DataFileSize);
+    EXPECT_EQ(readAll(path("a.dat")).size(), zelk7m::kDataFileSize);
     EXPECT_EQ(readAll(path("a.img")).size(), 7168);
 
     // Standard error is no terminal here: no progress, only the messages.
@@ -238,9 +238,9 @@ namespace {
 // A data file the virtual radio takes (band 3, channels to write).
 void WriteRadioData(const QString& path) {
     zelk7m::RadioData d = RichData();
-    d.Model.ModelCodeText.assign("VM517");
-    d.Model.BandCode = 3;
-    ASSERT_TRUE(zelk7m::WriteDataFile(path, d).ok());
+    d.model.modelCodeText.assign("VM517");
+    d.model.bandCode = 3;
+    ASSERT_TRUE(zelk7m::writeDataFile(path, d).ok());
 }
 
 struct CutCase {

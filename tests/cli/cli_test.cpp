@@ -41,7 +41,7 @@ TEST_F(Cli, NewMakesTheBandsDataSetAndShowPrintsIt) {
                    QStringLiteral("-o"), path("n.dat")})
                   .status,
               0);
-    EXPECT_EQ(test::ReadWholeFile(path("n.dat")).size(), DataFileSize);
+    EXPECT_EQ(test::ReadWholeFile(path("n.dat")).size(), kDataFileSize);
     const CliRun shown = cli({QStringLiteral("show"), path("n.dat"), QStringLiteral("--json")});
     ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(shown.out).object();
@@ -61,11 +61,11 @@ TEST_F(Cli, NewMakesTheBandsDataSetAndShowPrintsIt) {
 // length. The table keeps the texts as the file stores them.
 TEST_F(Cli, ShowJsonHoldsNumbersAndCountsTheChannelsItHolds) {
     RadioData d = test::RichData();
-    d.Model.ModelCodeText.assign("VM517");
-    d.Model.BandCode = 2;
-    d.ChannelCount = 3;
-    d.Channels[2].RxFreq.assign("abc"); // no number: null
-    ASSERT_TRUE(WriteDataFile(path("three.dat"), d).ok());
+    d.model.modelCodeText.assign("VM517");
+    d.model.bandCode = 2;
+    d.channelCount = 3;
+    d.channels[2].rxFreq.assign("abc"); // no number: null
+    ASSERT_TRUE(writeDataFile(path("three.dat"), d).ok());
     const CliRun shown = cli({QStringLiteral("show"), path("three.dat"), QStringLiteral("--json")});
     ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
     QJsonParseError error{};
@@ -102,14 +102,14 @@ TEST_F(Cli, ShowJsonHoldsNumbersAndCountsTheChannelsItHolds) {
 TEST_F(Cli, EncodeAndDecodeAgreeWithTheImageMapForARichDataSet) {
     const RadioData rich = test::RichData();
     RadioData file = rich;
-    file.Model.ModelCodeText.assign("VM517");
-    file.Model.BandCode = 2;
-    ASSERT_TRUE(WriteDataFile(path("rich.dat"), file).ok());
+    file.model.modelCodeText.assign("VM517");
+    file.model.bandCode = 2;
+    ASSERT_TRUE(writeDataFile(path("rich.dat"), file).ok());
     const CliRun encoded =
         cli({QStringLiteral("encode"), path("rich.dat"), QStringLiteral("-o"), path("rich.img")});
     ASSERT_EQ(encoded.status, 0) << encoded.err.toStdString();
     const QByteArray bytes = test::ReadWholeFile(path("rich.img"));
-    ASSERT_EQ(bytes.size(), RadioImage::Size);
+    ASSERT_EQ(bytes.size(), RadioImage::kSize);
     const RadioImage image = RadioImage::fromByteArray(bytes);
 
     // The map, channel by channel, from the rich set's own rules.
@@ -145,25 +145,25 @@ TEST_F(Cli, EncodeAndDecodeAgreeWithTheImageMapForARichDataSet) {
     EXPECT_EQ(image.slice(0x0A70, 2), QByteArray::fromHex("00FF"));
     EXPECT_EQ(image.slice(0x09B0, 10), QByteArray::fromHex("010002800000FFFFFFFF"));
     EXPECT_EQ(image.slice(0x0A51, 6), QByteArray("VM517\x02"));
-    EXPECT_EQ(image.slice(0x1890, RadioImage::Size - 0x1890),
-              QByteArray(RadioImage::Size - 0x1890, '\0'));
+    EXPECT_EQ(image.slice(0x1890, RadioImage::kSize - 0x1890),
+              QByteArray(RadioImage::kSize - 0x1890, '\0'));
 
     const CliRun decoded =
         cli({QStringLiteral("decode"), path("rich.img"), QStringLiteral("-o"), path("back.dat")});
     ASSERT_EQ(decoded.status, 0) << decoded.err.toStdString();
     Workspace back;
-    ASSERT_TRUE(back.OpenDataFile(path("back.dat")).ok());
-    EXPECT_EQ(back.Identity.BandText, QStringLiteral("400 - 480 MHz"));
-    EXPECT_EQ(back.Identity.ModelCode, QStringLiteral("VM517"));
+    ASSERT_TRUE(back.openDataFile(path("back.dat")).ok());
+    EXPECT_EQ(back.identity.bandText, QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(back.identity.modelCode, QStringLiteral("VM517"));
     RadioImage again;
-    EncodeImage(back.CurData, back.Identity, again);
+    encodeImage(back.curData, back.identity, again);
     EXPECT_EQ(again, image); // every field the image carries came back
 }
 
 TEST_F(Cli, BadInputFailsWithPlainWordsAndNoOutput) {
     QFile shortImage(path("short.img"));
     ASSERT_TRUE(shortImage.open(QIODevice::WriteOnly));
-    shortImage.write(QByteArray(RadioImage::Size - 1, '\0'));
+    shortImage.write(QByteArray(RadioImage::kSize - 1, '\0'));
     shortImage.close();
     CliRun r =
         cli({QStringLiteral("decode"), path("short.img"), QStringLiteral("-o"), path("x.dat")});

@@ -39,7 +39,7 @@ struct BenchRadio {
     // A radio fresh from the dealer, unless `memory` holds one already.
     void start(const QString& memory, const QString& fifoPath) {
         if (!QFile::exists(memory)) {
-            ASSERT_TRUE(WriteWholeFile(memory, sim::DemoRadioMemory(3)));
+            ASSERT_TRUE(WriteWholeFile(memory, sim::demoRadioMemory(3)));
         }
         fifo = fifoPath;
         process.start(BuiltProgram("zelk7m-virtual-radio"),
@@ -98,9 +98,9 @@ class GroupWriteCli : public CliRadio {
 
     void SetUp() override {
         RadioData d = test::RichData();
-        d.Model.ModelCodeText.assign("VM517");
-        d.Model.BandCode = 3;
-        ASSERT_TRUE(WriteDataFile(path("fleet.dat"), d).ok());
+        d.model.modelCodeText.assign("VM517");
+        d.model.bandCode = 3;
+        ASSERT_TRUE(writeDataFile(path("fleet.dat"), d).ok());
         bench.start(path("radio.img"), path("control"));
     }
     void TearDown() override {
@@ -168,7 +168,7 @@ TEST_F(GroupWriteCli, ThreeRadiosOneRefusedForItsBandOneFailingVerify) {
     EXPECT_TRUE(nextRadio().startsWith(
         "K7M-0002: refused: band 400 - 480 MHz; the data is for 144 - 146 MHz\n"))
         << shown.data();
-    const QByteArray channel1 = "corrupt-write " + QByteArray::number(SlotAddress(1) + 3);
+    const QByteArray channel1 = "corrupt-write " + QByteArray::number(slotAddress(1) + 3);
     bench.control({"serial K7M-0003", "band 3", channel1.constData()});
     EXPECT_TRUE(nextRadio().startsWith("K7M-0003: failed: verify found 1 difference(s): "
                                        "Channel 1: RX frequency: written "))
@@ -177,7 +177,7 @@ TEST_F(GroupWriteCli, ThreeRadiosOneRefusedForItsBandOneFailingVerify) {
 
     const QList<QStringList> rows = logRows();
     ASSERT_EQ(rows.size(), 4) << readAll(path("fleet.csv")).data();
-    EXPECT_EQ(rows[0].join(u','), QLatin1String(FleetLogHeader));
+    EXPECT_EQ(rows[0].join(u','), QLatin1String(kFleetLogHeader));
     const QString sha = dataSha();
     struct Expected {
         const char* serial;
@@ -300,7 +300,7 @@ TEST_F(GroupWriteCli, ControlCharactersFromTheRadioNeverReachTheTerminal) {
 // is stopped and logged as failed and partly written, the log keeps its
 // rows, the port is free again and the status is 130.
 TEST_F(GroupWriteCli, CtrlCInTheMiddleOfAWriteLogsTheRadioAsFailed) {
-    ASSERT_TRUE(WriteWholeFile(path("paced.img"), sim::DemoRadioMemory(3)));
+    ASSERT_TRUE(WriteWholeFile(path("paced.img"), sim::demoRadioMemory(3)));
     startRadio({QStringLiteral("--pace"), QStringLiteral("--memory"), path("paced.img")});
     TerminalRun run;
     ASSERT_TRUE(

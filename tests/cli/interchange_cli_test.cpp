@@ -25,7 +25,7 @@ using test::CliRun;
 using test::ReadWholeFile;
 
 double NumberOrZeroText(const FixedText<9>& text) {
-    return NumberOrZero(TrimAtNul(text.view()));
+    return numberOrZero(trimAtNul(text.view()));
 }
 
 class CliInterchange : public ::testing::Test {
@@ -48,30 +48,30 @@ class CliInterchange : public ::testing::Test {
         f.write(bytes);
     }
     void writeData(const char* name, const RadioData& d) {
-        ASSERT_TRUE(WriteDataFile(path(name), d).ok());
+        ASSERT_TRUE(writeDataFile(path(name), d).ok());
     }
     RadioData readData(const char* name) {
         RadioData d;
-        EXPECT_TRUE(ReadDataFile(path(name), d).ok());
+        EXPECT_TRUE(readDataFile(path(name), d).ok());
         return d;
     }
     static RadioData rich() {
         RadioData d = test::RichData();
-        d.Model.ModelCodeText.assign("VM517");
-        d.Model.BandCode = 2;
+        d.model.modelCodeText.assign("VM517");
+        d.model.bandCode = 2;
         return d;
     }
     // Channels 128 and 127 of the rich data, both named `name`: one problem.
     static RadioData twoChannels(const QByteArray& name) {
         RadioData d = rich();
-        d.ChannelCount = 2;
-        d.Options.WorkChannel = d.Options.OptPriorityChannel = 126;
-        for (ChannelRecord* ch : {&d.Channels[0], &d.Channels[1]}) {
-            ch->ChName.assign(name);
-            ch->OptSignal = 0;
-            ch->Duplex = 0;
+        d.channelCount = 2;
+        d.options.workChannel = d.options.optPriorityChannel = 126;
+        for (ChannelRecord* ch : {&d.channels[0], &d.channels[1]}) {
+            ch->chName.assign(name);
+            ch->optSignal = 0;
+            ch->duplex = 0;
         }
-        d.Channels[0].ScanAdd = 1;
+        d.channels[0].scanAdd = 1;
         return d;
     }
 };
@@ -98,27 +98,27 @@ TEST_F(CliInterchange, CsvExportAndImportKeepTheChannelsOfARichDataSet) {
 
     const RadioData before = rich();
     const RadioData after = readData("back.dat");
-    ASSERT_EQ(after.ChannelCount, 128);
+    ASSERT_EQ(after.channelCount, 128);
     for (int n = 1; n <= 128; ++n) {
         const ChannelRecord* a = before.findChannel(n);
         const ChannelRecord* b = after.findChannel(n);
         ASSERT_NE(b, nullptr) << n;
-        EXPECT_EQ(TrimAtNul(b->RxFreq.view()), TrimAtNul(a->RxFreq.view())) << n;
-        EXPECT_EQ(b->RxTone, a->RxTone) << n;
-        EXPECT_EQ(b->TxTone, a->TxTone) << n;
-        EXPECT_EQ(b->Spacing, a->Spacing) << n;
-        EXPECT_EQ(b->ScanAdd, a->ScanAdd) << n;
-        EXPECT_EQ(b->TxPower, a->TxPower) << n;
-        EXPECT_EQ(b->ChName, a->ChName) << n;
+        EXPECT_EQ(trimAtNul(b->rxFreq.view()), trimAtNul(a->rxFreq.view())) << n;
+        EXPECT_EQ(b->rxTone, a->rxTone) << n;
+        EXPECT_EQ(b->txTone, a->txTone) << n;
+        EXPECT_EQ(b->spacing, a->spacing) << n;
+        EXPECT_EQ(b->scanAdd, a->scanAdd) << n;
+        EXPECT_EQ(b->txPower, a->txPower) << n;
+        EXPECT_EQ(b->chName, a->chName) << n;
         // A transmit frequency below the band makes a receive-only channel.
-        const double tx = NumberOrZero(TxFreqOf(a->RxFreq.view(), a->OffsetFreq.view(), a->Duplex));
+        const double tx = numberOrZero(txFreqOf(a->rxFreq.view(), a->offsetFreq.view(), a->duplex));
         const bool txOutside = tx < 400;
-        EXPECT_EQ(b->ChTxStop, a->ChTxStop || txOutside ? 1 : 0) << n;
-        EXPECT_EQ(b->PttId, a->PttId) << n; // not in the file: kept from the base
-        if (a->ChTxStop == 0 && !txOutside && a->Duplex != 0 &&
-            NumberOrZeroText(a->OffsetFreq) != 0) {
-            EXPECT_EQ(b->Duplex, a->Duplex) << n;
-            EXPECT_EQ(NumberOrZeroText(b->OffsetFreq), NumberOrZeroText(a->OffsetFreq)) << n;
+        EXPECT_EQ(b->chTxStop, a->chTxStop || txOutside ? 1 : 0) << n;
+        EXPECT_EQ(b->pttId, a->pttId) << n; // not in the file: kept from the base
+        if (a->chTxStop == 0 && !txOutside && a->duplex != 0 &&
+            NumberOrZeroText(a->offsetFreq) != 0) {
+            EXPECT_EQ(b->duplex, a->duplex) << n;
+            EXPECT_EQ(NumberOrZeroText(b->offsetFreq), NumberOrZeroText(a->offsetFreq)) << n;
         }
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CliInterchange, ImportReportsRowsAndWritesOnlyWhenARowWasImported) {
     EXPECT_EQ(mixed.status, 0);
     EXPECT_TRUE(mixed.err.contains("Line 3: skipped: the frequency \"abc\" is not a number."))
         << mixed.err.toStdString();
-    EXPECT_EQ(readData("mixed.dat").ChannelCount, 1);
+    EXPECT_EQ(readData("mixed.dat").channelCount, 1);
 
     write("old.dat", "previous content");
     write("bad.csv", "Location,Name,Frequency\n1,BAD,440\n");
@@ -186,8 +186,8 @@ TEST_F(CliInterchange, ImportChoosesTheBandOfTheFrequenciesAndSaysSo) {
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("band 2 (400 - 480 MHz)"));
     const RadioData d = readData("uhf.dat");
-    EXPECT_EQ(d.Model.BandCode, 2);
-    EXPECT_EQ(d.ChannelCount, 2);
+    EXPECT_EQ(d.model.bandCode, 2);
+    EXPECT_EQ(d.channelCount, 2);
 }
 
 TEST_F(CliInterchange, JsonRoundTripsAFileAndAPipeByteForByte) {
@@ -288,23 +288,23 @@ TEST_F(CliInterchange, UsageErrorsExitWithTwo) {
 
 TEST_F(CliInterchange, CheckListsProblemsAndExitsOneWhenThereAreAny) {
     RadioData d = rich();
-    d.ChannelCount = 2; // channels 128 and 127 of the rich data
-    d.Options.WorkChannel = 126;
-    d.Options.OptPriorityChannel = 126;
-    d.Channels[0].ChName.assign("SAME");
-    d.Channels[1].ChName.assign("SAME");
-    d.Channels[0].OptSignal = d.Channels[1].OptSignal = 0;
-    d.Channels[0].Duplex = d.Channels[1].Duplex = 0;
-    d.Channels[0].ScanAdd = 1;
-    d.Keys.Pf1LongKey = 9; // a key function the radio does not have
+    d.channelCount = 2; // channels 128 and 127 of the rich data
+    d.options.workChannel = 126;
+    d.options.optPriorityChannel = 126;
+    d.channels[0].chName.assign("SAME");
+    d.channels[1].chName.assign("SAME");
+    d.channels[0].optSignal = d.channels[1].optSignal = 0;
+    d.channels[0].duplex = d.channels[1].duplex = 0;
+    d.channels[0].scanAdd = 1;
+    d.keys.pf1LongKey = 9; // a key function the radio does not have
     writeData("two.dat", d);
     const CliRun problems = cli({QStringLiteral("check"), path("two.dat")});
     EXPECT_EQ(problems.status, 1);
     EXPECT_EQ(problems.out, "Channel 128: the name \"SAME\" is also on channel 127.\n"
                             "Key Setting, PF1 Long Key: the value 9 is not in its list.\n");
 
-    d.Channels[0].ChName.assign("OTHER");
-    d.Keys.Pf1LongKey = 1;
+    d.channels[0].chName.assign("OTHER");
+    d.keys.pf1LongKey = 1;
     writeData("clean.dat", d);
     const CliRun clean = cli({QStringLiteral("check"), path("clean.dat")});
     EXPECT_EQ(clean.status, 0);
@@ -336,7 +336,7 @@ TEST_F(CliInterchange, CheckSpeaksTheSystemsLanguageOrTheOneAskedFor) {
 
 TEST_F(CliInterchange, CheckPrintsOneJsonDocument) {
     RadioData d = twoChannels("SAME");
-    d.Channels[0].ScanAdd = d.Channels[1].ScanAdd = 0; // and the scan list is empty
+    d.channels[0].scanAdd = d.channels[1].scanAdd = 0; // and the scan list is empty
     writeData("two.dat", d);
     const CliRun run = cli({QStringLiteral("check"), path("two.dat"), QStringLiteral("--json")});
     EXPECT_EQ(run.status, 1);
@@ -358,7 +358,7 @@ TEST_F(CliInterchange, CheckPrintsOneJsonDocument) {
     EXPECT_EQ(scan.value(QStringLiteral("kind")).toString(), QStringLiteral("scanListEmpty"));
 
     d = twoChannels("SAME");
-    d.Channels[0].ChName.assign(QByteArray("OTHER"));
+    d.channels[0].chName.assign(QByteArray("OTHER"));
     writeData("clean.dat", d);
     const CliRun clean =
         cli({QStringLiteral("check"), path("clean.dat"), QStringLiteral("--json")});
@@ -371,8 +371,8 @@ TEST_F(CliInterchange, DiffPrintsWhatDiffersAndExitsOneWhenItDoes) {
     RadioData a = rich();
     writeData("a.dat", a);
     writeData("same.dat", a);
-    a.Options.SquelchLevel = 9;
-    a.Channels[127].ChName.assign("NEW"); // channel 1
+    a.options.squelchLevel = 9;
+    a.channels[127].chName.assign("NEW"); // channel 1
     writeData("b.dat", a);
     const CliRun equal = cli({QStringLiteral("diff"), path("a.dat"), path("same.dat")});
     EXPECT_EQ(equal.status, 0);
@@ -415,7 +415,7 @@ TEST_F(CliInterchange, CheckAndDiffShowControlCharactersOfTheData) {
     writeData("a.dat", d);
     EXPECT_EQ(cli({QStringLiteral("check"), path("a.dat")}).out,
               "Channel 128: the name \"\\x1B[2J\" is also on channel 127.\n");
-    d.Channels[1].ChName.assign(QByteArray("OK\tX"));
+    d.channels[1].chName.assign(QByteArray("OK\tX"));
     writeData("b.dat", d);
     EXPECT_EQ(cli({QStringLiteral("diff"), path("a.dat"), path("b.dat")}).out,
               "Channel 127: name: \"\\x1B[2J\" → \"OK\\tX\"\n");
@@ -425,8 +425,8 @@ TEST_F(CliInterchange, CheckAndDiffShowControlCharactersOfTheData) {
 TEST_F(CliInterchange, DiffListsReservedValuesOnlyWhenAskedTo) {
     RadioData a = rich();
     writeData("a.dat", a);
-    a.Channels[127].ChTextMaxLen = 3; // channel 1
-    a.FleetSync.OwnFleet = 7;
+    a.channels[127].chTextMaxLen = 3; // channel 1
+    a.fleetSync.ownFleet = 7;
     writeData("b.dat", a);
     const CliRun quiet = cli({QStringLiteral("diff"), path("a.dat"), path("b.dat")});
     EXPECT_EQ(quiet.status, 0);
@@ -440,8 +440,8 @@ TEST_F(CliInterchange, DiffListsReservedValuesOnlyWhenAskedTo) {
 TEST_F(CliInterchange, DiffPrintsOneJsonDocument) {
     RadioData a = rich();
     writeData("a.dat", a);
-    a.ChannelCount = 127; // the last list entry, channel 1, is gone
-    a.Options.SquelchLevel = 9;
+    a.channelCount = 127; // the last list entry, channel 1, is gone
+    a.options.squelchLevel = 9;
     writeData("b.dat", a);
     const CliRun run =
         cli({QStringLiteral("diff"), path("a.dat"), path("b.dat"), QStringLiteral("--json")});

@@ -37,7 +37,7 @@ class CliRadio : public ::testing::Test {
             if (!QFile::exists(path("radio.img"))) {
                 const qsizetype band = args.indexOf(QStringLiteral("--band"));
                 const QByteArray demo =
-                    sim::DemoRadioMemory(band >= 0 ? args.value(band + 1).toInt() : 3);
+                    sim::demoRadioMemory(band >= 0 ? args.value(band + 1).toInt() : 3);
                 ASSERT_TRUE(WriteWholeFile(path("radio.img"), demo));
             }
             args << QStringLiteral("--memory") << path("radio.img");

@@ -28,36 +28,36 @@ class VirtualRadio : public CliRadio {};
 
 TEST_F(VirtualRadio, ADataFileAsRadioMemoryKeepsTheBlocksTheImageDoesNotCarry) {
     zelk7m::RadioData original = zelk7m::test::RichData();
-    original.Model.ModelCodeText.assign("VM517");
-    original.Model.BandCode = 3;
-    original.Scan = {1, 5, 11, 12, 3, 40, 45};
-    original.FleetSync.OwnFleet = 7;
-    original.FleetSync.DataTxDelay = 1234;
-    original.Reserved.Count = 3;
-    original.Reserved.Entries[2].TextA.assign("KEEP");
-    original.FleetListCount = 2;
-    original.FleetList[1].Id = 987654;
-    ASSERT_TRUE(zelk7m::WriteDataFile(path("radio.dat"), original).ok());
+    original.model.modelCodeText.assign("VM517");
+    original.model.bandCode = 3;
+    original.scan = {1, 5, 11, 12, 3, 40, 45};
+    original.fleetSync.ownFleet = 7;
+    original.fleetSync.dataTxDelay = 1234;
+    original.reserved.count = 3;
+    original.reserved.entries[2].textA.assign("KEEP");
+    original.fleetListCount = 2;
+    original.fleetList[1].id = 987654;
+    ASSERT_TRUE(zelk7m::writeDataFile(path("radio.dat"), original).ok());
     startRadio({QStringLiteral("--memory"), path("radio.dat")});
 
     Result r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
                     path("mine.dat")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     zelk7m::Workspace mine;
-    ASSERT_TRUE(mine.OpenDataFile(path("mine.dat")).ok());
-    mine.CurData.Channels[0].ChName.assign("NEW");
-    ASSERT_TRUE(mine.SaveDataFile(path("mine.dat")).ok());
+    ASSERT_TRUE(mine.openDataFile(path("mine.dat")).ok());
+    mine.curData.channels[0].chName.assign("NEW");
+    ASSERT_TRUE(mine.saveDataFile(path("mine.dat")).ok());
     r = cli({QStringLiteral("write"), QStringLiteral("--port"), port, path("mine.dat")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
 
     zelk7m::Workspace saved;
-    ASSERT_TRUE(saved.OpenDataFile(path("radio.dat")).ok());
-    EXPECT_EQ(saved.CurData.Channels[0].ChName.bytes().left(3), QByteArray("NEW"));
-    EXPECT_TRUE(saved.CurData.Scan == original.Scan);
-    EXPECT_TRUE(saved.CurData.FleetSync == original.FleetSync);
-    EXPECT_TRUE(saved.CurData.Reserved == original.Reserved);
-    EXPECT_EQ(saved.CurData.FleetListCount, 2);
-    EXPECT_TRUE(saved.CurData.FleetList == original.FleetList);
+    ASSERT_TRUE(saved.openDataFile(path("radio.dat")).ok());
+    EXPECT_EQ(saved.curData.channels[0].chName.bytes().left(3), QByteArray("NEW"));
+    EXPECT_TRUE(saved.curData.scan == original.scan);
+    EXPECT_TRUE(saved.curData.fleetSync == original.fleetSync);
+    EXPECT_TRUE(saved.curData.reserved == original.reserved);
+    EXPECT_EQ(saved.curData.fleetListCount, 2);
+    EXPECT_TRUE(saved.curData.fleetList == original.fleetList);
 }
 
 TEST_F(VirtualRadio, APasswordGivenToTheRadioOverridesTheOneInItsImage) {
@@ -142,7 +142,7 @@ TEST(VirtualRadioOptions, VersionIsTheProgramsAndFirmwareTheRadios) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         QStringList args = c.args;
-        EXPECT_EQ(zelk7m::sim::TakeVersionRequest(args), c.versionAsked);
+        EXPECT_EQ(zelk7m::sim::takeVersionRequest(args), c.versionAsked);
         EXPECT_EQ(args, c.passedOn);
     }
 
@@ -177,21 +177,21 @@ TEST(VirtualRadioOptions, AMissingMemoryFileIsReportedAtStart) {
 // data as the file holds it, and the radio information names the band.
 TEST_F(VirtualRadio, TakesItsBandFromTheDataFile) {
     zelk7m::Workspace vhf;
-    vhf.Identity.setBandIndex(0);
-    vhf.NewData(zelk7m::ProgramPath(QStringLiteral("Init")));
-    vhf.CurData.Channels[0] = zelk7m::NewChannelRecord("150.12500", 1, 0);
-    vhf.CurData.ChannelCount = 1;
-    ASSERT_TRUE(vhf.SaveDataFile(path("vhf.dat")).ok());
+    vhf.identity.setBandIndex(0);
+    vhf.newData(zelk7m::programPath(QStringLiteral("Init")));
+    vhf.curData.channels[0] = zelk7m::newChannelRecord("150.12500", 1, 0);
+    vhf.curData.channelCount = 1;
+    ASSERT_TRUE(vhf.saveDataFile(path("vhf.dat")).ok());
     startRadio({QStringLiteral("--memory"), path("vhf.dat")});
 
     Result r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
                     path("read.dat")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     zelk7m::Workspace read;
-    ASSERT_TRUE(read.OpenDataFile(path("read.dat")).ok());
-    EXPECT_EQ(read.Identity.bandIndex(), 0);
-    ASSERT_EQ(read.CurData.ChannelCount, 1);
-    EXPECT_EQ(read.CurData.Channels[0].RxFreq.view(), vhf.CurData.Channels[0].RxFreq.view());
+    ASSERT_TRUE(read.openDataFile(path("read.dat")).ok());
+    EXPECT_EQ(read.identity.bandIndex(), 0);
+    ASSERT_EQ(read.curData.channelCount, 1);
+    EXPECT_EQ(read.curData.channels[0].rxFreq.view(), vhf.curData.channels[0].rxFreq.view());
     r = cli({QStringLiteral("info"), QStringLiteral("--port"), port});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Frequency         136 - 174 MHz")) << r.out.toStdString();
@@ -201,17 +201,17 @@ TEST_F(VirtualRadio, TakesItsBandFromTheDataFile) {
 // --virtual-radio) is what a dealer would write: it passes every check.
 TEST(VirtualRadioDemo, PassesTheChecksInEveryBand) {
     QTemporaryDir dir;
-    for (int band = 0; band < zelk7m::BandCount; ++band) {
+    for (int band = 0; band < zelk7m::kBandCount; ++band) {
         SCOPED_TRACE(band);
         zelk7m::Workspace w;
-        w.Identity.setBandIndex(band);
-        w.NewData(zelk7m::ProgramPath(QStringLiteral("Init")));
-        zelk7m::DecodeImage(zelk7m::RadioImage::fromByteArray(
-                                zelk7m::sim::DemoRadioMemory(band).left(zelk7m::RadioImage::Size)),
-                            w.CurData);
-        EXPECT_EQ(w.CurData.ChannelCount, zelk7m::MaxChannels);
+        w.identity.setBandIndex(band);
+        w.newData(zelk7m::programPath(QStringLiteral("Init")));
+        zelk7m::decodeImage(zelk7m::RadioImage::fromByteArray(
+                                zelk7m::sim::demoRadioMemory(band).left(zelk7m::RadioImage::kSize)),
+                            w.curData);
+        EXPECT_EQ(w.curData.channelCount, zelk7m::kMaxChannels);
         const QString file = dir.filePath(QStringLiteral("demo%1.dat").arg(band));
-        ASSERT_TRUE(w.SaveDataFile(file).ok());
+        ASSERT_TRUE(w.saveDataFile(file).ok());
         const Result r = cli({QStringLiteral("check"), file});
         EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
     }
@@ -274,5 +274,5 @@ TEST(VirtualRadioControl, RefusesAnotherUsersFifoAndEndlessLines) {
     ASSERT_EQ(own.refused.size(), 1);
     EXPECT_TRUE(own.refused[0].contains(QStringLiteral("longer than 4096 bytes")))
         << own.refused[0].left(200).toStdString();
-    EXPECT_EQ(own.radio.Memory.mid(0x1A20, 8), QByteArray("K7M-0002"));
+    EXPECT_EQ(own.radio.memory.mid(0x1A20, 8), QByteArray("K7M-0002"));
 }

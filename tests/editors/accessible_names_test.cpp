@@ -76,25 +76,25 @@ class AccessibleNames : public test::MainWindowFixture, public ::testing::WithPa
 } // namespace
 
 TEST_P(AccessibleNames, EveryEditorNamesItsControlsInTheLanguageShown) {
-    SetLangIndex(GetParam());
+    setLangIndex(GetParam());
     const char* editors[] = {"frmCommChInfo", "FrmCHInfoEdit", "FrmScanInfo",    "FrmRadio",
                              "FrmModelInfo",  "FrmBatch",      "FrmOptFeatures", "FrmKeyAssignm",
                              "FrmDTMF",       "FrmEmbMsg",     "FrmTestData"};
     for (const char* name : editors) {
         SCOPED_TRACE(name);
-        window->ShowEditor(QString::fromLatin1(name));
+        window->showEditor(QString::fromLatin1(name));
         QMdiSubWindow* sub = window->editor(QString::fromLatin1(name));
         ASSERT_NE(sub, nullptr);
         expectNamesFollowTheLabels(sub->widget());
-        window->CloseCurAllWindows();
+        window->closeCurAllWindows();
     }
     RadioInfo info;
-    info.BandIndex = 1;
+    info.bandIndex = 1;
     RadioInfoWindow radioInformation(info, QStringLiteral("ZEL-K7M"));
     expectNamesFollowTheLabels(&radioInformation);
 
     // The Close button speaks the language shown.
-    window->ShowEditor(QStringLiteral("FrmEmbMsg"));
+    window->showEditor(QStringLiteral("FrmEmbMsg"));
     auto* close = window->editor(QStringLiteral("FrmEmbMsg"))
                       ->findChild<QAbstractButton*>(QStringLiteral("CommandClose"));
     ASSERT_NE(close, nullptr);

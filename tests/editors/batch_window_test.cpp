@@ -33,7 +33,7 @@ using namespace zelk7m;
 namespace {
 
 QString batchFile() {
-    return ProgramPath(QStringLiteral("BatchFun.ini"));
+    return programPath(QStringLiteral("BatchFun.ini"));
 }
 QByteArray fileBytes() {
     QFile file(batchFile());
@@ -50,10 +50,10 @@ class BatchWindow : public ::testing::Test {
     std::unique_ptr<BatchEditWindow> window;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.workspace.Identity.setBandIndex(3);
-        FillNewDataDefaults(data(), state.workspace.Identity);
-        state.batchFunctions = DefaultBatchFunctions();
+        setLangIndex(1);
+        state.workspace.identity.setBandIndex(3);
+        fillNewDataDefaults(data(), state.workspace.identity);
+        state.batchFunctions = defaultBatchFunctions();
         editing = std::make_unique<ChannelEditing>(state, nullptr);
     }
     void open() {
@@ -67,7 +67,7 @@ class BatchWindow : public ::testing::Test {
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
     }
-    RadioData& data() { return state.workspace.CurData; }
+    RadioData& data() { return state.workspace.curData; }
     QPushButton* button(const char* name) {
         return window->findChild<QPushButton*>(QString::fromLatin1(name));
     }
@@ -93,7 +93,7 @@ TEST_F(BatchWindow, AMissingBatchFunIniIsCreatedWithTheDefaultPattern) {
     open();
     EXPECT_EQ(fileBytes(), QByteArray::fromHex("010101010101000101010000000001000101010000"));
     EXPECT_EQ(state.batchFunctions, fileBytes());
-    for (int i = 0; i < BatchFunctionCount; ++i) {
+    for (int i = 0; i < kBatchFunctionCount; ++i) {
         const bool on = fileBytes()[i] != 0;
         EXPECT_EQ(window->functionSwitch(i)->isChecked(), on) << i;
         EXPECT_EQ(window->functionRow(i)->isVisibleTo(window.get()), on) << i;
@@ -103,15 +103,15 @@ TEST_F(BatchWindow, AMissingBatchFunIniIsCreatedWithTheDefaultPattern) {
 TEST_F(BatchWindow, EverySwitchChangeIsWrittenAndShowsOrHidesItsControls) {
     open();
     QPushButton* fun = button("CommandFun");
-    EXPECT_EQ(fun->text(), GetLangText(29005));
+    EXPECT_EQ(fun->text(), getLangText(29005));
     fun->click();
     EXPECT_EQ(window->panels()->currentIndex(), 1);
-    EXPECT_EQ(fun->text(), GetLangText(29006));
+    EXPECT_EQ(fun->text(), getLangText(29006));
 
     const int name = int(BatchFunction::ChannelName), idCode = int(BatchFunction::IdCode);
     window->functionSwitch(name)->click();   // off
     window->functionSwitch(idCode)->click(); // on
-    QByteArray want = DefaultBatchFunctions();
+    QByteArray want = defaultBatchFunctions();
     want[name] = 0;
     want[idCode] = 1;
     EXPECT_EQ(fileBytes(), want);
@@ -120,15 +120,15 @@ TEST_F(BatchWindow, EverySwitchChangeIsWrittenAndShowsOrHidesItsControls) {
     EXPECT_FALSE(window->functionRow(idCode)->isHidden());
 
     button("CommandSelAll")->click();
-    EXPECT_EQ(fileBytes(), QByteArray(BatchFunctionCount, 1));
+    EXPECT_EQ(fileBytes(), QByteArray(kBatchFunctionCount, 1));
     button("CommandSelNone")->click();
-    EXPECT_EQ(fileBytes(), QByteArray(BatchFunctionCount, 0));
+    EXPECT_EQ(fileBytes(), QByteArray(kBatchFunctionCount, 0));
     fun->click();
     EXPECT_EQ(window->panels()->currentIndex(), 0);
-    for (int i = 0; i < BatchFunctionCount; ++i)
+    for (int i = 0; i < kBatchFunctionCount; ++i)
         EXPECT_FALSE(window->functionRow(i)->isVisibleTo(window.get())) << i;
     // The next window starts with what the file now holds.
-    EXPECT_EQ(LoadBatchFunctions(batchFile()), QByteArray(BatchFunctionCount, 0));
+    EXPECT_EQ(loadBatchFunctions(batchFile()), QByteArray(kBatchFunctionCount, 0));
 }
 
 TEST_F(BatchWindow, RangeBoxesHoldOnlyChannelNumbers) {
@@ -205,13 +205,13 @@ TEST_F(BatchWindow, OutOfBandFrequenciesAreToldOnce) {
     type(window->valueBox(1), QStringLiteral("25"));
     button("CommandApply")->click();
     EXPECT_EQ(told, QStringList{QStringLiteral("Frequency is out of range.")});
-    EXPECT_EQ(data().ChannelCount, 128);
-    EXPECT_EQ(TrimAtNul(data().findChannel(128)->RxFreq.view()), QByteArray("146.00000"));
+    EXPECT_EQ(data().channelCount, 128);
+    EXPECT_EQ(trimAtNul(data().findChannel(128)->rxFreq.view()), QByteArray("146.00000"));
 }
 
 TEST_F(BatchWindow, LabelsNameTheirControlsAndModesExplainThemselves) {
     for (int lang : {1, 2}) {
-        SetLangIndex(lang);
+        setLangIndex(lang);
         open();
         button("CommandSelAll")->click();
         for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -247,15 +247,15 @@ TEST_F(BatchWindow, LabelsNameTheirControlsAndModesExplainThemselves) {
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("批量信道编辑"));
     EXPECT_EQ(window->list(2)->itemText(1), QStringLiteral("高"));
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 TEST_F(BatchWindow, ApplyAsksBeforeItRemovesChannelsInEitherLanguage) {
-    ChannelStoreContext context{data(), FreqLimits::of(state.workspace.Identity, 0), false};
+    ChannelStoreContext context{data(), FreqLimits::of(state.workspace.identity, 0), false};
     for (int n : {2, 3, 4, 9})
-        AddChannel(context, n, QStringLiteral("145"));
+        addChannel(context, n, QStringLiteral("145"));
     for (int lang : {1, 2}) {
-        SetLangIndex(lang);
+        setLangIndex(lang);
         open();
         onlyFunctions({BatchFunction::RxFrequency});
         choose("Option1_1");
@@ -270,18 +270,18 @@ TEST_F(BatchWindow, ApplyAsksBeforeItRemovesChannelsInEitherLanguage) {
                                                : QStringLiteral("删除 3 个信道？")});
         EXPECT_TRUE(data() == before); // Cancel changes nothing
     }
-    SetLangIndex(1);
+    setLangIndex(1);
     asked.clear();
     answer = true;
     button("CommandApply")->click();
     EXPECT_EQ(asked.size(), 1);
-    EXPECT_EQ(data().ChannelCount, 1);
+    EXPECT_EQ(data().channelCount, 1);
     // Nothing to remove: no question.
     type(window->valueBox(0), QStringLiteral("145.5"));
     asked.clear();
     button("CommandApply")->click();
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(data().ChannelCount, 8);
+    EXPECT_EQ(data().channelCount, 8);
 }
 
 TEST_F(BatchWindow, TheNameBoxLeavesRoomForTheRunningNumber) {
@@ -309,7 +309,7 @@ TEST_F(BatchWindow, TheNameBoxLeavesRoomForTheRunningNumber) {
     type(window->lastBox(), QStringLiteral("3"));
     type(window->valueBox(8), QStringLiteral("98"));
     button("CommandApply")->click();
-    const auto stored = [&](int n) { return TrimAtNul(data().findChannel(n)->ChName.view()); };
+    const auto stored = [&](int n) { return trimAtNul(data().findChannel(n)->chName.view()); };
     EXPECT_EQ(stored(1), QByteArray("ABCD98"));
     EXPECT_EQ(stored(2), QByteArray("ABCD99"));
     EXPECT_EQ(stored(3), QByteArray("ABC100")); // the number stays whole

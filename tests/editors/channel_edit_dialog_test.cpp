@@ -36,7 +36,7 @@ class ChannelEditDialog : public test::EditorFixture {
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
     }
-    ChannelRecord& channel(int n) { return *state.workspace.CurData.findChannel(n); }
+    ChannelRecord& channel(int n) { return *state.workspace.curData.findChannel(n); }
     void choose(int list, const QString& text) {
         QComboBox* combo = dialog->list(list);
         const int index = combo->findText(text);
@@ -77,37 +77,37 @@ TEST_F(ChannelEditDialog, RepeaterNeedsAReceiveTone) {
     EXPECT_EQ(entries(8), (QStringList{QStringLiteral("Off"), QStringLiteral("Carrier"),
                                        QStringLiteral("Repeater")}));
     choose(8, QStringLiteral("Repeater"));
-    EXPECT_EQ(channel(1).ChBusyLockout, 2);
+    EXPECT_EQ(channel(1).chBusyLockout, 2);
     choose(1, QStringLiteral("None"));
-    EXPECT_EQ(channel(1).ChBusyLockout, 1);
+    EXPECT_EQ(channel(1).chBusyLockout, 1);
     EXPECT_EQ(entries(8).size(), 2);
     EXPECT_EQ(dialog->list(8)->currentText(), QStringLiteral("Carrier"));
 }
 
 TEST_F(ChannelEditDialog, TalkAroundAndReverseExcludeEachOther) {
     dialog->check(1)->click(); // Reverse
-    EXPECT_EQ(channel(1).ChReverse, 1);
+    EXPECT_EQ(channel(1).chReverse, 1);
     dialog->check(2)->click(); // Talk Around
-    EXPECT_EQ(channel(1).ChTalkAround, 1);
-    EXPECT_EQ(channel(1).ChReverse, 0);
+    EXPECT_EQ(channel(1).chTalkAround, 1);
+    EXPECT_EQ(channel(1).chReverse, 0);
     EXPECT_FALSE(dialog->check(1)->isChecked());
 }
 
 TEST_F(ChannelEditDialog, TheAutodialListOffersFilledMemories) {
-    state.workspace.CurData.Dtmf.Autodial[1].Code.assign("123");
-    state.workspace.CurData.Dtmf.Autodial[4].Code.assign("9");
-    dialog->SetGridEditData(true);
+    state.workspace.curData.dtmf.autodial[1].code.assign("123");
+    state.workspace.curData.dtmf.autodial[4].code.assign("9");
+    dialog->setGridEditData(true);
     EXPECT_EQ(entries(9),
               (QStringList{QStringLiteral("Off"), QStringLiteral("2"), QStringLiteral("5")}));
     choose(9, QStringLiteral("5"));
-    EXPECT_EQ(channel(1).ChAutodialNo, 5);
+    EXPECT_EQ(channel(1).chAutodialNo, 5);
 }
 
 TEST_F(ChannelEditDialog, NamesTakeCapitalsAndDigitsOnly) {
     typeInto(3, QStringLiteral("abc 1"));
-    EXPECT_EQ(channel(1).ChName.bytes(), QByteArray("ABC1  "));
+    EXPECT_EQ(channel(1).chName.bytes(), QByteArray("ABC1  "));
     typeInto(2, QStringLiteral("12x3"));
-    EXPECT_EQ(TrimAtNul(channel(1).ChText.view()), QByteArray("123"));
+    EXPECT_EQ(trimAtNul(channel(1).chText.view()), QByteArray("123"));
 }
 
 TEST_F(ChannelEditDialog, AMissingChannelTakesOnlyItsRx) {
@@ -118,17 +118,17 @@ TEST_F(ChannelEditDialog, AMissingChannelTakesOnlyItsRx) {
     EXPECT_FALSE(dialog->list(3)->isEnabled());
     EXPECT_FALSE(dialog->check(4)->isEnabled());
     typeInto(0, QStringLiteral("150"));
-    ASSERT_NE(state.workspace.CurData.findChannel(17), nullptr);
+    ASSERT_NE(state.workspace.curData.findChannel(17), nullptr);
     EXPECT_TRUE(dialog->list(3)->isEnabled());
 }
 
 TEST_F(ChannelEditDialog, TransmitAndListsStoreThroughTheGridsPath) {
     typeInto(1, QStringLiteral("150.6"));
-    EXPECT_EQ(channel(1).Duplex, 2);
+    EXPECT_EQ(channel(1).duplex, 2);
     choose(3, QStringLiteral("Low"));
-    EXPECT_EQ(channel(1).TxPower, 0);
+    EXPECT_EQ(channel(1).txPower, 0);
     choose(6, QStringLiteral("Both"));
-    EXPECT_EQ(channel(1).PttId, 3);
+    EXPECT_EQ(channel(1).pttId, 3);
 }
 
 TEST_F(ChannelEditDialog, GridAndDialogShowTheSameData) {
@@ -170,14 +170,14 @@ class ClosingTheDialog : public ::testing::TestWithParam<ClosingCase> {};
 // would reach a window half taken apart).
 TEST_P(ClosingTheDialog, StoresBeforeDestructionNeverDuring) {
     const ClosingCase c = GetParam();
-    SetLangIndex(1);
+    setLangIndex(1);
     AppState state;
-    state.workspace.Identity.setBandIndex(0);
-    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    state.workspace.identity.setBandIndex(0);
+    fillNewDataDefaults(state.workspace.curData, state.workspace.identity);
     ChannelEditing editing(state, nullptr);
     editing.storeCell(2, ChannelField::RxFrequency, QStringLiteral("150"));
     editing.setCurrentRow(2);
-    const ChannelRecord before = *state.workspace.CurData.findChannel(1);
+    const ChannelRecord before = *state.workspace.curData.findChannel(1);
 
     auto area = std::make_unique<QMdiArea>();
     auto* dialog = new ChannelEditWindow(editing);
@@ -200,14 +200,14 @@ TEST_P(ClosingTheDialog, StoresBeforeDestructionNeverDuring) {
                      [&] { storesWhileDestroyed += destroying; });
     const QPointer<QMdiSubWindow> window(sub);
     if (c.closeFirst) sub->close();
-    const ChannelRecord afterClose = *state.workspace.CurData.findChannel(1);
+    const ChannelRecord afterClose = *state.workspace.curData.findChannel(1);
     destroying = true;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a closed window goes
     delete window.data(); // one not closed is destroyed outright
     destroying = false;
 
     EXPECT_EQ(storesWhileDestroyed, 0);
-    const ChannelRecord& now = *state.workspace.CurData.findChannel(1);
+    const ChannelRecord& now = *state.workspace.curData.findChannel(1);
     EXPECT_EQ(now, afterClose);
     EXPECT_EQ(now == before, !c.closeFirst);
 }

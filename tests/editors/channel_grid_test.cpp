@@ -35,11 +35,11 @@ class ChannelGrid : public ::testing::Test {
 
     void SetUp() override { open(false); }
     void open(bool offsetDisplay) {
-        SetLangIndex(1);
+        setLangIndex(1);
         window.reset();
         state.habitFlags[4] = offsetDisplay ? -1 : 0;
-        state.workspace.Identity.setBandIndex(0);
-        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+        state.workspace.identity.setBandIndex(0);
+        fillNewDataDefaults(state.workspace.curData, state.workspace.identity);
         editing =
             std::make_unique<ChannelEditing>(state, [this](const QString& w) { warnings << w; });
         window = std::make_unique<ChannelGridWindow>(*editing);
@@ -77,7 +77,7 @@ class ChannelGrid : public ::testing::Test {
         QApplication::processEvents();
     }
     QModelIndex current() { return grid()->currentIndex(); }
-    RadioData& data() { return state.workspace.CurData; }
+    RadioData& data() { return state.workspace.curData; }
 };
 
 } // namespace
@@ -87,8 +87,8 @@ TEST_F(ChannelGrid, TypingRxIntoAnEmptyRowAddsTheChannel) {
     click(10, 1);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Channel Information[Channel - 9]"));
     typeEnter(QStringLiteral("145.5"));
-    ASSERT_EQ(data().ChannelCount, 1);
-    EXPECT_EQ(data().Channels[0].ChNo, 9);
+    ASSERT_EQ(data().channelCount, 1);
+    EXPECT_EQ(data().channels[0].chNo, 9);
     EXPECT_EQ(text(10, 1), QStringLiteral("145.50000"));
     EXPECT_EQ(text(10, 3), QStringLiteral("145.50000"));
     EXPECT_EQ(text(10, 4), QStringLiteral("None"));
@@ -105,16 +105,16 @@ TEST_F(ChannelGrid, TransmitFrequencyStaysWhereTheUserSeesIt) {
     click(2, 1);
     typeEnter(QStringLiteral("145"));
     typeEnter(QStringLiteral("145.6")); // TX, now current
-    EXPECT_EQ(data().Channels[0].Duplex, 2);
-    EXPECT_EQ(TrimAtNul(data().Channels[0].OffsetFreq.view()), QByteArray("0.60000"));
+    EXPECT_EQ(data().channels[0].duplex, 2);
+    EXPECT_EQ(trimAtNul(data().channels[0].offsetFreq.view()), QByteArray("0.60000"));
     click(2, 1);
     typeEnter(QStringLiteral("146"));
-    EXPECT_EQ(data().Channels[0].Duplex, 1);
-    EXPECT_EQ(TrimAtNul(data().Channels[0].OffsetFreq.view()), QByteArray("0.40000"));
+    EXPECT_EQ(data().channels[0].duplex, 1);
+    EXPECT_EQ(trimAtNul(data().channels[0].offsetFreq.view()), QByteArray("0.40000"));
     EXPECT_EQ(text(2, 3), QStringLiteral("145.60000"));
     typeEnter(QStringLiteral("146")); // TX equal to RX
-    EXPECT_EQ(data().Channels[0].Duplex, 0);
-    EXPECT_EQ(TrimAtNul(data().Channels[0].OffsetFreq.view()), QByteArray("0.00000"));
+    EXPECT_EQ(data().channels[0].duplex, 0);
+    EXPECT_EQ(trimAtNul(data().channels[0].offsetFreq.view()), QByteArray("0.00000"));
 }
 
 TEST_F(ChannelGrid, ClearingRxRemovesTheChannelAndMovesThePriorityChannel) {
@@ -122,12 +122,12 @@ TEST_F(ChannelGrid, ClearingRxRemovesTheChannelAndMovesThePriorityChannel) {
         click(n + 1, 1);
         typeEnter(QStringLiteral("150"));
     }
-    data().Scan.PriorityChannel = 7;
+    data().scan.priorityChannel = 7;
     click(8, 1);
     typeEnter(QString());
-    ASSERT_EQ(data().ChannelCount, 2);
-    EXPECT_EQ(data().Channels[1].ChNo, 5);
-    EXPECT_EQ(data().Scan.PriorityChannel, 5);
+    ASSERT_EQ(data().channelCount, 2);
+    EXPECT_EQ(data().channels[1].chNo, 5);
+    EXPECT_EQ(data().scan.priorityChannel, 5);
     EXPECT_EQ(text(8, 1), QString());
     EXPECT_EQ(current(), cell(9, 1)); // an empty RX moves to the next row
 }
@@ -179,7 +179,7 @@ TEST_F(ChannelGrid, EnterWrapsAtTheLastColumnAndTheLastRow) {
 TEST_F(ChannelGrid, TheVfoIsNeverScanned) {
     click(1, 7);
     pick(1);
-    EXPECT_EQ(data().Vfo.ScanAdd, 0);
+    EXPECT_EQ(data().vfo.scanAdd, 0);
     EXPECT_EQ(text(1, 7), QStringLiteral("Del"));
 }
 
@@ -251,10 +251,10 @@ TEST_F(ChannelGrid, OutOfRangeValuesShowTheMessageAndAreClamped) {
 TEST_F(ChannelGrid, AnUnconfirmedEditIsStoredWhenCommitted) {
     click(2, 1);
     QTest::keyClicks(focused(), QStringLiteral("151.25"));
-    EXPECT_EQ(data().ChannelCount, 0);
+    EXPECT_EQ(data().channelCount, 0);
     window->commitPendingInput();
-    ASSERT_EQ(data().ChannelCount, 1);
-    EXPECT_EQ(TrimAtNul(data().Channels[0].RxFreq.view()), QByteArray("151.25000"));
+    ASSERT_EQ(data().channelCount, 1);
+    EXPECT_EQ(trimAtNul(data().channels[0].rxFreq.view()), QByteArray("151.25000"));
 }
 
 TEST_F(ChannelGrid, TheOffsetDisplayShowsDuplexAndOffset) {
@@ -267,18 +267,18 @@ TEST_F(ChannelGrid, TheOffsetDisplayShowsDuplexAndOffset) {
     EXPECT_EQ(current(), cell(2, 2));
     pick(2); // "+"
     typeEnter(QStringLiteral("0.6"));
-    EXPECT_EQ(data().Channels[0].Duplex, 2);
+    EXPECT_EQ(data().channels[0].duplex, 2);
     EXPECT_EQ(text(2, 3), QStringLiteral("0.60000"));
 }
 
 TEST_F(ChannelGrid, ChineseTexts) {
-    SetLangIndex(2);
+    setLangIndex(2);
     window = std::make_unique<ChannelGridWindow>(*editing);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("信道信息[信道 - VFO]"));
     EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("接收频率"));
     EXPECT_EQ(text(1, 7), QStringLiteral("删除"));
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 // ---- Duplex in the offset display ------------------------------------------
@@ -306,17 +306,17 @@ class DuplexChange : public ::testing::TestWithParam<DuplexCase> {};
 // transmit frequency that would leave the band pulls the offset back.
 TEST_P(DuplexChange, KeepsTheRowsRxAndOffset) {
     const DuplexCase c = GetParam();
-    SetLangIndex(1);
+    setLangIndex(1);
     AppState state;
     state.habitFlags[4] = -1;                 // the offset display
-    state.workspace.Identity.setBandIndex(0); // 136 - 174 MHz
-    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    state.workspace.identity.setBandIndex(0); // 136 - 174 MHz
+    fillNewDataDefaults(state.workspace.curData, state.workspace.identity);
     QStringList warnings;
     ChannelEditing editing(state, [&](const QString& w) { warnings << w; });
     editing.storeCell(2, ChannelField::RxFrequency, QStringLiteral("145")); // channel 1
-    ChannelRecord& channel = *state.workspace.CurData.findChannel(1);
-    channel.Duplex = qint16((c.duplex + 1) % 3); // another direction before
-    channel.OffsetFreq.assign(c.offset);
+    ChannelRecord& channel = *state.workspace.curData.findChannel(1);
+    channel.duplex = qint16((c.duplex + 1) % 3); // another direction before
+    channel.offsetFreq.assign(c.offset);
     editing.setCurrentRow(2);
 
     if (c.dialog) {
@@ -338,9 +338,9 @@ TEST_P(DuplexChange, KeepsTheRowsRxAndOffset) {
         QTest::keyClick(list, Qt::Key_Return);
         QApplication::processEvents();
     }
-    EXPECT_EQ(channel.Duplex, c.duplex);
-    EXPECT_EQ(TrimAtNul(channel.RxFreq.view()), QByteArray("145.00000"));
-    EXPECT_EQ(TrimAtNul(channel.OffsetFreq.view()), QByteArray(c.stored));
+    EXPECT_EQ(channel.duplex, c.duplex);
+    EXPECT_EQ(trimAtNul(channel.rxFreq.view()), QByteArray("145.00000"));
+    EXPECT_EQ(trimAtNul(channel.offsetFreq.view()), QByteArray(c.stored));
     EXPECT_EQ(warnings.size(), c.messages);
 }
 
@@ -386,10 +386,10 @@ void middleClick(QWidget* box) {
 // put anything into a box; the middle button does not even move the cursor.
 TEST_P(NoPaste, KeysAndMiddleButtonAreRefused) {
     const PasteCase c = GetParam();
-    SetLangIndex(1);
+    setLangIndex(1);
     AppState state;
-    state.workspace.Identity.setBandIndex(0);
-    FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+    state.workspace.identity.setBandIndex(0);
+    fillNewDataDefaults(state.workspace.curData, state.workspace.identity);
     ChannelEditing editing(state, nullptr);
     editing.storeCell(2, ChannelField::RxFrequency, QStringLiteral("150"));
     editing.storeCell(2, ChannelField::IdCode, QStringLiteral("12"));

@@ -24,12 +24,12 @@ namespace {
 
 // Rows copied from another data set of the band: A, an empty row, B.
 QList<ChannelRow> pastedRows() {
-    ChannelRecord a = NewChannelRecord("150.00000", 40, 0);
-    a.ChName.assign("ALPHA");
-    a.RxTone = 20;
-    ChannelRecord b = NewChannelRecord("151.25000", 41, 0);
-    b.ChName.assign("BRAVO");
-    b.ChCompander = 1;
+    ChannelRecord a = newChannelRecord("150.00000", 40, 0);
+    a.chName.assign("ALPHA");
+    a.rxTone = 20;
+    ChannelRecord b = newChannelRecord("151.25000", 41, 0);
+    b.chName.assign("BRAVO");
+    b.chCompander = 1;
     return {a, std::nullopt, b};
 }
 
@@ -61,10 +61,10 @@ std::function<bool(RadioData&)> always(std::function<void(RadioData&)> f) {
 }
 
 RadioData withoutChannelsAndReferences(RadioData d) {
-    d.Channels = {};
-    d.ChannelCount = 0;
-    d.Options.OptPriorityChannel = d.Options.WorkChannel = 0;
-    d.Scan.PriorityChannel = 0;
+    d.channels = {};
+    d.channelCount = 0;
+    d.options.optPriorityChannel = d.options.workChannel = 0;
+    d.scan.priorityChannel = 0;
     return d;
 }
 
@@ -75,10 +75,10 @@ class RowOperation : public ::testing::TestWithParam<RowCase> {
     ChannelEditing editing{state, nullptr};
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.workspace.Identity.setBandIndex(0);
-        state.workspace.CurData = test::referencedChannels();
-        if (GetParam().prepare) GetParam().prepare(state.workspace.CurData);
+        setLangIndex(1);
+        state.workspace.identity.setBandIndex(0);
+        state.workspace.curData = test::referencedChannels();
+        if (GetParam().prepare) GetParam().prepare(state.workspace.curData);
         history.clear();
         editing.setHistory(&history);
     }
@@ -88,14 +88,14 @@ class RowOperation : public ::testing::TestWithParam<RowCase> {
 
 TEST_P(RowOperation, MovesChannelsAndReferencesAndUndoGivesBackTheBytes) {
     const RowCase& c = GetParam();
-    const RadioData before = state.workspace.CurData;
-    const QByteArray beforeBytes = SerializeRadioData(before);
+    const RadioData before = state.workspace.curData;
+    const QByteArray beforeBytes = serializeRadioData(before);
     const std::optional<QList<ReferenceChange>> references =
-        editing.changeRows(NamedStep(T::MenuSortChannels), c.step);
-    const RadioData& after = state.workspace.CurData;
+        editing.changeRows(namedStep(T::MenuSortChannels), c.step);
+    const RadioData& after = state.workspace.curData;
     ASSERT_EQ(references.has_value(), c.done);
     if (!c.done) {
-        EXPECT_EQ(SerializeRadioData(after), beforeBytes);
+        EXPECT_EQ(serializeRadioData(after), beforeBytes);
         EXPECT_FALSE(history.canUndo());
         return;
     }
@@ -107,28 +107,28 @@ TEST_P(RowOperation, MovesChannelsAndReferencesAndUndoGivesBackTheBytes) {
         ASSERT_NE(got, nullptr);
         ChannelRecord expected =
             source > 0 ? *before.findChannel(source) : *pastedRows()[-1 - source];
-        expected.ChNo = qint16(number);
+        expected.chNo = qint16(number);
         EXPECT_EQ(*got, expected); // every field travels with its channel
     }
     std::vector<int> order;
     for (int i = 0; i < after.usedChannels(); ++i)
-        order.push_back(after.Channels[i].ChNo);
+        order.push_back(after.channels[i].chNo);
     EXPECT_EQ(order, c.listOrder);
-    EXPECT_EQ(after.Options.OptPriorityChannel + 1, c.priority);
-    EXPECT_EQ(after.Options.WorkChannel + 1, c.work);
-    EXPECT_EQ(after.Scan.PriorityChannel, c.scan);
+    EXPECT_EQ(after.options.optPriorityChannel + 1, c.priority);
+    EXPECT_EQ(after.options.workChannel + 1, c.work);
+    EXPECT_EQ(after.scan.priorityChannel, c.scan);
     EXPECT_EQ(withoutChannelsAndReferences(after), withoutChannelsAndReferences(before));
     EXPECT_EQ(*references, changedReferences(before, after));
-    EXPECT_EQ(references->isEmpty(), before.Options.OptPriorityChannel + 1 == c.priority &&
-                                         before.Options.WorkChannel + 1 == c.work &&
-                                         before.Scan.PriorityChannel == c.scan);
+    EXPECT_EQ(references->isEmpty(), before.options.optPriorityChannel + 1 == c.priority &&
+                                         before.options.workChannel + 1 == c.work &&
+                                         before.scan.priorityChannel == c.scan);
 
-    const QByteArray afterBytes = SerializeRadioData(after);
+    const QByteArray afterBytes = serializeRadioData(after);
     ASSERT_TRUE(history.canUndo());
     history.undo();
-    EXPECT_EQ(SerializeRadioData(state.workspace.CurData), beforeBytes);
+    EXPECT_EQ(serializeRadioData(state.workspace.curData), beforeBytes);
     history.redo();
-    EXPECT_EQ(SerializeRadioData(state.workspace.CurData), afterBytes);
+    EXPECT_EQ(serializeRadioData(state.workspace.curData), afterBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,14 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                 10},
         RowCase{"InsertIsRefusedWhileChannel128HoldsData",
                 [](RadioData& d) {
-                    d.Channels[d.ChannelCount++] = NewChannelRecord("145.00000", 128, 0);
+                    d.channels[d.channelCount++] = newChannelRecord("145.00000", 128, 0);
                 },
                 [](RadioData& d) { return insertEmptyChannel(d, 3); },
                 false,
                 {},
                 {}},
         RowCase{"AReferenceToAnEmptyRowFollowsTheRow",
-                [](RadioData& d) { d.Options.OptPriorityChannel = 9; },
+                [](RadioData& d) { d.options.optPriorityChannel = 9; },
                 [](RadioData& d) { return insertEmptyChannel(d, 3); },
                 true,
                 {{2, 2}, {4, 3}, {5, 4}, {7, 6}, {10, 9}},
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 2},
         RowCase{"SortPutsUnnamedThenEmptyRowsLast",
-                [](RadioData& d) { d.findChannel(3)->ChName.assign(QByteArrayView("\0", 1)); },
+                [](RadioData& d) { d.findChannel(3)->chName.assign(QByteArrayView("\0", 1)); },
                 always([](RadioData& d) {
                     sortChannelRows(d, {1, 2, 3, 4, 5, 6}, ChannelSortKey::Name, false);
                 }),
@@ -339,25 +339,25 @@ INSTANTIATE_TEST_SUITE_P(
 // data's DTMF decode type.
 TEST(PastedRow, TakesTheIdCodeLengthOfTheDecodeType) {
     RadioData d = test::referencedChannels();
-    d.Dtmf.DecodeType = 1; // Selective Call: three digits
-    ChannelRecord longCode = NewChannelRecord("150.00000", 1, 0);
-    longCode.ChText.assign("1234567");
-    ChannelRecord shortCode = NewChannelRecord("151.00000", 2, 0);
-    shortCode.ChText.assign("12");
+    d.dtmf.decodeType = 1; // Selective Call: three digits
+    ChannelRecord longCode = newChannelRecord("150.00000", 1, 0);
+    longCode.chText.assign("1234567");
+    ChannelRecord shortCode = newChannelRecord("151.00000", 2, 0);
+    shortCode.chText.assign("12");
     ASSERT_TRUE(pasteChannelRows(d, 20, {longCode, shortCode}));
-    EXPECT_EQ(d.findChannel(20)->ChTextMaxLen, 3);
-    EXPECT_EQ(TrimAtNul(d.findChannel(20)->ChText.view()), QByteArray("000"));
-    EXPECT_EQ(d.findChannel(21)->ChTextMaxLen, 3);
-    EXPECT_EQ(TrimAtNul(d.findChannel(21)->ChText.view()), QByteArray("12"));
+    EXPECT_EQ(d.findChannel(20)->chTextMaxLen, 3);
+    EXPECT_EQ(trimAtNul(d.findChannel(20)->chText.view()), QByteArray("000"));
+    EXPECT_EQ(d.findChannel(21)->chTextMaxLen, 3);
+    EXPECT_EQ(trimAtNul(d.findChannel(21)->chText.view()), QByteArray("12"));
 }
 
 TEST(PastedRows, OutsideTheBandAreFound) {
     RadioIdentity identity;
     identity.setBandIndex(3); // 144 - 146 MHz
     const FreqLimits limits = FreqLimits::of(identity, 0);
-    ChannelRecord inBand = NewChannelRecord("145.00000", 1, 0);
-    ChannelRecord outside = NewChannelRecord("150.00000", 2, 0);
-    ChannelRecord notANumber = NewChannelRecord("abc", 3, 0);
+    ChannelRecord inBand = newChannelRecord("145.00000", 1, 0);
+    ChannelRecord outside = newChannelRecord("150.00000", 2, 0);
+    ChannelRecord notANumber = newChannelRecord("abc", 3, 0);
     EXPECT_EQ(firstRowOutsideBand({inBand, std::nullopt, inBand}, limits), -1);
     EXPECT_EQ(firstRowOutsideBand({inBand, std::nullopt, outside}, limits), 2);
     EXPECT_EQ(firstRowOutsideBand({notANumber}, limits), 0);

@@ -42,9 +42,9 @@ class Dtmf : public test::EditorFixture {
         window->show();
         QApplication::setActiveWindow(window.get());
     }
-    DtmfSettings& dtmf() { return state.workspace.CurData.Dtmf; }
-    ChannelRecord& channel(int n) { return *state.workspace.CurData.findChannel(n); }
-    QString idCode(int n) { return QString::fromLatin1(TrimAtNul(channel(n).ChText.view())); }
+    DtmfSettings& dtmf() { return state.workspace.curData.dtmf; }
+    ChannelRecord& channel(int n) { return *state.workspace.curData.findChannel(n); }
+    QString idCode(int n) { return QString::fromLatin1(trimAtNul(channel(n).chText.view())); }
     QString cell(int memory) { return window->autodialGrid()->item(memory - 1, 1)->text(); }
     // Clicks a memory's cell (which opens its editor) and types over it.
     QLineEdit* typeMemory(int memory, const QString& keys) {
@@ -96,19 +96,19 @@ TEST_P(DtmfOpening, ShowsTheEntryAndStoresItsValue) {
 INSTANTIATE_TEST_SUITE_P(
     Values, DtmfOpening,
     ::testing::Values(
-        OpenCase{"speed of a new record", &DtmfSettings::DtmfSpeed, 20, false, 0, "50", 1},
-        OpenCase{"speed 500 ms", &DtmfSettings::DtmfSpeed, 10, false, 0, "500", 10},
-        OpenCase{"first digit off", &DtmfSettings::FirstDigitTime, 0, false, 1, "Off", 0},
-        OpenCase{"first digit 150 ms", &DtmfSettings::FirstDigitTime, 30, false, 1, "150", 30},
-        OpenCase{"delay between steps", &DtmfSettings::FirstDigitDelay, 25, false, 2, "Off", 0},
-        OpenCase{"star tone 1000 ms", &DtmfSettings::StarHashTone, 200, false, 3, "1000", 200},
-        OpenCase{"D code 16 s", &DtmfSettings::DCodeAssignment, 16, false, 4, "16s", 16},
-        OpenCase{"D code past the list", &DtmfSettings::DCodeAssignment, 17, false, 4, "D Code", 0},
-        OpenCase{"group code star", &DtmfSettings::GroupCode, 14, true, 4, "*", 14},
-        OpenCase{"group code digit", &DtmfSettings::GroupCode, 5, true, 4, "Off", 0},
-        OpenCase{"interval hash", &DtmfSettings::IntervalCharacter, 15, true, 3, "#", 15},
-        OpenCase{"response past the list", &DtmfSettings::DecodingResponse, 7, true, 1, "Off", 0},
-        OpenCase{"reset timer 15 s", &DtmfSettings::AutoResetTimer, 15, true, 5, "15", 15}),
+        OpenCase{"speed of a new record", &DtmfSettings::dtmfSpeed, 20, false, 0, "50", 1},
+        OpenCase{"speed 500 ms", &DtmfSettings::dtmfSpeed, 10, false, 0, "500", 10},
+        OpenCase{"first digit off", &DtmfSettings::firstDigitTime, 0, false, 1, "Off", 0},
+        OpenCase{"first digit 150 ms", &DtmfSettings::firstDigitTime, 30, false, 1, "150", 30},
+        OpenCase{"delay between steps", &DtmfSettings::firstDigitDelay, 25, false, 2, "Off", 0},
+        OpenCase{"star tone 1000 ms", &DtmfSettings::starHashTone, 200, false, 3, "1000", 200},
+        OpenCase{"D code 16 s", &DtmfSettings::dCodeAssignment, 16, false, 4, "16s", 16},
+        OpenCase{"D code past the list", &DtmfSettings::dCodeAssignment, 17, false, 4, "D Code", 0},
+        OpenCase{"group code star", &DtmfSettings::groupCode, 14, true, 4, "*", 14},
+        OpenCase{"group code digit", &DtmfSettings::groupCode, 5, true, 4, "Off", 0},
+        OpenCase{"interval hash", &DtmfSettings::intervalCharacter, 15, true, 3, "#", 15},
+        OpenCase{"response past the list", &DtmfSettings::decodingResponse, 7, true, 1, "Off", 0},
+        OpenCase{"reset timer 15 s", &DtmfSettings::autoResetTimer, 15, true, 5, "15", 15}),
     [](const auto& p) { return test::CaseName(p.param.what); });
 
 // Each list's entries at their places, and the value an entry stores.
@@ -130,7 +130,7 @@ class DtmfLists : public Dtmf, public ::testing::WithParamInterface<ListCase> {}
 
 TEST_P(DtmfLists, HoldTheirEntriesAndStoreTheChosenOne) {
     const ListCase c = GetParam();
-    dtmf().DecodeType = 1; // Interval Character enabled
+    dtmf().decodeType = 1; // Interval Character enabled
     open();
     QComboBox* combo = c.decodeTab ? window->decodeList(c.list) : window->encodeList(c.list);
     ASSERT_EQ(combo->count(), c.count);
@@ -141,15 +141,15 @@ TEST_P(DtmfLists, HoldTheirEntriesAndStoreTheChosenOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DtmfLists,
-    ::testing::Values(ListCase{false, 0, 10, 9, "500", "500", &DtmfSettings::DtmfSpeed, 10},
-                      ListCase{false, 1, 20, 1, "100", "1000", &DtmfSettings::FirstDigitTime, 200},
-                      ListCase{false, 2, 20, 19, "1000", "Off", &DtmfSettings::FirstDigitDelay, 0},
-                      ListCase{false, 3, 20, 0, "Off", "150", &DtmfSettings::StarHashTone, 30},
-                      ListCase{false, 4, 17, 1, "1s", "16s", &DtmfSettings::DCodeAssignment, 16},
-                      ListCase{true, 3, 16, 14, "*", "D", &DtmfSettings::IntervalCharacter, 13},
-                      ListCase{true, 4, 7, 1, "A", "*", &DtmfSettings::GroupCode, 14},
-                      ListCase{true, 4, 7, 6, "#", "A", &DtmfSettings::GroupCode, 10},
-                      ListCase{true, 5, 16, 15, "15", "Off", &DtmfSettings::AutoResetTimer, 0}));
+    ::testing::Values(ListCase{false, 0, 10, 9, "500", "500", &DtmfSettings::dtmfSpeed, 10},
+                      ListCase{false, 1, 20, 1, "100", "1000", &DtmfSettings::firstDigitTime, 200},
+                      ListCase{false, 2, 20, 19, "1000", "Off", &DtmfSettings::firstDigitDelay, 0},
+                      ListCase{false, 3, 20, 0, "Off", "150", &DtmfSettings::starHashTone, 30},
+                      ListCase{false, 4, 17, 1, "1s", "16s", &DtmfSettings::dCodeAssignment, 16},
+                      ListCase{true, 3, 16, 14, "*", "D", &DtmfSettings::intervalCharacter, 13},
+                      ListCase{true, 4, 7, 1, "A", "*", &DtmfSettings::groupCode, 14},
+                      ListCase{true, 4, 7, 6, "#", "A", &DtmfSettings::groupCode, 10},
+                      ListCase{true, 5, 16, 15, "15", "Off", &DtmfSettings::autoResetTimer, 0}));
 
 // The four code boxes show the stored form, the grid shows "*" and "#".
 struct TypingCase {
@@ -174,13 +174,13 @@ TEST_P(DtmfTyping, KeepsOnlyDtmfCharactersUpToSixteen) {
         EXPECT_EQ(editor->text(), QString::fromUtf8(c.shown));
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(cell(3), QString::fromUtf8(c.shown));
-        EXPECT_EQ(TrimAtNul(dtmf().Autodial[2].Code.view()), QByteArray(c.stored));
-        EXPECT_EQ(dtmf().Autodial[2].Length, qsizetype(strlen(c.stored)));
+        EXPECT_EQ(trimAtNul(dtmf().autodial[2].code.view()), QByteArray(c.stored));
+        EXPECT_EQ(dtmf().autodial[2].length, qsizetype(strlen(c.stored)));
     } else {
         TypeOver(window->codeBox(0), QString::fromUtf8(c.typed));
         EXPECT_EQ(window->codeBox(0)->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(TrimAtNul(dtmf().Bot.Code.view()), QByteArray(c.stored));
-        EXPECT_EQ(dtmf().Bot.Length, qsizetype(strlen(c.stored)));
+        EXPECT_EQ(trimAtNul(dtmf().bot.code.view()), QByteArray(c.stored));
+        EXPECT_EQ(dtmf().bot.length, qsizetype(strlen(c.stored)));
     }
 }
 
@@ -206,23 +206,23 @@ TEST_F(Dtmf, PastedTextKeepsOnlyDtmfCharacters) {
     open();
     window->codeBox(2)->insert(QStringLiteral("0-800-*55#x"));
     EXPECT_EQ(window->codeBox(2)->text(), QStringLiteral("0800E55F"));
-    EXPECT_EQ(TrimAtNul(dtmf().Stun.Code.view()), QByteArray("0800E55F"));
+    EXPECT_EQ(trimAtNul(dtmf().stun.code.view()), QByteArray("0800E55F"));
     QGuiApplication::clipboard()->setText(QStringLiteral("77"));
     window->codeBox(3)->setFocus();
     QTest::keyClicks(window->codeBox(3), QStringLiteral("99"));
     QTest::keyClick(window->codeBox(3), Qt::Key_V, Qt::ControlModifier); // ignored
-    EXPECT_EQ(TrimAtNul(dtmf().Kill.Code.view()), QByteArray("99"));
+    EXPECT_EQ(trimAtNul(dtmf().kill.code.view()), QByteArray("99"));
 }
 
 TEST_F(Dtmf, StoredCodesShowAsStoredInTheBoxesAndWithStarAndHashInTheGrid) {
-    dtmf().Stun.Code.assign(QByteArray("12EF\0", 5));
-    dtmf().Autodial[0].Code.assign(QByteArray("12EF\0", 5));
+    dtmf().stun.code.assign(QByteArray("12EF\0", 5));
+    dtmf().autodial[0].code.assign(QByteArray("12EF\0", 5));
     const DtmfSettings before = dtmf();
     open();
     EXPECT_EQ(window->codeBox(2)->text(), QStringLiteral("12EF"));
     EXPECT_EQ(cell(1), QStringLiteral("12*#"));
-    EXPECT_EQ(dtmf().Stun, before.Stun);
-    EXPECT_EQ(dtmf().Autodial, before.Autodial);
+    EXPECT_EQ(dtmf().stun, before.stun);
+    EXPECT_EQ(dtmf().autodial, before.autodial);
 }
 
 // A decode type sets every channel's ID-code limit; a channel whose limit
@@ -241,15 +241,15 @@ class DtmfDecodeType : public Dtmf, public ::testing::WithParamInterface<DecodeC
 
 TEST_P(DtmfDecodeType, SetsTheChannelsIdCodeLimit) {
     const DecodeCase c = GetParam();
-    channel(1).ChTextMaxLen = 10;
-    channel(1).ChText.assign("12345");
-    channel(2).ChTextMaxLen = 3;
-    channel(2).ChText.assign("123");
-    channel(3).ChTextMaxLen = 0; // as a read from the radio leaves it
-    channel(3).ChText.assign("45");
-    dtmf().DecodeType = 1 - (QLatin1String(c.choose) == QLatin1String("Selective Call"));
+    channel(1).chTextMaxLen = 10;
+    channel(1).chText.assign("12345");
+    channel(2).chTextMaxLen = 3;
+    channel(2).chText.assign("123");
+    channel(3).chTextMaxLen = 0; // as a read from the radio leaves it
+    channel(3).chText.assign("45");
+    dtmf().decodeType = 1 - (QLatin1String(c.choose) == QLatin1String("Selective Call"));
     open();
-    EXPECT_EQ(channel(1).ChTextMaxLen, 10); // opening changes no channel
+    EXPECT_EQ(channel(1).chTextMaxLen, 10); // opening changes no channel
     EXPECT_EQ(idCode(1), QStringLiteral("12345"));
     editing->setCurrentRow(2);
     ChannelEditWindow dialog(*editing); // shows channel 1
@@ -257,7 +257,7 @@ TEST_P(DtmfDecodeType, SetsTheChannelsIdCodeLimit) {
                       window->tabs()->tabBar()->tabRect(1).center());
     ChooseByKeys(window->decodeList(0), QString::fromLatin1(c.choose));
     for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(channel(n).ChTextMaxLen, c.limit) << n;
+        EXPECT_EQ(channel(n).chTextMaxLen, c.limit) << n;
     EXPECT_EQ(QStringList({idCode(1), idCode(2), idCode(3)}).join(QLatin1Char(' ')),
               QString::fromLatin1(c.codes));
     EXPECT_EQ(window->decodeList(3)->isEnabled(), c.intervalEnabled);
@@ -285,13 +285,13 @@ class DtmfAutoAnswer : public Dtmf, public ::testing::WithParamInterface<AnswerC
 
 TEST_P(DtmfAutoAnswer, FollowsTheDecodingResponse) {
     const AnswerCase c = GetParam();
-    dtmf().DecodingResponse = c.response;
-    dtmf().AutoAnswer = 2;
+    dtmf().decodingResponse = c.response;
+    dtmf().autoAnswer = 2;
     open();
     if (c.choose) ChooseByKeys(window->decodeList(1), QString::fromUtf8(c.choose));
     EXPECT_EQ(window->decodeList(2)->isEnabled(), c.enabled);
     EXPECT_EQ(window->decodeList(2)->currentText(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(dtmf().AutoAnswer, c.answer);
+    EXPECT_EQ(dtmf().autoAnswer, c.answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Responses, DtmfAutoAnswer,
@@ -302,11 +302,11 @@ INSTANTIATE_TEST_SUITE_P(Responses, DtmfAutoAnswer,
                                            AnswerCase{0, "Beep Tone & Response", true, "Beep", 0}));
 
 TEST_F(Dtmf, EditingAMemoryRefreshesTheChannelDialogAndFunctionSetup) {
-    dtmf().Autodial[1].Code.assign("22");
-    channel(1).ChAutodialNo = 2;
-    channel(2).ChAutodialNo = 0;
-    channel(3).ChAutodialNo = 20;
-    state.workspace.CurData.Options.AutodialMemory = 2;
+    dtmf().autodial[1].code.assign("22");
+    channel(1).chAutodialNo = 2;
+    channel(2).chAutodialNo = 0;
+    channel(3).chAutodialNo = 20;
+    state.workspace.curData.options.autodialMemory = 2;
     editing->setCurrentRow(2);
     ChannelEditWindow dialog(*editing); // channel 1
     OptionFeaturesWindow setup(*editing, state.featureFlags);
@@ -319,18 +319,18 @@ TEST_F(Dtmf, EditingAMemoryRefreshesTheChannelDialogAndFunctionSetup) {
     EXPECT_EQ(Entries(dialog.list(9)),
               (QStringList{QStringLiteral("Off"), QStringLiteral("2"), QStringLiteral("4")}));
     EXPECT_EQ(Entries(setup.list(19)), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
-    EXPECT_EQ(channel(2).ChAutodialNo, 0); // "Off" stays
-    EXPECT_EQ(channel(3).ChAutodialNo, 1); // no memory 20: memory 1
+    EXPECT_EQ(channel(2).chAutodialNo, 0); // "Off" stays
+    EXPECT_EQ(channel(3).chAutodialNo, 1); // no memory 20: memory 1
     QTest::keyClick(editor, Qt::Key_Return);
 
     typeMemory(2, QString()); // memory 2 emptied
-    EXPECT_EQ(channel(1).ChAutodialNo, 1);
-    EXPECT_EQ(channel(2).ChAutodialNo, 0);
+    EXPECT_EQ(channel(1).chAutodialNo, 1);
+    EXPECT_EQ(channel(2).chAutodialNo, 0);
     EXPECT_EQ(dialog.list(9)->currentText(), QStringLiteral("Off"));
     // Function Setup's memory 2 became memory 1, which its list lacks: it
     // shows and stores the first memory left.
     EXPECT_EQ(Entries(setup.list(19)), QStringList{QStringLiteral("4")});
-    EXPECT_EQ(state.workspace.CurData.Options.AutodialMemory, 4);
+    EXPECT_EQ(state.workspace.curData.options.autodialMemory, 4);
 }
 
 TEST_F(Dtmf, EnterMovesToTheNextMemory) {
@@ -342,12 +342,12 @@ TEST_F(Dtmf, EnterMovesToTheNextMemory) {
     auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(next, nullptr);
     QTest::keyClicks(next, QStringLiteral("2"));
-    EXPECT_EQ(TrimAtNul(dtmf().Autodial[1].Code.view()), QByteArray("2"));
+    EXPECT_EQ(trimAtNul(dtmf().autodial[1].code.view()), QByteArray("2"));
     EXPECT_EQ(cell(1), QStringLiteral("1"));
 }
 
 TEST_F(Dtmf, SpeaksChinese) {
-    SetLangIndex(2);
+    setLangIndex(2);
     open();
     EXPECT_EQ(window->tabs()->tabText(0), QStringLiteral("编码"));
     EXPECT_EQ(window->tabs()->tabText(1), QStringLiteral("解码"));

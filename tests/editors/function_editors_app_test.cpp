@@ -71,7 +71,7 @@ TEST_P(FunctionEditorOpening, FromTheMenuAndTheTreeOnceAndBackToTheFront) {
     QMdiSubWindow* first = window->editor(QString::fromLatin1(c.window));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QString::fromUtf8(c.caption));
-    window->ShowEditor(QStringLiteral("frmCommChInfo")); // another window in front
+    window->showEditor(QStringLiteral("frmCommChInfo")); // another window in front
     clickTreeNode(c.node);
     EXPECT_EQ(window->editor(QString::fromLatin1(c.window)), first);
     EXPECT_EQ(window->mdiArea()->activeSubWindow(), first);
@@ -123,21 +123,21 @@ TEST_P(FunctionEditorWriting, AnEditedValueReachesTheRadio) {
     agreeToTransfers();
     sim::VirtualRadio radio;
     ASSERT_TRUE(radio.start());
-    radio.protocol().Memory.replace(
-        0, 0x1A00, sim::DemoRadioMemory(radio.protocol().Options.Band).left(0x1A00));
-    state.setup.ComPort = radio.portPath();
+    radio.protocol().memory.replace(
+        0, 0x1A00, sim::demoRadioMemory(radio.protocol().options.band).left(0x1A00));
+    state.setup.comPort = radio.portPath();
     act("mnuReadFromRadio")->trigger();
     ASSERT_TRUE(prompter.wasAsked(QStringLiteral("Read Data Completed.")));
-    EXPECT_NE(radio.protocol().Memory.mid(c.address, c.bytes.size()), c.bytes);
+    EXPECT_NE(radio.protocol().memory.mid(c.address, c.bytes.size()), c.bytes);
 
-    window->ShowEditor(QString::fromLatin1(c.window));
+    window->showEditor(QString::fromLatin1(c.window));
     QWidget* editor = window->editor(QString::fromLatin1(c.window))->widget();
     QApplication::setActiveWindow(window.get());
     c.edit(editor);
     act("WriteRadio")->trigger(); // while the value may still be being typed
     ASSERT_TRUE(
         waitFor([&] { return prompter.wasAsked(QStringLiteral("Write Data Completed.")); }));
-    EXPECT_EQ(radio.protocol().Memory.mid(c.address, c.bytes.size()).toHex(' '),
+    EXPECT_EQ(radio.protocol().memory.mid(c.address, c.bytes.size()).toHex(' '),
               c.bytes.toHex(' '));
 }
 
@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.window); });
 
 TEST_F(FunctionEditors, TheWindowsOpenInChinese) {
-    SetLangIndex(2);
-    window->Change_Language();
+    setLangIndex(2);
+    window->changeLanguage();
     act("mnuOptFeature")->trigger();
     act("mnuDTMF")->trigger();
     EXPECT_EQ(window->editor(QStringLiteral("FrmOptFeatures"))->windowTitle(),
@@ -195,10 +195,10 @@ TEST_F(FunctionEditors, TheWindowsOpenInChinese) {
 // and a character typed at its end keeps every byte before it.
 TEST_F(FunctionEditors, AChineseMessageLineKeepsItsBytesThroughAnEditAndASave) {
     const QByteArray gbk = QByteArray::fromHex("C4E3BAC3") + " GBK"; // 你好 GBK
-    RadioData d = state.workspace.CurData;
-    d.Messages.Message2.assign(gbk + '\0');
+    RadioData d = state.workspace.curData;
+    d.messages.message2.assign(gbk + '\0');
     const QString file = path("gbk.dat");
-    ASSERT_TRUE(WriteDataFile(file, d).ok());
+    ASSERT_TRUE(writeDataFile(file, d).ok());
     ASSERT_TRUE(window->openPath(file));
     QApplication::setActiveWindow(window.get());
     act("mnuEmbeddedMsg")->trigger();
@@ -219,9 +219,9 @@ TEST_F(FunctionEditors, AChineseMessageLineKeepsItsBytesThroughAnEditAndASave) {
     act("mnuFileSave")->trigger();
 
     RadioData saved;
-    ASSERT_TRUE(ReadDataFile(file, saved).ok());
-    EXPECT_EQ(saved.Messages.Message2.bytes(),
+    ASSERT_TRUE(readDataFile(file, saved).ok());
+    EXPECT_EQ(saved.messages.message2.bytes(),
               gbk + "!" + '\0' + QByteArray(32 - gbk.size() - 2, ' '));
-    saved.Messages = d.Messages;
+    saved.messages = d.messages;
     EXPECT_TRUE(saved == d); // nothing else changed
 }

@@ -33,7 +33,7 @@ class FunctionSetup : public test::EditorFixture {
         window = std::make_unique<OptionFeaturesWindow>(*editing, state.featureFlags);
         window->show();
     }
-    OptionFeatures& options() { return state.workspace.CurData.Options; }
+    OptionFeatures& options() { return state.workspace.curData.options; }
 };
 
 // What opening the window shows for a stored value, and what it stores back.
@@ -71,20 +71,20 @@ TEST_P(FunctionSetupOpening, ShowsTheEntryAndStoresItsValue) {
 INSTANTIATE_TEST_SUITE_P(
     Values, FunctionSetupOpening,
     ::testing::Values(
-        OpenCase{"VOX delay of a new record", &OptionFeatures::VoxDelay, 30, 301, "0.5", 1},
-        OpenCase{"VOX delay 5 s", &OptionFeatures::VoxDelay, 10, 301, "5.0", 10},
-        OpenCase{"chord call response", &OptionFeatures::CallResponse, 3, -1, "Off", 0, 1},
-        OpenCase{"vibration offered", &OptionFeatures::CallResponse, 1, -1, "Vibration", 1, 1},
-        OpenCase{"vibration not offered", &OptionFeatures::CallResponse, 1, -1, "Off", 0},
-        OpenCase{"priority channel not in use", &OptionFeatures::OptPriorityChannel, 9, 3, "3", 2},
-        OpenCase{"priority channel in use", &OptionFeatures::OptPriorityChannel, 4, 3, "5", 4},
-        OpenCase{"work channel of a new record", &OptionFeatures::WorkChannel, 1, 18, "3", 2},
-        OpenCase{"TOT past the list", &OptionFeatures::Tot, 41, 9, "Off", 0},
-        OpenCase{"TOT 600 s", &OptionFeatures::Tot, 40, 9, "600", 40},
-        OpenCase{"squelch from a radio byte", &OptionFeatures::SquelchLevel, 255, 0, "0", 0},
-        OpenCase{"negative backlight", &OptionFeatures::Backlight, -1, 6, "Off", 0},
-        OpenCase{"frequency mode", &OptionFeatures::WorkMode, 0, 14, "Frequency", 0},
-        OpenCase{"channel mode", &OptionFeatures::WorkMode, 1, 14, "Channel", 1}),
+        OpenCase{"VOX delay of a new record", &OptionFeatures::voxDelay, 30, 301, "0.5", 1},
+        OpenCase{"VOX delay 5 s", &OptionFeatures::voxDelay, 10, 301, "5.0", 10},
+        OpenCase{"chord call response", &OptionFeatures::callResponse, 3, -1, "Off", 0, 1},
+        OpenCase{"vibration offered", &OptionFeatures::callResponse, 1, -1, "Vibration", 1, 1},
+        OpenCase{"vibration not offered", &OptionFeatures::callResponse, 1, -1, "Off", 0},
+        OpenCase{"priority channel not in use", &OptionFeatures::optPriorityChannel, 9, 3, "3", 2},
+        OpenCase{"priority channel in use", &OptionFeatures::optPriorityChannel, 4, 3, "5", 4},
+        OpenCase{"work channel of a new record", &OptionFeatures::workChannel, 1, 18, "3", 2},
+        OpenCase{"TOT past the list", &OptionFeatures::tot, 41, 9, "Off", 0},
+        OpenCase{"TOT 600 s", &OptionFeatures::tot, 40, 9, "600", 40},
+        OpenCase{"squelch from a radio byte", &OptionFeatures::squelchLevel, 255, 0, "0", 0},
+        OpenCase{"negative backlight", &OptionFeatures::backlight, -1, 6, "Off", 0},
+        OpenCase{"frequency mode", &OptionFeatures::workMode, 0, 14, "Frequency", 0},
+        OpenCase{"channel mode", &OptionFeatures::workMode, 1, 14, "Channel", 1}),
     [](const auto& p) { return test::CaseName(p.param.what); });
 
 // Each list's entries at their places, and the value the last entry stores.
@@ -114,22 +114,22 @@ TEST_P(FunctionSetupLists, HoldTheirEntriesAndStoreTheChosenOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, FunctionSetupLists,
-    ::testing::Values(ListCase{0, 10, 9, "9", &OptionFeatures::SquelchLevel, 9},
-                      ListCase{1, 9, 3, "12.5K", &OptionFeatures::RxStep, 8},
-                      ListCase{3, 3, 0, "3", &OptionFeatures::OptPriorityChannel, 6},
+    ::testing::Values(ListCase{0, 10, 9, "9", &OptionFeatures::squelchLevel, 9},
+                      ListCase{1, 9, 3, "12.5K", &OptionFeatures::rxStep, 8},
+                      ListCase{3, 3, 0, "3", &OptionFeatures::optPriorityChannel, 6},
                       ListCase{4, 3, 2, "Channel Name+Channel No.",
-                               &OptionFeatures::ChannelShowType, 2},
-                      ListCase{5, 3, 2, "Orange", &OptionFeatures::BacklightColor, 2},
-                      ListCase{6, 2, 1, "On", &OptionFeatures::Backlight, 1},
-                      ListCase{9, 41, 1, "15", &OptionFeatures::Tot, 40},
-                      ListCase{10, 16, 15, "15", &OptionFeatures::TotWarning, 15},
-                      ListCase{11, 61, 0, "Off", &OptionFeatures::TotRepressKey, 60},
-                      ListCase{12, 31, 30, "30", &OptionFeatures::TotReset, 30},
-                      ListCase{16, 3, 1, "10", &OptionFeatures::ScanDwellTime, 2},
-                      ListCase{17, 4, 2, "1000Hz", &OptionFeatures::TbstFrequency, 3},
-                      ListCase{18, 3, 2, "7", &OptionFeatures::WorkChannel, 6},
-                      ListCase{300, 10, 0, "Off", &OptionFeatures::VoxLevel, 9},
-                      ListCase{301, 10, 9, "5.0", &OptionFeatures::VoxDelay, 10}));
+                               &OptionFeatures::channelShowType, 2},
+                      ListCase{5, 3, 2, "Orange", &OptionFeatures::backlightColor, 2},
+                      ListCase{6, 2, 1, "On", &OptionFeatures::backlight, 1},
+                      ListCase{9, 41, 1, "15", &OptionFeatures::tot, 40},
+                      ListCase{10, 16, 15, "15", &OptionFeatures::totWarning, 15},
+                      ListCase{11, 61, 0, "Off", &OptionFeatures::totRepressKey, 60},
+                      ListCase{12, 31, 30, "30", &OptionFeatures::totReset, 30},
+                      ListCase{16, 3, 1, "10", &OptionFeatures::scanDwellTime, 2},
+                      ListCase{17, 4, 2, "1000Hz", &OptionFeatures::tbstFrequency, 3},
+                      ListCase{18, 3, 2, "7", &OptionFeatures::workChannel, 6},
+                      ListCase{300, 10, 0, "Off", &OptionFeatures::voxLevel, 9},
+                      ListCase{301, 10, 9, "5.0", &OptionFeatures::voxDelay, 10}));
 
 TEST_F(FunctionSetup, ChannelListsHoldTheChannelsInUseSorted) {
     open();
@@ -139,36 +139,36 @@ TEST_F(FunctionSetup, ChannelListsHoldTheChannelsInUseSorted) {
 }
 
 TEST_F(FunctionSetup, WithoutChannelsTheChannelListsChooseNothingAndStoreNothing) {
-    state.workspace.CurData.ChannelCount = 0;
-    options().OptPriorityChannel = 40;
+    state.workspace.curData.channelCount = 0;
+    options().optPriorityChannel = 40;
     open();
     EXPECT_EQ(window->list(3)->count(), 0);
     EXPECT_EQ(window->list(3)->currentIndex(), -1);
-    EXPECT_EQ(options().OptPriorityChannel, 40);
+    EXPECT_EQ(options().optPriorityChannel, 40);
 }
 
 TEST_F(FunctionSetup, TheAutodialListOffersTheFilledMemories) {
-    state.workspace.CurData.Dtmf.Autodial[1].Code.assign("123");
-    state.workspace.CurData.Dtmf.Autodial[4].Code.assign(QByteArray("9\0", 2));
-    state.workspace.CurData.Dtmf.Autodial[6].Code.assign(QByteArray("\0"
+    state.workspace.curData.dtmf.autodial[1].code.assign("123");
+    state.workspace.curData.dtmf.autodial[4].code.assign(QByteArray("9\0", 2));
+    state.workspace.curData.dtmf.autodial[6].code.assign(QByteArray("\0"
                                                                     "77",
                                                                     3)); // empty
-    options().AutodialMemory = 7;
+    options().autodialMemory = 7;
     open();
     EXPECT_EQ(Entries(window->list(19)), QStringLiteral("2 5").split(QLatin1Char(' ')));
     EXPECT_EQ(window->list(19)->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(options().AutodialMemory, 2);
+    EXPECT_EQ(options().autodialMemory, 2);
     ChooseByKeys(window->list(19), QStringLiteral("5"));
-    EXPECT_EQ(options().AutodialMemory, 5);
+    EXPECT_EQ(options().autodialMemory, 5);
 }
 
 TEST_F(FunctionSetup, DeletingThePriorityChannelMovesItToTheLowestInUse) {
-    options().OptPriorityChannel = 6;
+    options().optPriorityChannel = 6;
     open();
     EXPECT_EQ(window->list(3)->currentText(), QStringLiteral("7"));
     editing->storeCell(8, ChannelField::RxFrequency, QString()); // channel 7 cleared in the grid
     EXPECT_EQ(Entries(window->list(3)), QStringLiteral("3 5").split(QLatin1Char(' ')));
-    EXPECT_EQ(options().OptPriorityChannel, 2);
+    EXPECT_EQ(options().optPriorityChannel, 2);
 }
 
 // The band extension box belongs to the 400-480 MHz radio only.
@@ -184,11 +184,11 @@ void PrintTo(const BandCase& c, std::ostream* os) {
 class BandExtension : public FunctionSetup, public ::testing::WithParamInterface<BandCase> {};
 
 TEST_P(BandExtension, ShowsOnlyOnTheUhfRadio) {
-    state.workspace.Identity.setBandIndex(GetParam().band);
-    options().BandExtension = 5;
+    state.workspace.identity.setBandIndex(GetParam().band);
+    options().bandExtension = 5;
     open();
     EXPECT_EQ(window->check(5)->isVisible(), GetParam().shown);
-    EXPECT_EQ(options().BandExtension, GetParam().after);
+    EXPECT_EQ(options().bandExtension, GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, BandExtension,
@@ -197,17 +197,17 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandExtension,
 
 TEST_F(FunctionSetup, ValuesInRangeAndTheHiddenFieldsPassThroughUnchanged) {
     OptionFeatures& o = options();
-    o.VoxDelay = 4;
-    o.OptPriorityChannel = 4;
-    o.WorkChannel = 6;
-    o.VoicePrompt = 7;
-    o.TailEliminator = 9;
-    o.StartingDisplay = 5;
-    o.InhibitInitialize = 3;
-    o.ChannelLocked = 2;
-    o.VoxFunction = 4;
-    o.OffsetStep = 6;
-    o.StartupText.assign(QByteArray("Hi\0", 3));
+    o.voxDelay = 4;
+    o.optPriorityChannel = 4;
+    o.workChannel = 6;
+    o.voicePrompt = 7;
+    o.tailEliminator = 9;
+    o.startingDisplay = 5;
+    o.inhibitInitialize = 3;
+    o.channelLocked = 2;
+    o.voxFunction = 4;
+    o.offsetStep = 6;
+    o.startupText.assign(QByteArray("Hi\0", 3));
     const OptionFeatures before = o;
     open();
     EXPECT_EQ(options(), before);
@@ -216,11 +216,11 @@ TEST_F(FunctionSetup, ValuesInRangeAndTheHiddenFieldsPassThroughUnchanged) {
 TEST_F(FunctionSetup, ClickingACheckBoxStoresIt) {
     open();
     test::ClickCheckBox(window->check(1));
-    EXPECT_EQ(options().Beep, 1);
+    EXPECT_EQ(options().beep, 1);
     test::ClickCheckBox(window->voxCheck(1));
-    EXPECT_EQ(options().VoxCancelOperation, 0);
+    EXPECT_EQ(options().voxCancelOperation, 0);
     test::ClickCheckBox(window->check(7));
-    EXPECT_EQ(options().SquelchTailNoSignal, 1);
+    EXPECT_EQ(options().squelchTailNoSignal, 1);
 }
 
 TEST_F(FunctionSetup, TabFollowsTheListsTopToBottom) {
@@ -239,7 +239,7 @@ TEST_F(FunctionSetup, TabFollowsTheListsTopToBottom) {
 }
 
 TEST_F(FunctionSetup, SpeaksChinese) {
-    SetLangIndex(2);
+    setLangIndex(2);
     state.featureFlags[3] = 1;
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("功能设置"));

@@ -30,21 +30,21 @@ class RadioWindow : public ::testing::Test {
     std::unique_ptr<FmRadioWindow> window;
 
     void SetUp() override {
-        SetLangIndex(1);
-        FillNewDataDefaults(data, RadioIdentity());
-        data.Fm.FmPreset[2].assign("99.10");
-        data.Fm.FmWorkChannel = 2;
+        setLangIndex(1);
+        fillNewDataDefaults(data, RadioIdentity());
+        data.fm.fmPreset[2].assign("99.10");
+        data.fm.fmWorkChannel = 2;
         open();
     }
     void open() {
-        window = std::make_unique<FmRadioWindow>(data.Fm);
+        window = std::make_unique<FmRadioWindow>(data.fm);
         window->show();
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
     }
     QTableWidget* grid() { return window->grid(); }
     QString preset(int n) { return grid()->item(n - 1, 1)->text(); }
-    QByteArray stored(int n) { return TrimAtNul(data.Fm.FmPreset[n - 1].view()); }
+    QByteArray stored(int n) { return trimAtNul(data.fm.fmPreset[n - 1].view()); }
     void clickPreset(int n) {
         const QRect cell = grid()->visualItemRect(grid()->item(n - 1, 1));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
@@ -118,17 +118,17 @@ TEST_F(RadioWindow, AClearedPresetLeavesTheWorkChannelLists) {
     EXPECT_EQ(stored(3), QByteArray());
     EXPECT_EQ(entries(1), QStringList{QStringLiteral("1")});
     EXPECT_EQ(window->list(1)->currentIndex(), -1);
-    EXPECT_EQ(data.Fm.FmWorkChannel, 2); // kept until another entry is chosen
+    EXPECT_EQ(data.fm.fmWorkChannel, 2); // kept until another entry is chosen
     window->list(1)->setCurrentIndex(0);
     emit window->list(1)->activated(0);
-    EXPECT_EQ(data.Fm.FmWorkChannel, 0);
+    EXPECT_EQ(data.fm.fmWorkChannel, 0);
 }
 
 TEST_F(RadioWindow, TheOtherControlsStoreAtOnce) {
-    data.Fm.FmScanFreq.assign("95");
-    data.Fm.FmUseRadio = 1;
-    data.Fm.FmMode = 1;
-    data.Fm.FmWorkChannel2 = 2;
+    data.fm.fmScanFreq.assign("95");
+    data.fm.fmUseRadio = 1;
+    data.fm.fmMode = 1;
+    data.fm.fmWorkChannel2 = 2;
     open();
     EXPECT_EQ(window->scanFrequency()->text(), QStringLiteral("95.00"));
     EXPECT_TRUE(window->useRadio()->isChecked());
@@ -137,12 +137,12 @@ TEST_F(RadioWindow, TheOtherControlsStoreAtOnce) {
 
     window->list(0)->setCurrentIndex(0);
     emit window->list(0)->activated(0);
-    EXPECT_EQ(data.Fm.FmMode, 0);
+    EXPECT_EQ(data.fm.fmMode, 0);
     window->useRadio()->click();
-    EXPECT_EQ(data.Fm.FmUseRadio, 0);
+    EXPECT_EQ(data.fm.fmUseRadio, 0);
     window->list(2)->setCurrentIndex(0);
     emit window->list(2)->activated(0);
-    EXPECT_EQ(data.Fm.FmWorkChannel2, 0);
+    EXPECT_EQ(data.fm.fmWorkChannel2, 0);
 
     QLineEdit* scan = window->scanFrequency();
     scan->setFocus();
@@ -151,12 +151,12 @@ TEST_F(RadioWindow, TheOtherControlsStoreAtOnce) {
     QTest::keyClick(scan, Qt::Key_Return); // Enter acts as Tab and stores
     EXPECT_FALSE(scan->hasFocus());
     EXPECT_EQ(scan->text(), QStringLiteral("98.35"));
-    EXPECT_EQ(TrimAtNul(data.Fm.FmScanFreq.view()), QByteArray("98.35"));
+    EXPECT_EQ(trimAtNul(data.fm.fmScanFreq.view()), QByteArray("98.35"));
 }
 
 TEST_F(RadioWindow, EveryLabelNamesItsControlInBothLanguages) {
     for (int lang : {1, 2}) {
-        SetLangIndex(lang);
+        setLangIndex(lang);
         open();
         for (QLabel* label : window->findChildren<QLabel*>()) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
@@ -167,5 +167,5 @@ TEST_F(RadioWindow, EveryLabelNamesItsControlInBothLanguages) {
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("收音机设置"));
     EXPECT_EQ(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("频率[MHz]"));
-    SetLangIndex(1);
+    setLangIndex(1);
 }

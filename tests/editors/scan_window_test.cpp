@@ -25,7 +25,7 @@ class ScanWindow : public test::EditorFixture {
             editing->storeCell(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
     }
     void open() { window = std::make_unique<ScanSettingsWindow>(*editing); }
-    ScanSettings& scan() { return state.workspace.CurData.Scan; }
+    ScanSettings& scan() { return state.workspace.curData.scan; }
     void choose(int list, const QString& text) {
         QComboBox* combo = window->list(list);
         const int index = combo->findText(text);
@@ -44,14 +44,14 @@ class ScanWindow : public test::EditorFixture {
 } // namespace
 
 TEST_F(ScanWindow, TimesShowAsSecondsAndStoreTenths) {
-    scan().LookBackTimeA = 20;
+    scan().lookBackTimeA = 20;
     open();
     EXPECT_EQ(window->list(2)->currentText(), QStringLiteral("2.0"));
     EXPECT_EQ(entries(5).size(), 9);
     choose(2, QStringLiteral("3.5"));
-    EXPECT_EQ(scan().LookBackTimeA, 35);
+    EXPECT_EQ(scan().lookBackTimeA, 35);
     choose(6, QStringLiteral("5.0"));
-    EXPECT_EQ(scan().TxDwellTime, 50);
+    EXPECT_EQ(scan().txDwellTime, 50);
 }
 
 namespace {
@@ -72,12 +72,12 @@ class RevertList : public ScanWindow, public ::testing::WithParamInterface<Rever
 
 TEST_P(RevertList, TheTalkBackChoiceSurvivesAChangeOfMode) {
     const RevertCase c = GetParam();
-    scan().ScanPriority = qint16(c.priorityBefore);
-    scan().RevertChannel = qint16(c.revertBefore);
+    scan().scanPriority = qint16(c.priorityBefore);
+    scan().revertChannel = qint16(c.revertBefore);
     open();
     choose(0, QString::fromLatin1(c.priorityAfter));
     EXPECT_EQ(window->list(4)->count(), c.entries);
-    EXPECT_EQ(scan().RevertChannel, c.revertAfter);
+    EXPECT_EQ(scan().revertChannel, c.revertAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RevertList,
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, RevertList,
                                            RevertCase{0, 1, "Fixed", 4, 1}));
 
 TEST_F(ScanWindow, EnablingFollowsThePriorityMode) {
-    scan().ScanPriority = 2;
-    scan().PriorityChannel = 5;
+    scan().scanPriority = 2;
+    scan().priorityChannel = 5;
     open();
     EXPECT_FALSE(window->list(7)->isEnabled());
     EXPECT_TRUE(window->list(2)->isEnabled());
@@ -102,13 +102,13 @@ TEST_F(ScanWindow, EnablingFollowsThePriorityMode) {
 }
 
 TEST_F(ScanWindow, DeletingThePriorityChannelRefreshesTheList) {
-    scan().ScanPriority = 1;
-    scan().PriorityChannel = 7;
+    scan().scanPriority = 1;
+    scan().priorityChannel = 7;
     open();
     EXPECT_EQ(entries(7), QStringLiteral("3 5 7").split(QLatin1Char(' ')));
     EXPECT_EQ(window->list(7)->currentText(), QStringLiteral("7"));
     editing->storeCell(8, ChannelField::RxFrequency, QString()); // clear channel 7's RX in the grid
-    EXPECT_EQ(scan().PriorityChannel, 5);
+    EXPECT_EQ(scan().priorityChannel, 5);
     EXPECT_EQ(entries(7), QStringLiteral("3 5").split(QLatin1Char(' ')));
     EXPECT_EQ(window->list(7)->currentText(), QStringLiteral("5"));
 }

@@ -42,21 +42,21 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 
 class KeySetting : public ::testing::TestWithParam<KeyCase> {
   protected:
-    void SetUp() override { SetLangIndex(1); }
+    void SetUp() override { setLangIndex(1); }
 };
 
 TEST_P(KeySetting, ShowsPf2AndStoresTheEntryShown) {
     KeySettings keys;
-    keys.Pf2Key = GetParam().stored;
-    keys.Pf1LongKey = 9; // the PF1 keys are not offered: kept as they are
-    keys.Pf1ShortKey = 7;
+    keys.pf2Key = GetParam().stored;
+    keys.pf1LongKey = 9; // the PF1 keys are not offered: kept as they are
+    keys.pf1ShortKey = 7;
     KeyAssignmentWindow window(keys);
     EXPECT_EQ(Entries(window.pf2()), (QStringList{QStringLiteral("Transient Squelch Off"),
                                                   QStringLiteral("Squelch Off")}));
     EXPECT_EQ(window.pf2()->currentText(), QString::fromUtf8(GetParam().shown));
-    EXPECT_EQ(keys.Pf2Key, GetParam().after);
-    EXPECT_EQ(keys.Pf1LongKey, 9);
-    EXPECT_EQ(keys.Pf1ShortKey, 7);
+    EXPECT_EQ(keys.pf2Key, GetParam().after);
+    EXPECT_EQ(keys.pf1LongKey, 9);
+    EXPECT_EQ(keys.pf1ShortKey, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, KeySetting,
@@ -66,18 +66,18 @@ INSTANTIATE_TEST_SUITE_P(Values, KeySetting,
                                            KeyCase{-1, "Transient Squelch Off", 0}));
 
 TEST(KeySettingWindow, TheKeyboardChoosesAndStores) {
-    SetLangIndex(1);
+    setLangIndex(1);
     KeySettings keys;
     KeyAssignmentWindow window(keys);
     ChooseByKeys(window.pf2(), QStringLiteral("Squelch Off"));
-    EXPECT_EQ(keys.Pf2Key, 1);
+    EXPECT_EQ(keys.pf2Key, 1);
     ChooseByKeys(window.pf2(), QStringLiteral("Transient Squelch Off"));
-    EXPECT_EQ(keys.Pf2Key, 0);
-    SetLangIndex(2);
+    EXPECT_EQ(keys.pf2Key, 0);
+    setLangIndex(2);
     KeyAssignmentWindow chinese(keys);
     EXPECT_EQ(chinese.windowTitle(), QStringLiteral("按键设置"));
     EXPECT_EQ(chinese.pf2()->itemText(1), QStringLiteral("静噪关闭"));
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 // ---- Embedded Message ----------------------------------------------------------
@@ -100,8 +100,8 @@ class EmbeddedMessage : public ::testing::TestWithParam<MessageCase> {
     EmbeddedMessages messages;
     std::unique_ptr<EmbeddedMessageWindow> window;
     void SetUp() override {
-        SetLangIndex(1);
-        messages.Message1.assign("OLD");
+        setLangIndex(1);
+        messages.message1.assign("OLD");
         window = std::make_unique<EmbeddedMessageWindow>(messages);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -110,10 +110,10 @@ class EmbeddedMessage : public ::testing::TestWithParam<MessageCase> {
 
 TEST_P(EmbeddedMessage, StoresTheLineWhenEnterLeavesIt) {
     TypeOver(window->line(0), QString::fromUtf8(GetParam().typed));
-    EXPECT_EQ(messages.Message1.bytes(), QByteArray(padded("OLD"))); // not yet
+    EXPECT_EQ(messages.message1.bytes(), QByteArray(padded("OLD"))); // not yet
     QTest::keyClick(window->line(0), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), window->line(1));
-    EXPECT_EQ(messages.Message1.bytes(), GetParam().stored);
+    EXPECT_EQ(messages.message1.bytes(), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,39 +143,39 @@ TEST_F(EmbeddedMessage, ClipboardKeysAreIgnoredAndPastingKeepsSevenBitText) {
 TEST_F(EmbeddedMessage, AWriteCommitsTheLineStillBeingTyped) {
     TypeOver(window->line(1), QStringLiteral("Typed"));
     window->commitPendingInput();
-    EXPECT_EQ(messages.Message2.bytes(), padded(QByteArray("Typed\0", 6)));
+    EXPECT_EQ(messages.message2.bytes(), padded(QByteArray("Typed\0", 6)));
     // The untouched line keeps its bytes (no NUL added).
-    EXPECT_EQ(messages.Message1.bytes(), padded("OLD"));
+    EXPECT_EQ(messages.message1.bytes(), padded("OLD"));
 }
 
 TEST(EmbeddedMessageWindow, ShowsTheStoredTextInChinese) {
-    SetLangIndex(2);
+    setLangIndex(2);
     EmbeddedMessages messages;
-    messages.Message2.assign(QByteArray("Hi\0xyz", 6));
+    messages.message2.assign(QByteArray("Hi\0xyz", 6));
     EmbeddedMessageWindow window(messages);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("嵌入信息"));
     EXPECT_EQ(window.line(1)->text(), QStringLiteral("Hi"));
     EXPECT_EQ(window.line(0)->text(), QString());
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 // ---- Radio information -----------------------------------------------------------
 
 RadioInfo fullInfo() {
     RadioInfo info;
-    info.BandIndex = 2;
-    info.AreaCode = "0086";
-    info.SerialNumber = "2026121299999999";
-    info.ProductionDate = "2026-12-12 23:59";
-    info.MaintenanceDate = "WWWWWWWWWWWWWWWW";
-    info.ManufactureCode = "MMMMMMMM";
-    info.UserCode = "WWWW";
-    info.DealerCode = "WWWWWWWWWWWWWWWW";
-    info.StockDate = "2026-12-12 08:00";
-    info.SellDate = "2026-12-13 08:00";
-    info.Seller = AnsiCodec::fromUnicode(QStringLiteral("对讲机销售有限公司"));
-    info.MaintenanceReason = QByteArray(96, 'W');
-    info.InfoFirmwareVersion = "V300";
+    info.bandIndex = 2;
+    info.areaCode = "0086";
+    info.serialNumber = "2026121299999999";
+    info.productionDate = "2026-12-12 23:59";
+    info.maintenanceDate = "WWWWWWWWWWWWWWWW";
+    info.manufactureCode = "MMMMMMMM";
+    info.userCode = "WWWW";
+    info.dealerCode = "WWWWWWWWWWWWWWWW";
+    info.stockDate = "2026-12-12 08:00";
+    info.sellDate = "2026-12-13 08:00";
+    info.seller = AnsiCodec::fromUnicode(QStringLiteral("对讲机销售有限公司"));
+    info.maintenanceReason = QByteArray(96, 'W');
+    info.infoFirmwareVersion = "V300";
     return info;
 }
 
@@ -192,7 +192,7 @@ int textRoom(const QLineEdit* box) {
 class RadioInformation : public ::testing::TestWithParam<int> {};
 
 TEST_P(RadioInformation, ShowsEveryFieldInFullWidth) {
-    SetLangIndex(GetParam());
+    setLangIndex(GetParam());
     const AnsiCodec::Page page = AnsiCodec::page();
     AnsiCodec::setPage(AnsiCodec::Page::Gbk);
     RadioInfoWindow window(fullInfo(), QStringLiteral("ZEL-K7M"));
@@ -217,7 +217,7 @@ TEST_P(RadioInformation, ShowsEveryFieldInFullWidth) {
     EXPECT_EQ(window.windowTitle(),
               GetParam() == 2 ? QStringLiteral("嵌入信息") : QStringLiteral("Embedded Message"));
     AnsiCodec::setPage(page);
-    SetLangIndex(1);
+    setLangIndex(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RadioInformation, ::testing::Values(1, 2), [](const auto& p) {
@@ -225,9 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, RadioInformation, ::testing::Values(1, 2), [
 });
 
 TEST(RadioInformationWindow, ABandOutsideTheListShowsTheFirstBand) {
-    SetLangIndex(1);
+    setLangIndex(1);
     RadioInfo info = fullInfo();
-    info.BandIndex = 9;
+    info.bandIndex = 9;
     RadioInfoWindow window(info, QStringLiteral("ZEL-K7M"));
     EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("Combo1_1"))->text(),
               QStringLiteral("136 - 174 MHz"));

@@ -57,9 +57,9 @@ TEST_P(BackupFolderState, NamesTheBackupAndKeepsTheNewest) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
     }
     Workspace w;
-    w.CurData = test::RichData();
-    w.Identity.setBandIndex(3);
-    const BackupWritten kept = KeepBackup(BackupKind::Read, w, RadioImage(), folder, When, c.keep);
+    w.curData = test::RichData();
+    w.identity.setBandIndex(3);
+    const BackupWritten kept = keepBackup(BackupKind::Read, w, RadioImage(), folder, When, c.keep);
     ASSERT_TRUE(kept.result.ok()) << c.what << ": " << kept.result.message().toStdString();
     EXPECT_EQ(QFileInfo(kept.path).fileName(), QString::fromLatin1(c.made)) << c.what;
 
@@ -124,11 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The name tells the model and the band; a model code is kept to letters,
 // digits and "-".
 TEST(BackupNames, TellTheTimeKindModelAndBand) {
-    EXPECT_EQ(BackupBaseName(When, BackupKind::Write, QStringLiteral("VM517"), 0),
+    EXPECT_EQ(backupBaseName(When, BackupKind::Write, QStringLiteral("VM517"), 0),
               QStringLiteral("2026-12-13_10-15-30_write_VM517_band0"));
-    EXPECT_EQ(BackupBaseName(When, BackupKind::Read, QStringLiteral("../x/y"), 2),
+    EXPECT_EQ(backupBaseName(When, BackupKind::Read, QStringLiteral("../x/y"), 2),
               QStringLiteral("2026-12-13_10-15-30_read_xy_band2"));
-    EXPECT_EQ(BackupBaseName(When, BackupKind::Read, QStringLiteral("/. \\"), 5),
+    EXPECT_EQ(backupBaseName(When, BackupKind::Read, QStringLiteral("/. \\"), 5),
               QStringLiteral("2026-12-13_10-15-30_read_radio_band5"));
 }
 
@@ -140,7 +140,7 @@ TEST(BackupFailures, AFolderThatCannotBeMadeIsReported) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     Workspace w;
-    const BackupWritten kept = KeepBackup(BackupKind::Write, w, RadioImage(), blocked, When);
+    const BackupWritten kept = keepBackup(BackupKind::Write, w, RadioImage(), blocked, When);
     EXPECT_FALSE(kept.result.ok());
     EXPECT_FALSE(kept.result.message().isEmpty());
     EXPECT_TRUE(kept.path.isEmpty());
@@ -151,18 +151,18 @@ TEST(BackupFailures, AFolderThatCannotBeMadeIsReported) {
 TEST(BackupListing, ShowsWhatEachHoldsAndOpensToTheSameData) {
     QTemporaryDir dir;
     Workspace w;
-    w.CurData = test::RichData();
-    w.Identity.setBandIndex(2);
+    w.curData = test::RichData();
+    w.identity.setBandIndex(2);
     RadioImage image;
     image.setU8(0x0100, 0x5A);
-    ASSERT_TRUE(KeepBackup(BackupKind::Read, w, image, dir.path(), When).result.ok());
-    ASSERT_TRUE(KeepBackup(BackupKind::Write, w, image, dir.path(), When).result.ok());
+    ASSERT_TRUE(keepBackup(BackupKind::Read, w, image, dir.path(), When).result.ok());
+    ASSERT_TRUE(keepBackup(BackupKind::Write, w, image, dir.path(), When).result.ok());
     QFile broken(dir.filePath(QStringLiteral("2026-12-14_00-00-00_read_VM517_band1.dat")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("short");
     broken.close();
 
-    const QList<BackupInfo> list = ListBackups(dir.path());
+    const QList<BackupInfo> list = listBackups(dir.path());
     ASSERT_EQ(list.size(), 3);
     EXPECT_FALSE(list[0].readable);
     EXPECT_EQ(list[0].band, 1);
@@ -172,23 +172,23 @@ TEST(BackupListing, ShowsWhatEachHoldsAndOpensToTheSameData) {
     EXPECT_EQ(list[2].when, When);
     EXPECT_EQ(list[2].band, 2);
     EXPECT_TRUE(list[2].readable);
-    EXPECT_EQ(list[2].channelCount, w.CurData.usedChannels());
+    EXPECT_EQ(list[2].channelCount, w.curData.usedChannels());
     QStringList names;
-    for (int i = 0; i < w.CurData.usedChannels() && names.size() < ListedNames; ++i) {
-        const QByteArray name = TrimAtNul(w.CurData.Channels[size_t(i)].ChName.view());
+    for (int i = 0; i < w.curData.usedChannels() && names.size() < kListedNames; ++i) {
+        const QByteArray name = trimAtNul(w.curData.channels[size_t(i)].chName.view());
         if (!name.isEmpty()) names << AnsiCodec::toUnicode(name);
     }
     ASSERT_FALSE(names.isEmpty());
     EXPECT_EQ(list[2].firstNames, names);
 
     Workspace opened;
-    ASSERT_TRUE(opened.OpenDataFile(list[2].path).ok());
-    RadioData expected = w.CurData;
-    expected.Model = opened.CurData.Model;
-    EXPECT_TRUE(opened.CurData == expected);
-    EXPECT_EQ(opened.CurData.Model.BandCode, 2);
-    EXPECT_EQ(TrimAtNul(opened.CurData.Model.ModelCodeText.view()), QByteArray("VM517"));
-    EXPECT_EQ(opened.Identity.bandIndex(), 2);
+    ASSERT_TRUE(opened.openDataFile(list[2].path).ok());
+    RadioData expected = w.curData;
+    expected.model = opened.curData.model;
+    EXPECT_TRUE(opened.curData == expected);
+    EXPECT_EQ(opened.curData.model.bandCode, 2);
+    EXPECT_EQ(trimAtNul(opened.curData.model.modelCodeText.view()), QByteArray("VM517"));
+    EXPECT_EQ(opened.identity.bandIndex(), 2);
     QFile img(list[2].imagePath);
     ASSERT_TRUE(img.open(QIODevice::ReadOnly));
     EXPECT_TRUE(img.readAll() == image.toByteArray());
@@ -200,15 +200,15 @@ TEST(BackupListing, ShowsWhatEachHoldsAndOpensToTheSameData) {
 TEST(BackupListing, PassesOverWhatIsNoRegularFile) {
     QTemporaryDir dir;
     Workspace w;
-    w.CurData = test::RichData();
-    ASSERT_TRUE(KeepBackup(BackupKind::Read, w, RadioImage(), dir.path(), When).result.ok());
+    w.curData = test::RichData();
+    ASSERT_TRUE(keepBackup(BackupKind::Read, w, RadioImage(), dir.path(), When).result.ok());
     const QByteArray fifo =
         QFile::encodeName(dir.filePath(QStringLiteral("2026-12-14_00-00-00_read_VM517_band1.dat")));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     ASSERT_TRUE(
         QFile::link(dir.filePath(QStringLiteral("2026-12-13_10-15-30_read_VM517_band3.dat")),
                     dir.filePath(QStringLiteral("2026-12-15_00-00-00_read_VM517_band1.dat"))));
-    const QList<BackupInfo> list = ListBackups(dir.path());
+    const QList<BackupInfo> list = listBackups(dir.path());
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].when, When);
 
@@ -220,9 +220,9 @@ TEST(BackupListing, PassesOverWhatIsNoRegularFile) {
     const timespec old{::time(nullptr) - 3600, 0};
     const timespec times[2] = {old, old};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(cut).constData(), times, 0), 0);
-    PruneBackups(dir.path(), 10);
+    pruneBackups(dir.path(), 10);
     EXPECT_FALSE(QFile::exists(cut));
-    EXPECT_EQ(ListBackups(dir.path()).size(), 1);
+    EXPECT_EQ(listBackups(dir.path()).size(), 1);
 }
 
 } // namespace

@@ -39,88 +39,88 @@ TEST_P(FileLayout, FieldLandsAtItsOffset) {
     const OffsetCase c = GetParam();
     RadioData d;
     c.set(d);
-    const QByteArray file = SerializeRadioData(d);
-    ASSERT_EQ(file.size(), DataFileSize);
+    const QByteArray file = serializeRadioData(d);
+    ASSERT_EQ(file.size(), kDataFileSize);
     EXPECT_EQ(file.mid(c.offset, c.bytes.size()), c.bytes) << c.field;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Record, FileLayout,
     ::testing::Values(
-        OffsetCase{"VFO RxFreq", [](RadioData& d) { d.Vfo.RxFreq.assign("145.5"); }, 4,
+        OffsetCase{"VFO RxFreq", [](RadioData& d) { d.vfo.rxFreq.assign("145.5"); }, 4,
                    "145.5    "},
-        OffsetCase{"ChannelCount", [](RadioData& d) { d.ChannelCount = 0x0102; }, 78, "\x02\x01"},
-        OffsetCase{"entry 2 ChNo", [](RadioData& d) { d.Channels[1].ChNo = 7; }, 80 + 78,
+        OffsetCase{"ChannelCount", [](RadioData& d) { d.channelCount = 0x0102; }, 78, "\x02\x01"},
+        OffsetCase{"entry 2 ChNo", [](RadioData& d) { d.channels[1].chNo = 7; }, 80 + 78,
                    QByteArray("\x07\0", 2)},
-        OffsetCase{"entry 128 ChTextMaxLen", [](RadioData& d) { d.Channels[127].ChTextMaxLen = 3; },
+        OffsetCase{"entry 128 ChTextMaxLen", [](RadioData& d) { d.channels[127].chTextMaxLen = 3; },
                    80 + 78 * 127 + 76, QByteArray("\x03\0", 2)},
-        OffsetCase{"entry 1 ChName", [](RadioData& d) { d.Channels[0].ChName.assign("NAME"); },
+        OffsetCase{"entry 1 ChName", [](RadioData& d) { d.channels[0].chName.assign("NAME"); },
                    80 + 32, "NAME  "},
-        OffsetCase{"ModelCodeText", [](RadioData& d) { d.Model.ModelCodeText.assign("VM517"); },
+        OffsetCase{"ModelCodeText", [](RadioData& d) { d.model.modelCodeText.assign("VM517"); },
                    10064, "VM517"},
-        OffsetCase{"BandCode", [](RadioData& d) { d.Model.BandCode = 2; }, 10069,
+        OffsetCase{"BandCode", [](RadioData& d) { d.model.bandCode = 2; }, 10069,
                    QByteArray("\x02\0", 2)},
-        OffsetCase{"RxStep", [](RadioData& d) { d.Options.RxStep = 8; }, 10071,
+        OffsetCase{"RxStep", [](RadioData& d) { d.options.rxStep = 8; }, 10071,
                    QByteArray("\x08\0", 2)},
-        OffsetCase{"StartupText", [](RadioData& d) { d.Options.StartupText.assign("Hi"); }, 10139,
+        OffsetCase{"StartupText", [](RadioData& d) { d.options.startupText.assign("Hi"); }, 10139,
                    "Hi    "},
-        OffsetCase{"Pf1LongKey", [](RadioData& d) { d.Keys.Pf1LongKey = 3; }, 10145,
+        OffsetCase{"Pf1LongKey", [](RadioData& d) { d.keys.pf1LongKey = 3; }, 10145,
                    QByteArray("\x03\0", 2)},
-        OffsetCase{"ScanPriority", [](RadioData& d) { d.Scan.ScanPriority = 2; }, 10151,
+        OffsetCase{"ScanPriority", [](RadioData& d) { d.scan.scanPriority = 2; }, 10151,
                    QByteArray("\x02\0", 2)},
-        OffsetCase{"DtmfSpeed", [](RadioData& d) { d.Dtmf.DtmfSpeed = 9; }, 10165,
+        OffsetCase{"DtmfSpeed", [](RadioData& d) { d.dtmf.dtmfSpeed = 9; }, 10165,
                    QByteArray("\x09\0", 2)},
-        OffsetCase{"BotCode", [](RadioData& d) { d.Dtmf.Bot.Code.assign("12EF"); }, 10191, "12EF"},
-        OffsetCase{"Autodial 16", [](RadioData& d) { d.Dtmf.Autodial[15].Length = 5; },
+        OffsetCase{"BotCode", [](RadioData& d) { d.dtmf.bot.code.assign("12EF"); }, 10191, "12EF"},
+        OffsetCase{"Autodial 16", [](RadioData& d) { d.dtmf.autodial[15].length = 5; },
                    10261 + 18 * 15, QByteArray("\x05\0", 2)},
-        OffsetCase{"OwnFleet", [](RadioData& d) { d.FleetSync.OwnFleet = 0x0304; }, 10549,
+        OffsetCase{"OwnFleet", [](RadioData& d) { d.fleetSync.ownFleet = 0x0304; }, 10549,
                    "\x04\x03"},
         OffsetCase{"MessageModeTimer",
-                   [](RadioData& d) { d.FleetSync.MessageModeTimer = 0x01020304; }, 10561,
+                   [](RadioData& d) { d.fleetSync.messageModeTimer = 0x01020304; }, 10561,
                    "\x04\x03\x02\x01"},
-        OffsetCase{"shared PttIdSideTone", [](RadioData& d) { d.FleetSync.Spare = 9; }, 10565,
+        OffsetCase{"shared PttIdSideTone", [](RadioData& d) { d.fleetSync.spare = 9; }, 10565,
                    QByteArray("\x09\0", 2)},
-        OffsetCase{"reserved i16", [](RadioData& d) { d.Reserved.Count = 6; }, 10567,
+        OffsetCase{"reserved i16", [](RadioData& d) { d.reserved.count = 6; }, 10567,
                    QByteArray("\x06\0", 2)},
         OffsetCase{"reserved entry 16",
                    [](RadioData& d) {
-                       d.Reserved.Entries[15].Extra = {1, 2, 3, 4};
+                       d.reserved.entries[15].extra = {1, 2, 3, 4};
                    },
                    10569 + 22 * 15 + 18, "\x01\x02\x03\x04"},
-        OffsetCase{"Message2", [](RadioData& d) { d.Messages.Message2.assign("Line2"); }, 10953,
+        OffsetCase{"Message2", [](RadioData& d) { d.messages.message2.assign("Line2"); }, 10953,
                    "Line2"},
-        OffsetCase{"FleetListCount", [](RadioData& d) { d.FleetListCount = 8; }, 10985,
+        OffsetCase{"FleetListCount", [](RadioData& d) { d.fleetListCount = 8; }, 10985,
                    QByteArray("\x08\0", 2)},
-        OffsetCase{"fleet entry 8 Id", [](RadioData& d) { d.FleetList[7].Id = -1; }, 10987 + 56 + 4,
+        OffsetCase{"fleet entry 8 Id", [](RadioData& d) { d.fleetList[7].id = -1; }, 10987 + 56 + 4,
                    "\xFF\xFF\xFF\xFF"},
-        OffsetCase{"FmPreset 20", [](RadioData& d) { d.Fm.FmPreset[19].assign("99.10"); },
+        OffsetCase{"FmPreset 20", [](RadioData& d) { d.fm.fmPreset[19].assign("99.10"); },
                    11051 + 114, "99.10 "},
-        OffsetCase{"FmMode", [](RadioData& d) { d.Fm.FmMode = 1; }, 11171, QByteArray("\x01\0", 2)},
-        OffsetCase{"FmScanFreq", [](RadioData& d) { d.Fm.FmScanFreq.assign("88.80"); }, 11179,
+        OffsetCase{"FmMode", [](RadioData& d) { d.fm.fmMode = 1; }, 11171, QByteArray("\x01\0", 2)},
+        OffsetCase{"FmScanFreq", [](RadioData& d) { d.fm.fmScanFreq.assign("88.80"); }, 11179,
                    "88.80 "}));
 
 TEST(DataFile, ArbitraryContentSurvivesSaveAndOpenByteForByte) {
     QTemporaryDir dir;
     for (quint32 seed : {1u, 2u, 3u, 0xDEADBEEFu}) {
-        const QByteArray original = test::ArbitraryBytes(DataFileSize, seed);
+        const QByteArray original = test::ArbitraryBytes(kDataFileSize, seed);
         const QString path = dir.filePath(QStringLiteral("a.dat"));
         ASSERT_TRUE(test::WriteWholeFile(path, original));
         RadioData d;
-        ASSERT_TRUE(ReadDataFile(path, d).ok());
+        ASSERT_TRUE(readDataFile(path, d).ok());
         const QString copy = dir.filePath(QStringLiteral("b.dat"));
-        ASSERT_TRUE(WriteDataFile(copy, d).ok());
+        ASSERT_TRUE(writeDataFile(copy, d).ok());
         EXPECT_EQ(test::ReadWholeFile(copy), original) << "seed " << seed;
     }
 }
 
 TEST(DataFile, PttIdSideToneSharesItsBytesWithTheFollowingField) {
     RadioData d;
-    d.FleetSync.PttIdSideTone = 5;
-    d.FleetSync.Spare = 9;
+    d.fleetSync.pttIdSideTone = 5;
+    d.fleetSync.spare = 9;
     RadioData back;
-    ASSERT_TRUE(DeserializeRadioData(SerializeRadioData(d), back));
-    EXPECT_EQ(back.FleetSync.PttIdSideTone, 9);
-    EXPECT_EQ(back.FleetSync.Spare, 9);
+    ASSERT_TRUE(deserializeRadioData(serializeRadioData(d), back));
+    EXPECT_EQ(back.fleetSync.pttIdSideTone, 9);
+    EXPECT_EQ(back.fleetSync.spare, 9);
 }
 
 namespace {
@@ -143,11 +143,11 @@ TEST_P(DataFileLength, OnlyTheLengthIsChecked) {
     const QString path = dir.filePath(QStringLiteral("x.dat"));
     ASSERT_TRUE(test::WriteWholeFile(path, test::ArbitraryBytes(c.length, 7)));
     RadioData d;
-    d.ChannelCount = 42;
-    const FileResult result = ReadDataFile(path, d, c.exact);
+    d.channelCount = 42;
+    const FileResult result = readDataFile(path, d, c.exact);
     EXPECT_EQ(result.status, c.status);
     if (!result.ok()) {
-        EXPECT_EQ(d.ChannelCount, 42); // untouched on failure
+        EXPECT_EQ(d.channelCount, 42); // untouched on failure
     }
 }
 
@@ -165,10 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataFile, MissingFilesAndFoldersAreFileErrors) {
     QTemporaryDir dir;
     RadioData d;
-    EXPECT_EQ(ReadDataFile(dir.filePath(QStringLiteral("none.dat")), d).status,
+    EXPECT_EQ(readDataFile(dir.filePath(QStringLiteral("none.dat")), d).status,
               FileResult::Status::FileError);
-    EXPECT_EQ(ReadDataFile(dir.path(), d).status, FileResult::Status::FileError);
-    EXPECT_EQ(WriteDataFile(dir.filePath(QStringLiteral("no/such/folder/x.dat")), d).status,
+    EXPECT_EQ(readDataFile(dir.path(), d).status, FileResult::Status::FileError);
+    EXPECT_EQ(writeDataFile(dir.filePath(QStringLiteral("no/such/folder/x.dat")), d).status,
               FileResult::Status::FileError);
     EXPECT_EQ(FileResult::versionError().message(), QStringLiteral("file version error."));
 }
@@ -176,7 +176,7 @@ TEST(DataFile, MissingFilesAndFoldersAreFileErrors) {
 TEST(DataFile, AFailedSaveLeavesThePreviousFileIntact) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.dat"));
-    const QByteArray previous = test::ArbitraryBytes(DataFileSize, 11);
+    const QByteArray previous = test::ArbitraryBytes(kDataFileSize, 11);
     ASSERT_TRUE(test::WriteWholeFile(path, previous));
     // A file size limit makes the write fail part way, as a full disk would.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -185,7 +185,7 @@ TEST(DataFile, AFailedSaveLeavesThePreviousFileIntact) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileResult result = WriteDataFile(path, test::RichData());
+    const FileResult result = writeDataFile(path, test::RichData());
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(result.status, FileResult::Status::FileError);
     EXPECT_TRUE(test::ReadWholeFile(path) == previous);

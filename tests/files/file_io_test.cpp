@@ -31,7 +31,7 @@ namespace {
 constexpr uid_t OtherUser = 12345;
 
 QByteArray raw(const QString& path) {
-    return EncodeFileName(path);
+    return encodeFileName(path);
 }
 
 struct stat lstatOf(const QString& path) {
@@ -124,7 +124,7 @@ TEST_P(SaveTargets, OnlyRegularFilesAndTheUsersOwnLinksAreReplaced) {
     const struct stat was = lstatOf(path);
     const QByteArray bytes(64, 'N');
 
-    const FileResult result = WriteFileAtomically(path, bytes);
+    const FileResult result = writeFileAtomically(path, bytes);
 
     EXPECT_EQ(result.ok(), c.replaced) << c.name << ": " << result.message().toStdString();
     const QStringList after = everythingIn(dir.path());
@@ -188,7 +188,7 @@ TEST(FileIo, FilesWrittenTogetherAreAllReplacedOrNone) {
     small.rlim_cur = 8192;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     int failed = -1;
-    FileResult r = WriteFilesTogether(
+    FileResult r = writeFilesTogether(
         {{image, QByteArray(7168, 'I')}, {data, QByteArray(11185, 'D')}}, &failed);
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(r.ok());
@@ -200,13 +200,13 @@ TEST(FileIo, FilesWrittenTogetherAreAllReplacedOrNone) {
         << everythingIn(dir.path()).join(u' ').toStdString();
 
     // A target in a missing folder stops both before anything is written.
-    r = WriteFilesTogether({{data, "new data"}, {dir.filePath(QStringLiteral("no/x.img")), "x"}},
+    r = writeFilesTogether({{data, "new data"}, {dir.filePath(QStringLiteral("no/x.img")), "x"}},
                            &failed);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(test::ReadWholeFile(data), QByteArray("old data"));
 
-    r = WriteFilesTogether({{image, "new image"}, {data, "new data"}}, &failed);
+    r = writeFilesTogether({{image, "new image"}, {data, "new data"}}, &failed);
     ASSERT_TRUE(r.ok()) << r.detail.toStdString();
     EXPECT_EQ(test::ReadWholeFile(image), QByteArray("new image"));
     EXPECT_EQ(test::ReadWholeFile(data), QByteArray("new data"));
@@ -221,7 +221,7 @@ TEST(FileIo, AFifoIsReadToItsEndAndOneWithoutAWriterDoesNotHang) {
     QByteArray bytes;
     qint64 size = -1;
     // Nobody writes: the read gives up instead of waiting for ever.
-    FileResult r = ReadFileBytes(fifo, 100, bytes, size, 200);
+    FileResult r = readFileBytes(fifo, 100, bytes, size, 200);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.detail.contains(QLatin1String("nothing was written"))) << r.detail.toStdString();
 
@@ -234,15 +234,15 @@ TEST(FileIo, AFifoIsReadToItsEndAndOneWithoutAWriterDoesNotHang) {
         out.flush();
         out.write(sent.sliced(30000));
     });
-    r = ReadFileBytes(fifo, 1 << 20, bytes, size);
+    r = readFileBytes(fifo, 1 << 20, bytes, size);
     writer.join();
     ASSERT_TRUE(r.ok()) << r.detail.toStdString();
     EXPECT_EQ(bytes, sent);
     EXPECT_EQ(size, sent.size());
 
     // Folders and devices are not data.
-    EXPECT_FALSE(ReadFileBytes(dir.path(), 100, bytes, size).ok());
-    r = ReadFileBytes(QStringLiteral("/dev/zero"), 100, bytes, size);
+    EXPECT_FALSE(readFileBytes(dir.path(), 100, bytes, size).ok());
+    r = readFileBytes(QStringLiteral("/dev/zero"), 100, bytes, size);
     EXPECT_TRUE(r.detail.contains(QLatin1String("a character device"))) << r.detail.toStdString();
 }
 
@@ -250,15 +250,15 @@ TEST(FileIo, ADataFileReadFromAFifoOpensAndAShortOneSaysBothSizes) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("in.dat"));
     ASSERT_EQ(::mkfifo(raw(fifo).constData(), 0600), 0);
-    for (const int length : {DataFileSize, 100}) {
+    for (const int length : {kDataFileSize, 100}) {
         std::thread writer([&] {
             QFile out(fifo);
             if (out.open(QIODevice::WriteOnly)) out.write(QByteArray(length, '\0'));
         });
         RadioData d;
-        const FileResult r = ReadDataFile(fifo, d);
+        const FileResult r = readDataFile(fifo, d);
         writer.join();
-        if (length == DataFileSize) {
+        if (length == kDataFileSize) {
             EXPECT_TRUE(r.ok()) << r.message().toStdString();
         } else {
             EXPECT_EQ(r.message(),
@@ -278,19 +278,19 @@ TEST(FileIo, NamesThatAreNotUtf8ComeBackByteForByte) {
         QByteArray("\xF0\x9F\x93\xBB\xC3"),         // a whole and a cut sequence
     };
     for (const QByteArray& name : names)
-        EXPECT_EQ(EncodeFileName(DecodeFileName(name)), name) << name.toHex().toStdString();
-    EXPECT_EQ(DecodeFileName("\xE4\xB8\xAD\xE6\x96\x87"), QStringLiteral("中文"));
+        EXPECT_EQ(encodeFileName(decodeFileName(name)), name) << name.toHex().toStdString();
+    EXPECT_EQ(decodeFileName("\xE4\xB8\xAD\xE6\x96\x87"), QStringLiteral("中文"));
 
     QTemporaryDir dir;
-    const QString path = DecodeFileName(EncodeFileName(dir.path()) + "/x\xFFy.dat");
-    ASSERT_TRUE(WriteFileAtomically(path, "bytes").ok());
+    const QString path = decodeFileName(encodeFileName(dir.path()) + "/x\xFFy.dat");
+    ASSERT_TRUE(writeFileAtomically(path, "bytes").ok());
     struct stat st {};
-    EXPECT_EQ(::stat((EncodeFileName(dir.path()) + "/x\xFFy.dat").constData(), &st), 0);
+    EXPECT_EQ(::stat((encodeFileName(dir.path()) + "/x\xFFy.dat").constData(), &st), 0);
     QByteArray bytes;
     qint64 size = 0;
-    EXPECT_TRUE(ReadFileBytes(path, 100, bytes, size).ok());
+    EXPECT_TRUE(readFileBytes(path, 100, bytes, size).ok());
     EXPECT_EQ(bytes, QByteArray("bytes"));
-    ::unlink(EncodeFileName(path).constData()); // QTemporaryDir cannot name it
+    ::unlink(encodeFileName(path).constData()); // QTemporaryDir cannot name it
 }
 
 // A save killed part way leaves its temporary file; the next save into the
@@ -361,7 +361,7 @@ TEST(FileIo, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
     expected << QStringLiteral("hard.zelk7m-hard00-first") << QStringLiteral("club.dat");
     expected.sort();
 
-    ASSERT_TRUE(WriteFileAtomically(at("club.dat"), "saved").ok());
+    ASSERT_TRUE(writeFileAtomically(at("club.dat"), "saved").ok());
     QStringList left = everythingIn(dir.path());
     left.sort();
     EXPECT_EQ(left, expected);

@@ -49,7 +49,7 @@ class FleetLogCells : public ::testing::TestWithParam<CellCase> {};
 // one of them is read back as one cell, and none runs as a formula.
 TEST_P(FleetLogCells, AreOneCellAndNeverAFormula) {
     const CellCase c = GetParam();
-    const QByteArray line = FleetLogLine(rowWith(QString::fromUtf8(c.serial), QStringLiteral("x")));
+    const QByteArray line = fleetLogLine(rowWith(QString::fromUtf8(c.serial), QStringLiteral("x")));
     const QByteArray prefix = "2026-12-13T09:30:05+01:00,";
     ASSERT_TRUE(line.startsWith(prefix)) << line.data();
     EXPECT_EQ(line.mid(prefix.size()), QByteArray(c.expected) +
@@ -83,7 +83,7 @@ class FleetLogFile : public ::testing::Test {
 };
 
 TEST_F(FleetLogFile, ANewLogGetsItsHeaderAndAnOldOneIsAppendedTo) {
-    const QByteArray header = QByteArray(FleetLogHeader) + "\r\n";
+    const QByteArray header = QByteArray(kFleetLogHeader) + "\r\n";
     {
         FleetLog log;
         ASSERT_TRUE(log.open(path("log.csv")).ok());
@@ -93,19 +93,19 @@ TEST_F(FleetLogFile, ANewLogGetsItsHeaderAndAnOldOneIsAppendedTo) {
     FleetLog again;
     ASSERT_TRUE(again.open(path("log.csv")).ok());
     ASSERT_TRUE(again.append(rowWith(QStringLiteral("S2"), {})).ok());
-    EXPECT_EQ(read("log.csv"), header + FleetLogLine(rowWith(QStringLiteral("S1"), {})) +
-                                   FleetLogLine(rowWith(QStringLiteral("S2"), {})));
+    EXPECT_EQ(read("log.csv"), header + fleetLogLine(rowWith(QStringLiteral("S1"), {})) +
+                                   fleetLogLine(rowWith(QStringLiteral("S2"), {})));
 }
 
 // A row cut off (the program killed while writing it) is closed, so the
 // next row is a row.
 TEST_F(FleetLogFile, ALogEndingInACutRowGoesOnOnANewLine) {
-    write("log.csv", QByteArray(FleetLogHeader) + "\r\n2026-12-13T09:30:05Z,S1,VM5");
+    write("log.csv", QByteArray(kFleetLogHeader) + "\r\n2026-12-13T09:30:05Z,S1,VM5");
     FleetLog log;
     ASSERT_TRUE(log.open(path("log.csv")).ok());
     ASSERT_TRUE(log.append(rowWith(QStringLiteral("S2"), {})).ok());
     EXPECT_TRUE(
-        read("log.csv").endsWith("VM5\r\n" + FleetLogLine(rowWith(QStringLiteral("S2"), {}))));
+        read("log.csv").endsWith("VM5\r\n" + fleetLogLine(rowWith(QStringLiteral("S2"), {}))));
 }
 
 // The log is opened by the rules of every save: what is not a regular file,
@@ -116,7 +116,7 @@ TEST_F(FleetLogFile, WhatIsNoLogOfTheUserIsRefusedAndLeftAlone) {
     const bool root = ::geteuid() == 0;
     const QByteArray channels = "Channel,RX\r\n1,145.0\r\n";
     write("channels.csv", channels);
-    write("victim.csv", QByteArray(FleetLogHeader) + "\r\n");
+    write("victim.csv", QByteArray(kFleetLogHeader) + "\r\n");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const auto link = [&](const char* name, const char* target) {
@@ -129,7 +129,7 @@ TEST_F(FleetLogFile, WhatIsNoLogOfTheUserIsRefusedAndLeftAlone) {
         ASSERT_TRUE(link("planted.csv", "victim.csv"));
         ASSERT_EQ(
             ::lchown(QFile::encodeName(path("planted.csv")).constData(), otherUser, otherUser), 0);
-        write("others.csv", QByteArray(FleetLogHeader) + "\r\n");
+        write("others.csv", QByteArray(kFleetLogHeader) + "\r\n");
         ASSERT_EQ(::chown(QFile::encodeName(path("others.csv")).constData(), otherUser, otherUser),
                   0);
         ASSERT_TRUE(link("to-others.csv", "others.csv"));
@@ -159,19 +159,19 @@ TEST_F(FleetLogFile, WhatIsNoLogOfTheUserIsRefusedAndLeftAlone) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System), before);
     }
     EXPECT_EQ(read("channels.csv"), channels);
-    EXPECT_EQ(read("victim.csv"), QByteArray(FleetLogHeader) + "\r\n");
+    EXPECT_EQ(read("victim.csv"), QByteArray(kFleetLogHeader) + "\r\n");
     EXPECT_FALSE(QFile::exists(path("nothing.csv")));
 }
 
 // The user's own link to the user's own log is followed, as a save follows it.
 TEST_F(FleetLogFile, TheUsersOwnLinkLeadsToTheLog) {
     ASSERT_EQ(::symlink("real.csv", QFile::encodeName(path("log.csv")).constData()), 0);
-    write("real.csv", QByteArray(FleetLogHeader) + "\r\n");
+    write("real.csv", QByteArray(kFleetLogHeader) + "\r\n");
     FleetLog log;
     ASSERT_TRUE(log.open(path("log.csv")).ok());
     ASSERT_TRUE(log.append(rowWith(QStringLiteral("S1"), {})).ok());
-    EXPECT_EQ(read("real.csv"), QByteArray(FleetLogHeader) + "\r\n" +
-                                    FleetLogLine(rowWith(QStringLiteral("S1"), {})));
+    EXPECT_EQ(read("real.csv"), QByteArray(kFleetLogHeader) + "\r\n" +
+                                    fleetLogLine(rowWith(QStringLiteral("S1"), {})));
     EXPECT_TRUE(QFileInfo(path("log.csv")).isSymLink());
 }
 
@@ -197,10 +197,10 @@ TEST_F(FleetLogFile, ARowThatDoesNotFitIsTakenBackWhole) {
     EXPECT_TRUE(cut.detail.contains(QLatin1String("File too large"))) << cut.detail.toStdString();
     EXPECT_EQ(read("log.csv"), before);
     ASSERT_TRUE(log.append(rowWith(QStringLiteral("S3"), {})).ok());
-    EXPECT_EQ(read("log.csv"), before + FleetLogLine(rowWith(QStringLiteral("S3"), {})));
+    EXPECT_EQ(read("log.csv"), before + fleetLogLine(rowWith(QStringLiteral("S3"), {})));
 }
 
 TEST(FleetLogPath, IsBesideTheDataFileWithTheDate) {
-    EXPECT_EQ(DefaultFleetLogPath(QStringLiteral("/orders/club v2.dat"), QDate(2026, 12, 3)),
+    EXPECT_EQ(defaultFleetLogPath(QStringLiteral("/orders/club v2.dat"), QDate(2026, 12, 3)),
               QStringLiteral("/orders/club v2-group-2026-12-03.csv"));
 }

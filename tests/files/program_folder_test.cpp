@@ -161,7 +161,7 @@ class ProgramFolderStates : public ::testing::TestWithParam<FolderCase> {
                             "Handshaking=2\nStopBit=1\n"));
             ASSERT_TRUE(put(old + QStringLiteral("/Setting.ini"), QByteArray(12, '\1')));
             ASSERT_TRUE(put(old + QStringLiteral("/Habit.ini"), {}));
-            ASSERT_TRUE(put(old + QStringLiteral("/BatchFun.ini"), DefaultBatchFunctions()));
+            ASSERT_TRUE(put(old + QStringLiteral("/BatchFun.ini"), defaultBatchFunctions()));
             ASSERT_TRUE(
                 put(old + QStringLiteral("/backups/2026-12-01_10-00-00_read_VM517_band3.dat"),
                     QByteArray(11185, 'b')));
@@ -189,7 +189,7 @@ TEST_P(ProgramFolderStates, EachFileIsReadAndWrittenInItsPlace) {
     EXPECT_EQ(done.kept, c.kept);
     for (const auto& [relative, where] : c.where)
         EXPECT_EQ(folders.path(QLatin1String(relative)), expand(where)) << relative;
-    EXPECT_EQ(ReadSetupIni(folders.path(QStringLiteral("language/mysetup.ini"))).ComPort, c.port);
+    EXPECT_EQ(readSetupIni(folders.path(QStringLiteral("language/mysetup.ini"))).comPort, c.port);
 
     // Program data is never copied for a user of the installed program: the
     // data folder holds only what the user made or changed.

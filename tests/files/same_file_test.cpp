@@ -54,8 +54,8 @@ TEST(SameFile, FollowsEveryNameOfAFileAndOnlyRegularFilesCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a.toStdString() + " / " + c.b.toStdString());
-        EXPECT_EQ(SameFile(c.a, c.b), c.same);
-        EXPECT_EQ(SameFile(c.b, c.a), c.same);
+        EXPECT_EQ(sameFile(c.a, c.b), c.same);
+        EXPECT_EQ(sameFile(c.b, c.a), c.same);
     }
 }
 
@@ -64,8 +64,8 @@ TEST(SameFile, ARelativeNameIsTheFileInTheWorkingFolder) {
     ASSERT_TRUE(test::WriteWholeFile(dir.filePath(QStringLiteral("x.dat")), "data"));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    EXPECT_TRUE(SameFile(QStringLiteral("x.dat"), dir.filePath(QStringLiteral("x.dat"))));
-    EXPECT_TRUE(SameFile(QStringLiteral("new.dat"), dir.filePath(QStringLiteral("new.dat"))));
-    EXPECT_TRUE(SameFile(QStringLiteral("new.dat"), QStringLiteral("./new.dat")));
+    EXPECT_TRUE(sameFile(QStringLiteral("x.dat"), dir.filePath(QStringLiteral("x.dat"))));
+    EXPECT_TRUE(sameFile(QStringLiteral("new.dat"), dir.filePath(QStringLiteral("new.dat"))));
+    EXPECT_TRUE(sameFile(QStringLiteral("new.dat"), QStringLiteral("./new.dat")));
     QDir::setCurrent(before);
 }

@@ -40,13 +40,13 @@ TEST_P(SetupIniWrite, OnlyTheValuesChange) {
         ASSERT_TRUE(test::WriteWholeFile(path, c.before));
     }
 
-    ASSERT_TRUE(WritePortSettings(path, QStringLiteral("/dev/ttyUSB1"), 2, 2));
+    ASSERT_TRUE(writePortSettings(path, QStringLiteral("/dev/ttyUSB1"), 2, 2));
 
     EXPECT_EQ(test::ReadWholeFile(path), QByteArray(c.after));
-    const SetupIni read = ReadSetupIni(path);
-    EXPECT_EQ(read.ComPort, QStringLiteral("/dev/ttyUSB1"));
-    EXPECT_EQ(read.Handshaking, 2);
-    EXPECT_EQ(read.StopBits, 2);
+    const SetupIni read = readSetupIni(path);
+    EXPECT_EQ(read.comPort, QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(read.handshaking, 2);
+    EXPECT_EQ(read.stopBits, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SetupIniWrite,
@@ -109,11 +109,11 @@ TEST(SetupIni, ReadsTheFirstLanguageSectionWithoutCaseAndNamesWhatIsWrong) {
                                            "[Language]\r\n"
                                            "StopBit=2\r\n"));
     QStringList problems;
-    const SetupIni setup = ReadSetupIni(path, &problems);
-    EXPECT_TRUE(setup.IsFirstRun);
-    EXPECT_EQ(setup.ComPort, QStringLiteral("COM12"));
-    EXPECT_EQ(setup.Handshaking, 0);
-    EXPECT_EQ(setup.StopBits, 1); // the second section is not read
+    const SetupIni setup = readSetupIni(path, &problems);
+    EXPECT_TRUE(setup.isFirstRun);
+    EXPECT_EQ(setup.comPort, QStringLiteral("COM12"));
+    EXPECT_EQ(setup.handshaking, 0);
+    EXPECT_EQ(setup.stopBits, 1); // the second section is not read
     EXPECT_EQ(problems, (QStringList{QStringLiteral("\"Handshaking\" is not a number: x"),
                                      QStringLiteral("\"StopBit\" is missing")}));
 }
@@ -129,7 +129,7 @@ TEST(SettingsFiles, AReadOnlyHabitFileIsRead) {
     if (root) {
         ASSERT_EQ(::seteuid(65534), 0);
     }
-    const std::array<qint16, 5> flags = LoadHabits(habit);
+    const std::array<qint16, 5> flags = loadHabits(habit);
     if (root) {
         ASSERT_EQ(::seteuid(0), 0);
     }

@@ -43,15 +43,15 @@ QList<ChannelRow> listableRows() {
     QList<ChannelRow> list;
     for (const Row& r : rows) {
         ChannelRecord& ch = test::AddTestChannel(d, r.number, r.rx);
-        ch.Duplex = qint16(r.duplex);
-        ch.OffsetFreq.assign(r.offset);
-        ch.TxTone = qint16(*r.tx ? Tone(r.tx) : 0);
-        ch.RxTone = qint16(*r.rxTone ? Tone(r.rxTone) : 0);
-        ch.ChName.assign(r.name);
-        ch.Spacing = qint16(r.number % 2);
-        ch.ScanAdd = qint16(r.number % 3 != 0);
-        ch.TxPower = qint16(r.number % 4 != 0);
-        ch.ChTxStop = qint16(r.number == 7);
+        ch.duplex = qint16(r.duplex);
+        ch.offsetFreq.assign(r.offset);
+        ch.txTone = qint16(*r.tx ? Tone(r.tx) : 0);
+        ch.rxTone = qint16(*r.rxTone ? Tone(r.rxTone) : 0);
+        ch.chName.assign(r.name);
+        ch.spacing = qint16(r.number % 2);
+        ch.scanAdd = qint16(r.number % 3 != 0);
+        ch.txPower = qint16(r.number % 4 != 0);
+        ch.chTxStop = qint16(r.number == 7);
         list << ch;
     }
     return list;
@@ -70,16 +70,16 @@ RadioIdentity band(int index) {
 
 // The fields a channel list carries, the others a new channel's.
 ChannelRecord asListed(const ChannelRecord& ch, int number) {
-    ChannelRecord expected = NewChannelRecord(ch.RxFreq.view(), number, 0);
-    expected.OffsetFreq = ch.OffsetFreq;
-    expected.Duplex = ch.Duplex;
-    expected.ChTxStop = ch.ChTxStop;
-    expected.RxTone = ch.RxTone;
-    expected.TxTone = ch.TxTone;
-    expected.ChName.assign(TrimAtNul(ch.ChName.view()));
-    expected.Spacing = ch.Spacing;
-    expected.ScanAdd = ch.ScanAdd;
-    expected.TxPower = ch.TxPower;
+    ChannelRecord expected = newChannelRecord(ch.rxFreq.view(), number, 0);
+    expected.offsetFreq = ch.offsetFreq;
+    expected.duplex = ch.duplex;
+    expected.chTxStop = ch.chTxStop;
+    expected.rxTone = ch.rxTone;
+    expected.txTone = ch.txTone;
+    expected.chName.assign(trimAtNul(ch.chName.view()));
+    expected.spacing = ch.spacing;
+    expected.scanAdd = ch.scanAdd;
+    expected.txPower = ch.txPower;
     return expected;
 }
 
@@ -96,8 +96,8 @@ QStringList rendered(const QList<ImportNote>& notes) {
 TEST(ClipboardRows, KeepsEveryFieldOfEveryRow) {
     const RadioData arbitrary = test::ArbitraryData(7);
     QList<ChannelRow> rows;
-    for (int i = 0; i < MaxChannels; ++i)
-        rows << (i % 5 == 2 ? std::nullopt : ChannelRow(arbitrary.Channels[i]));
+    for (int i = 0; i < kMaxChannels; ++i)
+        rows << (i % 5 == 2 ? std::nullopt : ChannelRow(arbitrary.channels[i]));
     const std::optional<QList<ChannelRow>> back = decodeChannelRows(encodeChannelRows(rows));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, rows);
@@ -137,12 +137,12 @@ TEST(ClipboardText, IsTheExportsTableWithTabs) {
     QList<ChannelRow> rows = listableRows();
     rows.insert(2, std::nullopt);
     for (const ChannelRow& row : rows)
-        if (row) data.Channels[data.ChannelCount++] = *row;
+        if (row) data.channels[data.channelCount++] = *row;
     const QString text = channelRowsText(rows, data);
-    const CsvText exported = ParseCsvText(ExportChannelsCsv(data));
+    const CsvText exported = parseCsvText(exportChannelsCsv(data));
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), exported.records.size());
-    EXPECT_EQ(lines.first(), CsvColumns().join(QLatin1Char('\t')));
+    EXPECT_EQ(lines.first(), csvColumns().join(QLatin1Char('\t')));
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].split(QLatin1Char('\t')), exported.records[i].fields) << i;
 }
@@ -162,26 +162,26 @@ TEST(ClipboardText, PastedIntoAnotherDataSetGivesTheRows) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         ChannelRecord got = *pasted.rows[i];
-        got.ChNo = rows[i]->ChNo;
-        EXPECT_EQ(got, asListed(*rows[i], rows[i]->ChNo));
+        got.chNo = rows[i]->chNo;
+        EXPECT_EQ(got, asListed(*rows[i], rows[i]->chNo));
     }
 }
 
 TEST(ClipboardText, AFieldWithoutAColumnKeepsTheReplacedChannels) {
     RadioData data = emptyData();
     ChannelRecord& old = test::AddTestChannel(data, 21, "144.50000");
-    old.PttId = 3;
-    old.ChBusyLockout = 1;
-    old.ChCompander = 1;
+    old.pttId = 3;
+    old.chBusyLockout = 1;
+    old.chCompander = 1;
     const PastedText pasted =
         readChannelRowsText(channelRowsText(listableRows(), emptyData()), data, band(3), 20);
     ASSERT_TRUE(pasted.complete());
     const ChannelRecord& second = *pasted.rows[1]; // goes to channel 21
-    EXPECT_EQ(second.PttId, 3);
-    EXPECT_EQ(second.ChBusyLockout, 1);
-    EXPECT_EQ(second.ChCompander, 1);
-    EXPECT_EQ(TrimAtNul(second.RxFreq.view()), QByteArray("145.50000"));
-    EXPECT_EQ(pasted.rows[0]->PttId, 0); // channel 20 held nothing
+    EXPECT_EQ(second.pttId, 3);
+    EXPECT_EQ(second.chBusyLockout, 1);
+    EXPECT_EQ(second.chCompander, 1);
+    EXPECT_EQ(trimAtNul(second.rxFreq.view()), QByteArray("145.50000"));
+    EXPECT_EQ(pasted.rows[0]->pttId, 0); // channel 20 held nothing
 }
 
 // What a spreadsheet puts on the clipboard: tabs, CRLF, cells in quotes
@@ -202,15 +202,15 @@ TEST(ClipboardText, ASpreadsheetsCopyIsReadByTheImportsRules) {
         ASSERT_TRUE(pasted.complete());
         ASSERT_EQ(pasted.rows.size(), 2);
         const ChannelRecord& rep = *pasted.rows[0];
-        EXPECT_EQ(TrimAtNul(rep.RxFreq.view()), QByteArray("145.60000"));
-        EXPECT_EQ(rep.Duplex, 1);
-        EXPECT_EQ(rep.RxTone, Tone("88.5"));
-        EXPECT_EQ(rep.TxTone, Tone("88.5"));
-        EXPECT_EQ(TrimAtNul(rep.ChName.view()), QByteArray("REP1"));
+        EXPECT_EQ(trimAtNul(rep.rxFreq.view()), QByteArray("145.60000"));
+        EXPECT_EQ(rep.duplex, 1);
+        EXPECT_EQ(rep.rxTone, Tone("88.5"));
+        EXPECT_EQ(rep.txTone, Tone("88.5"));
+        EXPECT_EQ(trimAtNul(rep.chName.view()), QByteArray("REP1"));
         const ChannelRecord& call = *pasted.rows[1];
-        EXPECT_EQ(TrimAtNul(call.RxFreq.view()), QByteArray("145.51200"));
-        EXPECT_EQ(call.Spacing, 0);
-        EXPECT_EQ(call.TxPower, 0);
+        EXPECT_EQ(trimAtNul(call.rxFreq.view()), QByteArray("145.51200"));
+        EXPECT_EQ(call.spacing, 0);
+        EXPECT_EQ(call.txPower, 0);
         // The changes are told with the line of the text and the channel pasted to.
         EXPECT_EQ(rendered(pasted.notes),
                   QStringList({QStringLiteral("Line 2, channel 50: the name \"Rep\"1\" became "
@@ -254,5 +254,5 @@ TEST(ClipboardText, RefusalsNameTheirReason) {
     EXPECT_EQ(noHeader.error.render(1),
               QStringLiteral("The clipboard holds no channel list. Text to paste needs the header "
                              "line of a channel list:\n") +
-                  CsvColumns().join(QStringLiteral(", ")));
+                  csvColumns().join(QStringLiteral(", ")));
 }

@@ -14,7 +14,7 @@ namespace {
 
 QStringList checked(const RadioData& d, const RadioIdentity& identity) {
     QStringList lines;
-    for (const Problem& p : CheckData(d, identity))
+    for (const Problem& p : checkData(d, identity))
         lines << p.render(1);
     return lines;
 }
@@ -23,19 +23,19 @@ QStringList checked(const RadioData& d, const RadioIdentity& identity) {
 RadioData cleanData(RadioIdentity& identity) {
     RadioData d = test::EmptyData(identity);
     ChannelRecord& one = test::AddTestChannel(d, 1, "145.50000");
-    one.ChName.assign("SIMPLX");
+    one.chName.assign("SIMPLX");
     ChannelRecord& two = test::AddTestChannel(d, 2, "145.60000");
-    two.Duplex = 1;
-    two.OffsetFreq.assign("0.60000");
-    two.TxTone = qint16(Tone("88.5"));
-    two.OptSignal = 1;
-    two.ChAutodialNo = 3;
-    d.Dtmf.Autodial[2].Code.assign("123");
-    d.Options.WorkMode = 1;           // channel mode
-    d.Options.WorkChannel = 1;        // channel 2
-    d.Options.OptPriorityChannel = 0; // channel 1
-    d.Scan.ScanPriority = 1;
-    d.Scan.PriorityChannel = 2;
+    two.duplex = 1;
+    two.offsetFreq.assign("0.60000");
+    two.txTone = qint16(Tone("88.5"));
+    two.optSignal = 1;
+    two.chAutodialNo = 3;
+    d.dtmf.autodial[2].code.assign("123");
+    d.options.workMode = 1;           // channel mode
+    d.options.workChannel = 1;        // channel 2
+    d.options.optPriorityChannel = 0; // channel 1
+    d.scan.scanPriority = 1;
+    d.scan.priorityChannel = 2;
     return d;
 }
 
@@ -53,69 +53,69 @@ struct CheckCase {
 TEST(DataChecks, ReportEachProblemWithItsChannel) {
     const CheckCase cases[] = {
         {"TX outside the band",
-         [](RadioData& d) { d.Channels[1].OffsetFreq.assign("2.00000"); },
+         [](RadioData& d) { d.channels[1].offsetFreq.assign("2.00000"); },
          {QStringLiteral(
              "Channel 2: TX frequency 143.60000 MHz is outside the band 144 - 146 MHz.")}},
         {"TX outside, but TX Stop",
          [](RadioData& d) {
-             d.Channels[1].OffsetFreq.assign("2.00000");
-             d.Channels[1].ChTxStop = 1;
+             d.channels[1].offsetFreq.assign("2.00000");
+             d.channels[1].chTxStop = 1;
          },
          {}},
         {"RX outside the band",
-         [](RadioData& d) { d.Channels[0].RxFreq.assign("150.00000"); },
+         [](RadioData& d) { d.channels[0].rxFreq.assign("150.00000"); },
          {QStringLiteral(
              "Channel 1: RX frequency 150.00000 MHz is outside the band 144 - 146 MHz.")}},
         {"same RX and tones",
          [](RadioData& d) {
              ChannelRecord& ch = test::AddTestChannel(d, 9, "145.5");
-             ch.ChName.assign("OTHER");
+             ch.chName.assign("OTHER");
          },
          {QStringLiteral("Channel 9: same RX frequency and tones as channel 1.")}},
         {"same RX, other tones",
          [](RadioData& d) {
-             test::AddTestChannel(d, 9, "145.50000").RxTone = qint16(Tone("D023N"));
+             test::AddTestChannel(d, 9, "145.50000").rxTone = qint16(Tone("D023N"));
          },
          {}},
         {"repeater without offset",
-         [](RadioData& d) { d.Channels[1].OffsetFreq.assign("0"); },
+         [](RadioData& d) { d.channels[1].offsetFreq.assign("0"); },
          {QStringLiteral("Channel 2: repeater duplex \"-\" with an offset of 0.")}},
         {"empty scan list",
-         [](RadioData& d) { d.Channels[0].ScanAdd = d.Channels[1].ScanAdd = 0; },
+         [](RadioData& d) { d.channels[0].scanAdd = d.channels[1].scanAdd = 0; },
          {QStringLiteral("The scan list is empty: no channel has Scan Add.")}},
         {"missing scan priority channel",
-         [](RadioData& d) { d.Scan.PriorityChannel = 5; },
+         [](RadioData& d) { d.scan.priorityChannel = 5; },
          {QStringLiteral("The scan priority channel 5 does not exist.")}},
         {"unset scan priority channel",
-         [](RadioData& d) { d.Scan.PriorityChannel = 255; },
+         [](RadioData& d) { d.scan.priorityChannel = 255; },
          {QStringLiteral("The scan priority is fixed but no priority channel is set.")}},
         {"priority channel unused without fixed priority",
          [](RadioData& d) {
-             d.Scan.ScanPriority = 0;
-             d.Scan.PriorityChannel = 5;
+             d.scan.scanPriority = 0;
+             d.scan.priorityChannel = 5;
          },
          {}},
         {"missing priority channel",
-         [](RadioData& d) { d.Options.OptPriorityChannel = 6; },
+         [](RadioData& d) { d.options.optPriorityChannel = 6; },
          {QStringLiteral("The priority channel 7 of Function Setup does not exist.")}},
         {"missing work channel",
-         [](RadioData& d) { d.Options.WorkChannel = 99; },
+         [](RadioData& d) { d.options.workChannel = 99; },
          {QStringLiteral("The work channel 100 does not exist.")}},
         {"work channel unused in frequency mode",
          [](RadioData& d) {
-             d.Options.WorkChannel = 99;
-             d.Options.WorkMode = 0;
+             d.options.workChannel = 99;
+             d.options.workMode = 0;
          },
          {}},
         {"empty autodial memory",
-         [](RadioData& d) { d.Dtmf.Autodial[2].Code.assign(""); },
+         [](RadioData& d) { d.dtmf.autodial[2].code.assign(""); },
          {QStringLiteral("Channel 2: DTMF signalling with autodial memory 3, which is empty.")}},
         {"autodial memory out of range",
-         [](RadioData& d) { d.Channels[1].ChAutodialNo = 17; },
+         [](RadioData& d) { d.channels[1].chAutodialNo = 17; },
          {QStringLiteral("Channel 2: DTMF signalling with autodial memory 17, which is empty.")}},
-        {"autodial Off", [](RadioData& d) { d.Channels[1].ChAutodialNo = 0; }, {}},
+        {"autodial Off", [](RadioData& d) { d.channels[1].chAutodialNo = 0; }, {}},
         {"repeated name",
-         [](RadioData& d) { test::AddTestChannel(d, 5, "144.1").ChName.assign("SIMPLX"); },
+         [](RadioData& d) { test::AddTestChannel(d, 5, "144.1").chName.assign("SIMPLX"); },
          {QStringLiteral("Channel 5: the name \"SIMPLX\" is also on channel 1.")}},
         {"empty names repeat freely",
          [](RadioData& d) {
@@ -124,7 +124,7 @@ TEST(DataChecks, ReportEachProblemWithItsChannel) {
          },
          {}},
         {"VFO outside the band",
-         [](RadioData& d) { d.Vfo.RxFreq.assign("440.00000"); },
+         [](RadioData& d) { d.vfo.rxFreq.assign("440.00000"); },
          {QStringLiteral("VFO: RX frequency 440.00000 MHz is outside the band 144 - 146 MHz.")}},
     };
     for (const CheckCase& c : cases) {
@@ -140,10 +140,10 @@ TEST(DataChecks, ListChannelProblemsInChannelOrderThenTheWholeData) {
     RadioData d = cleanData(identity);
     // Added at the end of the list, numbered before the others.
     ChannelRecord& zero = test::AddTestChannel(d, 3, "145.60000");
-    zero.Duplex = 2;
-    zero.OffsetFreq.assign("0");
-    std::swap(d.Channels[0], d.Channels[2]);
-    d.Options.WorkChannel = 50;
+    zero.duplex = 2;
+    zero.offsetFreq.assign("0");
+    std::swap(d.channels[0], d.channels[2]);
+    d.options.workChannel = 50;
     EXPECT_EQ(checked(d, identity),
               QStringList({QStringLiteral("Channel 3: repeater duplex \"+\" with an offset of 0."),
                            QStringLiteral("The work channel 51 does not exist.")}));
@@ -153,12 +153,12 @@ TEST(DataChecks, UseTheExtendedUpperLimitOfTheUhfBand) {
     RadioIdentity identity;
     RadioData d = cleanData(identity);
     identity.setBandIndex(2);
-    d.Vfo.RxFreq.assign("440.00000");
-    d.Channels[0].RxFreq.assign("500.00000");
-    d.Channels[1].RxFreq.assign("440.00000");
-    d.Options.BandExtension = 1;
+    d.vfo.rxFreq.assign("440.00000");
+    d.channels[0].rxFreq.assign("500.00000");
+    d.channels[1].rxFreq.assign("440.00000");
+    d.options.bandExtension = 1;
     EXPECT_EQ(checked(d, identity), QStringList());
-    d.Options.BandExtension = 0;
+    d.options.bandExtension = 0;
     EXPECT_EQ(checked(d, identity), QStringList{QStringLiteral(
                                         "Channel 1: RX frequency 500.00000 MHz is outside the band "
                                         "400 - 480 MHz.")});
@@ -175,44 +175,44 @@ struct SettingCase {
 // VOX delay of 30, a DTMF speed of 20) are the radio's own and pass.
 TEST(DataChecks, ReportEverySettingOutsideItsList) {
     const SettingCase cases[] = {
-        {"PF1 long key", [](RadioData& d) { d.Keys.Pf1LongKey = 9; },
+        {"PF1 long key", [](RadioData& d) { d.keys.pf1LongKey = 9; },
          "Key Setting, PF1 Long Key: the value 9 is not in its list."},
-        {"PF1 short key", [](RadioData& d) { d.Keys.Pf1ShortKey = 5; },
+        {"PF1 short key", [](RadioData& d) { d.keys.pf1ShortKey = 5; },
          "Key Setting, PF1 Short Key: the value 5 is not in its list."},
-        {"PF2 key", [](RadioData& d) { d.Keys.Pf2Key = -1; },
+        {"PF2 key", [](RadioData& d) { d.keys.pf2Key = -1; },
          "Key Setting, PF2 Key: the value -1 is not in its list."},
-        {"PF1 keys in their list", [](RadioData& d) { d.Keys.Pf1LongKey = d.Keys.Pf1ShortKey = 4; },
+        {"PF1 keys in their list", [](RadioData& d) { d.keys.pf1LongKey = d.keys.pf1ShortKey = 4; },
          ""},
-        {"time-out timer", [](RadioData& d) { d.Options.Tot = 41; },
+        {"time-out timer", [](RadioData& d) { d.options.tot = 41; },
          "Function Setup, Time Out Timer(TOT)[s]: the value 41 is not in its list."},
-        {"VOX delay", [](RadioData& d) { d.Options.VoxDelay = 0; },
+        {"VOX delay", [](RadioData& d) { d.options.voxDelay = 0; },
          "Function Setup, VOX Delay Time[s]: the value 0 is not in its list."},
-        {"VOX delay in its list", [](RadioData& d) { d.Options.VoxDelay = 10; }, ""},
-        {"hidden voice prompt", [](RadioData& d) { d.Options.VoicePrompt = 3; },
+        {"VOX delay in its list", [](RadioData& d) { d.options.voxDelay = 10; }, ""},
+        {"hidden voice prompt", [](RadioData& d) { d.options.voicePrompt = 3; },
          "Function Setup, Voice Prompt: the value 3 is not in its list."},
-        {"check box", [](RadioData& d) { d.Options.Beep = 2; },
+        {"check box", [](RadioData& d) { d.options.beep = 2; },
          "Function Setup, Beep: the value 2 is not in its list."},
-        {"autodial memory", [](RadioData& d) { d.Options.AutodialMemory = 0; },
+        {"autodial memory", [](RadioData& d) { d.options.autodialMemory = 0; },
          "Function Setup, Autodial Memory: the value 0 is not in its list."},
-        {"DTMF speed", [](RadioData& d) { d.Dtmf.DtmfSpeed = 11; },
+        {"DTMF speed", [](RadioData& d) { d.dtmf.dtmfSpeed = 11; },
          "DTMF, DTMF Speed[ms]: the value 11 is not in its list."},
-        {"first digit time between steps", [](RadioData& d) { d.Dtmf.FirstDigitTime = 25; },
+        {"first digit time between steps", [](RadioData& d) { d.dtmf.firstDigitTime = 25; },
          "DTMF, First Digit Time[ms]: the value 25 is not in its list."},
-        {"first digit time off", [](RadioData& d) { d.Dtmf.FirstDigitTime = 0; }, ""},
-        {"group code", [](RadioData& d) { d.Dtmf.GroupCode = 5; },
+        {"first digit time off", [](RadioData& d) { d.dtmf.firstDigitTime = 0; }, ""},
+        {"group code", [](RadioData& d) { d.dtmf.groupCode = 5; },
          "DTMF, Group Code: the value 5 is not in its list."},
-        {"group code #", [](RadioData& d) { d.Dtmf.GroupCode = 15; }, ""},
-        {"scan look back time", [](RadioData& d) { d.Scan.LookBackTimeA = 12; },
+        {"group code #", [](RadioData& d) { d.dtmf.groupCode = 15; }, ""},
+        {"scan look back time", [](RadioData& d) { d.scan.lookBackTimeA = 12; },
          "Scan Information, Look Back Time A[s]: the value 12 is not in its list."},
         {"revert channel of another priority mode",
          [](RadioData& d) {
-             d.Scan.ScanPriority = 0;
-             d.Scan.RevertChannel = 2;
+             d.scan.scanPriority = 0;
+             d.scan.revertChannel = 2;
          },
          "Scan Information, Revert Channel: the value 2 is not in its list."},
-        {"broadcast mode", [](RadioData& d) { d.Fm.FmMode = 2; },
+        {"broadcast mode", [](RadioData& d) { d.fm.fmMode = 2; },
          "Radio Setting, Mode: the value 2 is not in its list."},
-        {"broadcast work channel", [](RadioData& d) { d.Fm.FmWorkChannel = 20; },
+        {"broadcast work channel", [](RadioData& d) { d.fm.fmWorkChannel = 20; },
          "Radio Setting, Work Channel: the value 20 is not in its list."},
     };
     for (const SettingCase& c : cases) {
@@ -229,9 +229,9 @@ TEST(DataChecks, ReportEverySettingOutsideItsList) {
 TEST(DataChecks, NameSettingsInTheLanguageShownAfterTheOtherProblems) {
     RadioIdentity identity;
     RadioData d = cleanData(identity);
-    d.Keys.Pf1LongKey = 7;
-    d.Options.WorkChannel = 50;
-    const QList<Problem> problems = CheckData(d, identity);
+    d.keys.pf1LongKey = 7;
+    d.options.workChannel = 50;
+    const QList<Problem> problems = checkData(d, identity);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_EQ(problems[0].render(1), QStringLiteral("The work channel 51 does not exist."));
     EXPECT_EQ(problems[1].render(2), QStringLiteral("按键设置，PF1 长按键：值 7 不在其列表中。"));
@@ -244,7 +244,7 @@ TEST(DataChecks, NameSettingsInTheLanguageShownAfterTheOtherProblems) {
 
 QStringList diffed(const RadioData& a, const RadioData& b, bool reserved = false, int lang = 1) {
     QStringList lines;
-    for (const Difference& d : DiffData(a, b, lang))
+    for (const Difference& d : diffData(a, b, lang))
         if (d.reserved == reserved)
             lines << d.render(lang, QStringLiteral("A.dat"), QStringLiteral("B.dat"));
     return lines;
@@ -253,33 +253,33 @@ QStringList diffed(const RadioData& a, const RadioData& b, bool reserved = false
 TEST(DataDiff, FindsNothingBetweenEqualData) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
-    EXPECT_TRUE(DiffData(a, a, 1).isEmpty());
+    EXPECT_TRUE(diffData(a, a, 1).isEmpty());
 }
 
 TEST(DataDiff, ComparesWhatTheRadioHoldsNotHowItIsStored) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
     RadioData b = a;
-    std::swap(b.Channels[0], b.Channels[1]);                 // list order
-    b.Channels[0].RxFreq.assign("145.6");                    // same frequency, other text
-    b.Vfo.ChName.assign(QByteArrayView("\0xy", 3));          // empty either way
-    b.Messages.Message1.assign(QByteArrayView("\0junk", 5)); // empty either way
-    b.Channels[5].RxFreq.assign("999.00000");                // past the channel count
-    EXPECT_TRUE(DiffData(a, b, 1).isEmpty());
+    std::swap(b.channels[0], b.channels[1]);                 // list order
+    b.channels[0].rxFreq.assign("145.6");                    // same frequency, other text
+    b.vfo.chName.assign(QByteArrayView("\0xy", 3));          // empty either way
+    b.messages.message1.assign(QByteArrayView("\0junk", 5)); // empty either way
+    b.channels[5].rxFreq.assign("999.00000");                // past the channel count
+    EXPECT_TRUE(diffData(a, b, 1).isEmpty());
 }
 
 TEST(DataDiff, NamesWhatDiffersAsTheVerifyAfterAWriteDoes) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
     RadioData b = a;
-    b.Channels[0].RxFreq.assign("145.52500");
-    b.Channels[0].RxTone = qint16(Tone("D023I"));
-    b.Channels[1].ChNo = 4; // channel 2 is gone, channel 4 is new
-    b.Channels[1].ChName.assign("RPT2");
-    b.Vfo.ChName.assign("V");
-    b.Options.SquelchLevel = 7;
-    b.Dtmf.Autodial[2].Code.assign("12EF");
-    b.Messages.Message2.assign("HELLO");
+    b.channels[0].rxFreq.assign("145.52500");
+    b.channels[0].rxTone = qint16(Tone("D023I"));
+    b.channels[1].chNo = 4; // channel 2 is gone, channel 4 is new
+    b.channels[1].chName.assign("RPT2");
+    b.vfo.chName.assign("V");
+    b.options.squelchLevel = 7;
+    b.dtmf.autodial[2].code.assign("12EF");
+    b.messages.message2.assign("HELLO");
     EXPECT_EQ(diffed(a, b),
               QStringList({QStringLiteral("VFO: name: \"\" → \"V\""),
                            QStringLiteral("Channel 1: RX frequency: 145.500000 → 145.525000"),
@@ -302,37 +302,37 @@ struct ShownCase {
 
 TEST(DataDiff, ShowsSettingsAsTheirWindowsShowThem) {
     const ShownCase cases[] = {
-        {"work mode, stored inverted", [](RadioData& d) { d.Options.WorkMode = 0; },
+        {"work mode, stored inverted", [](RadioData& d) { d.options.workMode = 0; },
          "Function Setup: Work Mode: Channel → Frequency", "功能设置：工作模式：信道 → 频率"},
-        {"time-out timer", [](RadioData& d) { d.Options.Tot = 4; },
+        {"time-out timer", [](RadioData& d) { d.options.tot = 4; },
          "Function Setup: Time Out Timer(TOT)[s]: Off → 60", "功能设置：发射限时[秒]：关 → 60"},
-        {"check box", [](RadioData& d) { d.Options.BatterySave = 1; },
+        {"check box", [](RadioData& d) { d.options.batterySave = 1; },
          "Function Setup: Battery Save: Off → On", "功能设置：省电：关 → 开"},
-        {"priority channel from 1", [](RadioData& d) { d.Options.OptPriorityChannel = 1; },
+        {"priority channel from 1", [](RadioData& d) { d.options.optPriorityChannel = 1; },
          "Function Setup: Priority Channel: 1 → 2", "功能设置：优先信道：1 → 2"},
-        {"PF2 key", [](RadioData& d) { d.Keys.Pf2Key = 1; },
+        {"PF2 key", [](RadioData& d) { d.keys.pf2Key = 1; },
          "Key Setting: PF2 Key: Transient Squelch Off → Squelch Off",
          "按键设置：PF2 键：瞬时静噪关闭 → 静噪关闭"},
-        {"decode type", [](RadioData& d) { d.Dtmf.DecodeType = 1; },
+        {"decode type", [](RadioData& d) { d.dtmf.decodeType = 1; },
          "DTMF: DTMF Decode Type: Code Squelch → Selective Call",
          "DTMF：DTMF 解码类型：编码静噪 → 选择呼叫"},
-        {"digit time in ms", [](RadioData& d) { d.Dtmf.FirstDigitTime = 40; },
+        {"digit time in ms", [](RadioData& d) { d.dtmf.firstDigitTime = 40; },
          "DTMF: First Digit Time[ms]: Off → 200", "DTMF：首位码时间[毫秒]：关 → 200"},
-        {"group code", [](RadioData& d) { d.Dtmf.GroupCode = 14; }, "DTMF: Group Code: Off → *",
+        {"group code", [](RadioData& d) { d.dtmf.groupCode = 14; }, "DTMF: Group Code: Off → *",
          "DTMF：组呼码：关 → *"},
-        {"busy lock-out", [](RadioData& d) { d.Channels[0].ChBusyLockout = 1; },
+        {"busy lock-out", [](RadioData& d) { d.channels[0].chBusyLockout = 1; },
          "Channel 1: busy channel lock-out: Off → Carrier", "信道 1：遇忙锁定：关 → 载波"},
-        {"a value outside the list", [](RadioData& d) { d.Options.BacklightColor = 9; },
+        {"a value outside the list", [](RadioData& d) { d.options.backlightColor = 9; },
          "Function Setup: Backlight Color: Green → 9", "功能设置：背光颜色：绿色 → 9"},
-        {"scan settings, kept in data files only", [](RadioData& d) { d.Scan.PriorityChannel = 1; },
+        {"scan settings, kept in data files only", [](RadioData& d) { d.scan.priorityChannel = 1; },
          "Scan Information: Priority Channel: 2 → 1", "扫描信息：优先信道：2 → 1"},
-        {"scan times", [](RadioData& d) { d.Scan.DropoutDelayTime = 45; },
+        {"scan times", [](RadioData& d) { d.scan.dropoutDelayTime = 45; },
          "Scan Information: Dropout Delay Time[s]: 3.0 → 4.5",
          "扫描信息：扫描接收恢复延迟时间[秒]：3.0 → 4.5"},
-        {"the band", [](RadioData& d) { d.Model.BandCode = 2; },
+        {"the band", [](RadioData& d) { d.model.bandCode = 2; },
          "Model Information: Band: 144 - 146 MHz → 400 - 480 MHz",
          "机型信息：频段：144 - 146 MHz → 400 - 480 MHz"},
-        {"second broadcast work channel", [](RadioData& d) { d.Fm.FmWorkChannel2 = 2; },
+        {"second broadcast work channel", [](RadioData& d) { d.fm.fmWorkChannel2 = 2; },
          "Radio Setting: Second Work Channel: 1 → 3", "收音机设置：第二工作信道：1 → 3"},
     };
     RadioIdentity identity;
@@ -350,11 +350,11 @@ TEST(DataDiff, MarksReservedAndDerivedValues) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
     RadioData b = a;
-    b.Channels[0].ChTextMaxLen = 3; // follows from the DTMF decode type
-    b.Channels[1].ChReserveA = 7;   // reserved
-    b.Vfo.ScanAdd = 1;              // no part of the radio's memory
-    b.Dtmf.Bot.Length = 4;          // follows from the code
-    b.FleetSync.OwnFleet = 12;      // no window shows it
+    b.channels[0].chTextMaxLen = 3; // follows from the DTMF decode type
+    b.channels[1].chReserveA = 7;   // reserved
+    b.vfo.scanAdd = 1;              // no part of the radio's memory
+    b.dtmf.bot.length = 4;          // follows from the code
+    b.fleetSync.ownFleet = 12;      // no window shows it
     EXPECT_EQ(diffed(a, b), QStringList());
     EXPECT_EQ(diffed(a, b, true), QStringList({QStringLiteral("VFO: ScanAdd: 0 → 1"),
                                                QStringLiteral("Channel 1: ChTextMaxLen: 10 → 3"),
@@ -367,11 +367,11 @@ TEST(DataDiff, ListsOnlySettingsAsTheChangesOutsideTheChannelList) {
     RadioIdentity identity;
     const RadioData a = cleanData(identity);
     RadioData b = a;
-    b.Channels[0].RxFreq.assign("145.52500");
-    b.Vfo.RxFreq.assign("145.00000");
-    b.Scan.PriorityChannel = 128;
+    b.channels[0].rxFreq.assign("145.52500");
+    b.vfo.rxFreq.assign("145.00000");
+    b.scan.priorityChannel = 128;
     QStringList lines;
-    for (const Difference& d : SettingsDifferences(a, b, 1))
+    for (const Difference& d : settingsDifferences(a, b, 1))
         lines << d.render(1, {}, {});
     EXPECT_EQ(lines, QStringList{QStringLiteral("Scan Information: Priority Channel: 2 → 128")});
 }

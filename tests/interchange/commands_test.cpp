@@ -42,13 +42,13 @@ namespace {
 
 class InterchangeCommandsTest : public test::MainWindowFixture {
   protected:
-    RadioData& data() { return state.workspace.CurData; }
+    RadioData& data() { return state.workspace.curData; }
     // Three channels; channel 7 carries the name of channel 1.
     void setChannels() {
-        data().ChannelCount = 0;
-        test::AddTestChannel(data(), 1, "145.10000").ChName.assign("ONE");
-        test::AddTestChannel(data(), 2, "145.20000").ChName.assign("TWO");
-        test::AddTestChannel(data(), 7, "145.70000").ChName.assign("ONE");
+        data().channelCount = 0;
+        test::AddTestChannel(data(), 1, "145.10000").chName.assign("ONE");
+        test::AddTestChannel(data(), 2, "145.20000").chName.assign("TWO");
+        test::AddTestChannel(data(), 7, "145.70000").chName.assign("ONE");
     }
     void writeFile(const char* name, const QByteArray& bytes) {
         QFile f(path(name));
@@ -93,13 +93,13 @@ TEST_F(InterchangeCommandsTest, MenusOfferTheCommandsInBothLanguages) {
     EXPECT_EQ(act("mnuImportChannels")->text(), QStringLiteral("&Import Channels..."));
     EXPECT_EQ(act("mnuFilePrint")->text(), QStringLiteral("&Print..."));
 
-    SetLangIndex(2);
-    window->Change_Language();
+    setLangIndex(2);
+    window->changeLanguage();
     EXPECT_EQ(act("mnuImportChannels")->text(), QStringLiteral("导入信道(&I)..."));
     EXPECT_EQ(act("mnuCheckData")->text(), QStringLiteral("检查数据(&C)"));
     EXPECT_EQ(act("mnuFilePrint")->text(), QStringLiteral("打印(&P)..."));
-    SetLangIndex(1);
-    window->Change_Language();
+    setLangIndex(1);
+    window->changeLanguage();
 }
 
 TEST_F(InterchangeCommandsTest, ExportChannelsWritesTheWorkingChannels) {
@@ -109,7 +109,7 @@ TEST_F(InterchangeCommandsTest, ExportChannelsWritesTheWorkingChannels) {
     EXPECT_EQ(prompter.SaveStarts, QStringList{QStringLiteral("new.csv")});
     QFile f(path("mine.csv")); // the extension is added
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), ExportChannelsCsv(data()));
+    EXPECT_EQ(f.readAll(), exportChannelsCsv(data()));
 }
 
 TEST_F(InterchangeCommandsTest, ImportShowsTheReportAndReplacesTheChannelsOnlyWhenAccepted) {
@@ -147,8 +147,8 @@ TEST_F(InterchangeCommandsTest, ImportShowsTheReportAndReplacesTheChannelsOnlyWh
     });
     act("mnuImportChannels")->trigger();
     EXPECT_TRUE(replaceEnabled);
-    EXPECT_EQ(data().ChannelCount, 2);
-    EXPECT_EQ(TrimAtNul(data().findChannel(2)->ChName.view()), "THREE");
+    EXPECT_EQ(data().channelCount, 2);
+    EXPECT_EQ(trimAtNul(data().findChannel(2)->chName.view()), "THREE");
     ASSERT_NE(grid(), nullptr); // the grid shows the new list
     EXPECT_EQ(gridText(1, 1), QStringLiteral("145.50000"));
     EXPECT_EQ(gridText(2, 1), QStringLiteral("145.30000"));
@@ -165,7 +165,7 @@ TEST_F(InterchangeCommandsTest, AnImportIsOneStepToUndo) {
     prompter.OpenNames = {path("list.csv")};
     onModal<ImportChannelsDialog>([](ImportChannelsDialog* dialog) { dialog->replaceButton()->click(); });
     act("mnuImportChannels")->trigger();
-    ASSERT_EQ(data().ChannelCount, 1);
+    ASSERT_EQ(data().channelCount, 1);
     EXPECT_EQ(window->history().steps(), 1);
     EXPECT_EQ(act("mnuUndo")->text(), QStringLiteral("&Undo Import Channels"));
     act("mnuUndo")->trigger();
@@ -206,7 +206,7 @@ TEST_F(InterchangeCommandsTest, CheckDataListsProblemsAndJumpsToTheChannel) {
               window->editor(QStringLiteral("frmCommChInfo")));
 
     // Fixed in the data, the same window checks again.
-    data().Channels[2].ChName.assign("SEVEN");
+    data().channels[2].chName.assign("SEVEN");
     act("mnuCheckData")->trigger();
     EXPECT_EQ(window->findChildren<CheckDataWindow*>().size(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("No problems found."));
@@ -214,7 +214,7 @@ TEST_F(InterchangeCommandsTest, CheckDataListsProblemsAndJumpsToTheChannel) {
 
 TEST_F(InterchangeCommandsTest, AWriteWithProblemsAsksOnceAndStopsOnCancel) {
     setChannels();
-    state.setup.ComPort = QStringLiteral("/dev/zelk7m-no-such-port");
+    state.setup.comPort = QStringLiteral("/dev/zelk7m-no-such-port");
     const QString question = QStringLiteral(
         "The data has 1 problem(s):\nChannel 7: the name \"ONE\" is also on channel 1.\nWrite to "
         "the radio anyway?");
@@ -232,7 +232,7 @@ TEST_F(InterchangeCommandsTest, AWriteWithProblemsAsksOnceAndStopsOnCancel) {
     EXPECT_TRUE(prompter.Asked[1].startsWith(QStringLiteral("Cannot Open Communication Port.")));
 
     // Clean data is written without the question.
-    data().Channels[2].ChName.assign("SEVEN");
+    data().channels[2].chName.assign("SEVEN");
     prompter.Asked.clear();
     act("mnuWriteToRadio")->trigger();
     ASSERT_TRUE(waitFor([&] { return !prompter.Asked.isEmpty(); }));
@@ -241,10 +241,10 @@ TEST_F(InterchangeCommandsTest, AWriteWithProblemsAsksOnceAndStopsOnCancel) {
 
 TEST_F(InterchangeCommandsTest, CompareWithListsWhatDiffersFromAFile) {
     setChannels();
-    ASSERT_TRUE(WriteDataFile(path("saved.dat"), data()).ok());
-    data().Channels[1].ChName.assign("CHANGE");
-    data().Channels[2].ChTextMaxLen = 3; // derived: listed on request
-    data().Options.SquelchLevel = 8;
+    ASSERT_TRUE(writeDataFile(path("saved.dat"), data()).ok());
+    data().channels[1].chName.assign("CHANGE");
+    data().channels[2].chTextMaxLen = 3; // derived: listed on request
+    data().options.squelchLevel = 8;
     prompter.OpenNames = {path("saved.dat")};
     act("mnuCompareWith")->trigger();
     auto* compare = window->findChild<CompareWindow*>();

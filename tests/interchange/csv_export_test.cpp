@@ -83,26 +83,26 @@ int toneOf(const char* text) {
 RadioData exportFixture() {
     RadioIdentity identity;
     RadioData d = test::EmptyData(identity);
-    d.Options.RxStep = 3; // 12.5K
+    d.options.rxStep = 3; // 12.5K
     // Listed backwards: the export goes by channel number, not list order.
     for (int i = int(std::size(cases)) - 1; i >= 0; --i) {
         const ExportCase& c = cases[i];
         ChannelRecord& ch = test::AddTestChannel(d, c.channel, c.rx);
-        ch.Duplex = qint16(c.duplex);
-        ch.OffsetFreq.assign(c.offset);
-        ch.ChTxStop = c.txStop;
-        ch.TxTone = qint16(toneOf(c.txTone));
-        ch.RxTone = qint16(toneOf(c.rxTone));
-        ch.Spacing = qint16(c.spacing);
-        ch.ScanAdd = qint16(c.scanAdd);
-        ch.TxPower = qint16(c.power);
-        ch.ChName.assign(c.name);
+        ch.duplex = qint16(c.duplex);
+        ch.offsetFreq.assign(c.offset);
+        ch.chTxStop = c.txStop;
+        ch.txTone = qint16(toneOf(c.txTone));
+        ch.rxTone = qint16(toneOf(c.rxTone));
+        ch.spacing = qint16(c.spacing);
+        ch.scanAdd = qint16(c.scanAdd);
+        ch.txPower = qint16(c.power);
+        ch.chName.assign(c.name);
     }
     return d;
 }
 
 TEST(CsvExport, WritesTheHeaderAndOneRowPerChannelInChannelOrder) {
-    const QList<QByteArray> lines = ExportChannelsCsv(exportFixture()).split('\n');
+    const QList<QByteArray> lines = exportChannelsCsv(exportFixture()).split('\n');
     ASSERT_EQ(lines.size(),
               qsizetype(std::size(cases)) + 2); // header, rows, "" after the last CRLF
     EXPECT_EQ(lines.first(), QByteArray(header) + '\r');
@@ -118,32 +118,32 @@ TEST(CsvExport, ReadsBackThroughTheImport) {
     const RadioData d = exportFixture();
     RadioIdentity identity;
     const CsvImport back =
-        ImportChannelsCsv(ExportChannelsCsv(d), test::EmptyData(identity), identity, {});
+        importChannelsCsv(exportChannelsCsv(d), test::EmptyData(identity), identity, {});
     ASSERT_EQ(back.imported, int(std::size(cases)));
     for (const ExportCase& c : cases) {
         SCOPED_TRACE(c.channel);
         const ChannelRecord* ch = back.data.findChannel(c.channel);
         ASSERT_NE(ch, nullptr);
-        EXPECT_EQ(TrimAtNul(ch->RxFreq.view()), c.rx);
-        EXPECT_EQ(ch->ChTxStop, c.txStop ? 1 : 0);
+        EXPECT_EQ(trimAtNul(ch->rxFreq.view()), c.rx);
+        EXPECT_EQ(ch->chTxStop, c.txStop ? 1 : 0);
         if (!c.txStop) {
-            EXPECT_EQ(ch->Duplex, c.duplex);
-            EXPECT_EQ(NumberOrZero(TrimAtNul(ch->OffsetFreq.view())), NumberOrZero(c.offset));
+            EXPECT_EQ(ch->duplex, c.duplex);
+            EXPECT_EQ(numberOrZero(trimAtNul(ch->offsetFreq.view())), numberOrZero(c.offset));
         }
-        EXPECT_EQ(ch->TxTone, toneOf(c.txTone));
-        EXPECT_EQ(ch->RxTone, toneOf(c.rxTone));
-        EXPECT_EQ(ch->Spacing, c.spacing);
-        EXPECT_EQ(ch->ScanAdd, c.scanAdd);
-        EXPECT_EQ(ch->TxPower, c.power);
-        EXPECT_EQ(AnsiCodec::toUnicode(TrimAtNul(ch->ChName.view())),
-                  RadioChannelName(QString::fromLatin1(c.name)));
+        EXPECT_EQ(ch->txTone, toneOf(c.txTone));
+        EXPECT_EQ(ch->rxTone, toneOf(c.rxTone));
+        EXPECT_EQ(ch->spacing, c.spacing);
+        EXPECT_EQ(ch->scanAdd, c.scanAdd);
+        EXPECT_EQ(ch->txPower, c.power);
+        EXPECT_EQ(AnsiCodec::toUnicode(trimAtNul(ch->chName.view())),
+                  radioChannelName(QString::fromLatin1(c.name)));
     }
 }
 
 TEST(CsvExport, WritesNoVfoAndNoListEntryPastTheChannelCount) {
     RadioData d = exportFixture();
-    d.ChannelCount = 2; // entries 3 and later are stale
-    const QByteArray csv = ExportChannelsCsv(d);
+    d.channelCount = 2; // entries 3 and later are stale
+    const QByteArray csv = exportChannelsCsv(d);
     EXPECT_EQ(csv.count('\n'), 3);
     EXPECT_FALSE(csv.contains("\n0,"));
 }
@@ -151,12 +151,12 @@ TEST(CsvExport, WritesNoVfoAndNoListEntryPastTheChannelCount) {
 TEST(CsvExport, QuotesNamesThatNeedItAndWritesUtf8) {
     RadioIdentity identity;
     RadioData d = test::EmptyData(identity);
-    test::AddTestChannel(d, 1, "145.00000").ChName.assign("A,\"B");
+    test::AddTestChannel(d, 1, "145.00000").chName.assign("A,\"B");
     const AnsiCodec::Page before = AnsiCodec::page();
     AnsiCodec::setPage(AnsiCodec::Page::Gbk);
     test::AddTestChannel(d, 2, "145.00000")
-        .ChName.assign(AnsiCodec::fromUnicode(QStringLiteral("中继")));
-    const QByteArray csv = ExportChannelsCsv(d);
+        .chName.assign(AnsiCodec::fromUnicode(QStringLiteral("中继")));
+    const QByteArray csv = exportChannelsCsv(d);
     AnsiCodec::setPage(before);
     EXPECT_TRUE(csv.contains("\r\n1,\"A,\"\"B\",145.000000,")) << csv.constData();
     EXPECT_TRUE(csv.contains(QStringLiteral("\r\n2,中继,145.000000,").toUtf8())) << csv.constData();

@@ -30,7 +30,7 @@ struct Imported {
 Imported importInto(const RadioData& base, const QByteArray& csv, bool renumber = false) {
     RadioIdentity identity;
     identity.setBandIndex(3);
-    Imported i{ImportChannelsCsv(csv, base, identity, {renumber}), {}};
+    Imported i{importChannelsCsv(csv, base, identity, {renumber}), {}};
     for (const ImportNote& note : i.result.notes)
         i.notes << note.render(1);
     return i;
@@ -89,8 +89,8 @@ TEST(CsvImport, ReadsEveryToneModeIntoTheRadiosTones) {
             importCsv(header + toneRow(c.tone, c.r, c.c, c.dtcs, c.polarity, c.rxDtcs, c.cross));
         SCOPED_TRACE(std::string(c.tone) + " " + c.cross);
         ASSERT_EQ(i.result.imported, 1) << i.notes.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(i.channel(1)->TxTone, *c.tx ? Tone(c.tx) : 0);
-        EXPECT_EQ(i.channel(1)->RxTone, *c.rx ? Tone(c.rx) : 0);
+        EXPECT_EQ(i.channel(1)->txTone, *c.tx ? Tone(c.tx) : 0);
+        EXPECT_EQ(i.channel(1)->rxTone, *c.rx ? Tone(c.rx) : 0);
         EXPECT_EQ(i.notes, *c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
     }
 }
@@ -105,10 +105,10 @@ TEST(CsvImport, ReadsAnyColumnOrderByteOrderMarkLineEndsAndQuotes) {
         const Imported i = importCsv(csv);
         SCOPED_TRACE(QByteArray(lineEnd).toHex().toStdString());
         ASSERT_EQ(i.result.imported, 2);
-        EXPECT_EQ(TrimAtNul(i.channel(3)->ChName.view()), "AB");
-        EXPECT_EQ(TrimAtNul(i.channel(3)->RxFreq.view()), "145.50000");
-        EXPECT_EQ(i.channel(3)->TxTone, Tone("88.5"));
-        EXPECT_EQ(TrimAtNul(i.channel(1)->ChName.view()), "QT");
+        EXPECT_EQ(trimAtNul(i.channel(3)->chName.view()), "AB");
+        EXPECT_EQ(trimAtNul(i.channel(3)->rxFreq.view()), "145.50000");
+        EXPECT_EQ(i.channel(3)->txTone, Tone("88.5"));
+        EXPECT_EQ(trimAtNul(i.channel(1)->chName.view()), "QT");
         EXPECT_EQ(
             i.notes,
             QStringList({QStringLiteral("Line 2, channel 3: the name \"A, b\" became \"AB\"."),
@@ -127,15 +127,15 @@ TEST(CsvImport, ReadsOlderHeadersThatLackColumns) {
         "3,X,145.500000,,0.000000,Cross,88.5,88.5,445,NR,NFM,5.00,S,,,,\n";
     const Imported i = importCsv(csv);
     ASSERT_EQ(i.result.imported, 3) << i.notes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(i.channel(1)->ChTxStop, 1);
-    EXPECT_EQ(i.channel(2)->TxTone, Tone("D445I"));
-    EXPECT_EQ(i.channel(2)->RxTone, Tone("D445N"));
-    EXPECT_EQ(i.channel(2)->Spacing, 0);
-    EXPECT_EQ(i.channel(2)->ScanAdd, 0);
-    EXPECT_EQ(i.channel(2)->TxPower, 1);
+    EXPECT_EQ(i.channel(1)->chTxStop, 1);
+    EXPECT_EQ(i.channel(2)->txTone, Tone("D445I"));
+    EXPECT_EQ(i.channel(2)->rxTone, Tone("D445N"));
+    EXPECT_EQ(i.channel(2)->spacing, 0);
+    EXPECT_EQ(i.channel(2)->scanAdd, 0);
+    EXPECT_EQ(i.channel(2)->txPower, 1);
     // A cross row without CrossMode is Tone->Tone.
-    EXPECT_EQ(i.channel(3)->TxTone, Tone("88.5"));
-    EXPECT_EQ(i.channel(3)->RxTone, Tone("88.5"));
+    EXPECT_EQ(i.channel(3)->txTone, Tone("88.5"));
+    EXPECT_EQ(i.channel(3)->rxTone, Tone("88.5"));
 }
 
 TEST(CsvImport, PlacesRowsByLocationThenTheRestInTheLowestFreeChannels) {
@@ -150,7 +150,7 @@ TEST(CsvImport, PlacesRowsByLocationThenTheRestInTheLowestFreeChannels) {
     EXPECT_EQ(byLocation.result.imported, 5);
     const std::pair<int, const char*> placed[] = {{5, "A"}, {1, "E"}, {2, "B"}, {3, "D"}, {4, "F"}};
     for (const auto& [n, name] : placed)
-        EXPECT_EQ(TrimAtNul(byLocation.channel(n)->ChName.view()), name) << n;
+        EXPECT_EQ(trimAtNul(byLocation.channel(n)->chName.view()), name) << n;
     EXPECT_EQ(
         byLocation.notes,
         QStringList({QStringLiteral("Line 3, channel 2: the Location \"0\" is not a channel 1 to "
@@ -162,14 +162,14 @@ TEST(CsvImport, PlacesRowsByLocationThenTheRestInTheLowestFreeChannels) {
                                     "128; placed in channel 4.")}));
     // The list is in channel order, as a read from the radio leaves it.
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(byLocation.result.data.Channels[k].ChNo, k + 1);
+        EXPECT_EQ(byLocation.result.data.channels[k].chNo, k + 1);
 
     const Imported renumbered = importCsv(csv, true);
     EXPECT_EQ(renumbered.result.imported, 6);
     EXPECT_TRUE(renumbered.notes.isEmpty());
     int n = 1;
     for (const char* name : {"A", "B", "C", "D", "E", "F"})
-        EXPECT_EQ(TrimAtNul(renumbered.channel(n++)->ChName.view()), name);
+        EXPECT_EQ(trimAtNul(renumbered.channel(n++)->chName.view()), name);
 }
 
 TEST(CsvImport, SkipsRowsPastTheLastFreeChannel) {
@@ -178,7 +178,7 @@ TEST(CsvImport, SkipsRowsPastTheLastFreeChannel) {
         csv += "N" + QByteArray::number(k) + ",145.0\n";
     const Imported i = importCsv(csv);
     EXPECT_EQ(i.result.imported, 128);
-    EXPECT_EQ(i.result.data.ChannelCount, 128);
+    EXPECT_EQ(i.result.data.channelCount, 128);
     EXPECT_EQ(i.notes,
               QStringList({QStringLiteral("Line 130: skipped: no free channel is left."),
                            QStringLiteral("Line 131: skipped: no free channel is left.")}));
@@ -192,7 +192,7 @@ TEST(CsvImport, TurnsNamesIntoWhatTheRadioShows) {
         const Imported i =
             importCsv("Location,Name,Frequency\n1,\"" + QByteArray(written) + "\",145\n");
         ASSERT_EQ(i.result.imported, 1);
-        EXPECT_EQ(TrimAtNul(i.channel(1)->ChName.view()), shown);
+        EXPECT_EQ(trimAtNul(i.channel(1)->chName.view()), shown);
         const bool changed = QByteArray(written) != shown;
         EXPECT_EQ(i.notes.size(), changed ? 1 : 0) << written;
     }
@@ -233,9 +233,9 @@ TEST(CsvImport, TakesDuplexSplitAndOffFromTheRow) {
                                      ',' + c.duplex + ',' + c.offset + '\n');
         SCOPED_TRACE(std::string(c.duplex) + " " + c.offset);
         ASSERT_EQ(i.result.imported, 1);
-        EXPECT_EQ(i.channel(1)->Duplex, c.wantDuplex);
-        EXPECT_EQ(TrimAtNul(i.channel(1)->OffsetFreq.view()), c.wantOffset);
-        EXPECT_EQ(i.channel(1)->ChTxStop, c.wantTxStop);
+        EXPECT_EQ(i.channel(1)->duplex, c.wantDuplex);
+        EXPECT_EQ(trimAtNul(i.channel(1)->offsetFreq.view()), c.wantOffset);
+        EXPECT_EQ(i.channel(1)->chTxStop, c.wantTxStop);
         EXPECT_EQ(i.notes, *c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
     }
 }
@@ -279,15 +279,15 @@ TEST(CsvImport, MapsThePowerColumnToHighAndLow) {
     for (const auto& [power, level] : cases) {
         const Imported i = importCsv("Location,Frequency,Power\n1,145," + QByteArray(power) + '\n');
         ASSERT_EQ(i.result.imported, 1);
-        EXPECT_EQ(i.channel(1)->TxPower, level) << power;
+        EXPECT_EQ(i.channel(1)->txPower, level) << power;
         EXPECT_EQ(i.notes.size(), QByteArray(power) == "abc" ? 1 : 0) << power;
     }
 }
 
 TEST(CsvImport, SnapsFrequenciesToTheRadiosSteps) {
     const Imported i = importCsv("Location,Frequency\n1,145.0001\n2,145.000250\n");
-    EXPECT_EQ(TrimAtNul(i.channel(1)->RxFreq.view()), "145.00000");
-    EXPECT_EQ(TrimAtNul(i.channel(2)->RxFreq.view()), "145.00025");
+    EXPECT_EQ(trimAtNul(i.channel(1)->rxFreq.view()), "145.00000");
+    EXPECT_EQ(trimAtNul(i.channel(2)->rxFreq.view()), "145.00025");
     EXPECT_EQ(
         i.notes,
         QStringList{QStringLiteral(
@@ -298,31 +298,31 @@ TEST(CsvImport, ReplacesTheChannelListButKeepsWhatTheFileDoesNotCarry) {
     RadioIdentity identity;
     RadioData base = test::EmptyData(identity);
     ChannelRecord& kept = test::AddTestChannel(base, 4, "144.50000");
-    kept.PttId = 3;
-    kept.ChCompander = 1;
-    kept.ChBusyLockout = 2; // on the receive tone
-    kept.RxTone = qint16(Tone("100.0"));
-    kept.ChName.assign(QByteArray("OLD"));
+    kept.pttId = 3;
+    kept.chCompander = 1;
+    kept.chBusyLockout = 2; // on the receive tone
+    kept.rxTone = qint16(Tone("100.0"));
+    kept.chName.assign(QByteArray("OLD"));
     test::AddTestChannel(base, 9, "144.90000");
-    base.Scan.PriorityChannel = 9;
-    base.Messages.Message1.assign("KEEP ME");
+    base.scan.priorityChannel = 9;
+    base.messages.message1.assign("KEEP ME");
 
     const Imported i = importInto(base, "Location,Frequency\n4,145.5\n7,145.7\n");
     ASSERT_EQ(i.result.imported, 2);
-    EXPECT_EQ(i.result.data.ChannelCount, 2);
+    EXPECT_EQ(i.result.data.channelCount, 2);
     const ChannelRecord* four = i.channel(4);
-    EXPECT_EQ(TrimAtNul(four->RxFreq.view()), "145.50000");
-    EXPECT_EQ(four->PttId, 3);
-    EXPECT_EQ(four->ChCompander, 1);
-    EXPECT_EQ(TrimAtNul(four->ChName.view()), "OLD"); // no Name column
-    EXPECT_EQ(four->RxTone, 0);                       // the file says: no tones
-    EXPECT_EQ(four->ChBusyLockout, 1);                // so no lock-out on a receive tone
-    EXPECT_EQ(i.channel(7)->PttId, 0);                // a new channel's defaults
+    EXPECT_EQ(trimAtNul(four->rxFreq.view()), "145.50000");
+    EXPECT_EQ(four->pttId, 3);
+    EXPECT_EQ(four->chCompander, 1);
+    EXPECT_EQ(trimAtNul(four->chName.view()), "OLD"); // no Name column
+    EXPECT_EQ(four->rxTone, 0);                       // the file says: no tones
+    EXPECT_EQ(four->chBusyLockout, 1);                // so no lock-out on a receive tone
+    EXPECT_EQ(i.channel(7)->pttId, 0);                // a new channel's defaults
     EXPECT_EQ(i.channel(9), nullptr);
     // The priority channel is gone: it becomes the last channel, as deleting it does.
-    EXPECT_EQ(i.result.data.Scan.PriorityChannel, 7);
-    EXPECT_EQ(i.result.data.Messages, base.Messages);
-    EXPECT_EQ(i.result.data.Vfo, base.Vfo);
+    EXPECT_EQ(i.result.data.scan.priorityChannel, 7);
+    EXPECT_EQ(i.result.data.messages, base.messages);
+    EXPECT_EQ(i.result.data.vfo, base.vfo);
 }
 
 TEST(CsvImport, RefusesFilesThatAreNoChannelListNamingTheLine) {
@@ -358,26 +358,26 @@ TEST(CsvImport, CountsLinesOfMultiLineFields) {
 }
 
 TEST(CsvImport, FindsTheBandThatHoldsMostRows) {
-    EXPECT_EQ(BandHoldingMostRows("Frequency\n446.0\n440.1\n145.0\n"), 2);
-    EXPECT_EQ(BandHoldingMostRows("Frequency\n146.9\n145.0\n"), 0);
-    EXPECT_EQ(BandHoldingMostRows("Frequency\n145.0\n145.5\n"), 3); // 136-174 holds them as well
-    EXPECT_EQ(BandHoldingMostRows("Frequency\n27.0\n"), std::nullopt);
-    EXPECT_EQ(BandHoldingMostRows("not,a,list\n"), std::nullopt);
+    EXPECT_EQ(bandHoldingMostRows("Frequency\n446.0\n440.1\n145.0\n"), 2);
+    EXPECT_EQ(bandHoldingMostRows("Frequency\n146.9\n145.0\n"), 0);
+    EXPECT_EQ(bandHoldingMostRows("Frequency\n145.0\n145.5\n"), 3); // 136-174 holds them as well
+    EXPECT_EQ(bandHoldingMostRows("Frequency\n27.0\n"), std::nullopt);
+    EXPECT_EQ(bandHoldingMostRows("not,a,list\n"), std::nullopt);
 }
 
 // Spreadsheets leave out the empty cells at the end of a row.
 TEST(CsvImport, TakesMissingTrailingColumnsAsEmpty) {
     RadioIdentity identity;
     RadioData base = test::EmptyData(identity);
-    test::AddTestChannel(base, 2, "144.50000").TxPower = 0;
+    test::AddTestChannel(base, 2, "144.50000").txPower = 0;
     const Imported i = importInto(base, header + "1,A,145.5\n2,B,145.6,-,0.6,Tone,100.0\n3\n");
     ASSERT_EQ(i.result.imported, 2);
-    EXPECT_EQ(TrimAtNul(i.channel(1)->ChName.view()), "A");
-    EXPECT_EQ(i.channel(1)->Spacing, 1); // an empty Mode is FM
-    EXPECT_EQ(i.channel(1)->ScanAdd, 1);
-    EXPECT_EQ(i.channel(2)->Duplex, 1);
-    EXPECT_EQ(i.channel(2)->TxTone, Tone("100.0"));
-    EXPECT_EQ(i.channel(2)->TxPower, 0); // an empty Power keeps the channel's
+    EXPECT_EQ(trimAtNul(i.channel(1)->chName.view()), "A");
+    EXPECT_EQ(i.channel(1)->spacing, 1); // an empty Mode is FM
+    EXPECT_EQ(i.channel(1)->scanAdd, 1);
+    EXPECT_EQ(i.channel(2)->duplex, 1);
+    EXPECT_EQ(i.channel(2)->txTone, Tone("100.0"));
+    EXPECT_EQ(i.channel(2)->txPower, 0); // an empty Power keeps the channel's
     EXPECT_EQ(i.notes, QStringList{QStringLiteral(
                            "Line 4: skipped: the row has 1 columns, the header 21 (cut off?).")});
 }
@@ -392,21 +392,21 @@ TEST(CsvImport, ReadsSemicolonSeparatedFilesWithDecimalCommas) {
     ASSERT_TRUE(i.result.ok) << i.result.error.render(1).toStdString();
     ASSERT_EQ(i.result.imported, 2) << i.notes.join(QLatin1Char('\n')).toStdString();
     const ChannelRecord* one = i.channel(1);
-    EXPECT_EQ(TrimAtNul(one->RxFreq.view()), "145.60000");
-    EXPECT_EQ(one->Duplex, 1);
-    EXPECT_EQ(TrimAtNul(one->OffsetFreq.view()), "0.60000");
-    EXPECT_EQ(one->TxTone, Tone("88.5"));
-    EXPECT_EQ(one->Spacing, 0);
-    EXPECT_EQ(one->TxPower, 0);
-    EXPECT_EQ(TrimAtNul(i.channel(2)->RxFreq.view()), "145.50000");
-    EXPECT_EQ(i.channel(2)->RxTone, Tone("100.0"));
+    EXPECT_EQ(trimAtNul(one->rxFreq.view()), "145.60000");
+    EXPECT_EQ(one->duplex, 1);
+    EXPECT_EQ(trimAtNul(one->offsetFreq.view()), "0.60000");
+    EXPECT_EQ(one->txTone, Tone("88.5"));
+    EXPECT_EQ(one->spacing, 0);
+    EXPECT_EQ(one->txPower, 0);
+    EXPECT_EQ(trimAtNul(i.channel(2)->rxFreq.view()), "145.50000");
+    EXPECT_EQ(i.channel(2)->rxTone, Tone("100.0"));
     EXPECT_EQ(i.notes, QStringList{QStringLiteral(
                            "Line 2, channel 1: the name \"Rpt; 1\" became \"RPT1\".")});
-    EXPECT_EQ(BandHoldingMostRows("Location;Frequency\n1;446,00625\n2;440,1\n"), 2);
+    EXPECT_EQ(bandHoldingMostRows("Location;Frequency\n1;446,00625\n2;440,1\n"), 2);
     // A comma file stays a comma file, semicolons in its names and all.
     const Imported commas = importCsv("Location,Name,Frequency\n1,A;B,145.5\n");
     ASSERT_EQ(commas.result.imported, 1);
-    EXPECT_EQ(TrimAtNul(commas.channel(1)->ChName.view()), "AB");
+    EXPECT_EQ(trimAtNul(commas.channel(1)->chName.view()), "AB");
 }
 
 // A report line is one line, whatever the file's cells hold.
@@ -428,8 +428,8 @@ TEST(CsvImport, ReadsCellsGuardedAgainstFormulasAsTheirText) {
                                  "2,'@HOME,145.5,'-,0.6\n"
                                  "3,'ABC,145.4,,\n");
     ASSERT_EQ(i.result.imported, 3);
-    EXPECT_EQ(i.channel(1)->Duplex, 1);
-    EXPECT_EQ(i.channel(2)->Duplex, 1);
+    EXPECT_EQ(i.channel(1)->duplex, 1);
+    EXPECT_EQ(i.channel(2)->duplex, 1);
     EXPECT_EQ(
         i.notes,
         QStringList({QStringLiteral("Line 2, channel 1: the name \"-RPT\" became \"RPT\"."),
@@ -443,12 +443,12 @@ TEST(InputFile, RefusesAHugeFileBeforeReadingIt) {
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(100LL * 1024 * 1024)); // sparse: no time spent writing
     huge.close();
-    const InputBytes in = ReadInputFile(huge.fileName(), CsvInputLimit);
+    const InputBytes in = readInputFile(huge.fileName(), kCsvInputLimit);
     ASSERT_TRUE(in.error.has_value());
     EXPECT_EQ(in.error->render(1),
               QStringLiteral("The file is too large (104857600 bytes; at most 4194304)."));
     EXPECT_TRUE(in.bytes.isEmpty());
-    EXPECT_TRUE(ReadInputFile(dir.filePath(QStringLiteral("missing.csv")), CsvInputLimit).error);
+    EXPECT_TRUE(readInputFile(dir.filePath(QStringLiteral("missing.csv")), kCsvInputLimit).error);
 }
 
 } // namespace

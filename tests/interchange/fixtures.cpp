@@ -6,7 +6,7 @@
 namespace zelk7m::test {
 
 int Tone(const char* text) {
-    const int code = ToneCodeOf(QString::fromLatin1(text));
+    const int code = toneCodeOf(QString::fromLatin1(text));
     Q_ASSERT(code >= 0);
     return code;
 }

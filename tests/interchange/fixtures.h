@@ -13,16 +13,16 @@ namespace zelk7m::test {
 inline RadioData EmptyData(RadioIdentity& identity) {
     identity.setBandIndex(3);
     RadioData d;
-    FillNewDataDefaults(d, identity);
-    d.Model.ModelCodeText.assign("VM517");
-    d.Model.BandCode = 3;
+    fillNewDataDefaults(d, identity);
+    d.model.modelCodeText.assign("VM517");
+    d.model.bandCode = 3;
     return d;
 }
 
 // Appends a channel with the defaults of a typed one.
 inline ChannelRecord& AddTestChannel(RadioData& d, int number, const char* rx) {
-    d.Channels[d.ChannelCount] = NewChannelRecord(rx, number, d.Dtmf.DecodeType);
-    return d.Channels[d.ChannelCount++];
+    d.channels[d.channelCount] = newChannelRecord(rx, number, d.dtmf.decodeType);
+    return d.channels[d.channelCount++];
 }
 
 // The tone code of a list text ("88.5", "D023N", ...).

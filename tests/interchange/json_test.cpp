@@ -18,10 +18,10 @@ namespace {
 
 QByteArray roundTrip(const QByteArray& file, QString* error = nullptr) {
     RadioData data;
-    EXPECT_TRUE(DeserializeRadioData(file, data));
-    const JsonImport back = ImportDataJson(ExportDataJson(data));
+    EXPECT_TRUE(deserializeRadioData(file, data));
+    const JsonImport back = importDataJson(exportDataJson(data));
     if (error) *error = back.error.render(1);
-    return back.ok ? SerializeRadioData(back.data) : QByteArray();
+    return back.ok ? serializeRadioData(back.data) : QByteArray();
 }
 
 class CodePageScope {
@@ -51,19 +51,19 @@ TEST(Json, EveryTemplateComesBackByteForByte) {
 TEST(Json, RichAndArbitraryDataComeBackByteForByteInBothCodePages) {
     for (AnsiCodec::Page page : {AnsiCodec::Page::Windows1252, AnsiCodec::Page::Gbk}) {
         CodePageScope scope(page);
-        const QByteArray rich = SerializeRadioData(test::RichData());
+        const QByteArray rich = serializeRadioData(test::RichData());
         EXPECT_EQ(roundTrip(rich), rich);
         // Channel counts the list cannot hold travel as they are.
         for (qint16 count : {qint16(-32768), qint16(-1), qint16(129), qint16(32767)}) {
             RadioData d = test::RichData();
-            d.ChannelCount = count;
-            const QByteArray bytes = SerializeRadioData(d);
+            d.channelCount = count;
+            const QByteArray bytes = serializeRadioData(d);
             EXPECT_EQ(roundTrip(bytes), bytes) << count;
         }
         // Every byte arbitrary: texts that are no text, counts out of range,
         // stale list entries.
         for (quint32 seed : {1u, 2u, 3u, 42u, 2024u}) {
-            const QByteArray arbitrary = test::ArbitraryBytes(DataFileSize, seed);
+            const QByteArray arbitrary = test::ArbitraryBytes(kDataFileSize, seed);
             QString error;
             EXPECT_EQ(roundTrip(arbitrary, &error), arbitrary)
                 << "seed " << seed << " " << error.toStdString();
@@ -76,23 +76,23 @@ TEST(Json, KeepsTheCodePageItWasWrittenIn) {
     QByteArray json;
     {
         CodePageScope gbk(AnsiCodec::Page::Gbk);
-        d.Channels[0].ChName.assign(AnsiCodec::fromUnicode(QStringLiteral("中继")));
-        json = ExportDataJson(d);
+        d.channels[0].chName.assign(AnsiCodec::fromUnicode(QStringLiteral("中继")));
+        json = exportDataJson(d);
     }
     EXPECT_TRUE(json.contains("\"textEncoding\": \"GBK\""));
     EXPECT_TRUE(json.contains(QStringLiteral("\"ChName\": \"中继\"").toUtf8()));
     CodePageScope latin(AnsiCodec::Page::Windows1252);
-    const JsonImport back = ImportDataJson(json);
+    const JsonImport back = importDataJson(json);
     ASSERT_TRUE(back.ok) << back.error.render(1).toStdString();
-    EXPECT_EQ(back.data.Channels[0].ChName, d.Channels[0].ChName);
+    EXPECT_EQ(back.data.channels[0].chName, d.channels[0].chName);
 }
 
 TEST(Json, WritesReadableFieldsAndOneChannelPerLine) {
     RadioIdentity identity;
     RadioData d = test::EmptyData(identity);
     ChannelRecord& ch = test::AddTestChannel(d, 7, "145.50000");
-    ch.ChName.assign(QByteArrayView("RPT\0", 4));
-    const QByteArray json = ExportDataJson(d);
+    ch.chName.assign(QByteArrayView("RPT\0", 4));
+    const QByteArray json = exportDataJson(d);
     EXPECT_TRUE(json.startsWith("{\n  \"format\": \"zelk7m-data\",\n  \"version\": 1,\n"));
     const qsizetype at =
         json.indexOf("\"channels\": [\n    {\"ChNo\": 7, \"ChUsed\": 1, \"RxFreq\": "
@@ -106,13 +106,13 @@ TEST(Json, ReadsAnEditedValue) {
     RadioIdentity identity;
     RadioData d = test::EmptyData(identity);
     test::AddTestChannel(d, 7, "145.50000");
-    QByteArray json = ExportDataJson(d);
+    QByteArray json = exportDataJson(d);
     json.replace("\"RxFreq\": \"145.50000\"", "\"RxFreq\": \"145.525\"");
     json.replace("\"SquelchLevel\": 4", "\"SquelchLevel\": 7");
-    const JsonImport back = ImportDataJson(json);
+    const JsonImport back = importDataJson(json);
     ASSERT_TRUE(back.ok) << back.error.render(1).toStdString();
-    EXPECT_EQ(TrimAtNul(back.data.Channels[0].RxFreq.view()), "145.525");
-    EXPECT_EQ(back.data.Options.SquelchLevel, 7);
+    EXPECT_EQ(trimAtNul(back.data.channels[0].rxFreq.view()), "145.525");
+    EXPECT_EQ(back.data.options.squelchLevel, 7);
 }
 
 struct BadJson {
@@ -125,7 +125,7 @@ TEST(Json, RefusesWhatIsNotADataSetNamingTheLine) {
     RadioIdentity identity;
     RadioData d = test::EmptyData(identity);
     test::AddTestChannel(d, 7, "145.50000");
-    const QByteArray good = ExportDataJson(d);
+    const QByteArray good = exportDataJson(d);
     // The vfo is line 5, the one channel line 8, the options block starts on line 143.
     const BadJson cases[] = {
         {"\"format\": \"zelk7m-data\"", "\"format\": \"chirp\"",
@@ -161,14 +161,14 @@ TEST(Json, RefusesWhatIsNotADataSetNamingTheLine) {
         QByteArray json = good;
         ASSERT_TRUE(json.contains(c.from)) << c.from;
         json.replace(json.indexOf(c.from), qsizetype(strlen(c.from)), c.to);
-        const JsonImport back = ImportDataJson(json);
+        const JsonImport back = importDataJson(json);
         EXPECT_FALSE(back.ok) << c.to;
         EXPECT_EQ(back.error.render(1), QString::fromUtf8(c.error));
     }
 }
 
 TEST(Json, RefusesCutAndForeignFiles) {
-    const QByteArray good = ExportDataJson(test::RichData());
+    const QByteArray good = exportDataJson(test::RichData());
     const std::pair<QByteArray, const char*> cases[] = {
         {good.left(good.size() / 2), "Line 77, column 349: not valid JSON (unterminated object)."},
         {"[1, 2]", "Line 1: format: this JSON is not a zelk7m data set."},
@@ -176,7 +176,7 @@ TEST(Json, RefusesCutAndForeignFiles) {
         {QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), "Line 1, column "},
     };
     for (const auto& [bytes, error] : cases) {
-        const JsonImport back = ImportDataJson(bytes);
+        const JsonImport back = importDataJson(bytes);
         EXPECT_FALSE(back.ok);
         EXPECT_TRUE(back.error.render(1).contains(QString::fromUtf8(error)))
             << back.error.render(1).toStdString();
@@ -186,12 +186,12 @@ TEST(Json, RefusesCutAndForeignFiles) {
 TEST(Json, FindsTheLineOfAPath) {
     const QByteArray json =
         "{\n \"a\": 1,\n \"b\": [\n  {\"c\": 2},\n  {\"c\": 3,\n   \"d\": \"x,}]\"}\n ]\n}";
-    EXPECT_EQ(JsonLineOf(json, {QStringLiteral("a")}), 2);
-    EXPECT_EQ(JsonLineOf(json, {QStringLiteral("b"), QStringLiteral("[1]"), QStringLiteral("d")}),
+    EXPECT_EQ(jsonLineOf(json, {QStringLiteral("a")}), 2);
+    EXPECT_EQ(jsonLineOf(json, {QStringLiteral("b"), QStringLiteral("[1]"), QStringLiteral("d")}),
               6);
-    EXPECT_EQ(JsonLineOf(json, {QStringLiteral("b"), QStringLiteral("[1]"), QStringLiteral("e")}),
+    EXPECT_EQ(jsonLineOf(json, {QStringLiteral("b"), QStringLiteral("[1]"), QStringLiteral("e")}),
               5);
-    EXPECT_EQ(JsonLineOf(json, {QStringLiteral("zz")}), 1);
+    EXPECT_EQ(jsonLineOf(json, {QStringLiteral("zz")}), 1);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ RadioData channels(int n) {
     RadioIdentity identity;
     RadioData d = test::EmptyData(identity);
     for (int k = 1; k <= n; ++k)
-        test::AddTestChannel(d, k, "145.00000").ChName.assign("N" + QByteArray::number(k));
+        test::AddTestChannel(d, k, "145.00000").chName.assign("N" + QByteArray::number(k));
     return d;
 }
 
@@ -91,7 +91,7 @@ class ReportTest : public ::testing::Test {
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     ReportSource source(const RadioData& d, int lang = 1) const {
         RadioIdentity identity;
-        identity.setBandIndex(d.Model.BandCode);
+        identity.setBandIndex(d.model.bandCode);
         return ReportSource{&d, identity, QStringLiteral("club.dat"), lang, QDate(2026, 12, 13)};
     }
 };
@@ -104,10 +104,10 @@ TEST_F(ReportTest, ListsEveryChannelOnceAndKeepsTheSettingsTogether) {
         SCOPED_TRACE(count);
         const RadioData d = channels(count);
         const QString pdf = path("list.pdf");
-        ASSERT_TRUE(ExportReport(source(d), pdf).ok());
+        ASSERT_TRUE(exportReport(source(d), pdf).ok());
         const QList<PdfPage> pages = PdfWords(pdf);
         EXPECT_EQ(pdfPages(pdf), pages.size());
-        EXPECT_EQ(ReportPageCount(source(d)), pages.size());
+        EXPECT_EQ(reportPageCount(source(d)), pages.size());
         int next = 1;
         int settingsPage = -1;
         for (qsizetype p = 0; p < pages.size(); ++p) {
@@ -116,7 +116,7 @@ TEST_F(ReportTest, ListsEveryChannelOnceAndKeepsTheSettingsTogether) {
             EXPECT_TRUE(
                 text.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())));
             EXPECT_TRUE(text.contains(QStringLiteral("Printed 2026-12-13"))) << "page " << p + 1;
-            EXPECT_TRUE(text.contains(ReportProgramName())) << "page " << p + 1;
+            EXPECT_TRUE(text.contains(reportProgramName())) << "page " << p + 1;
             const QList<const Word*> names = NamesOn(pages[p]);
             for (const Word* name : names)
                 EXPECT_EQ(name->text, QStringLiteral("N%1").arg(next++));
@@ -145,13 +145,13 @@ TEST_F(ReportTest, FillsThePagesOfA4AndLetter) {
                                      std::pair{QStringLiteral("Letter"), QPageSize::Letter}}) {
         SCOPED_TRACE(name.toStdString());
         const QString pdf = path("full.pdf");
-        ASSERT_TRUE(ExportReport(source(d), pdf, QPageSize(size)).ok());
+        ASSERT_TRUE(exportReport(source(d), pdf, QPageSize(size)).ok());
         EXPECT_TRUE(poppler("pdfinfo", {pdf})
                         .contains(size == QPageSize::A4 ? QStringLiteral("595 x 842 pts")
                                                         : QStringLiteral("612 x 792 pts")));
         const QList<PdfPage> pages = PdfWords(pdf);
         ASSERT_GE(pages.size(), 3);
-        EXPECT_EQ(ReportPageCount(source(d), QPageSize(size)), pages.size());
+        EXPECT_EQ(reportPageCount(source(d), QPageSize(size)), pages.size());
         firstPageRows[name] = int(NamesOn(pages[0]).size());
         for (qsizetype p = 0; p + 1 < pages.size(); ++p) {
             const QList<const Word*> names = NamesOn(pages[p]);
@@ -172,9 +172,9 @@ TEST_F(ReportTest, FillsThePagesOfA4AndLetter) {
 
 TEST_F(ReportTest, ShowsTheGridColumnsAndSettingsOfRichData) {
     RadioData d = test::RichData();
-    d.Model.BandCode = 2;
+    d.model.bandCode = 2;
     const QString pdf = path("rich.pdf");
-    ASSERT_TRUE(ExportReport(source(d), pdf).ok());
+    ASSERT_TRUE(exportReport(source(d), pdf).ok());
     const QString text = pdfText(pdf);
     EXPECT_TRUE(poppler("pdfinfo", {pdf}).contains(QStringLiteral("595 x 842 pts"))); // A4
     for (const char* expected :
@@ -187,7 +187,7 @@ TEST_F(ReportTest, ShowsTheGridColumnsAndSettingsOfRichData) {
 TEST_F(ReportTest, WritesChineseWithARealChineseFont) {
     const RadioData d = channels(3);
     const QString pdf = path("zh.pdf");
-    ASSERT_TRUE(ExportReport(source(d, 2), pdf).ok());
+    ASSERT_TRUE(exportReport(source(d, 2), pdf).ok());
     const QString text = pdfText(pdf);
     for (const char* expected :
          {"信道列表", "接收频率", "主要功能设置", "静噪等级", "频段: 144 - 146 MHz"})
@@ -200,9 +200,9 @@ TEST_F(ReportTest, WritesChineseWithARealChineseFont) {
 
 TEST_F(ReportTest, WritesAWebPageWithTheSameContent) {
     RadioData d = channels(2);
-    d.Channels[1].ChName.assign("A<B&");
+    d.channels[1].chName.assign("A<B&");
     const QString html = path("list.html");
-    ASSERT_TRUE(ExportReport(source(d), html).ok());
+    ASSERT_TRUE(exportReport(source(d), html).ok());
     QFile file(html);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
@@ -211,7 +211,7 @@ TEST_F(ReportTest, WritesAWebPageWithTheSameContent) {
     EXPECT_TRUE(page.contains(QStringLiteral("File Name: club.dat")));
     EXPECT_TRUE(page.contains(QStringLiteral("<td align=\"center\">N1</td>")));
     EXPECT_TRUE(page.contains(QStringLiteral("A&lt;B&amp;")));
-    EXPECT_TRUE(page.contains(QStringLiteral("Printed 2026-12-13    ") + ReportProgramName()));
+    EXPECT_TRUE(page.contains(QStringLiteral("Printed 2026-12-13    ") + reportProgramName()));
     // The header's gaps stay as wide as on paper when a browser shows it.
     QTextDocument shown;
     shown.setHtml(page);
@@ -223,7 +223,7 @@ TEST_F(ReportTest, WritesAWebPageWithTheSameContent) {
 TEST_F(ReportTest, LeavesNoFileWhenItCannotWrite) {
     const RadioData d = channels(2);
     const QString pdf = dir.filePath(QStringLiteral("missing/list.pdf"));
-    EXPECT_FALSE(ExportReport(source(d), pdf).ok());
+    EXPECT_FALSE(exportReport(source(d), pdf).ok());
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

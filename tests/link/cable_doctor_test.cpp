@@ -479,7 +479,7 @@ TEST(SerialPortList, NamesAdaptersAndPutsCablesFirst) {
 
     // The program's own list follows ZELK7M_SYSTEM_ROOT.
     qputenv("ZELK7M_SYSTEM_ROOT", QFile::encodeName(tree.root()));
-    const QStringList listed = ListSerialPorts();
+    const QStringList listed = listSerialPorts();
     const QString described = describePort(QStringLiteral("/dev/ttyUSB1"), 1);
     qunsetenv("ZELK7M_SYSTEM_ROOT");
     EXPECT_EQ(listed, (QStringList{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("/dev/ttyACM0"),
@@ -668,7 +668,7 @@ TEST(DoctorOnThisSystem, NamesTheProgramHoldingAPort) {
     ASSERT_TRUE(held);
     EXPECT_EQ(held->verdict, Verdict::Problem);
     EXPECT_EQ(held->textIn(1), QStringLiteral("Held by %1 (sleep).").arg(pid));
-    EXPECT_EQ(findingOf(findings, CableCheck::Adapter)->textIn(1), TxtIn(T::DrAdapterPty, 1));
+    EXPECT_EQ(findingOf(findings, CableCheck::Adapter)->textIn(1), txtIn(T::DrAdapterPty, 1));
 }
 
 // The probe asks the virtual radio as the port search would; the serial
@@ -681,7 +681,7 @@ TEST(DoctorOnThisSystem, TheProbeFindsTheVirtualRadio) {
     EXPECT_TRUE(probe.opened);
     EXPECT_TRUE(probe.answered);
     EXPECT_EQ(probe.model, QStringLiteral("VM517"));
-    EXPECT_EQ(probe.band, radio.protocol().Options.Band);
+    EXPECT_EQ(probe.band, radio.protocol().options.band);
     EXPECT_EQ(probe.answeredWith, (PortSettings{radio.portPath(), 0, 1}));
     EXPECT_EQ(probe.tried.size(), 1);
     EXPECT_EQ(probe.lowLatency.state, LowLatency::State::Refused);

@@ -15,11 +15,11 @@ namespace {
 
 // A radio memory whose every byte tells its address apart.
 void fillPattern(sim::RadioProtocol& radio, int seed) {
-    for (int i = 0; i < RadioImage::Size; ++i)
-        radio.Memory[i] = char((i * 7 + seed) & 0xFF);
+    for (int i = 0; i < RadioImage::kSize; ++i)
+        radio.memory[i] = char((i * 7 + seed) & 0xFF);
     for (int i = 0; i < 4; ++i)
-        radio.Memory[0x1A4C + i] =
-            i < radio.Options.Password.size() ? radio.Options.Password[i] : '\xFF';
+        radio.memory[0x1A4C + i] =
+            i < radio.options.password.size() ? radio.options.password[i] : '\xFF';
 }
 
 QByteArray block(char kind, int address, int length) {
@@ -53,9 +53,9 @@ class CloneEngineTest : public ::testing::Test {
     }
 
     void expectImageIsRadioMemory(const sim::RadioProtocol& r) {
-        EXPECT_TRUE(engine.image().slice(0, 0x1A00) == r.Memory.left(0x1A00));
-        EXPECT_EQ(engine.image().slice(0x1A00, RadioImage::Size - 0x1A00),
-                  QByteArray(RadioImage::Size - 0x1A00, '\0'));
+        EXPECT_TRUE(engine.image().slice(0, 0x1A00) == r.memory.left(0x1A00));
+        EXPECT_EQ(engine.image().slice(0x1A00, RadioImage::kSize - 0x1A00),
+                  QByteArray(RadioImage::kSize - 0x1A00, '\0'));
     }
 };
 
@@ -146,25 +146,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CloneEngineTest, WriteSendsTheImageWithTheRadiosOwnIdentification) {
     const auto r = radio();
-    const QByteArray before = r->Memory;
+    const QByteArray before = r->memory;
     RadioImage sentImage;
-    for (int i = 0; i < RadioImage::Size; ++i)
+    for (int i = 0; i < RadioImage::kSize; ++i)
         sentImage.setU8(i, unsigned(i * 13 + 1));
     engine.setImage(sentImage);
     ASSERT_TRUE(transfer(CloneOp::Write));
     EXPECT_EQ(link.Ended, true);
     EXPECT_EQ(link.Sent[3], block('R', 0x1A40, 16));
     EXPECT_EQ(link.Sent[5], block('W', 0, 16) + sentImage.slice(0, 16));
-    EXPECT_EQ(r->BlocksWritten, 415);
+    EXPECT_EQ(r->blocksWritten, 415);
     EXPECT_EQ(link.Progress.last(), 100);
     // The identification area carries the radio's bytes except the band byte.
     QByteArray expected = sentImage.slice(0, 0x19F0);
-    const QByteArray id = r->Identification();
+    const QByteArray id = r->identification();
     for (int i = 0; i < 14; ++i)
         if (i != 6) expected[0x0A50 + i] = id[i];
-    EXPECT_TRUE(r->Memory.left(0x19F0) == expected);
-    EXPECT_EQ(r->Memory.mid(0x19F0, 16), before.mid(0x19F0, 16)); // never written
-    EXPECT_EQ(r->Memory.mid(0x1A4C, 4), QByteArray(4, '\xFF'));   // the password neither
+    EXPECT_TRUE(r->memory.left(0x19F0) == expected);
+    EXPECT_EQ(r->memory.mid(0x19F0, 16), before.mid(0x19F0, 16)); // never written
+    EXPECT_EQ(r->memory.mid(0x1A4C, 4), QByteArray(4, '\xFF'));   // the password neither
 }
 
 namespace {
@@ -184,7 +184,7 @@ class OpenAttempts : public CloneEngineTest, public ::testing::WithParamInterfac
 TEST_P(OpenAttempts, ThreeOpensThenTheRetryQuestion) {
     const OpenCase c = GetParam();
     sim::RadioOptions options;
-    options.AnswerOpenAt = c.answerAt;
+    options.answerOpenAt = c.answerAt;
     radio(options);
     engine.setPortSearchAllowed(false);
     link.RetryAnswers = {false};
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Attempts, OpenAttempts,
 
 TEST_F(CloneEngineTest, TrailingBytesAfterAReplyAreAccepted) {
     sim::RadioOptions options;
-    options.TrailingBytes = 5;
+    options.trailingBytes = 5;
     const auto r = radio(options);
     ASSERT_TRUE(transfer(CloneOp::Read));
     EXPECT_EQ(link.Ended, true);
@@ -223,7 +223,7 @@ class BadBlocks : public CloneEngineTest, public ::testing::WithParamInterface<B
 TEST_P(BadBlocks, AreIgnoredAndLeadToTheRetryQuestion) {
     const BadBlockCase c = GetParam();
     sim::RadioOptions options;
-    (c.wrongAddress ? options.WrongAddressBlock : options.MalformedBlock) = 4;
+    (c.wrongAddress ? options.wrongAddressBlock : options.malformedBlock) = 4;
     const auto r = radio(options);
     link.RetryAnswers = {c.retry};
     transfer(CloneOp::Read);
@@ -265,9 +265,9 @@ class Identity : public CloneEngineTest, public ::testing::WithParamInterface<Id
 TEST_P(Identity, ModelVersionAndBandOfTheRadio) {
     const IdentityCase c = GetParam();
     sim::RadioOptions options;
-    options.ModelCode = c.model;
-    options.Band = c.band;
-    options.Version = c.version;
+    options.modelCode = c.model;
+    options.band = c.band;
+    options.version = c.version;
     const auto r = radio(options);
     transfer(c.op);
     EXPECT_EQ(link.Ended, c.succeeds);
@@ -276,7 +276,7 @@ TEST_P(Identity, ModelVersionAndBandOfTheRadio) {
         EXPECT_EQ(link.Notices[0].kind, *c.notice);
         EXPECT_EQ(link.Notices[0].pc, QString::fromLatin1(c.pc));
         EXPECT_EQ(link.Notices[0].radio, QString::fromLatin1(c.radio));
-        EXPECT_EQ(r->BlocksWritten, 0);
+        EXPECT_EQ(r->blocksWritten, 0);
     } else {
         EXPECT_TRUE(link.Notices.isEmpty());
     }
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CloneEngineTest, AReadFromAnotherBandReportsTheRadiosBand) {
     sim::RadioOptions options;
-    options.Band = 0;
+    options.band = 0;
     radio(options);
     ASSERT_TRUE(transfer(CloneOp::Read));
     EXPECT_EQ(engine.radio().bandCode, 0);
@@ -307,7 +307,7 @@ TEST_F(CloneEngineTest, AReadFromAnotherBandReportsTheRadiosBand) {
 
 TEST_F(CloneEngineTest, AnEndNeverAcknowledgedStillSucceeds) {
     sim::RadioOptions options;
-    options.NeverAckEnd = true;
+    options.neverAckEnd = true;
     radio(options);
     ASSERT_TRUE(transfer(CloneOp::Read));
     EXPECT_EQ(link.Ended, true);
@@ -340,7 +340,7 @@ TEST_P(PasswordCheck, AsksOnceThenRestartsOrFails) {
         SCOPED_TRACE(int(op));
         link = FakeLink{};
         const auto r = radio();
-        r->Memory.replace(0x1A4C, 4, c.radioPassword);
+        r->memory.replace(0x1A4C, 4, c.radioPassword);
         engine.setEnteredPassword(QString::fromLatin1(c.entered));
         link.PasswordAnswers = c.answers;
         transfer(op);
@@ -351,7 +351,7 @@ TEST_P(PasswordCheck, AsksOnceThenRestartsOrFails) {
             !link.Notices.isEmpty() && link.Notices.last().kind == LinkNotice::PasswordFailure;
         EXPECT_EQ(failureShown, !c.succeeds);
         if (!c.succeeds) {
-            EXPECT_EQ(r->BlocksWritten, 0);
+            EXPECT_EQ(r->blocksWritten, 0);
         }
         EXPECT_EQ(engine.image().slice(0x1A4C, 4), QByteArray(4, '\0')); // never kept
     }
@@ -370,24 +370,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CloneEngineTest, RadioInformationTransferReadsItsArea) {
     const auto r = radio();
-    r->Memory.replace(0x1A11, 5, "VM517");
-    r->Memory[0x1A16] = 2;
-    r->Memory.replace(0x1A40, 8, "03-1-E-1");
-    r->Memory.replace(0x1A48, 4, "001A");
+    r->memory.replace(0x1A11, 5, "VM517");
+    r->memory[0x1A16] = 2;
+    r->memory.replace(0x1A40, 8, "03-1-E-1");
+    r->memory.replace(0x1A48, 4, "001A");
     ASSERT_TRUE(transfer(CloneOp::RadioInfo));
     EXPECT_EQ(link.Ended, true);
     EXPECT_EQ(link.Sent.size(), 3 + 16 * 2 + 1);
     EXPECT_EQ(link.Sent[3], block('R', 0x1A10, 16));
     EXPECT_EQ(link.Sent[5], block('R', 0x1A20, 16));
     EXPECT_EQ(link.Sent[33], block('R', 0x1B00, 16));
-    EXPECT_TRUE(engine.image().slice(0x1A10, 0x3C) == r->Memory.mid(0x1A10, 0x3C));
-    EXPECT_TRUE(engine.image().slice(0x1A50, 0xC0) == r->Memory.mid(0x1A50, 0xC0));
-    const RadioInfo info = DecodeRadioInfo(engine.image(), engine.radio().firmwareVersion);
-    EXPECT_EQ(info.InfoModelCode, QByteArray("VM517"));
-    EXPECT_EQ(info.BandIndex, 2);
-    EXPECT_EQ(info.ManufactureCode, QByteArray("03-1-E-1"));
-    EXPECT_EQ(info.UserCode, QByteArray("001A"));
-    EXPECT_EQ(info.InfoFirmwareVersion, QByteArray("V300"));
+    EXPECT_TRUE(engine.image().slice(0x1A10, 0x3C) == r->memory.mid(0x1A10, 0x3C));
+    EXPECT_TRUE(engine.image().slice(0x1A50, 0xC0) == r->memory.mid(0x1A50, 0xC0));
+    const RadioInfo info = decodeRadioInfo(engine.image(), engine.radio().firmwareVersion);
+    EXPECT_EQ(info.infoModelCode, QByteArray("VM517"));
+    EXPECT_EQ(info.bandIndex, 2);
+    EXPECT_EQ(info.manufactureCode, QByteArray("03-1-E-1"));
+    EXPECT_EQ(info.userCode, QByteArray("001A"));
+    EXPECT_EQ(info.infoFirmwareVersion, QByteArray("V300"));
 }
 
 namespace {
@@ -410,7 +410,7 @@ class Silence : public CloneEngineTest, public ::testing::WithParamInterface<Sil
 TEST_P(Silence, TheReplyTimerActsOnTheStep) {
     const SilenceCase c = GetParam();
     sim::RadioOptions options;
-    options.SilentAfterReplies = c.repliesBeforeSilence;
+    options.silentAfterReplies = c.repliesBeforeSilence;
     radio(options);
     link.RetryAnswers = {false};
     transfer(c.op);
@@ -448,8 +448,8 @@ TEST_F(CloneEngineTest, PortSearchFindsARadioOnTheThirdOfFourPorts) {
     link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
                   QStringLiteral("COM4")};
     sim::RadioOptions options;
-    options.OnlyStopBits = 2;
-    options.OnlyHandshaking = 1;
+    options.onlyStopBits = 2;
+    options.onlyHandshaking = 1;
     const auto r = link.addRadio(options, QStringLiteral("COM3"));
     fillPattern(*r, 5);
     ASSERT_TRUE(transfer(CloneOp::Read));
@@ -461,37 +461,37 @@ TEST_F(CloneEngineTest, PortSearchFindsARadioOnTheThirdOfFourPorts) {
     // combinations, and the one that is answered.
     EXPECT_EQ(countOf(link.Sent, "PROGRAM"), 3 + 3 * 21 + 1);
     EXPECT_EQ(link.SearchCaption, (QList<bool>{true, false}));
-    EXPECT_TRUE(engine.image().slice(0, 0x1A00) == r->Memory.left(0x1A00));
+    EXPECT_TRUE(engine.image().slice(0, 0x1A00) == r->memory.left(0x1A00));
 }
 
 TEST_F(CloneEngineTest, PortSearchLeavesAPortThatCannotBeOpenedAtOnce) {
     link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
     link.Unopenable = {QStringLiteral("COM2")};
     sim::RadioOptions options;
-    options.OnlyStopBits = 2;
-    options.OnlyHandshaking = 1;
+    options.onlyStopBits = 2;
+    options.onlyHandshaking = 1;
     link.addRadio(options, QStringLiteral("COM3"));
     ASSERT_TRUE(transfer(CloneOp::Write));
     EXPECT_EQ(link.Ended, true);
     EXPECT_EQ(countOf(link.Sent, "PROGRAM"), 3 + 3 * 13 + 1);
     for (const PortSettings& p : link.Opened)
-        EXPECT_NE(p.Port, QStringLiteral("COM2"));
+        EXPECT_NE(p.port, QStringLiteral("COM2"));
 }
 
 TEST_F(CloneEngineTest, ARadioOfAnotherModelIsNamedAfterTheSearch) {
     link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2")};
     sim::RadioOptions options;
-    options.ModelCode = "XX123";
+    options.modelCode = "XX123";
     link.addRadio(options, QStringLiteral("COM1"));
     engine.setPort({QStringLiteral("COM2"), 0, 1});
     transfer(CloneOp::Read);
     EXPECT_EQ(link.Ended, false);
     const PortSettings candidate{QStringLiteral("COM1"), 0, 1};
     EXPECT_EQ(link.Found, QList<PortSettings>{candidate});
-    EXPECT_EQ(link.Opened.last().Port, QStringLiteral("COM1"));
+    EXPECT_EQ(link.Opened.last().port, QStringLiteral("COM1"));
     ASSERT_FALSE(link.Notices.isEmpty());
     EXPECT_EQ(link.Notices.last().kind, LinkNotice::ModelTypeWrong);
-    EXPECT_EQ(EnglishText(link.Notices.last()),
+    EXPECT_EQ(englishText(link.Notices.last()),
               QStringLiteral("Model type is wrong.\nPC is VM517\nRadio is XX123"));
 }
 
@@ -504,7 +504,7 @@ TEST_F(CloneEngineTest, RetryAfterAFruitlessSearchOpensTheConfiguredPort) {
     link.Ports = {QStringLiteral("COM1"), QStringLiteral("COM2")};
     link.Unlisted = {unlisted};
     sim::RadioOptions options;
-    options.AnswerOpenAt = 4; // the three Opens before the search go unanswered
+    options.answerOpenAt = 4; // the three Opens before the search go unanswered
     fillPattern(*link.addRadio(options, unlisted), 3);
     engine.setPort({unlisted, 0, 1});
     link.RetryAnswers = {true};
@@ -514,12 +514,12 @@ TEST_F(CloneEngineTest, RetryAfterAFruitlessSearchOpensTheConfiguredPort) {
     EXPECT_EQ(link.PortOpenWhenAsked, QList<bool>{false}); // the probed port was closed
     EXPECT_EQ(link.Opened.last(), engine.port());
     EXPECT_TRUE(link.Found.isEmpty()); // the settings stay as they were
-    EXPECT_TRUE(engine.image().slice(0, 0x1A00) == link.radio(unlisted)->Memory.left(0x1A00));
+    EXPECT_TRUE(engine.image().slice(0, 0x1A00) == link.radio(unlisted)->memory.left(0x1A00));
 }
 
 TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
     sim::RadioOptions options;
-    options.AnswerOpenAt = 99;
+    options.answerOpenAt = 99;
     radio(options);
     link.Ports.clear();
     link.Ports << QStringLiteral("COM1");
@@ -535,7 +535,7 @@ TEST_F(CloneEngineTest, AnEmptyPortListEndsTheSearchWithTheRetryQuestion) {
 TEST_F(CloneEngineTest, TestDataTravelsFirstInTestMode) {
     sim::RadioOptions options;
     for (int i = 0; i < 16; ++i)
-        options.TestData[i] = quint8(200 + i);
+        options.testData[i] = quint8(200 + i);
     const auto r = radio(options);
     engine.setTestMode(true);
     ASSERT_TRUE(transfer(CloneOp::Read));
@@ -549,14 +549,14 @@ TEST_F(CloneEngineTest, TestDataTravelsFirstInTestMode) {
     link.Sent.clear();
     ASSERT_TRUE(transfer(CloneOp::Write));
     EXPECT_EQ(link.Sent[5], block('W', 0x1C10, 16) + QByteArray(16, '\x07'));
-    EXPECT_EQ(r->Memory.mid(0x1C10, 16), QByteArray(16, '\x07'));
+    EXPECT_EQ(r->memory.mid(0x1C10, 16), QByteArray(16, '\x07'));
 }
 
 TEST_F(CloneEngineTest, APortThatCannotBeOpenedStopsBeforeAnything) {
     link.Unopenable = {QStringLiteral("COM1")};
     EXPECT_FALSE(engine.prepareTransfer(CloneOp::Read));
     ASSERT_EQ(link.Notices.size(), 1);
-    EXPECT_EQ(EnglishText(link.Notices[0]),
+    EXPECT_EQ(englishText(link.Notices[0]),
               QStringLiteral("Cannot Open Communication Port.\nNo such file or directory"));
     EXPECT_FALSE(engine.isRunning());
     EXPECT_TRUE(link.Sent.isEmpty());
@@ -577,7 +577,7 @@ TEST_F(CloneEngineTest, GarbageFromTheRadioNeverHangsOrWritesOutsideTheImage) {
                 reply = QByteArray(1, '\x06');
                 break;
             case 2:
-                reply = sim::RadioProtocol().Identification();
+                reply = sim::RadioProtocol().identification();
                 break;
             case 3: // a block, often for the address asked
                 reply = block('W',
@@ -665,7 +665,7 @@ TEST_P(StopAt, EndsOnceTakesNothingMoreAndTheNextTransferWorks) {
 
     // Late replies, a late timer and a second stop change nothing.
     engine.onReceive(QByteArray(1, '\x06'));
-    engine.onReceive(sim::RadioProtocol().Identification());
+    engine.onReceive(sim::RadioProtocol().identification());
     engine.onReceive(block('W', engine.state().address, engine.state().blockSize) +
                      QByteArray(engine.state().blockSize, '\xAA'));
     engine.onReplyTimeout();

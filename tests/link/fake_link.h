@@ -147,8 +147,8 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
 
     // LinkIo
     bool openPort(const PortSettings& settings, QString* reason) override {
-        if ((!Ports.contains(settings.Port) && !Unlisted.contains(settings.Port)) ||
-            Unopenable.contains(settings.Port)) {
+        if ((!Ports.contains(settings.port) && !Unlisted.contains(settings.port)) ||
+            Unopenable.contains(settings.port)) {
             if (reason) *reason = QStringLiteral("No such file or directory");
             return false;
         }
@@ -167,8 +167,8 @@ class FakeLink : public LinkIo, public ScriptedPrompts {
             pending_ = Responder(bytes, replyLength);
             return;
         }
-        const auto r = Radios.value(open_->Port);
-        if (r && r->Options.acceptsPort(open_->StopBits, open_->Handshaking))
+        const auto r = Radios.value(open_->port);
+        if (r && r->options.acceptsPort(open_->stopBits, open_->handshaking))
             pending_ = r->feed(bytes);
     }
     void startReplyTimer() override { timerRunning_ = true; }

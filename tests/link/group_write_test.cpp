@@ -31,16 +31,16 @@ class GroupWriteTest : public ::testing::Test {
 
     void SetUp() override {
         Workspace w;
-        w.NewData(ProgramPath(QStringLiteral("Init")));
-        w.CurData = test::RichData();
-        writer = std::make_unique<GroupWriter>(FleetDataOf(w));
+        w.newData(programPath(QStringLiteral("Init")));
+        w.curData = test::RichData();
+        writer = std::make_unique<GroupWriter>(fleetDataOf(w));
     }
 
     // A radio of the data's band with a serial number of its own.
     sim::VirtualRadio& addRadio(const char* serial) {
         auto radio = std::make_unique<sim::VirtualRadio>();
         EXPECT_TRUE(radio->start());
-        radio->protocol().Memory.replace(0, RadioImage::Size, sim::DemoRadioMemory(3));
+        radio->protocol().memory.replace(0, RadioImage::kSize, sim::demoRadioMemory(3));
         command(*radio, QStringLiteral("serial ") + QLatin1String(serial));
         radios.push_back(std::move(radio));
         QStringList ports;
@@ -52,7 +52,7 @@ class GroupWriteTest : public ::testing::Test {
 
     static void command(sim::VirtualRadio& radio, const QString& line) {
         QString error;
-        ASSERT_TRUE(sim::ApplyRadioCommand(radio.protocol(), line, &error)) << error.toStdString();
+        ASSERT_TRUE(sim::applyRadioCommand(radio.protocol(), line, &error)) << error.toStdString();
     }
 
     FleetRadio writeOne() {
@@ -63,15 +63,15 @@ class GroupWriteTest : public ::testing::Test {
 
     // What the radio holds of what a write sends.
     QByteArray writtenPart(sim::VirtualRadio& radio) const {
-        return radio.protocol().Memory.left(WrittenImageEnd);
+        return radio.protocol().memory.left(kWrittenImageEnd);
     }
     QByteArray expectedPart(sim::VirtualRadio& radio) const {
         Workspace w = writer->data().workspace;
         RadioImage image;
-        EncodeImage(w.CurData, w.Identity, image);
+        encodeImage(w.curData, w.identity, image);
         // The identification copy is the radio's own.
-        QByteArray bytes = image.toByteArray().left(WrittenImageEnd);
-        const QByteArray id = radio.protocol().Identification();
+        QByteArray bytes = image.toByteArray().left(kWrittenImageEnd);
+        const QByteArray id = radio.protocol().identification();
         for (int i = 0; i < id.size(); ++i)
             if (i != 6) bytes[0x0A50 + i] = id[i];
         return bytes;
@@ -95,17 +95,17 @@ TEST_F(GroupWriteTest, ThreeRadiosInTurnAreWrittenRefusedAndFailedVerify) {
     command(radio, QStringLiteral("serial K7M-0002"));
     command(radio, QStringLiteral("band 2"));
     command(radio, QStringLiteral("blank"));
-    const int writtenBefore = radio.protocol().BlocksWritten;
+    const int writtenBefore = radio.protocol().blocksWritten;
     const FleetRadio second = writeOne();
     EXPECT_EQ(second.outcome, FleetOutcome::Refused);
     EXPECT_EQ(second.serial, QStringLiteral("K7M-0002"));
     EXPECT_EQ(second.detail, QStringLiteral("band 400 - 480 MHz; the data is for 144 - 146 MHz"));
-    EXPECT_EQ(radio.protocol().BlocksWritten, writtenBefore);
-    EXPECT_EQ(writtenPart(radio), QByteArray(WrittenImageEnd, '\xFF'));
+    EXPECT_EQ(radio.protocol().blocksWritten, writtenBefore);
+    EXPECT_EQ(writtenPart(radio), QByteArray(kWrittenImageEnd, '\xFF'));
 
     command(radio, QStringLiteral("serial K7M-0003"));
     command(radio, QStringLiteral("band 3"));
-    command(radio, QStringLiteral("corrupt-write %1").arg(SlotAddress(1) + 3));
+    command(radio, QStringLiteral("corrupt-write %1").arg(slotAddress(1) + 3));
     const FleetRadio third = writeOne();
     EXPECT_EQ(third.outcome, FleetOutcome::Failed);
     EXPECT_TRUE(third.detail.startsWith(QStringLiteral("verify found 1 difference(s): Channel 1: "
@@ -134,7 +134,7 @@ class GroupWriteFaults : public GroupWriteTest, public ::testing::WithParamInter
 TEST_P(GroupWriteFaults, EndTheRadioWithItsReasonAndTheNextOneIsWritten) {
     const FaultCase c = GetParam();
     sim::VirtualRadio& radio = addRadio("K7M-0001");
-    writer->Verify = c.verify;
+    writer->verify = c.verify;
     command(radio, QString::fromLatin1(c.command));
     const FleetRadio faulty = writeOne();
     EXPECT_EQ(faulty.outcome, c.outcome) << c.name;
@@ -184,12 +184,12 @@ TEST_F(GroupWriteTest, ASerialWrittenBeforeIsAskedAbout) {
     ASSERT_TRUE(writeOne().written());
     EXPECT_TRUE(asked.isEmpty());
 
-    const int writtenBefore = radio.protocol().BlocksWritten;
+    const int writtenBefore = radio.protocol().blocksWritten;
     const FleetRadio declined = writeOne();
     EXPECT_EQ(asked, QList<QString>{QStringLiteral("K7M-0001")});
     EXPECT_EQ(declined.outcome, FleetOutcome::Refused);
     EXPECT_EQ(declined.detail, QStringLiteral("already written in this run; not written again"));
-    EXPECT_EQ(radio.protocol().BlocksWritten, writtenBefore);
+    EXPECT_EQ(radio.protocol().blocksWritten, writtenBefore);
 
     answer = true;
     EXPECT_EQ(writeOne().outcome, FleetOutcome::WrittenAndVerified);
@@ -255,6 +255,6 @@ TEST_F(GroupWriteTest, ARoundStoppedBeforeItsFirstByteNeverStarts) {
     QCoreApplication::processEvents();
     ASSERT_EQ(ended.size(), 1);
     EXPECT_EQ(ended[0].detail, QStringLiteral("stopped by the user"));
-    EXPECT_EQ(radio.protocol().OpenAttempts, 0);
+    EXPECT_EQ(radio.protocol().openAttempts, 0);
     EXPECT_FALSE(writer->running());
 }

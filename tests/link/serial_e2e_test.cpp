@@ -43,14 +43,14 @@ class PtyLinkTest : public ::testing::Test {
     ListedSerialLink link;
     test::ScriptedPrompts prompts;
     Workspace workspace;
-    CloneEngine engine{link, prompts, workspace.Identity};
+    CloneEngine engine{link, prompts, workspace.identity};
     test::TransferWatchdog watchdog{[this] { return engine.isRunning(); },
                                     [this] { engine.stop(); }};
 
     void SetUp() override {
         link.setEngine(&engine);
         engine.setPortSearchAllowed(false);
-        workspace.NewData(ProgramPath(QStringLiteral("Init")));
+        workspace.newData(programPath(QStringLiteral("Init")));
     }
 
     std::unique_ptr<sim::VirtualRadio> makeRadio(sim::RadioOptions options = {}) {
@@ -59,8 +59,8 @@ class PtyLinkTest : public ::testing::Test {
         RadioIdentity identity;
         RadioData data = test::RichData();
         RadioImage image;
-        EncodeImage(data, identity, image);
-        r->protocol().Memory.replace(0, 0x1A00, image.slice(0, 0x1A00));
+        encodeImage(data, identity, image);
+        r->protocol().memory.replace(0, 0x1A00, image.slice(0, 0x1A00));
         return r;
     }
 
@@ -75,24 +75,24 @@ class PtyLinkTest : public ::testing::Test {
         if (!engine.prepareTransfer(op)) return false;
         if (op != CloneOp::RadioInfo) link.closePort();
         if (op == CloneOp::Write)
-            PrepareWriteImage(workspace, engine);
+            prepareWriteImage(workspace, engine);
         else
             engine.clearImage();
-        RunTransfer(engine, prompts.EndedFlag);
+        runTransfer(engine, prompts.EndedFlag);
         return prompts.Ended.value_or(false);
     }
 
     bool read() {
         if (!transfer(CloneOp::Read)) return false;
         FeatureFlagArray flags{};
-        AdoptReadImage(workspace, engine, flags);
+        adoptReadImage(workspace, engine, flags);
         return true;
     }
 };
 
 RadioImage imageOf(Workspace& w) {
     RadioImage image;
-    EncodeImage(w.CurData, w.Identity, image);
+    encodeImage(w.curData, w.identity, image);
     return image;
 }
 
@@ -101,26 +101,26 @@ RadioImage imageOf(Workspace& w) {
 TEST_F(PtyLinkTest, ReadWriteAndReadAgainGiveTheSameData) {
     startRadio();
     ASSERT_TRUE(read());
-    EXPECT_EQ(workspace.CurData.ChannelCount, 128);
-    EXPECT_EQ(workspace.CurFileName, QStringLiteral("new.dat"));
-    workspace.CurData.Channels[4].ChName.assign("EDITED");
-    workspace.CurData.Messages.Message1.assign("Written");
+    EXPECT_EQ(workspace.curData.channelCount, 128);
+    EXPECT_EQ(workspace.curFileName, QStringLiteral("new.dat"));
+    workspace.curData.channels[4].chName.assign("EDITED");
+    workspace.curData.messages.message1.assign("Written");
     const RadioImage written = imageOf(workspace);
     ASSERT_TRUE(transfer(CloneOp::Write));
-    EXPECT_EQ(radio->protocol().BlocksWritten, 415);
+    EXPECT_EQ(radio->protocol().blocksWritten, 415);
 
     Workspace again;
-    CloneEngine second(link, prompts, again.Identity);
+    CloneEngine second(link, prompts, again.identity);
     link.setEngine(&second);
     second.setPort(engine.port());
     prompts.EndedFlag = false;
     ASSERT_TRUE(second.prepareTransfer(CloneOp::Read));
     link.closePort();
-    RunTransfer(second, prompts.EndedFlag);
+    runTransfer(second, prompts.EndedFlag);
     ASSERT_EQ(prompts.Ended, true);
     FeatureFlagArray flags{};
-    again.NewData(ProgramPath(QStringLiteral("Init")));
-    AdoptReadImage(again, second, flags);
+    again.newData(programPath(QStringLiteral("Init")));
+    adoptReadImage(again, second, flags);
     EXPECT_EQ(imageOf(again), written);
 }
 
@@ -146,48 +146,48 @@ TEST_P(PtyFaults, EndAsTheProtocolSays) {
     c.set(options);
     startRadio(options);
     prompts.RetryAnswers = c.retryAnswers;
-    const RadioData before = workspace.CurData;
+    const RadioData before = workspace.curData;
     EXPECT_EQ(read(), c.succeeds) << c.name;
     EXPECT_EQ(prompts.RetryQuestions, c.retryQuestions) << c.name;
     if (!c.succeeds) {
-        EXPECT_EQ(workspace.CurData, before) << c.name;
+        EXPECT_EQ(workspace.curData, before) << c.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Radio, PtyFaults,
     ::testing::Values(
-        FaultCase{"open at 3", [](sim::RadioOptions& o) { o.AnswerOpenAt = 3; }, {}, true, 0},
+        FaultCase{"open at 3", [](sim::RadioOptions& o) { o.answerOpenAt = 3; }, {}, true, 0},
         FaultCase{
-            "silent", [](sim::RadioOptions& o) { o.SilentAfterBlocks = 10; }, {false}, false, 1},
-        FaultCase{"malformed", [](sim::RadioOptions& o) { o.MalformedBlock = 5; }, {true}, true, 1},
+            "silent", [](sim::RadioOptions& o) { o.silentAfterBlocks = 10; }, {false}, false, 1},
+        FaultCase{"malformed", [](sim::RadioOptions& o) { o.malformedBlock = 5; }, {true}, true, 1},
         FaultCase{"wrong address",
-                  [](sim::RadioOptions& o) { o.WrongAddressBlock = 5; },
+                  [](sim::RadioOptions& o) { o.wrongAddressBlock = 5; },
                   {true},
                   true,
                   1},
-        FaultCase{"trailing", [](sim::RadioOptions& o) { o.TrailingBytes = 3; }, {}, true, 0},
-        FaultCase{"no End ack", [](sim::RadioOptions& o) { o.NeverAckEnd = true; }, {}, true, 0},
+        FaultCase{"trailing", [](sim::RadioOptions& o) { o.trailingBytes = 3; }, {}, true, 0},
+        FaultCase{"no End ack", [](sim::RadioOptions& o) { o.neverAckEnd = true; }, {}, true, 0},
         FaultCase{
-            "other model", [](sim::RadioOptions& o) { o.ModelCode = "XX123"; }, {}, false, 0}));
+            "other model", [](sim::RadioOptions& o) { o.modelCode = "XX123"; }, {}, false, 0}));
 
 TEST_F(PtyLinkTest, APasswordIsAskedOnceAndTheTransferStartsOver) {
     sim::RadioOptions options;
-    options.Password = "1234";
+    options.password = "1234";
     startRadio(options);
     prompts.PasswordAnswers = {QStringLiteral("1234")};
     ASSERT_TRUE(read());
     EXPECT_EQ(prompts.PasswordQuestions, 1);
     EXPECT_EQ(engine.enteredPassword(), QStringLiteral("1234"));
-    EXPECT_EQ(radio->protocol().OpenAttempts, 0); // ended cleanly
+    EXPECT_EQ(radio->protocol().openAttempts, 0); // ended cleanly
 }
 
 TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
     auto silent = makeRadio(sim::RadioOptions{});
-    silent->protocol().Options.AnswerOpenAt = 1000;
+    silent->protocol().options.answerOpenAt = 1000;
     sim::RadioOptions options;
-    options.OnlyStopBits = 2;
-    options.OnlyHandshaking = 2;
+    options.onlyStopBits = 2;
+    options.onlyHandshaking = 2;
     startRadio(options);
     link.Listed = {QStringLiteral("/dev/zelk7m-no-such-port"), radio->portPath()};
     engine.setPort({silent->portPath(), 0, 1});
@@ -195,7 +195,7 @@ TEST_F(PtyLinkTest, PortSearchFindsTheRadioByItsStopBitsAndHandshaking) {
     ASSERT_TRUE(read());
     const PortSettings found{radio->portPath(), 2, 2};
     EXPECT_EQ(prompts.Found, QList<PortSettings>{found});
-    EXPECT_EQ(workspace.CurData.ChannelCount, 128);
+    EXPECT_EQ(workspace.curData.channelCount, 128);
 }
 
 namespace {
@@ -299,11 +299,11 @@ TEST_F(PtyLinkTest, ATransferStartsOnAQuietLine) {
     ASSERT_GT(other.waitForPending(5000), 0);
     engine.clearImage();
     ASSERT_TRUE(engine.prepareTransfer(CloneOp::RadioInfo));
-    RunTransfer(engine, prompts.EndedFlag);
+    runTransfer(engine, prompts.EndedFlag);
     EXPECT_EQ(prompts.Ended, true);
     EXPECT_EQ(prompts.RetryQuestions, 0);
     EXPECT_GT(link.bytesDiscarded, 0);
-    EXPECT_TRUE(engine.image().slice(0x1A50, 0xB0) == radio->protocol().Memory.mid(0x1A50, 0xB0));
+    EXPECT_TRUE(engine.image().slice(0x1A50, 0xB0) == radio->protocol().memory.mid(0x1A50, 0xB0));
 }
 
 namespace {
@@ -315,7 +315,7 @@ class PtyHandshaking : public PtyLinkTest, public ::testing::WithParamInterface<
 TEST_P(PtyHandshaking, EveryStoredHandshakingReadsTheWholeRadio) {
     const int handshaking = GetParam();
     startRadio();
-    const QByteArray memory = radio->protocol().Memory.left(0x1A00);
+    const QByteArray memory = radio->protocol().memory.left(0x1A00);
     ASSERT_TRUE(memory.contains('\x11') && memory.contains('\x13'));
     engine.setPort({radio->portPath(), handshaking, 1});
     int onTheLine = -1; // as the radio sees the line while the port is open
@@ -334,7 +334,7 @@ TEST_F(PtyLinkTest, APortThatCannotBeOpenedSaysWhy) {
     engine.setPort({QStringLiteral("/dev/zelk7m-no-such-port"), 0, 1});
     EXPECT_FALSE(engine.prepareTransfer(CloneOp::Read));
     ASSERT_EQ(prompts.Notices.size(), 1);
-    EXPECT_TRUE(EnglishText(prompts.Notices[0])
+    EXPECT_TRUE(englishText(prompts.Notices[0])
                     .startsWith(QStringLiteral(
                         "Cannot Open Communication Port.\n/dev/zelk7m-no-such-port: ")));
 }

@@ -18,19 +18,19 @@ namespace {
 RadioImage SentImage() {
     RadioIdentity identity;
     RadioData d;
-    FillNewDataDefaults(d, identity);
+    fillNewDataDefaults(d, identity);
     for (int n = 1; n <= 12; ++n)
-        d.Channels[n - 1] = NewChannelRecord("145.00000", n, 0);
-    d.ChannelCount = 12;
-    ChannelRecord& ch12 = d.Channels[11];
-    ch12.RxFreq.assign("145.33750");
-    ch12.ChName.assign("RPT12");
-    ch12.RxTone = 9; // 88.5
-    d.Messages.Message1.assign("HELLO");
-    d.Dtmf.Autodial[2].Code.assign("123");
-    d.Fm.FmPreset[4].assign("88.80");
+        d.channels[n - 1] = newChannelRecord("145.00000", n, 0);
+    d.channelCount = 12;
+    ChannelRecord& ch12 = d.channels[11];
+    ch12.rxFreq.assign("145.33750");
+    ch12.chName.assign("RPT12");
+    ch12.rxTone = 9; // 88.5
+    d.messages.message1.assign("HELLO");
+    d.dtmf.autodial[2].code.assign("123");
+    d.fm.fmPreset[4].assign("88.80");
     RadioImage image;
-    EncodeImage(d, identity, image);
+    encodeImage(d, identity, image);
     return image;
 }
 
@@ -51,13 +51,13 @@ TEST_P(OneWrongByte, IsNamedByWhatItAffects) {
     const RadioImage sent = SentImage();
     RadioImage back = sent;
     back.setU8(f.address, sent.u8(f.address) ^ f.flip);
-    const QList<WriteMismatch> found = CompareWrittenImage(sent, back, 1);
+    const QList<WriteMismatch> found = compareWrittenImage(sent, back, 1);
     ASSERT_EQ(found.size(), 1) << f.expected;
     EXPECT_EQ(found[0].text(), QString::fromUtf8(f.expected));
     EXPECT_EQ(found[0].address, f.address);
 }
 
-const int slot12 = SlotAddress(12);
+const int slot12 = slotAddress(12);
 INSTANTIATE_TEST_SUITE_P(
     Places, OneWrongByte,
     ::testing::Values(
@@ -68,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{slot12 + 11, 0x08, "Channel 12: TX power: written High, read back Low"},
         Fault{slot12 + 14, 0x20,
               "Channel 12: unused bits: written 00 00 00 00, read back 00 00 20 00"},
-        Fault{NameAddress(12) + 2, 0x01,
+        Fault{nameAddress(12) + 2, 0x01,
               "Channel 12: name: written \"RPT12\", read back \"RPU12\""},
         Fault{0x0891, 0x08, "Channel 12: in the channel list: written yes, read back no"},
         Fault{0x08A1, 0x08, "Channel 12: scan add: written Add, read back Del"},
-        Fault{SlotAddress(13) + 0x1000, 0x41, "Channel 13: ID code: written \"\", read back \"A\""},
+        Fault{slotAddress(13) + 0x1000, 0x41, "Channel 13: ID code: written \"\", read back \"A\""},
         Fault{0x09E0 + 3, 0x10, "VFO: RX frequency: written 145.000000, read back 145.000016"},
         Fault{0x08B4, 0x01, "Function Setup: Squelch Level: written 4, read back 5"},
         Fault{0x08B2, 0x02, "Function Setup: byte 0x08B2: written 1, read back 3"},
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VerifyCompare, EqualMemoryHasNothingToSay) {
     const RadioImage sent = SentImage();
-    EXPECT_TRUE(CompareWrittenImage(sent, sent, 1).isEmpty());
+    EXPECT_TRUE(compareWrittenImage(sent, sent, 1).isEmpty());
 }
 
 // What a write never sends (0x19F0 on: read-only bytes, the password and the
@@ -99,9 +99,9 @@ TEST(VerifyCompare, EqualMemoryHasNothingToSay) {
 TEST(VerifyCompare, BytesNeverWrittenAreNotCompared) {
     const RadioImage sent = SentImage();
     RadioImage back = sent;
-    for (int a = WrittenImageEnd; a < RadioImage::Size; ++a)
+    for (int a = kWrittenImageEnd; a < RadioImage::kSize; ++a)
         back.setU8(a, 0x5A);
-    EXPECT_TRUE(CompareWrittenImage(sent, back, 1).isEmpty());
+    EXPECT_TRUE(compareWrittenImage(sent, back, 1).isEmpty());
 }
 
 // A value that reads the same though its bytes differ (past the end of a
@@ -112,7 +112,7 @@ TEST(VerifyCompare, HiddenDifferencesShowTheirBytes) {
     back.setU8(0x0A10 + 20, 0xFE); // after "HELLO": 0xFF in the write
     for (int a = 0x1900; a < 0x190C; ++a)
         back.setU8(a, 0xFF);
-    const QList<WriteMismatch> found = CompareWrittenImage(sent, back, 1);
+    const QList<WriteMismatch> found = compareWrittenImage(sent, back, 1);
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].where, QStringLiteral("Embedded message line 1"));
     EXPECT_TRUE(found[0].written.startsWith(QStringLiteral("48 45 4C 4C 4F FF")));
@@ -129,9 +129,9 @@ TEST(VerifyCompare, SeveralFaultsInTheirOrder) {
     const RadioImage sent = SentImage();
     RadioImage back = sent;
     back.setU8(0x08B4, 9);
-    back.setU8(SlotAddress(12) + 10, sent.u8(SlotAddress(12) + 10) ^ 0x03); // relation, whisper
-    back.setU8(SlotAddress(2), sent.u8(SlotAddress(2)) ^ 0x01);
-    const QList<WriteMismatch> found = CompareWrittenImage(sent, back, 1);
+    back.setU8(slotAddress(12) + 10, sent.u8(slotAddress(12) + 10) ^ 0x03); // relation, whisper
+    back.setU8(slotAddress(2), sent.u8(slotAddress(2)) ^ 0x01);
+    const QList<WriteMismatch> found = compareWrittenImage(sent, back, 1);
     QStringList lines;
     for (const WriteMismatch& m : found)
         lines << m.where + QStringLiteral(": ") + m.field;
@@ -146,9 +146,9 @@ TEST(VerifyCompare, SeveralFaultsInTheirOrder) {
 TEST(VerifyCompare, SpeaksTheUsersLanguage) {
     const RadioImage sent = SentImage();
     RadioImage back = sent;
-    back.setU8(SlotAddress(12) + 3, sent.u8(SlotAddress(12) + 3) ^ 0x01);
+    back.setU8(slotAddress(12) + 3, sent.u8(slotAddress(12) + 3) ^ 0x01);
     back.setU8(0x0A70 + 32, 0);
-    const QList<WriteMismatch> found = CompareWrittenImage(sent, back, 2);
+    const QList<WriteMismatch> found = compareWrittenImage(sent, back, 2);
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].text(),
               QString::fromUtf8("信道 12：接收频率：写入 145.337500，读回 145.337501"));

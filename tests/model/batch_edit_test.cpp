@@ -33,12 +33,12 @@ class Batch : public ::testing::Test {
     void SetUp() override { useBand(3); }
     void useBand(int band) {
         identity.setBandIndex(band);
-        FillNewDataDefaults(data, identity);
+        fillNewDataDefaults(data, identity);
         limits = FreqLimits::of(identity, 0);
     }
     ChannelRecord& add(int n, const char* rx) {
         ChannelStoreContext context{data, limits, false};
-        EXPECT_FALSE(AddChannel(context, n, QString::fromLatin1(rx)));
+        EXPECT_FALSE(addChannel(context, n, QString::fromLatin1(rx)));
         return *data.findChannel(n);
     }
     void only(std::initializer_list<F> functions) {
@@ -52,38 +52,38 @@ class Batch : public ::testing::Test {
         s.lastText = QString::fromLatin1(last);
         s.removeOutside = removeOutside;
     }
-    BatchResult apply() { return ApplyBatch(data, limits, s); }
+    BatchResult apply() { return applyBatch(data, limits, s); }
     QList<int> numbers() const {
         QList<int> list;
         for (int i = 0; i < data.usedChannels(); ++i)
-            list << data.Channels[i].ChNo;
+            list << data.channels[i].chNo;
         return list;
     }
-    QByteArray rx(int n) { return TrimAtNul(data.findChannel(n)->RxFreq.view()); }
+    QByteArray rx(int n) { return trimAtNul(data.findChannel(n)->rxFreq.view()); }
     QByteArray tx(int n) {
         const ChannelRecord& r = *data.findChannel(n);
-        return TxFreqOf(r.RxFreq.view(), r.OffsetFreq.view(), r.Duplex);
+        return txFreqOf(r.rxFreq.view(), r.offsetFreq.view(), r.duplex);
     }
 };
 
 // A channel as a new one with the given receive frequency, to be completed by a case.
 ChannelRecord expectedNew(int n, const char* rxText) {
-    return NewChannelRecord(rxText, n, 0);
+    return newChannelRecord(rxText, n, 0);
 }
 
 } // namespace
 
 TEST_F(Batch, ARangeIsCreatedChangedAndTrimmedFieldByField) {
     ChannelRecord& two = add(2, "145.0");
-    two.RxTone = two.TxTone = 10;
-    two.ChName.assign("OLD");
+    two.rxTone = two.txTone = 10;
+    two.chName.assign("OLD");
     ChannelRecord& five = add(5, "144.5");
-    five.ChText.assign("123");
-    five.PttId = 3;
-    five.ChTalkAround = 1;
+    five.chText.assign("123");
+    five.pttId = 3;
+    five.chTalkAround = 1;
     add(60, "145.5");
     add(100, "145.75");
-    data.Scan.PriorityChannel = 60;
+    data.scan.priorityChannel = 60;
     const ChannelRecord fiveBefore = *data.findChannel(5);
 
     range("3", "6", true);
@@ -108,7 +108,7 @@ TEST_F(Batch, ARangeIsCreatedChangedAndTrimmedFieldByField) {
     EXPECT_EQ(result.changed, 1);
     EXPECT_EQ(result.corrected, 0);
     EXPECT_EQ(numbers(), (QList<int>{5, 3, 4, 6})); // kept in place, new ones appended
-    EXPECT_EQ(data.Scan.PriorityChannel, 5);        // its channel 60 went: the last one left
+    EXPECT_EQ(data.scan.priorityChannel, 5);        // its channel 60 went: the last one left
 
     const struct {
         int n;
@@ -121,20 +121,20 @@ TEST_F(Batch, ARangeIsCreatedChangedAndTrimmedFieldByField) {
                 {6, "145.13750", 7, "RPT04"}};
     for (const auto& row : rows) {
         ChannelRecord want = row.n == 5 ? fiveBefore : expectedNew(row.n, row.rx);
-        want.RxFreq.assign(row.rx);
-        want.OffsetFreq.assign("0.60000");
-        want.Duplex = 2;
-        want.RxTone = want.TxTone = qint16(row.tone);
-        want.TxPower = 0;
-        want.ScanAdd = 0;
-        want.ChBusyLockout = 2; // "Repeater": the channel has a receive tone
-        want.ChName.assign(row.name);
-        want.ChReverse = 1;
-        want.ChTalkAround = 0; // reverse and talk around exclude each other
+        want.rxFreq.assign(row.rx);
+        want.offsetFreq.assign("0.60000");
+        want.duplex = 2;
+        want.rxTone = want.txTone = qint16(row.tone);
+        want.txPower = 0;
+        want.scanAdd = 0;
+        want.chBusyLockout = 2; // "Repeater": the channel has a receive tone
+        want.chName.assign(row.name);
+        want.chReverse = 1;
+        want.chTalkAround = 0; // reverse and talk around exclude each other
         EXPECT_EQ(*data.findChannel(row.n), want) << "channel " << row.n;
     }
-    EXPECT_EQ(data.findChannel(5)->ChText.bytes(), QByteArray("123       ")); // function off
-    EXPECT_EQ(data.findChannel(5)->PttId, 3);
+    EXPECT_EQ(data.findChannel(5)->chText.bytes(), QByteArray("123       ")); // function off
+    EXPECT_EQ(data.findChannel(5)->pttId, 3);
 }
 
 TEST_F(Batch, AllChannelsWithStepsTonesAndRunningNames) {
@@ -150,23 +150,23 @@ TEST_F(Batch, AllChannelsWithStepsTonesAndRunningNames) {
     s.idCode = QStringLiteral("4711");
     s.spacing = 0;
     const BatchResult result = apply();
-    EXPECT_EQ(result.created, MaxChannels);
+    EXPECT_EQ(result.created, kMaxChannels);
     EXPECT_EQ(result.corrected, 0);
-    ASSERT_EQ(data.ChannelCount, MaxChannels);
-    for (int n = 1; n <= MaxChannels; ++n) {
+    ASSERT_EQ(data.channelCount, kMaxChannels);
+    for (int n = 1; n <= kMaxChannels; ++n) {
         const int k = n - 1;
         ChannelRecord want = expectedNew(n, "");
-        want.RxFreq.assign(FormatMHz(144.0 + k * 0.0125));
+        want.rxFreq.assign(formatMHz(144.0 + k * 0.0125));
         const double txMHz = 145.9875 - k * 0.0125;
         const double rxMHz = 144.0 + k * 0.0125;
-        want.Duplex = FormatMHz(txMHz) == FormatMHz(rxMHz) ? 0 : txMHz < rxMHz ? 1 : 2;
-        want.OffsetFreq.assign(FormatMHz(std::abs(txMHz - rxMHz)));
-        want.RxTone = qint16(1 + (49 + k) % 50);
-        want.TxTone = qint16(167 + ((0 - 3 * k) % 116 + 116) % 116);
-        want.ChName.assign(QStringLiteral("CH%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1());
-        want.ChText.assign("4711");
-        want.Spacing = 0;
-        ASSERT_EQ(data.Channels[k], want) << "channel " << n;
+        want.duplex = formatMHz(txMHz) == formatMHz(rxMHz) ? 0 : txMHz < rxMHz ? 1 : 2;
+        want.offsetFreq.assign(formatMHz(std::abs(txMHz - rxMHz)));
+        want.rxTone = qint16(1 + (49 + k) % 50);
+        want.txTone = qint16(167 + ((0 - 3 * k) % 116 + 116) % 116);
+        want.chName.assign(QStringLiteral("CH%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1());
+        want.chText.assign("4711");
+        want.spacing = 0;
+        ASSERT_EQ(data.channels[k], want) << "channel " << n;
     }
     EXPECT_EQ(rx(128), QByteArray("145.58750"));
     EXPECT_EQ(tx(128), QByteArray("144.40000"));
@@ -218,7 +218,7 @@ TEST_F(Batch, EachFunctionWritesOnlyItsOwnFields) {
                                                {F::ChannelName, {ChName}},
                                                {F::TxStop, {TxStop}},
                                                {F::IdCode, {ChText}}};
-    ASSERT_EQ(int(fields.size()), BatchFunctionCount);
+    ASSERT_EQ(int(fields.size()), kBatchFunctionCount);
     const auto fieldBytes = [](ChannelRecord r) {
         QList<QByteArray> out;
         r.visit([&](auto& f) {
@@ -248,17 +248,17 @@ TEST_F(Batch, EachFunctionWritesOnlyItsOwnFields) {
         only({function});
         apply();
         std::set<int> changed;
-        for (int i = 0; i < MaxChannels; ++i) {
-            const QList<QByteArray> was = fieldBytes(before.Channels[i]);
-            const QList<QByteArray> now = fieldBytes(data.Channels[i]);
+        for (int i = 0; i < kMaxChannels; ++i) {
+            const QList<QByteArray> was = fieldBytes(before.channels[i]);
+            const QList<QByteArray> now = fieldBytes(data.channels[i]);
             for (int f = 0; f < was.size(); ++f)
                 if (was[f] != now[f]) changed.insert(f);
         }
         EXPECT_FALSE(changed.empty()) << int(function);
         for (int f : changed)
             EXPECT_TRUE(allowed.count(f)) << "function " << int(function) << " changed field " << f;
-        EXPECT_EQ(data.Vfo, before.Vfo);
-        EXPECT_EQ(data.ChannelCount, MaxChannels);
+        EXPECT_EQ(data.vfo, before.vfo);
+        EXPECT_EQ(data.channelCount, kMaxChannels);
     }
 }
 
@@ -281,7 +281,7 @@ TEST_F(Batch, OutOfBandValuesAreClampedAsTheGridDoesAndCountedOnce) {
     s.offsetDuplex = 2;
     EXPECT_EQ(apply().corrected, 10);
     EXPECT_EQ(tx(1), QByteArray("146.00000"));
-    EXPECT_EQ(TrimAtNul(data.findChannel(1)->OffsetFreq.view()), QByteArray("0.10000"));
+    EXPECT_EQ(trimAtNul(data.findChannel(1)->offsetFreq.view()), QByteArray("0.10000"));
 
     // A start that is no number begins at the lower band limit, with one message.
     only({F::RxFrequency});
@@ -314,15 +314,15 @@ TEST_F(Batch, RemovingLeavesNoGapsDuplicatesOrLostVfo) {
     data = test::RichData(); // 128 channels, listed from 128 down to 1
     useBand(2);
     data = test::RichData();
-    const ChannelRecord vfo = data.Vfo;
+    const ChannelRecord vfo = data.vfo;
     only({F::RxFrequency});
     s.rxStart = QStringLiteral("450");
     s.rxStep = QStringLiteral("25");
     EXPECT_EQ(apply().created, 0);
     const QList<int> list = numbers();
     const std::set<int> unique(list.begin(), list.end());
-    EXPECT_EQ(unique.size(), size_t(MaxChannels));
-    EXPECT_EQ(data.ChannelCount, MaxChannels);
+    EXPECT_EQ(unique.size(), size_t(kMaxChannels));
+    EXPECT_EQ(data.channelCount, kMaxChannels);
 
     // An empty start removes the channels of the range; the rest close up.
     range("10", "120");
@@ -332,26 +332,26 @@ TEST_F(Batch, RemovingLeavesNoGapsDuplicatesOrLostVfo) {
               (QList<int>{128, 127, 126, 125, 124, 123, 122, 121, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     s.allChannels = true;
     apply();
-    EXPECT_EQ(data.ChannelCount, 0);
-    EXPECT_EQ(data.Scan.PriorityChannel, 255);
-    EXPECT_EQ(data.Vfo, vfo);
+    EXPECT_EQ(data.channelCount, 0);
+    EXPECT_EQ(data.scan.priorityChannel, 255);
+    EXPECT_EQ(data.vfo, vfo);
 }
 
 TEST_F(Batch, BusyLockOutRepeaterNeedsAReceiveTone) {
     add(1, "145"), add(2, "145");
-    data.findChannel(2)->RxTone = 12;
-    data.findChannel(2)->TxTone = 12;
+    data.findChannel(2)->rxTone = 12;
+    data.findChannel(2)->txTone = 12;
     only({F::BusyLockout});
     s.busyLockout = 2;
     apply();
-    EXPECT_EQ(data.findChannel(1)->ChBusyLockout, 1);
-    EXPECT_EQ(data.findChannel(2)->ChBusyLockout, 2);
+    EXPECT_EQ(data.findChannel(1)->chBusyLockout, 1);
+    EXPECT_EQ(data.findChannel(2)->chBusyLockout, 2);
     // Clearing the receive tone drops "Repeater" to "Carrier".
     only({F::DecodeTone});
     s.decode = {};
     apply();
-    EXPECT_EQ(data.findChannel(2)->ChBusyLockout, 1);
-    EXPECT_EQ(data.findChannel(2)->TxTone, 12); // the encode tone was already set
+    EXPECT_EQ(data.findChannel(2)->chBusyLockout, 1);
+    EXPECT_EQ(data.findChannel(2)->txTone, 12); // the encode tone was already set
 }
 
 TEST_F(Batch, TheTransmitRuleDecidesWhenBothTransmitFunctionsAreOn) {
@@ -366,11 +366,11 @@ TEST_F(Batch, TheTransmitRuleDecidesWhenBothTransmitFunctionsAreOn) {
     s.txRule = BatchSettings::TxRule::StartAndStep;
     apply();
     EXPECT_EQ(tx(1), QByteArray("145.50000"));
-    EXPECT_EQ(data.findChannel(1)->Duplex, 2);
+    EXPECT_EQ(data.findChannel(1)->duplex, 2);
     s.txStart.clear(); // transmit on the receive frequency
     apply();
     EXPECT_EQ(tx(1), QByteArray("145.00000"));
-    EXPECT_EQ(data.findChannel(1)->Duplex, 0);
+    EXPECT_EQ(data.findChannel(1)->duplex, 0);
     // A new receive frequency keeps the channel's shift.
     s.txRule = BatchSettings::TxRule::Offset;
     apply();
@@ -389,7 +389,7 @@ TEST_F(Batch, NamesCountByChannelOrOverTheNamedChannels) {
     s.nameStart = QStringLiteral("7");
     s.nameDigits = QStringLiteral("2");
     apply();
-    const auto name = [&](int n) { return TrimAtNul(data.findChannel(n)->ChName.view()); };
+    const auto name = [&](int n) { return trimAtNul(data.findChannel(n)->chName.view()); };
     EXPECT_EQ(name(2), QByteArray("AB07"));
     EXPECT_EQ(name(9), QByteArray("AB14"));
     s.numberByChannel = false;
@@ -410,7 +410,7 @@ TEST(BatchHelpers, StepFunctions) {
          {Fre{145.00625, 144, 145.00625}, Fre{145.0030, 144, 145.0}, Fre{145.005, 144, 145.005},
           Fre{145.0074, 144, 145.005}, Fre{446.00625, 400, 446.00625},
           Fre{145.00625, 136, 145.00625}, Fre{201.0031, 200, 201.0}})
-        EXPECT_DOUBLE_EQ(StepDataFre(c.f, c.low), c.want) << c.f << " in band " << c.low;
+        EXPECT_DOUBLE_EQ(stepDataFre(c.f, c.low), c.want) << c.f << " in band " << c.low;
     struct Free {
         const char* step;
         const char* want;
@@ -418,7 +418,7 @@ TEST(BatchHelpers, StepFunctions) {
     for (const Free c : {Free{"0.00625", "0.00625"}, Free{"0.0125", "0.01250"},
                          Free{"0.025", "0.02500"}, Free{"0.007", "0.00500"},
                          Free{"0.0025", "0.00000"}, Free{"abc", "0.00000"}, Free{"1", "1.00000"}})
-        EXPECT_EQ(StepDataFree(QString::fromLatin1(c.step)), QString::fromLatin1(c.want)) << c.step;
+        EXPECT_EQ(stepDataFree(QString::fromLatin1(c.step)), QString::fromLatin1(c.want)) << c.step;
 }
 
 TEST(BatchHelpers, RangeBoxesAndRanges) {
@@ -428,7 +428,7 @@ TEST(BatchHelpers, RangeBoxesAndRanges) {
     };
     for (const Typed c : {Typed{"500", "128"}, Typed{"129", "128"}, Typed{"128", "128"},
                           Typed{"64", "64"}, Typed{"1", "1"}, Typed{"0", "1"}, Typed{"", ""}})
-        EXPECT_EQ(LimitChannelText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown))
+        EXPECT_EQ(limitChannelText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown))
             << c.typed;
     struct Range {
         bool all;
@@ -442,11 +442,11 @@ TEST(BatchHelpers, RangeBoxesAndRanges) {
         s.allChannels = c.all;
         s.firstText = QString::fromLatin1(c.first);
         s.lastText = QString::fromLatin1(c.last);
-        EXPECT_EQ(RangeOf(s), c.want) << c.first << ".." << c.last;
+        EXPECT_EQ(rangeOf(s), c.want) << c.first << ".." << c.last;
     }
-    EXPECT_EQ(DefaultData(QStringLiteral("12"), QStringLiteral("1")), QStringLiteral("12"));
-    EXPECT_EQ(DefaultData(QStringLiteral("x"), QStringLiteral("1")), QStringLiteral("1"));
-    EXPECT_EQ(StepData(QStringLiteral("x")), QStringLiteral("0"));
+    EXPECT_EQ(defaultData(QStringLiteral("12"), QStringLiteral("1")), QStringLiteral("12"));
+    EXPECT_EQ(defaultData(QStringLiteral("x"), QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(stepData(QStringLiteral("x")), QStringLiteral("0"));
 }
 
 TEST(BatchHelpers, TonesStepWithinTheirPartOfTheList) {
@@ -456,19 +456,19 @@ TEST(BatchHelpers, TonesStepWithinTheirPartOfTheList) {
     for (const Case c :
          {Case{1, 1, 2}, Case{50, 1, 1}, Case{1, -1, 50}, Case{51, 116, 51}, Case{166, 1, 51},
           Case{167, -1, 282}, Case{282, 1, 167}, Case{0, 5, 0}, Case{10, 100, 10}})
-        EXPECT_EQ(StepTone(c.code, c.places), c.want) << c.code << " + " << c.places;
+        EXPECT_EQ(stepTone(c.code, c.places), c.want) << c.code << " + " << c.places;
 }
 
 TEST(BatchHelpers, RunningNamesKeepTheirNumberWithinSixCharacters) {
-    EXPECT_EQ(RunningName(QStringLiteral("CH"), 1, 3), QStringLiteral("CH001"));
-    EXPECT_EQ(RunningName(QStringLiteral("CH"), 1000, 3), QStringLiteral("CH1000"));
+    EXPECT_EQ(runningName(QStringLiteral("CH"), 1, 3), QStringLiteral("CH001"));
+    EXPECT_EQ(runningName(QStringLiteral("CH"), 1000, 3), QStringLiteral("CH1000"));
     // The text gives way to the number.
-    EXPECT_EQ(RunningName(QStringLiteral("AB"), 12345, 3), QStringLiteral("A12345"));
-    EXPECT_EQ(RunningName(QStringLiteral("REPEAT"), 1, 2), QStringLiteral("REPE01"));
-    EXPECT_EQ(RunningName(QStringLiteral("ABCDE"), 7, 3), QStringLiteral("ABC007"));
-    EXPECT_EQ(RunningName(QString(), 7, 2), QStringLiteral("07"));
-    EXPECT_EQ(NameTextLimit(3), 3);
-    EXPECT_EQ(NameTextLimit(6), 0);
+    EXPECT_EQ(runningName(QStringLiteral("AB"), 12345, 3), QStringLiteral("A12345"));
+    EXPECT_EQ(runningName(QStringLiteral("REPEAT"), 1, 2), QStringLiteral("REPE01"));
+    EXPECT_EQ(runningName(QStringLiteral("ABCDE"), 7, 3), QStringLiteral("ABC007"));
+    EXPECT_EQ(runningName(QString(), 7, 2), QStringLiteral("07"));
+    EXPECT_EQ(nameTextLimit(3), 3);
+    EXPECT_EQ(nameTextLimit(6), 0);
 }
 
 // ---- An Apply keeps sound channels sound ---------------------------------------
@@ -483,7 +483,7 @@ RadioData soundChannels(RadioIdentity& identity, FreqLimits& limits) {
     identity.setBandIndex(3);
     limits = FreqLimits::of(identity, 0);
     RadioData d;
-    FillNewDataDefaults(d, identity);
+    fillNewDataDefaults(d, identity);
     struct Row {
         int n;
         const char* rx;
@@ -498,17 +498,17 @@ RadioData soundChannels(RadioIdentity& identity, FreqLimits& limits) {
         {7, "144.00000", 0, "0", false},       {8, "146.00000", 1, "2.00000", false},
         {10, "144.60000", 1, "0.60000", false}};
     for (const Row& row : rows) {
-        ChannelRecord& ch = d.Channels[d.ChannelCount++];
-        ch = NewChannelRecord(row.rx, row.n, 0);
-        ch.Duplex = qint16(row.duplex);
-        ch.OffsetFreq.assign(row.offset);
-        ch.ChTxStop = row.txStop;
-        ch.ChName.assign(QByteArray("CH") + QByteArray::number(row.n));
+        ChannelRecord& ch = d.channels[d.channelCount++];
+        ch = newChannelRecord(row.rx, row.n, 0);
+        ch.duplex = qint16(row.duplex);
+        ch.offsetFreq.assign(row.offset);
+        ch.chTxStop = row.txStop;
+        ch.chName.assign(QByteArray("CH") + QByteArray::number(row.n));
     }
-    d.Dtmf.Autodial[2].Code.assign("123");
-    d.Options.WorkChannel = 0;
-    d.Options.OptPriorityChannel = 0;
-    d.Scan.PriorityChannel = 1;
+    d.dtmf.autodial[2].code.assign("123");
+    d.options.workChannel = 0;
+    d.options.optPriorityChannel = 0;
+    d.scan.priorityChannel = 1;
     return d;
 }
 
@@ -518,7 +518,7 @@ RadioData soundChannels(RadioIdentity& identity, FreqLimits& limits) {
 // gives several channels, not from the Apply's arithmetic.)
 QStringList frequencyProblems(const RadioData& d, const RadioIdentity& identity) {
     QStringList found;
-    for (const Problem& p : CheckData(d, identity))
+    for (const Problem& p : checkData(d, identity))
         if (p.text.text == T::CheckRxOutside || p.text.text == T::CheckTxOutside ||
             p.text.text == T::CheckZeroOffset)
             found << p.render(1);
@@ -556,7 +556,7 @@ TEST(BatchProperty, AnApplyNeverTurnsASoundChannelIntoOneTheChecksReport) {
     RadioIdentity identity;
     FreqLimits limits;
     const RadioData before = soundChannels(identity, limits);
-    ASSERT_EQ(CheckData(before, identity), QList<Problem>());
+    ASSERT_EQ(checkData(before, identity), QList<Problem>());
 
     const F frequencyFunctions[] = {F::RxFrequency, F::TxFrequency, F::Offset, F::TxStop};
     std::mt19937 random(7);
@@ -567,13 +567,13 @@ TEST(BatchProperty, AnApplyNeverTurnsASoundChannelIntoOneTheChecksReport) {
                 for (int range = 0; range < 3; ++range) {
                     BatchSettings s;
                     // The other settings, shown or not, with values their lists offer.
-                    for (int f = 0; f < BatchFunctionCount; ++f)
+                    for (int f = 0; f < kBatchFunctionCount; ++f)
                         s.on[f] = random() % 2;
                     for (int i = 0; i < 4; ++i)
                         s.setOn(frequencyFunctions[i], mask & (1 << i));
-                    s.decode = {int(random() % ToneCount), bool(random() % 2), QStringLiteral("3"),
+                    s.decode = {int(random() % kToneCount), bool(random() % 2), QStringLiteral("3"),
                                 bool(random() % 2)};
-                    s.encode = {int(random() % ToneCount), false, QStringLiteral("1"), false};
+                    s.encode = {int(random() % kToneCount), false, QStringLiteral("1"), false};
                     s.encodeSameAsDecode = random() % 2;
                     s.txPower = random() % 2;
                     s.optSignal = random() % 2;
@@ -598,12 +598,12 @@ TEST(BatchProperty, AnApplyNeverTurnsASoundChannelIntoOneTheChecksReport) {
                     s.removeOutside = range == 2;
 
                     RadioData d = before;
-                    const BatchResult result = ApplyBatch(d, limits, s);
+                    const BatchResult result = applyBatch(d, limits, s);
                     ++applies;
                     SCOPED_TRACE(testing::Message()
                                  << "functions " << mask << ", RX start \"" << v.rxStart
                                  << "\", TX stop " << txStop << ", range " << range);
-                    EXPECT_EQ(BatchRemovals(before, s), result.removed);
+                    EXPECT_EQ(batchRemovals(before, s), result.removed);
                     EXPECT_EQ(frequencyProblems(d, identity), QStringList());
                 }
             }
@@ -615,14 +615,14 @@ TEST(BatchProperty, AnApplyNeverTurnsASoundChannelIntoOneTheChecksReport) {
 TEST_F(Batch, ANewReceiveFrequencyKeepsTheShiftInsideTheBand) {
     const auto repeater = [&](int n, const char* rx, int duplex, const char* offset) {
         ChannelRecord& ch = add(n, rx);
-        ch.Duplex = qint16(duplex);
-        ch.OffsetFreq.assign(offset);
+        ch.duplex = qint16(duplex);
+        ch.offsetFreq.assign(offset);
     };
     const auto shift = [&](int n) {
         const ChannelRecord& r = *data.findChannel(n);
         return QStringLiteral("%1 %2 %3")
-            .arg(QString::fromLatin1(rx(n)), QString::number(r.Duplex),
-                 QString::fromLatin1(TrimAtNul(r.OffsetFreq.view())));
+            .arg(QString::fromLatin1(rx(n)), QString::number(r.duplex),
+                 QString::fromLatin1(trimAtNul(r.offsetFreq.view())));
     };
     only({F::RxFrequency});
     // Inside the band the transmit frequency follows by the offset.
@@ -659,17 +659,17 @@ TEST_F(Batch, ANewReceiveFrequencyKeepsTheShiftInsideTheBand) {
 
 TEST_F(Batch, ClearingTxStopHoldsTheTransmitFrequencyInsideTheBand) {
     ChannelRecord& ch = add(6, "145.80000");
-    ch.Duplex = 2;
-    ch.OffsetFreq.assign("0.60000");
-    ch.ChTxStop = 1;
+    ch.duplex = 2;
+    ch.offsetFreq.assign("0.60000");
+    ch.chTxStop = 1;
     ChannelRecord& other = add(7, "145.00000");
-    other.Duplex = 2;
-    other.OffsetFreq.assign("0.60000");
+    other.duplex = 2;
+    other.offsetFreq.assign("0.60000");
     only({F::TxStop});
     s.txStop = false;
     EXPECT_EQ(apply().corrected, 1);
     EXPECT_EQ(tx(6), QByteArray("146.00000"));
-    EXPECT_EQ(data.findChannel(6)->Duplex, 2);
+    EXPECT_EQ(data.findChannel(6)->duplex, 2);
     EXPECT_EQ(tx(7), QByteArray("145.60000")); // never had TX stop: as it was
 }
 
@@ -678,12 +678,12 @@ TEST_F(Batch, RemovalsAreCountedBeforeTheApply) {
         add(n, "145");
     range("3", "9", true);
     only({F::TxPower});
-    EXPECT_EQ(BatchRemovals(data, s), 2); // 1 and 40
+    EXPECT_EQ(batchRemovals(data, s), 2); // 1 and 40
     only({F::RxFrequency});
     s.rxStart.clear();
-    EXPECT_EQ(BatchRemovals(data, s), 5); // and 3, 5, 9
+    EXPECT_EQ(batchRemovals(data, s), 5); // and 3, 5, 9
     s.removeOutside = false;
-    EXPECT_EQ(BatchRemovals(data, s), 3);
+    EXPECT_EQ(batchRemovals(data, s), 3);
     s.rxStart = QStringLiteral("145");
-    EXPECT_EQ(BatchRemovals(data, s), 0);
+    EXPECT_EQ(batchRemovals(data, s), 0);
 }

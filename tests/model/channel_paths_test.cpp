@@ -44,13 +44,13 @@ class ChannelPaths : public ::testing::TestWithParam<PathCase> {
 
     void SetUp() override {
         identity.setBandIndex(3); // 144 - 146 MHz
-        FillNewDataDefaults(base, identity);
+        fillNewDataDefaults(base, identity);
         limits = FreqLimits::of(identity, 0);
         ChannelStoreContext context{base, limits, false};
-        AddChannel(context, 1, QStringLiteral("145"));
+        addChannel(context, 1, QStringLiteral("145"));
         ChannelRecord& ch = *base.findChannel(1);
-        ch.RxTone = ch.TxTone = 8;
-        ch.ChBusyLockout = 2;
+        ch.rxTone = ch.txTone = 8;
+        ch.chBusyLockout = 2;
     }
 
     // The grid in the offset display; the edit dialog stores through the same path.
@@ -58,7 +58,7 @@ class ChannelPaths : public ::testing::TestWithParam<PathCase> {
         RadioData data = base;
         ChannelStoreContext context{data, limits, true};
         const auto type = [&](ChannelField field, const QString& value) {
-            StoreTypedValue(context, 2, field, value);
+            storeTypedValue(context, 2, field, value);
         };
         type(ChannelField::RxFrequency, QString::fromLatin1(c.rx));
         type(ChannelField::Duplex, QString::number(c.duplex));
@@ -81,7 +81,7 @@ class ChannelPaths : public ::testing::TestWithParam<PathCase> {
         s.offset = QString::fromLatin1(c.offset);
         s.offsetDuplex = c.duplex;
         s.decode.code = s.encode.code = c.tone;
-        ApplyBatch(data, limits, s);
+        applyBatch(data, limits, s);
         return *data.findChannel(1);
     }
 
@@ -89,13 +89,13 @@ class ChannelPaths : public ::testing::TestWithParam<PathCase> {
         const QString duplex = c.duplex == 1   ? QStringLiteral("-")
                                : c.duplex == 2 ? QStringLiteral("+")
                                                : QString();
-        const QString tone = c.tone == 0 ? QString() : ToneText(c.tone);
+        const QString tone = c.tone == 0 ? QString() : toneText(c.tone);
         const QString csv =
             QStringLiteral("Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq\r\n"
                            "1,%1,%2,%3,%4,%5,%5\r\n")
                 .arg(QString::fromLatin1(c.rx), duplex, QString::fromLatin1(c.offset),
                      c.tone == 0 ? QString() : QStringLiteral("TSQL"), tone);
-        const CsvImport result = ImportChannelsCsv(csv.toUtf8(), base, identity, {});
+        const CsvImport result = importChannelsCsv(csv.toUtf8(), base, identity, {});
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(result.imported, 1);
         return *result.data.findChannel(1);
@@ -110,12 +110,12 @@ TEST_P(ChannelPaths, EveryPathGivesTheSameChannel) {
     } results[] = {{"grid", typed(c)}, {"batch", batch(c)}, {"import", imported(c)}};
     for (const auto& [path, ch] : results) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(TrimAtNul(ch.RxFreq.view()), QByteArray(c.rxAfter));
-        EXPECT_EQ(ch.Duplex, c.duplex);
-        EXPECT_EQ(TrimAtNul(ch.OffsetFreq.view()), QByteArray(c.offsetAfter));
-        EXPECT_EQ(ch.RxTone, c.tone);
-        EXPECT_EQ(ch.TxTone, c.tone);
-        EXPECT_EQ(ch.ChBusyLockout, c.busyAfter);
+        EXPECT_EQ(trimAtNul(ch.rxFreq.view()), QByteArray(c.rxAfter));
+        EXPECT_EQ(ch.duplex, c.duplex);
+        EXPECT_EQ(trimAtNul(ch.offsetFreq.view()), QByteArray(c.offsetAfter));
+        EXPECT_EQ(ch.rxTone, c.tone);
+        EXPECT_EQ(ch.txTone, c.tone);
+        EXPECT_EQ(ch.chBusyLockout, c.busyAfter);
     }
 }
 

@@ -20,15 +20,15 @@ class ChannelStore : public ::testing::Test {
     void SetUp() override { useBand(0); }
     void useBand(int band) {
         identity.setBandIndex(band);
-        FillNewDataDefaults(data, identity);
-        context.limits = FreqLimits::of(identity, data.Options.BandExtension);
+        fillNewDataDefaults(data, identity);
+        context.limits = FreqLimits::of(identity, data.options.bandExtension);
     }
     StoreResult type(int row, ChannelField field, const QString& value) {
-        return StoreTypedValue(context, row, field, value);
+        return storeTypedValue(context, row, field, value);
     }
     const ChannelRecord& channel(int n) { return *data.findChannel(n); }
-    QByteArray rx(int n) { return TrimAtNul(channel(n).RxFreq.view()); }
-    QByteArray offset(int n) { return TrimAtNul(channel(n).OffsetFreq.view()); }
+    QByteArray rx(int n) { return trimAtNul(channel(n).rxFreq.view()); }
+    QByteArray offset(int n) { return trimAtNul(channel(n).offsetFreq.view()); }
 };
 
 } // namespace
@@ -38,33 +38,33 @@ TEST_F(ChannelStore, TypingRxIntoAnEmptyRowAddsTheChannelAtTheEnd) {
     const StoreResult r = type(10, ChannelField::RxFrequency, QStringLiteral("145.5"));
     EXPECT_EQ(r.rangeMessages, 0);
     EXPECT_TRUE(r.listChanged);
-    ASSERT_EQ(data.ChannelCount, 2);
-    const ChannelRecord& ch = data.Channels[1];
-    EXPECT_EQ(ch.ChNo, 9);
-    EXPECT_EQ(TrimAtNul(ch.RxFreq.view()), QByteArray("145.50000"));
-    EXPECT_EQ(TxFreqOf(ch.RxFreq.view(), ch.OffsetFreq.view(), ch.Duplex), QByteArray("145.50000"));
-    EXPECT_EQ(ch.RxTone, 0);
-    EXPECT_EQ(ch.TxTone, 0);
-    EXPECT_EQ(ch.ScanAdd, 1);
-    EXPECT_EQ(ch.TxPower, 1);
-    EXPECT_EQ(ch.Spacing, 1);
-    EXPECT_EQ(ch.PttId, 0);
-    EXPECT_EQ(data.Scan.PriorityChannel,
+    ASSERT_EQ(data.channelCount, 2);
+    const ChannelRecord& ch = data.channels[1];
+    EXPECT_EQ(ch.chNo, 9);
+    EXPECT_EQ(trimAtNul(ch.rxFreq.view()), QByteArray("145.50000"));
+    EXPECT_EQ(txFreqOf(ch.rxFreq.view(), ch.offsetFreq.view(), ch.duplex), QByteArray("145.50000"));
+    EXPECT_EQ(ch.rxTone, 0);
+    EXPECT_EQ(ch.txTone, 0);
+    EXPECT_EQ(ch.scanAdd, 1);
+    EXPECT_EQ(ch.txPower, 1);
+    EXPECT_EQ(ch.spacing, 1);
+    EXPECT_EQ(ch.pttId, 0);
+    EXPECT_EQ(data.scan.priorityChannel,
               2); // channel 0 never existed: the first added one took over
 }
 
 TEST_F(ChannelStore, TheGridKeepsTheTransmitFrequencyTheUserSees) {
     type(2, ChannelField::RxFrequency, QStringLiteral("145"));
     type(2, ChannelField::TxFrequency, QStringLiteral("145.6"));
-    EXPECT_EQ(channel(1).Duplex, 2);
+    EXPECT_EQ(channel(1).duplex, 2);
     EXPECT_EQ(offset(1), QByteArray("0.60000"));
     type(2, ChannelField::RxFrequency, QStringLiteral("146"));
-    EXPECT_EQ(channel(1).Duplex, 1);
+    EXPECT_EQ(channel(1).duplex, 1);
     EXPECT_EQ(offset(1), QByteArray("0.40000"));
-    EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), 1),
+    EXPECT_EQ(txFreqOf(channel(1).rxFreq.view(), channel(1).offsetFreq.view(), 1),
               QByteArray("145.60000"));
     type(2, ChannelField::TxFrequency, QStringLiteral("146"));
-    EXPECT_EQ(channel(1).Duplex, 0);
+    EXPECT_EQ(channel(1).duplex, 0);
     EXPECT_EQ(offset(1), QByteArray("0.00000"));
 }
 
@@ -72,30 +72,30 @@ TEST_F(ChannelStore, OutOfRangeValuesAreClampedStoredAndReported) {
     EXPECT_EQ(type(2, ChannelField::RxFrequency, QStringLiteral("500")).rangeMessages, 1);
     EXPECT_EQ(rx(1), QByteArray("174.00000"));
     EXPECT_EQ(type(2, ChannelField::TxFrequency, QStringLiteral("100")).rangeMessages, 1);
-    EXPECT_EQ(TxFreqOf(channel(1).RxFreq.view(), channel(1).OffsetFreq.view(), channel(1).Duplex),
+    EXPECT_EQ(txFreqOf(channel(1).rxFreq.view(), channel(1).offsetFreq.view(), channel(1).duplex),
               QByteArray("136.00000"));
     EXPECT_EQ(type(1, ChannelField::RxFrequency, QStringLiteral("abc")).rangeMessages, 1);
-    EXPECT_EQ(TrimAtNul(data.Vfo.RxFreq.view()), QByteArray("136.00000"));
+    EXPECT_EQ(trimAtNul(data.vfo.rxFreq.view()), QByteArray("136.00000"));
 }
 
 TEST_F(ChannelStore, ClearingRxRemovesAChannelButNeverTheLastOrTheVfo) {
     for (int n : {3, 7, 5, 9})
         type(n + 1, ChannelField::RxFrequency, QStringLiteral("150"));
-    data.Scan.PriorityChannel = 7;
+    data.scan.priorityChannel = 7;
     EXPECT_TRUE(type(8, ChannelField::RxFrequency, QString()).listChanged);
-    ASSERT_EQ(data.ChannelCount, 3);
-    EXPECT_EQ(data.Channels[0].ChNo, 3);
-    EXPECT_EQ(data.Channels[1].ChNo, 5);
-    EXPECT_EQ(data.Channels[2].ChNo, 9);
-    EXPECT_EQ(data.Scan.PriorityChannel, 9); // the last list entry's number
+    ASSERT_EQ(data.channelCount, 3);
+    EXPECT_EQ(data.channels[0].chNo, 3);
+    EXPECT_EQ(data.channels[1].chNo, 5);
+    EXPECT_EQ(data.channels[2].chNo, 9);
+    EXPECT_EQ(data.scan.priorityChannel, 9); // the last list entry's number
     type(4, ChannelField::RxFrequency, QString()), type(6, ChannelField::RxFrequency, QString());
     EXPECT_FALSE(type(10, ChannelField::RxFrequency, QString()).listChanged);
-    EXPECT_EQ(data.ChannelCount, 1);
+    EXPECT_EQ(data.channelCount, 1);
     type(1, ChannelField::RxFrequency, QString());
-    EXPECT_EQ(TrimAtNul(data.Vfo.RxFreq.view()), QByteArray("155.00000"));
-    DeleteChannel(data, 1);
-    EXPECT_EQ(data.ChannelCount, 0);
-    EXPECT_EQ(data.Scan.PriorityChannel, 255);
+    EXPECT_EQ(trimAtNul(data.vfo.rxFreq.view()), QByteArray("155.00000"));
+    deleteChannel(data, 1);
+    EXPECT_EQ(data.channelCount, 0);
+    EXPECT_EQ(data.scan.priorityChannel, 255);
 }
 
 namespace {
@@ -118,14 +118,14 @@ class ToneStore : public ChannelStore, public ::testing::WithParamInterface<Tone
 TEST_P(ToneStore, TheFirstToneSetsBothDirections) {
     const ToneCase c = GetParam();
     type(2, ChannelField::RxFrequency, QStringLiteral("150"));
-    ChannelRecord& ch = data.Channels[0];
-    ch.RxTone = qint16(c.rxBefore), ch.TxTone = qint16(c.txBefore),
-    ch.ChBusyLockout = qint16(c.busyBefore);
+    ChannelRecord& ch = data.channels[0];
+    ch.rxTone = qint16(c.rxBefore), ch.txTone = qint16(c.txBefore),
+    ch.chBusyLockout = qint16(c.busyBefore);
     type(2, c.encode ? ChannelField::EncodeTone : ChannelField::DecodeTone,
          QString::number(c.value));
-    EXPECT_EQ(ch.RxTone, c.rxAfter);
-    EXPECT_EQ(ch.TxTone, c.txAfter);
-    EXPECT_EQ(ch.ChBusyLockout, c.busyAfter);
+    EXPECT_EQ(ch.rxTone, c.rxAfter);
+    EXPECT_EQ(ch.txTone, c.txAfter);
+    EXPECT_EQ(ch.chBusyLockout, c.busyAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,50 +139,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChannelStore, ListAndSwitchFieldsStoreTheirValues) {
     type(2, ChannelField::RxFrequency, QStringLiteral("150"));
-    const ChannelRecord& ch = data.Channels[0];
+    const ChannelRecord& ch = data.channels[0];
     type(2, ChannelField::TxPower, QStringLiteral("0")),
         type(2, ChannelField::ScanAdd, QStringLiteral("0")),
         type(2, ChannelField::PttId, QStringLiteral("3"));
     type(2, ChannelField::Spacing, QStringLiteral("0")),
         type(2, ChannelField::OptSignal, QStringLiteral("1"));
-    EXPECT_EQ(ch.TxPower, 0);
-    EXPECT_EQ(ch.ScanAdd, 0);
-    EXPECT_EQ(ch.PttId, 3);
-    EXPECT_EQ(ch.Spacing, 0);
-    EXPECT_EQ(ch.OptSignal, 1);
+    EXPECT_EQ(ch.txPower, 0);
+    EXPECT_EQ(ch.scanAdd, 0);
+    EXPECT_EQ(ch.pttId, 3);
+    EXPECT_EQ(ch.spacing, 0);
+    EXPECT_EQ(ch.optSignal, 1);
     type(1, ChannelField::ScanAdd, QStringLiteral("1"));
-    EXPECT_EQ(data.Vfo.ScanAdd, 0); // the VFO is never scanned
+    EXPECT_EQ(data.vfo.scanAdd, 0); // the VFO is never scanned
     type(2, ChannelField::Name, QStringLiteral("ABCDEFGH"));
-    EXPECT_EQ(ch.ChName.bytes(), QByteArray("ABCDEF"));
+    EXPECT_EQ(ch.chName.bytes(), QByteArray("ABCDEF"));
     type(2, ChannelField::IdCode, QStringLiteral("123"));
-    EXPECT_EQ(ch.ChText.bytes(), QByteArray("123       "));
+    EXPECT_EQ(ch.chText.bytes(), QByteArray("123       "));
     // Talk around and reverse exclude each other: turning one on ends the other.
     type(2, ChannelField::TalkAround, QStringLiteral("1"));
-    EXPECT_EQ(ch.ChTalkAround, 1);
+    EXPECT_EQ(ch.chTalkAround, 1);
     type(2, ChannelField::Reverse, QStringLiteral("1"));
-    EXPECT_EQ(ch.ChReverse, 1);
-    EXPECT_EQ(ch.ChTalkAround, 0);
+    EXPECT_EQ(ch.chReverse, 1);
+    EXPECT_EQ(ch.chTalkAround, 0);
     type(2, ChannelField::TalkAround, QStringLiteral("1"));
-    EXPECT_EQ(ch.ChReverse, 0);
+    EXPECT_EQ(ch.chReverse, 0);
     type(2, ChannelField::TalkAround, QStringLiteral("0"));
-    EXPECT_EQ(ch.ChTalkAround, 0);
+    EXPECT_EQ(ch.chTalkAround, 0);
     // A row without a channel takes nothing but an RX frequency.
     type(20, ChannelField::TxPower, QStringLiteral("1"));
     EXPECT_EQ(data.findChannel(19), nullptr);
     // The hidden duplex column stores nothing without the offset display.
     type(2, ChannelField::Duplex, QStringLiteral("2"));
-    EXPECT_EQ(ch.Duplex, 0);
+    EXPECT_EQ(ch.duplex, 0);
 }
 
 TEST_F(ChannelStore, TheOffsetDisplayPullsTheTransmitFrequencyIntoTheBand) {
     useBand(2);
-    context.limits.BandExtension = false; // no 520 MHz upper limit
+    context.limits.bandExtension = false; // no 520 MHz upper limit
     context.displayOffset = true;
     type(2, ChannelField::RxFrequency, QStringLiteral("479"));
     type(2, ChannelField::Duplex, QStringLiteral("2"));
     const StoreResult r = type(2, ChannelField::TxFrequency, QStringLiteral("5"));
     EXPECT_EQ(r.rangeMessages, 1);
-    EXPECT_EQ(channel(1).Duplex, 2);
+    EXPECT_EQ(channel(1).duplex, 2);
     EXPECT_EQ(offset(1), QByteArray("1.00000"));
 }
 
@@ -210,7 +210,7 @@ TEST_F(ChannelStore, TheOffsetDisplayMakesARepeaterAtTheBandEdgeSimplex) {
             type(2, ChannelField::RxFrequency, QString::fromLatin1(c.rx));
             EXPECT_EQ(type(2, ChannelField::Duplex, QString::fromLatin1(c.duplex)).rangeMessages, 1);
         }
-        EXPECT_EQ(channel(1).Duplex, 0);
+        EXPECT_EQ(channel(1).duplex, 0);
         EXPECT_EQ(offset(1), QByteArray("0.00000"));
     }
 }

@@ -12,49 +12,49 @@
 using namespace zelk7m;
 
 TEST(TrimAtNul, CutsBlanksThenAtTheFirstNul) {
-    EXPECT_EQ(TrimAtNul(QByteArrayView("AB\0   ", 6)), QByteArray("AB"));
-    EXPECT_EQ(TrimAtNul(QByteArray("      ")), QByteArray());
-    EXPECT_EQ(TrimAtNul(QByteArray("  A B  ")), QByteArray("  A B"));
-    EXPECT_EQ(TrimAtNul(QByteArrayView("\0ABC", 4)), QByteArray());
-    EXPECT_EQ(TrimAtNul(QStringLiteral("AB") + QChar(0) + QStringLiteral("CD  ")),
+    EXPECT_EQ(trimAtNul(QByteArrayView("AB\0   ", 6)), QByteArray("AB"));
+    EXPECT_EQ(trimAtNul(QByteArray("      ")), QByteArray());
+    EXPECT_EQ(trimAtNul(QByteArray("  A B  ")), QByteArray("  A B"));
+    EXPECT_EQ(trimAtNul(QByteArrayView("\0ABC", 4)), QByteArray());
+    EXPECT_EQ(trimAtNul(QStringLiteral("AB") + QChar(0) + QStringLiteral("CD  ")),
               QStringLiteral("AB"));
 }
 
 TEST(HexPad, PadsOrKeepsTheLeftmostDigits) {
-    EXPECT_EQ(HexPad(5, 2), QStringLiteral("05"));
-    EXPECT_EQ(HexPad(446006250, 8), QStringLiteral("1A9583EA"));
-    EXPECT_EQ(HexPad(300, 2), QStringLiteral("12"));
+    EXPECT_EQ(hexPad(5, 2), QStringLiteral("05"));
+    EXPECT_EQ(hexPad(446006250, 8), QStringLiteral("1A9583EA"));
+    EXPECT_EQ(hexPad(300, 2), QStringLiteral("12"));
 }
 
 TEST(DtmfDigits, DisplayAndStoredFormsConvert) {
-    EXPECT_EQ(DisplayToDtmf("12*#x9"), QByteArray("12EF9"));
-    EXPECT_EQ(DtmfToDisplay("12EF9"), QByteArray("12*#9"));
-    EXPECT_EQ(DisplayToDtmf("abcd"), QByteArray("abcd")); // hex digits stay as typed
+    EXPECT_EQ(displayToDtmf("12*#x9"), QByteArray("12EF9"));
+    EXPECT_EQ(dtmfToDisplay("12EF9"), QByteArray("12*#9"));
+    EXPECT_EQ(displayToDtmf("abcd"), QByteArray("abcd")); // hex digits stay as typed
 }
 
 TEST(DtmfDigits, ImageBytesRoundTripAndEndAtTheFirstHighByte) {
     RadioImage image;
-    PutDtmfDigits("12EF", image, 0x100);
+    putDtmfDigits("12EF", image, 0x100);
     EXPECT_EQ(image.slice(0x100, 16), QByteArray::fromHex("01020E0FFFFFFFFFFFFFFFFFFFFFFFFF"));
-    EXPECT_EQ(GetDtmfDigits(image, 0x100).toByteArray(), QByteArray("12EF\0", 5));
+    EXPECT_EQ(getDtmfDigits(image, 0x100).toByteArray(), QByteArray("12EF\0", 5));
 
-    PutDtmfDigits("0123456789ABCDEF", image, 0x200);
+    putDtmfDigits("0123456789ABCDEF", image, 0x200);
     EXPECT_EQ(image.slice(0x200, 16), QByteArray::fromHex("000102030405060708090A0B0C0D0E0F"));
-    EXPECT_EQ(GetDtmfDigits(image, 0x200).toByteArray(), QByteArray("0123456789ABCDEF"));
+    EXPECT_EQ(getDtmfDigits(image, 0x200).toByteArray(), QByteArray("0123456789ABCDEF"));
 
     image.write(0x300, QByteArray::fromHex("0102100304"));
-    EXPECT_EQ(GetDtmfDigits(image, 0x300).toByteArray(), QByteArray("12\0", 3));
+    EXPECT_EQ(getDtmfDigits(image, 0x300).toByteArray(), QByteArray("12\0", 3));
 }
 
 TEST(SmallCodecs, ChannelTextsAndFileTitles) {
-    EXPECT_EQ(ChannelNumberOfText(QStringLiteral("VFO")), 0);
-    EXPECT_EQ(ChannelNumberOfText(QStringLiteral("12")), 12);
-    EXPECT_EQ(ChannelTextOf(0), QStringLiteral("VFO"));
-    EXPECT_EQ(ChannelTextOf(128), QStringLiteral("128"));
-    EXPECT_EQ(FileTitleOf(QStringLiteral("C:\\radio\\a.dat")), QStringLiteral("a.dat"));
-    EXPECT_EQ(FileTitleOf(QStringLiteral("/home/u/b.dat")), QStringLiteral("b.dat"));
-    EXPECT_EQ(FileTitleOf(QStringLiteral("new.dat")), QStringLiteral("new.dat"));
-    EXPECT_EQ(RemoveText(QStringLiteral("&File&"), QStringLiteral("&")), QStringLiteral("File"));
+    EXPECT_EQ(channelNumberOfText(QStringLiteral("VFO")), 0);
+    EXPECT_EQ(channelNumberOfText(QStringLiteral("12")), 12);
+    EXPECT_EQ(channelTextOf(0), QStringLiteral("VFO"));
+    EXPECT_EQ(channelTextOf(128), QStringLiteral("128"));
+    EXPECT_EQ(fileTitleOf(QStringLiteral("C:\\radio\\a.dat")), QStringLiteral("a.dat"));
+    EXPECT_EQ(fileTitleOf(QStringLiteral("/home/u/b.dat")), QStringLiteral("b.dat"));
+    EXPECT_EQ(fileTitleOf(QStringLiteral("new.dat")), QStringLiteral("new.dat"));
+    EXPECT_EQ(removeText(QStringLiteral("&File&"), QStringLiteral("&")), QStringLiteral("File"));
 }
 
 TEST(AnsiCodec, DecodesEveryByteAndChineseInGbk) {
@@ -91,11 +91,11 @@ class ToneCodec : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P(ToneCodec, TextImageByteAndFlag) {
     const ToneCase c = GetParam();
-    EXPECT_EQ(ToneText(c.code), QString::fromLatin1(c.text));
-    const ToneImage image = ToneToImage(c.code);
+    EXPECT_EQ(toneText(c.code), QString::fromLatin1(c.text));
+    const ToneImage image = toneToImage(c.code);
     EXPECT_EQ(image.byte, c.byte);
     EXPECT_EQ(image.flag, c.flag);
-    EXPECT_EQ(ImageToTone(c.byte, c.flag), c.code);
+    EXPECT_EQ(imageToTone(c.byte, c.flag), c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,36 +106,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneCase{282, "D765I", 166, true}));
 
 TEST(ToneCodec, ListHasEveryCodeOnce) {
-    EXPECT_EQ(ToneText(283), QString());
-    EXPECT_EQ(ToneCodeOf(QStringLiteral("D023N")), 52);
-    EXPECT_EQ(ToneCodeOf(QStringLiteral("88.5")), 9);
+    EXPECT_EQ(toneText(283), QString());
+    EXPECT_EQ(toneCodeOf(QStringLiteral("D023N")), 52);
+    EXPECT_EQ(toneCodeOf(QStringLiteral("88.5")), 9);
     // A stray code from a file is masked into the image byte, never beyond.
-    EXPECT_EQ(ToneToImage(30000).byte, quint8((30000 - 116) & 0xFF));
+    EXPECT_EQ(toneToImage(30000).byte, quint8((30000 - 116) & 0xFF));
 }
 
 TEST(Bands, TextsIndicesAndLimits) {
-    EXPECT_EQ(BandTextOf(2), QStringLiteral("400 - 480 MHz"));
-    EXPECT_EQ(BandTextOf(7), QStringLiteral("400 - 480 MHz"));
-    EXPECT_EQ(BandTextOf(-1), QStringLiteral("400 - 480 MHz"));
-    EXPECT_EQ(BandIndexOf(QString()), 0);
-    EXPECT_EQ(BandIndexOf(QStringLiteral("144 - 146 MHz")), 3);
+    EXPECT_EQ(bandTextOf(2), QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(bandTextOf(7), QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(bandTextOf(-1), QStringLiteral("400 - 480 MHz"));
+    EXPECT_EQ(bandIndexOf(QString()), 0);
+    EXPECT_EQ(bandIndexOf(QStringLiteral("144 - 146 MHz")), 3);
     RadioIdentity identity;
-    for (int band = 0; band < BandCount; ++band) {
+    for (int band = 0; band < kBandCount; ++band) {
         identity.setBandIndex(band);
         EXPECT_EQ(identity.bandIndex(), band);
     }
     identity.setBandIndex(1);
-    EXPECT_EQ(identity.BandLowMHz, 200);
-    EXPECT_EQ(identity.BandHighMHz, 260);
+    EXPECT_EQ(identity.bandLowMHz, 200);
+    EXPECT_EQ(identity.bandHighMHz, 260);
 }
 
 TEST(Versions, V200CountsAsV100AndOnlyV300IsOurs) {
-    EXPECT_EQ(NormalizeVersion(QStringLiteral("V200")), QStringLiteral("V100"));
-    EXPECT_EQ(NormalizeVersion(QStringLiteral("V300") + QChar(0)), QStringLiteral("V300"));
-    EXPECT_TRUE(VersionCompatible(QStringLiteral("V300"), QStringLiteral("V200")));
-    EXPECT_TRUE(VersionCompatible(QStringLiteral("V300  "), QStringLiteral("V100")));
-    EXPECT_FALSE(VersionCompatible(QStringLiteral("V200"), QStringLiteral("V200")));
-    EXPECT_FALSE(VersionCompatible(QStringLiteral("V300"), QStringLiteral("V400")));
+    EXPECT_EQ(normalizeVersion(QStringLiteral("V200")), QStringLiteral("V100"));
+    EXPECT_EQ(normalizeVersion(QStringLiteral("V300") + QChar(0)), QStringLiteral("V300"));
+    EXPECT_TRUE(versionCompatible(QStringLiteral("V300"), QStringLiteral("V200")));
+    EXPECT_TRUE(versionCompatible(QStringLiteral("V300  "), QStringLiteral("V100")));
+    EXPECT_FALSE(versionCompatible(QStringLiteral("V200"), QStringLiteral("V200")));
+    EXPECT_FALSE(versionCompatible(QStringLiteral("V300"), QStringLiteral("V400")));
 }
 
 // ---- Embedded message lines ------------------------------------------------------
@@ -156,11 +156,11 @@ TEST(MessageLine, ShowsGbkAndKeepsEveryStoredByte) {
     // Chinese, a byte GBK has no character for, a lone lead byte, a control byte.
     const QByteArray stored = kNiHao + QByteArray::fromHex("80") + " GBK" +
                               QByteArray::fromHex("01") + QByteArray::fromHex("D6");
-    const MessageLine line = MessageLineOf(stored + QByteArray(1, '\0') + "  ");
+    const MessageLine line = messageLineOf(stored + QByteArray(1, '\0') + "  ");
     EXPECT_EQ(line.text, QStringLiteral(u"你好\uFFFD GBK\uFFFD\uFFFD"));
     EXPECT_EQ(line.stored(), stored);
     EXPECT_EQ(line.bytes.size(), line.text.size());
-    EXPECT_EQ(EditMessageLine(line, line.text), line);
+    EXPECT_EQ(editMessageLine(line, line.text), line);
 }
 
 TEST(MessageLine, AnEditKeepsTheUntouchedBytesAndTakesOnlyTypedSevenBitText) {
@@ -184,7 +184,7 @@ TEST(MessageLine, AnEditKeepsTheUntouchedBytesAndTakesOnlyTypedSevenBitText) {
     for (const MessageEditCase& c : cases) {
         SCOPED_TRACE(c.what);
         const MessageLine after =
-            EditMessageLine(MessageLineOf(c.stored), QString::fromUtf16(c.typed));
+            editMessageLine(messageLineOf(c.stored), QString::fromUtf16(c.typed));
         EXPECT_EQ(after.text, QString::fromUtf16(c.shown));
         EXPECT_EQ(after.stored(), c.bytes);
     }

@@ -30,15 +30,15 @@ class BroadcastRule : public ::testing::TestWithParam<BroadcastCase> {};
 TEST_P(BroadcastRule, TypedFrequenciesLandOnThe50KHzGridInsideTheBand) {
     const BroadcastCase c = GetParam();
     FmRadio fm;
-    EXPECT_EQ(StoreFmPreset(fm, 7, QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored));
-    EXPECT_EQ(FmPresetDisplayText(fm, 7), QString::fromLatin1(c.stored));
-    EXPECT_EQ(StoreFmScanFreq(fm, QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored));
+    EXPECT_EQ(storeFmPreset(fm, 7, QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored));
+    EXPECT_EQ(fmPresetDisplayText(fm, 7), QString::fromLatin1(c.stored));
+    EXPECT_EQ(storeFmScanFreq(fm, QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored));
     // What is stored is what the radio gets: the image code of the same frequency.
     RadioImage image;
-    EncodeFmRadio(fm, image);
+    encodeFmRadio(fm, image);
     FmRadio back;
-    DecodeFmRadio(image, back);
-    EXPECT_EQ(FmPresetDisplayText(back, 7), QString::fromLatin1(c.stored));
+    decodeFmRadio(image, back);
+    EXPECT_EQ(fmPresetDisplayText(back, 7), QString::fromLatin1(c.stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,19 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WorkChannelLists, OfferExactlyThePresetsThatHoldAFrequency) {
     RadioData data;
-    FillNewDataDefaults(data, RadioIdentity());
-    EXPECT_EQ(FilledFmPresets(data.Fm), QList<int>{1}); // a new data set: preset 1 only
-    FmRadio& fm = data.Fm;
-    StoreFmPreset(fm, 3, QStringLiteral("99.1"));
-    StoreFmPreset(fm, 20, QStringLiteral("101.7"));
-    fm.FmPreset[11].assign(QByteArrayView("\0  95.00", 8)); // the text ends at the NUL
-    EXPECT_EQ(FilledFmPresets(fm), (QList<int>{1, 3, 20}));
-    StoreFmPreset(fm, 1, QString());
-    EXPECT_EQ(FilledFmPresets(fm), (QList<int>{3, 20}));
-    EXPECT_EQ(FmPresetDisplayText(fm, 1), QString());
+    fillNewDataDefaults(data, RadioIdentity());
+    EXPECT_EQ(filledFmPresets(data.fm), QList<int>{1}); // a new data set: preset 1 only
+    FmRadio& fm = data.fm;
+    storeFmPreset(fm, 3, QStringLiteral("99.1"));
+    storeFmPreset(fm, 20, QStringLiteral("101.7"));
+    fm.fmPreset[11].assign(QByteArrayView("\0  95.00", 8)); // the text ends at the NUL
+    EXPECT_EQ(filledFmPresets(fm), (QList<int>{1, 3, 20}));
+    storeFmPreset(fm, 1, QString());
+    EXPECT_EQ(filledFmPresets(fm), (QList<int>{3, 20}));
+    EXPECT_EQ(fmPresetDisplayText(fm, 1), QString());
     // A preset that is no number shows as it is.
-    fm.FmPreset[4].assign("FM");
-    EXPECT_EQ(FmPresetDisplayText(fm, 5), QStringLiteral("FM"));
+    fm.fmPreset[4].assign("FM");
+    EXPECT_EQ(fmPresetDisplayText(fm, 5), QStringLiteral("FM"));
 }
 
 TEST(WorkChannelLists, StoreThePresetNumberLessOne) {
@@ -76,26 +76,26 @@ TEST(WorkChannelLists, StoreThePresetNumberLessOne) {
     };
     for (const Case c : {Case{1, 0, 0}, Case{20, 19, 19}, Case{0, 0, 7}, Case{21, 0, 7}}) {
         FmRadio fm;
-        fm.FmWorkChannel = 5;
-        fm.FmWorkChannel2 = 7;
-        StoreFmWorkChannel(fm, c.chosen);
-        StoreFmWorkChannel2(fm, c.chosen);
-        EXPECT_EQ(fm.FmWorkChannel, c.first) << c.chosen;
-        EXPECT_EQ(fm.FmWorkChannel2, c.second) << c.chosen;
+        fm.fmWorkChannel = 5;
+        fm.fmWorkChannel2 = 7;
+        storeFmWorkChannel(fm, c.chosen);
+        storeFmWorkChannel2(fm, c.chosen);
+        EXPECT_EQ(fm.fmWorkChannel, c.first) << c.chosen;
+        EXPECT_EQ(fm.fmWorkChannel2, c.second) << c.chosen;
     }
 }
 
 TEST(BroadcastRule, AFrequencyThatShowsAsBeforeChangesNoByte) {
     FmRadio fm;
-    fm.FmPreset[1].assign(QByteArrayView("\0", 1)); // empty, as a read leaves it
-    fm.FmPreset[2].assign("88.8");                  // shown "88.80"
-    fm.FmScanFreq.assign(QByteArrayView("\0", 1));
+    fm.fmPreset[1].assign(QByteArrayView("\0", 1)); // empty, as a read leaves it
+    fm.fmPreset[2].assign("88.8");                  // shown "88.80"
+    fm.fmScanFreq.assign(QByteArrayView("\0", 1));
     const FmRadio before = fm;
-    EXPECT_EQ(StoreFmPreset(fm, 2, QString()), QString());
-    EXPECT_EQ(StoreFmPreset(fm, 3, QStringLiteral("88.80")), QStringLiteral("88.80"));
-    EXPECT_EQ(StoreFmPreset(fm, 3, QStringLiteral("88.82")), QStringLiteral("88.80"));
-    EXPECT_EQ(StoreFmScanFreq(fm, QString()), QString());
+    EXPECT_EQ(storeFmPreset(fm, 2, QString()), QString());
+    EXPECT_EQ(storeFmPreset(fm, 3, QStringLiteral("88.80")), QStringLiteral("88.80"));
+    EXPECT_EQ(storeFmPreset(fm, 3, QStringLiteral("88.82")), QStringLiteral("88.80"));
+    EXPECT_EQ(storeFmScanFreq(fm, QString()), QString());
     EXPECT_TRUE(fm == before);
-    EXPECT_EQ(StoreFmPreset(fm, 3, QStringLiteral("88.85")), QStringLiteral("88.85"));
-    EXPECT_EQ(fm.FmPreset[2].bytes(), QByteArray("88.85 "));
+    EXPECT_EQ(storeFmPreset(fm, 3, QStringLiteral("88.85")), QStringLiteral("88.85"));
+    EXPECT_EQ(fm.fmPreset[2].bytes(), QByteArray("88.85 "));
 }

@@ -22,18 +22,18 @@ RadioIdentity uhf() {
 
 RadioData newData() {
     RadioData d;
-    FillNewDataDefaults(d, uhf());
+    fillNewDataDefaults(d, uhf());
     return d;
 }
 
 RadioImage encode(RadioData d) {
     RadioImage image;
-    EncodeImage(d, uhf(), image);
+    encodeImage(d, uhf(), image);
     return image;
 }
 
 void addChannel(RadioData& d, int number, const char* rx = "450.00000") {
-    d.Channels[d.ChannelCount++] = NewChannelRecord(rx, number, 0);
+    d.channels[d.channelCount++] = newChannelRecord(rx, number, 0);
 }
 
 } // namespace
@@ -54,8 +54,8 @@ class SlotAddresses : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(SlotAddresses, SkipTheEndsOfEach512ByteBlock) {
     const SlotCase c = GetParam();
-    EXPECT_EQ(SlotAddress(c.channel), c.slot);
-    EXPECT_EQ(NameAddress(c.channel), c.name);
+    EXPECT_EQ(slotAddress(c.channel), c.slot);
+    EXPECT_EQ(nameAddress(c.channel), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChannelPass, NoChannelsWritesTheVfoAndAnEmptyBitmap) {
     RadioData d = newData();
-    d.Channels[0] = NewChannelRecord("450.00000", 1, 0); // stale entry past the count
+    d.channels[0] = newChannelRecord("450.00000", 1, 0); // stale entry past the count
     const RadioImage image = encode(d);
     EXPECT_EQ(image.slice(0x0890, 32), QByteArray(32, '\0'));
     EXPECT_EQ(image.slice(0x0010, 16), QByteArray(16, '\0'));
@@ -78,28 +78,28 @@ TEST(ChannelPass, NoChannelsWritesTheVfoAndAnEmptyBitmap) {
 TEST(ChannelPass, SlotBytesFollowTheMap) {
     RadioData d = newData();
     addChannel(d, 31, "446.00625");
-    ChannelRecord& ch = d.Channels[0];
-    ch.OffsetFreq.assign("5");
-    ch.RxTone = 167; // D017I: 51 with the receive flag (bit 7)
-    ch.TxTone = 166; // D765N: no flag
-    ch.Duplex = 1;   // "-" is stored as 2
-    ch.PttId = 3;
-    ch.ChWhisper = 1;
-    ch.ChSignalRelation = 0;
-    ch.ChBusyLockout = 2;
-    ch.TxPower = 1;
-    ch.ChReverse = 1; // pair code 2
-    ch.Spacing = 0;
-    ch.ChTxStop = 1;
-    ch.OptSignal = 1;
-    ch.ChCompander = 1;
-    ch.ChToneEncrypt = 0;
-    ch.ChAutodialNo = 16;
-    ch.ChName.assign("ABCDEF");
-    ch.ChText.assign("123");
+    ChannelRecord& ch = d.channels[0];
+    ch.offsetFreq.assign("5");
+    ch.rxTone = 167; // D017I: 51 with the receive flag (bit 7)
+    ch.txTone = 166; // D765N: no flag
+    ch.duplex = 1;   // "-" is stored as 2
+    ch.pttId = 3;
+    ch.chWhisper = 1;
+    ch.chSignalRelation = 0;
+    ch.chBusyLockout = 2;
+    ch.txPower = 1;
+    ch.chReverse = 1; // pair code 2
+    ch.spacing = 0;
+    ch.chTxStop = 1;
+    ch.optSignal = 1;
+    ch.chCompander = 1;
+    ch.chToneEncrypt = 0;
+    ch.chAutodialNo = 16;
+    ch.chName.assign("ABCDEF");
+    ch.chText.assign("123");
     const RadioImage image = encode(d);
     EXPECT_EQ(image.slice(0x0210, 16), QByteArray::fromHex("1A9583EA004C4B4033A6AEAA50100000"));
-    EXPECT_EQ(image.slice(NameAddress(31), 6), QByteArray("ABCDEF"));
+    EXPECT_EQ(image.slice(nameAddress(31), 6), QByteArray("ABCDEF"));
     EXPECT_EQ(image.slice(0x1210, 16), QByteArray("123").leftJustified(16, '\0'));
     EXPECT_EQ(image.u8(0x0893), 0x40); // channel 31 is bit 6 of the fourth byte
     EXPECT_EQ(image.u8(0x08A3), 0x40);
@@ -108,20 +108,20 @@ TEST(ChannelPass, SlotBytesFollowTheMap) {
 TEST(ChannelPass, ToneFlagsRxInBit7TxInBit6) {
     RadioData d = newData();
     addChannel(d, 1);
-    d.Channels[0].RxTone = 282;
-    d.Channels[0].TxTone = 50;
+    d.channels[0].rxTone = 282;
+    d.channels[0].txTone = 50;
     RadioImage image = encode(d);
     EXPECT_EQ(image.u8(0x0018), 166);
     EXPECT_EQ(image.u8(0x0019), 50);
     EXPECT_EQ(image.u8(0x001A) & 0xC0, 0x80);
-    d.Channels[0].RxTone = 0;
-    d.Channels[0].TxTone = 167;
+    d.channels[0].rxTone = 0;
+    d.channels[0].txTone = 167;
     image = encode(d);
     EXPECT_EQ(image.u8(0x001A) & 0xC0, 0x40);
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(back.Channels[0].RxTone, 0);
-    EXPECT_EQ(back.Channels[0].TxTone, 167);
+    decodeImage(image, back);
+    EXPECT_EQ(back.channels[0].rxTone, 0);
+    EXPECT_EQ(back.channels[0].txTone, 167);
 }
 
 namespace {
@@ -140,14 +140,14 @@ TEST_P(PairCode, TalkAroundWinsOverReverse) {
     const PairCase c = GetParam();
     RadioData d = newData();
     addChannel(d, 5);
-    d.Channels[0].ChTalkAround = qint16(c.talkAround);
-    d.Channels[0].ChReverse = qint16(c.reverse);
+    d.channels[0].chTalkAround = qint16(c.talkAround);
+    d.channels[0].chReverse = qint16(c.reverse);
     const RadioImage image = encode(d);
-    EXPECT_EQ(image.bits(SlotAddress(5) + 11, 4, 2), unsigned(c.code));
+    EXPECT_EQ(image.bits(slotAddress(5) + 11, 4, 2), unsigned(c.code));
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(back.Channels[0].ChTalkAround, c.talkAroundBack);
-    EXPECT_EQ(back.Channels[0].ChReverse, c.reverseBack);
+    decodeImage(image, back);
+    EXPECT_EQ(back.channels[0].chTalkAround, c.talkAroundBack);
+    EXPECT_EQ(back.channels[0].chReverse, c.reverseBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, PairCode,
@@ -158,20 +158,20 @@ TEST(ChannelPass, DuplexCodesSwapMinusAndPlusAndAStoredThreeKeepsTheRecord) {
     for (auto [duplex, code] : {std::pair{0, 0}, {1, 2}, {2, 1}}) {
         RadioData d = newData();
         addChannel(d, 2);
-        d.Channels[0].Duplex = qint16(duplex);
+        d.channels[0].duplex = qint16(duplex);
         const RadioImage image = encode(d);
-        EXPECT_EQ(image.bits(SlotAddress(2) + 10, 4, 2), unsigned(code));
+        EXPECT_EQ(image.bits(slotAddress(2) + 10, 4, 2), unsigned(code));
         RadioData back = newData();
-        DecodeImage(image, back);
-        EXPECT_EQ(back.Channels[0].Duplex, duplex);
+        decodeImage(image, back);
+        EXPECT_EQ(back.channels[0].duplex, duplex);
     }
     RadioImage image = encode(newData());
     image.setBit(0x0890, 0, true);
     image.setU8(0x001A, 0x30);
     RadioData back = newData();
-    back.Channels[0].Duplex = 2;
-    DecodeImage(image, back);
-    EXPECT_EQ(back.Channels[0].Duplex, 2);
+    back.channels[0].duplex = 2;
+    decodeImage(image, back);
+    EXPECT_EQ(back.channels[0].duplex, 2);
 }
 
 TEST(ChannelPass, ReadListsChannelsInAscendingOrderAndKeepsFieldsTheImageLacks) {
@@ -180,62 +180,62 @@ TEST(ChannelPass, ReadListsChannelsInAscendingOrderAndKeepsFieldsTheImageLacks) 
         addChannel(d, n);
     const RadioImage image = encode(d);
     RadioData back = newData();
-    back.Channels[1].ChReserveA = 7;
-    back.Channels[1].ChTextMaxLen = 3;
-    DecodeImage(image, back);
-    ASSERT_EQ(back.ChannelCount, 4);
-    EXPECT_EQ(back.Channels[0].ChNo, 3);
-    EXPECT_EQ(back.Channels[1].ChNo, 31);
-    EXPECT_EQ(back.Channels[2].ChNo, 90);
-    EXPECT_EQ(back.Channels[3].ChNo, 128);
-    EXPECT_EQ(back.Channels[1].ChReserveA, 7);
-    EXPECT_EQ(back.Channels[1].ChTextMaxLen, 3);
+    back.channels[1].chReserveA = 7;
+    back.channels[1].chTextMaxLen = 3;
+    decodeImage(image, back);
+    ASSERT_EQ(back.channelCount, 4);
+    EXPECT_EQ(back.channels[0].chNo, 3);
+    EXPECT_EQ(back.channels[1].chNo, 31);
+    EXPECT_EQ(back.channels[2].chNo, 90);
+    EXPECT_EQ(back.channels[3].chNo, 128);
+    EXPECT_EQ(back.channels[1].chReserveA, 7);
+    EXPECT_EQ(back.channels[1].chTextMaxLen, 3);
 }
 
 TEST(ChannelPass, NamesEndAtZeroOrFfAndGetANulWhenShort) {
     RadioImage image = encode(newData());
     image.setBit(0x0890, 0, true);
     image.setBit(0x0890, 1, true);
-    image.write(NameAddress(1), "ABCDEF");
-    image.write(NameAddress(2), QByteArray::fromHex("4142FF4344"));
+    image.write(nameAddress(1), "ABCDEF");
+    image.write(nameAddress(2), QByteArray::fromHex("4142FF4344"));
     image.write(0x1010, QByteArray("0123456789ABCDEF"));
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(back.Channels[0].ChName.bytes(), QByteArray("ABCDEF"));
-    EXPECT_EQ(back.Channels[1].ChName.bytes(), QByteArray("AB\0   ", 6));
-    EXPECT_EQ(back.Channels[0].ChText.bytes(), QByteArray("0123456789")); // 10 at most
+    decodeImage(image, back);
+    EXPECT_EQ(back.channels[0].chName.bytes(), QByteArray("ABCDEF"));
+    EXPECT_EQ(back.channels[1].chName.bytes(), QByteArray("AB\0   ", 6));
+    EXPECT_EQ(back.channels[0].chText.bytes(), QByteArray("0123456789")); // 10 at most
 }
 
 TEST(ChannelPass, ValuesFromAnyFileStayInsideTheirSlots) {
     RadioData d = newData();
-    d.ChannelCount = 900;
-    for (int i = 0; i < MaxChannels; ++i)
-        d.Channels[i] = NewChannelRecord("450", i + 1, 0);
-    d.Channels[0].ChNo = 0;
-    d.Channels[1].ChNo = 500;
-    d.Channels[2].ChNo = -3;
-    d.Channels[3].PttId = 7; // two bits wide
-    d.Channels[3].ChTalkAround = 255;
-    d.Channels[3].RxTone = 30000;
-    d.Channels[3].ChText.assign("0123456789");
+    d.channelCount = 900;
+    for (int i = 0; i < kMaxChannels; ++i)
+        d.channels[i] = newChannelRecord("450", i + 1, 0);
+    d.channels[0].chNo = 0;
+    d.channels[1].chNo = 500;
+    d.channels[2].chNo = -3;
+    d.channels[3].pttId = 7; // two bits wide
+    d.channels[3].chTalkAround = 255;
+    d.channels[3].rxTone = 30000;
+    d.channels[3].chText.assign("0123456789");
     const RadioImage image = encode(d);
     EXPECT_FALSE(image.bit(0x0890, 0));
     EXPECT_FALSE(image.bit(0x0890, 1));
-    EXPECT_EQ(image.bits(SlotAddress(4) + 10, 2, 2), 3u);
-    EXPECT_EQ(image.bits(SlotAddress(4) + 11, 4, 2), 3u);
-    EXPECT_EQ(image.u8(SlotAddress(4) + 14), 0); // bytes 14-15 are never written
-    d.ChannelCount = -5;
+    EXPECT_EQ(image.bits(slotAddress(4) + 10, 2, 2), 3u);
+    EXPECT_EQ(image.bits(slotAddress(4) + 11, 4, 2), 3u);
+    EXPECT_EQ(image.u8(slotAddress(4) + 14), 0); // bytes 14-15 are never written
+    d.channelCount = -5;
     EXPECT_EQ(encode(d).slice(0x0890, 16), QByteArray(16, '\0'));
 }
 
 TEST(OptionFeaturesPass, BytesFollowTheMapIncludingTheSwappedPair) {
     RadioData d = newData();
-    d.Options.ChannelShowType = 2;
-    d.Options.VoxCancelOperation = 0;
-    d.Options.WorkMode = 1;
-    d.Options.ResetAllowed = 1;
-    d.Options.AutodialMemory = 5;
-    d.Options.StartupText.assign("Hi");
+    d.options.channelShowType = 2;
+    d.options.voxCancelOperation = 0;
+    d.options.workMode = 1;
+    d.options.resetAllowed = 1;
+    d.options.autodialMemory = 5;
+    d.options.startupText.assign("Hi");
     const RadioImage image = encode(d);
     EXPECT_EQ(image.u8(0x08B7), 0);
     EXPECT_EQ(image.u8(0x08B8), 2);
@@ -250,42 +250,42 @@ TEST(OptionFeaturesPass, BytesFollowTheMapIncludingTheSwappedPair) {
     read.setU8(0x08C6, 1);
     read.write(0x0F40, QByteArray(6, '\xFF'));
     RadioData back = newData();
-    back.Options.OffsetStep = 6;
-    DecodeImage(read, back);
-    EXPECT_EQ(back.Options.ResetAllowed, 1);
-    EXPECT_EQ(back.Options.WorkMode, 0);
-    EXPECT_EQ(back.Options.OffsetStep, 6);
-    EXPECT_EQ(back.Options.AutodialMemory, 5);
-    EXPECT_EQ(TrimAtNul(back.Options.StartupText.view()), QByteArray());
+    back.options.offsetStep = 6;
+    decodeImage(read, back);
+    EXPECT_EQ(back.options.resetAllowed, 1);
+    EXPECT_EQ(back.options.workMode, 0);
+    EXPECT_EQ(back.options.offsetStep, 6);
+    EXPECT_EQ(back.options.autodialMemory, 5);
+    EXPECT_EQ(trimAtNul(back.options.startupText.view()), QByteArray());
 }
 
 TEST(KeySettingsPass, ImageOrderIsLongShortPf2) {
     RadioImage image;
     image.write(0x08D0, QByteArray::fromHex("020301"));
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(back.Keys.Pf1LongKey, 2);
-    EXPECT_EQ(back.Keys.Pf1ShortKey, 3);
-    EXPECT_EQ(back.Keys.Pf2Key, 1);
+    decodeImage(image, back);
+    EXPECT_EQ(back.keys.pf1LongKey, 2);
+    EXPECT_EQ(back.keys.pf1ShortKey, 3);
+    EXPECT_EQ(back.keys.pf2Key, 1);
     EXPECT_EQ(encode(back).slice(0x08D0, 3), QByteArray::fromHex("020301"));
 }
 
 TEST(DtmfPass, SettingsCodesAndTheUnusedByte) {
     RadioData d = newData();
-    d.Dtmf.GroupCode = 14;
-    d.Dtmf.FirstDigitTime = 0;
-    d.Dtmf.Bot.Code.assign("12EF");
-    d.Dtmf.Autodial[15].Code.assign("0123456789ABCDEF");
+    d.dtmf.groupCode = 14;
+    d.dtmf.firstDigitTime = 0;
+    d.dtmf.bot.code.assign("12EF");
+    d.dtmf.autodial[15].code.assign("0123456789ABCDEF");
     const RadioImage image = encode(d);
     EXPECT_EQ(image.slice(0x0A60, 14), QByteArray::fromHex("14140000010000000000000F0E0A"));
     EXPECT_EQ(image.slice(0x0B70, 4), QByteArray::fromHex("01020E0F"));
     EXPECT_EQ(image.slice(0x0B80, 16), QByteArray(16, '\xFF'));
     EXPECT_EQ(image.slice(0x0B60, 16), QByteArray::fromHex("000102030405060708090A0B0C0D0E0F"));
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(back.Dtmf.Bot.Code.bytes(), QByteArray("12EF\0           ", 16));
-    EXPECT_EQ(back.Dtmf.GroupCode, 14);
-    EXPECT_EQ(back.Dtmf.Bot.Length, 0); // lengths live only in the record
+    decodeImage(image, back);
+    EXPECT_EQ(back.dtmf.bot.code.bytes(), QByteArray("12EF\0           ", 16));
+    EXPECT_EQ(back.dtmf.groupCode, 14);
+    EXPECT_EQ(back.dtmf.bot.length, 0); // lengths live only in the record
 }
 
 namespace {
@@ -304,12 +304,12 @@ class MessagePass : public ::testing::TestWithParam<MessageCase> {};
 TEST_P(MessagePass, TextThenFfBytes) {
     const MessageCase c = GetParam();
     RadioData d = newData();
-    d.Messages.Message2.assign(c.text);
+    d.messages.message2.assign(c.text);
     const RadioImage image = encode(d);
     EXPECT_EQ(image.slice(0x0A30, 32), c.bytes);
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(TrimAtNul(back.Messages.Message2.view()), QByteArray(c.text));
+    decodeImage(image, back);
+    EXPECT_EQ(trimAtNul(back.messages.message2.view()), QByteArray(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,12 +336,12 @@ class FmPass : public ::testing::TestWithParam<FmCase> {};
 TEST_P(FmPass, PresetCodeAndReadBack) {
     const FmCase c = GetParam();
     RadioData d = newData();
-    d.Fm.FmPreset[7].assign(c.text);
+    d.fm.fmPreset[7].assign(c.text);
     const RadioImage image = encode(d);
     EXPECT_EQ(image.be16(0x09B0 + 14), c.code);
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(TrimAtNul(back.Fm.FmPreset[7].view()), QByteArray(c.readBack));
+    decodeImage(image, back);
+    EXPECT_EQ(trimAtNul(back.fm.fmPreset[7].view()), QByteArray(c.readBack));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, FmPass,
@@ -352,76 +352,76 @@ INSTANTIATE_TEST_SUITE_P(Presets, FmPass,
 
 TEST(FmPass, ModeSwitchChannelAndCurrentFrequency) {
     RadioData d = newData();
-    d.Fm.FmMode = 1;
-    d.Fm.FmUseRadio = 1;
-    d.Fm.FmWorkChannel = 19;
-    d.Fm.FmWorkChannel2 = 4;
+    d.fm.fmMode = 1;
+    d.fm.fmUseRadio = 1;
+    d.fm.fmWorkChannel = 19;
+    d.fm.fmWorkChannel2 = 4;
     const RadioImage image = encode(d);
     EXPECT_EQ(image.slice(0x09D8, 5), QByteArray::fromHex("0101130100"));
     RadioData back = newData();
-    DecodeImage(image, back);
-    EXPECT_EQ(back.Fm.FmWorkChannel, 19);
-    EXPECT_EQ(back.Fm.FmWorkChannel2, 0); // not in the image: kept as it was
-    EXPECT_EQ(TrimAtNul(back.Fm.FmScanFreq.view()), QByteArray("88.80"));
+    decodeImage(image, back);
+    EXPECT_EQ(back.fm.fmWorkChannel, 19);
+    EXPECT_EQ(back.fm.fmWorkChannel2, 0); // not in the image: kept as it was
+    EXPECT_EQ(trimAtNul(back.fm.fmScanFreq.view()), QByteArray("88.80"));
 }
 
 TEST(ModelBlockPass, ModelCodeAndBandFromTheCurrentIdentity) {
     RadioData d = newData();
-    d.Model.ModelCodeText.assign("XXXXX");
+    d.model.modelCodeText.assign("XXXXX");
     RadioImage image;
-    EncodeImage(d, uhf(), image);
+    encodeImage(d, uhf(), image);
     EXPECT_EQ(image.slice(0x0A50, 8), QByteArray::fromHex("00564D3531370200"));
-    EXPECT_EQ(ModelBlockOf(uhf()).ModelCodeText.bytes(), QByteArray("VM517"));
-    EXPECT_EQ(ModelBlockOf(uhf()).BandCode, 2);
+    EXPECT_EQ(modelBlockOf(uhf()).modelCodeText.bytes(), QByteArray("VM517"));
+    EXPECT_EQ(modelBlockOf(uhf()).bandCode, 2);
 }
 
 TEST(FullPass, EncodeDecodeEncodeIsStableAndKeepsEveryImageField) {
     const RadioData rich = test::RichData();
     const RadioImage first = encode(rich);
     RadioData back = newData();
-    DecodeImage(first, back);
+    decodeImage(first, back);
     EXPECT_EQ(encode(back), first);
 
-    ASSERT_EQ(back.ChannelCount, MaxChannels);
-    for (int i = 0; i < MaxChannels; ++i) {
+    ASSERT_EQ(back.channelCount, kMaxChannels);
+    for (int i = 0; i < kMaxChannels; ++i) {
         const ChannelRecord& a = *rich.findChannel(i + 1);
-        const ChannelRecord& b = back.Channels[i];
+        const ChannelRecord& b = back.channels[i];
         SCOPED_TRACE(i + 1);
-        EXPECT_EQ(b.ChNo, i + 1);
-        EXPECT_EQ(TrimAtNul(b.RxFreq.view()), TrimAtNul(a.RxFreq.view()));
-        EXPECT_EQ(TrimAtNul(b.OffsetFreq.view()), TrimAtNul(a.OffsetFreq.view()));
-        EXPECT_EQ(TrimAtNul(b.ChName.view()), TrimAtNul(a.ChName.view()));
-        EXPECT_EQ(TrimAtNul(b.ChText.view()), TrimAtNul(a.ChText.view()));
+        EXPECT_EQ(b.chNo, i + 1);
+        EXPECT_EQ(trimAtNul(b.rxFreq.view()), trimAtNul(a.rxFreq.view()));
+        EXPECT_EQ(trimAtNul(b.offsetFreq.view()), trimAtNul(a.offsetFreq.view()));
+        EXPECT_EQ(trimAtNul(b.chName.view()), trimAtNul(a.chName.view()));
+        EXPECT_EQ(trimAtNul(b.chText.view()), trimAtNul(a.chText.view()));
         for (auto field :
-             {&ChannelRecord::RxTone, &ChannelRecord::TxTone, &ChannelRecord::ScanAdd,
-              &ChannelRecord::PttId, &ChannelRecord::Spacing, &ChannelRecord::TxPower,
-              &ChannelRecord::ChBusyLockout, &ChannelRecord::OptSignal,
-              &ChannelRecord::ChAutodialNo, &ChannelRecord::Duplex, &ChannelRecord::ChWhisper,
-              &ChannelRecord::ChSignalRelation, &ChannelRecord::ChTxStop,
-              &ChannelRecord::ChToneEncrypt, &ChannelRecord::ChCompander})
+             {&ChannelRecord::rxTone, &ChannelRecord::txTone, &ChannelRecord::scanAdd,
+              &ChannelRecord::pttId, &ChannelRecord::spacing, &ChannelRecord::txPower,
+              &ChannelRecord::chBusyLockout, &ChannelRecord::optSignal,
+              &ChannelRecord::chAutodialNo, &ChannelRecord::duplex, &ChannelRecord::chWhisper,
+              &ChannelRecord::chSignalRelation, &ChannelRecord::chTxStop,
+              &ChannelRecord::chToneEncrypt, &ChannelRecord::chCompander})
             EXPECT_EQ(b.*field, a.*field);
-        EXPECT_EQ(b.ChTalkAround, a.ChTalkAround);
-        EXPECT_EQ(b.ChReverse, a.ChTalkAround ? 0 : a.ChReverse);
+        EXPECT_EQ(b.chTalkAround, a.chTalkAround);
+        EXPECT_EQ(b.chReverse, a.chTalkAround ? 0 : a.chReverse);
     }
-    OptionFeatures options = rich.Options;
-    options.StartupText = back.Options.StartupText;
-    EXPECT_EQ(back.Options, options);
-    EXPECT_EQ(TrimAtNul(back.Options.StartupText.view()),
-              TrimAtNul(rich.Options.StartupText.view()));
-    EXPECT_EQ(back.Keys, rich.Keys);
-    for (int k = 0; k < AutodialCount; ++k)
-        EXPECT_EQ(TrimAtNul(back.Dtmf.Autodial[k].Code.view()),
-                  TrimAtNul(rich.Dtmf.Autodial[k].Code.view()));
-    EXPECT_EQ(TrimAtNul(back.Messages.Message2.view()), TrimAtNul(rich.Messages.Message2.view()));
+    OptionFeatures options = rich.options;
+    options.startupText = back.options.startupText;
+    EXPECT_EQ(back.options, options);
+    EXPECT_EQ(trimAtNul(back.options.startupText.view()),
+              trimAtNul(rich.options.startupText.view()));
+    EXPECT_EQ(back.keys, rich.keys);
+    for (int k = 0; k < kAutodialCount; ++k)
+        EXPECT_EQ(trimAtNul(back.dtmf.autodial[k].code.view()),
+                  trimAtNul(rich.dtmf.autodial[k].code.view()));
+    EXPECT_EQ(trimAtNul(back.messages.message2.view()), trimAtNul(rich.messages.message2.view()));
 }
 
 TEST(FeatureFlags, ZeroFlagsTakeTheRadiosBitsAndSetFlagsStay) {
     RadioImage image;
     image.setU8(0x0A80, 0b101001);
-    std::array<qint16, FeatureFlagCount> flags = {0, -1, 0, 1, 0, 0};
-    CompleteFeatureFlags(flags, image);
-    const qint16 expected[FeatureFlagCount] = {1, -1, 0, 1, 0, 1};
-    for (int k = 0; k < FeatureFlagCount; ++k)
+    std::array<qint16, kFeatureFlagCount> flags = {0, -1, 0, 1, 0, 0};
+    completeFeatureFlags(flags, image);
+    const qint16 expected[kFeatureFlagCount] = {1, -1, 0, 1, 0, 1};
+    for (int k = 0; k < kFeatureFlagCount; ++k)
         EXPECT_EQ(flags[k], expected[k]) << k;
 }
 
@@ -433,15 +433,15 @@ TEST(RadioInfoDecoding, FieldsEndAtZeroOrFfAndKeepDoubleByteText) {
     image.write(0x1A20, QByteArray(16, '\xFF'));
     image.write(0x1A30, "2026-12-12");
     image.write(0x1A90, QByteArray::fromHex("D6D0CEC4"));
-    const RadioInfo info = DecodeRadioInfo(image, "V300");
-    EXPECT_EQ(info.InfoModelCode, QByteArray("VM517"));
-    EXPECT_EQ(info.BandIndex, 2);
-    EXPECT_EQ(info.AreaCode, QByteArray("0086"));
-    EXPECT_EQ(info.SerialNumber, QByteArray());
-    EXPECT_EQ(info.ProductionDate, QByteArray("2026-12-12"));
-    EXPECT_EQ(info.InfoFirmwareVersion, QByteArray("V300"));
+    const RadioInfo info = decodeRadioInfo(image, "V300");
+    EXPECT_EQ(info.infoModelCode, QByteArray("VM517"));
+    EXPECT_EQ(info.bandIndex, 2);
+    EXPECT_EQ(info.areaCode, QByteArray("0086"));
+    EXPECT_EQ(info.serialNumber, QByteArray());
+    EXPECT_EQ(info.productionDate, QByteArray("2026-12-12"));
+    EXPECT_EQ(info.infoFirmwareVersion, QByteArray("V300"));
     AnsiCodec::setPage(AnsiCodec::Page::Gbk);
-    EXPECT_EQ(AnsiCodec::toUnicode(info.Seller), QStringLiteral(u"中文"));
+    EXPECT_EQ(AnsiCodec::toUnicode(info.seller), QStringLiteral(u"中文"));
     AnsiCodec::setPage(AnsiCodec::Page::Windows1252);
 }
 
@@ -463,7 +463,7 @@ class Password : public ::testing::TestWithParam<PasswordCase> {};
 TEST_P(Password, MatchesTheRadiosBytesUpToZeroOrFf) {
     const PasswordCase c = GetParam();
     QByteArray block = QByteArray::fromHex("571A4010") + QByteArray(12, 'x') + c.radio;
-    EXPECT_EQ(PasswordMatches(block, QString::fromLatin1(c.entered)), c.matches);
+    EXPECT_EQ(passwordMatches(block, QString::fromLatin1(c.entered)), c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Password,
@@ -479,5 +479,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, Password,
                                                         "1", true}));
 
 TEST(Password, AShortBlockNeverReadsPastItsEnd) {
-    EXPECT_TRUE(PasswordMatches(QByteArray::fromHex("571A40"), QStringLiteral("x")));
+    EXPECT_TRUE(passwordMatches(QByteArray::fromHex("571A40"), QStringLiteral("x")));
 }

@@ -20,12 +20,12 @@ class EditorFixture : public ::testing::Test {
     std::unique_ptr<ChannelEditing> editing;
 
     void SetUp() override {
-        SetLangIndex(1);
-        state.workspace.Identity.setBandIndex(0);
-        FillNewDataDefaults(state.workspace.CurData, state.workspace.Identity);
+        setLangIndex(1);
+        state.workspace.identity.setBandIndex(0);
+        fillNewDataDefaults(state.workspace.curData, state.workspace.identity);
         editing = std::make_unique<ChannelEditing>(state, nullptr);
     }
-    void TearDown() override { SetLangIndex(1); }
+    void TearDown() override { setLangIndex(1); }
 };
 
 } // namespace zelk7m::test

@@ -32,7 +32,7 @@ class MainWindowFixture : public ::testing::Test {
     std::unique_ptr<TransferWatchdog> watchdog;
 
     void SetUp() override {
-        SetLangIndex(1);
+        setLangIndex(1);
         state.prevLangIndex = 1;
         prepareState();
         window = std::make_unique<MainWindow>(state, prompter);
@@ -44,7 +44,7 @@ class MainWindowFixture : public ::testing::Test {
     void TearDown() override {
         watchdog.reset();
         window.reset();
-        SetLangIndex(1);
+        setLangIndex(1);
     }
     // Settings the program would have loaded before its window opens.
     virtual void prepareState() {}
@@ -53,8 +53,8 @@ class MainWindowFixture : public ::testing::Test {
     // The user answers OK to "Read data from radio." and "Write data to
     // radio.", whenever they come.
     void agreeToTransfers() {
-        prompter.AnswerTo[Txt(T::ReadQuestion)] = Prompter::Answer::Ok;
-        prompter.AnswerTo[Txt(T::WriteQuestion)] = Prompter::Answer::Ok;
+        prompter.AnswerTo[txt(T::ReadQuestion)] = Prompter::Answer::Ok;
+        prompter.AnswerTo[txt(T::WriteQuestion)] = Prompter::Answer::Ok;
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     // The content of the open child window of that object name.

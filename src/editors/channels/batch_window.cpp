@@ -87,15 +87,15 @@ enum Text : int {
     ShowSettings = 29006,
 };
 
-QString L(int id) {
-    return GetLangText(id);
+QString l(int id) {
+    return getLangText(id);
 }
 
 // The list texts by their first number and count (index = stored value).
 QStringList listTexts(int first, int count) {
     QStringList texts;
     for (int i = 0; i < count; ++i)
-        texts << L(first + i);
+        texts << l(first + i);
     return texts;
 }
 
@@ -137,10 +137,10 @@ QString defaultOffset(int band) {
 
 BatchEditWindow::BatchEditWindow(ChannelEditing& editing, Tell tell, Ask ask, QWidget* parent)
     : QWidget(parent), editing_(editing), tell_(std::move(tell)), ask_(std::move(ask)) {
-    setWindowTitle(L(Caption));
+    setWindowTitle(l(Caption));
     AppState& state = editing_.state();
-    if (state.batchFunctions.size() != BatchFunctionCount)
-        state.batchFunctions = LoadBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")));
+    if (state.batchFunctions.size() != kBatchFunctionCount)
+        state.batchFunctions = loadBatchFunctions(programPath(QStringLiteral("BatchFun.ini")));
     for (auto*& group : groups_)
         group = new QButtonGroup(this);
 
@@ -150,15 +150,15 @@ BatchEditWindow::BatchEditWindow(ChannelEditing& editing, Tell tell, Ask ask, QW
     buildSettings();
     buildFunctions();
 
-    auto* applyButton = new QPushButton(L(ApplyButton), this);
+    auto* applyButton = new QPushButton(l(ApplyButton), this);
     applyButton->setObjectName(QStringLiteral("CommandApply"));
-    applyButton->setToolTip(L(ApplyTip));
+    applyButton->setToolTip(l(ApplyTip));
     functionButton_ = new QPushButton(this);
     functionButton_->setObjectName(QStringLiteral("CommandFun"));
-    functionButton_->setToolTip(L(FunctionsTip));
-    QBoxLayout* buttons = CloseButtonRow(this, {applyButton, functionButton_});
+    functionButton_->setToolTip(l(FunctionsTip));
+    QBoxLayout* buttons = closeButtonRow(this, {applyButton, functionButton_});
     if (auto* close = findChild<QPushButton*>(QStringLiteral("CommandClose")))
-        if (!L(CloseButton).isEmpty()) close->setText(L(CloseButton));
+        if (!l(CloseButton).isEmpty()) close->setText(l(CloseButton));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(findChild<QGroupBox*>(QStringLiteral("FrameRange")));
@@ -168,9 +168,9 @@ BatchEditWindow::BatchEditWindow(ChannelEditing& editing, Tell tell, Ask ask, QW
     connect(applyButton, &QPushButton::clicked, this, &BatchEditWindow::apply);
     connect(functionButton_, &QPushButton::clicked, this,
             [this] { showFunctionPanel(panels_->currentIndex() == 0); });
-    InitShowList();
-    SetShowData();
-    ShowBatchFun();
+    initShowList();
+    setShowData();
+    showBatchFun();
     showFunctionPanel(false);
 }
 
@@ -188,7 +188,7 @@ QLineEdit* BatchEditWindow::box(int index, const QString& pattern, int maxLength
 }
 
 QRadioButton* BatchEditWindow::radio(const QString& name, int text, QButtonGroup* group, int id) {
-    auto* button = new QRadioButton(L(text), this);
+    auto* button = new QRadioButton(l(text), this);
     button->setObjectName(name);
     group->addButton(button, id);
     return button;
@@ -207,13 +207,13 @@ QComboBox* BatchEditWindow::makeList(int index) {
 }
 
 QCheckBox* BatchEditWindow::makeCheck(const QString& name, int text) {
-    auto* check = new QCheckBox(L(text), this);
+    auto* check = new QCheckBox(l(text), this);
     check->setObjectName(name);
     return check;
 }
 
 void BatchEditWindow::buildRange() {
-    auto* frame = new QGroupBox(L(ChannelsTitle), this);
+    auto* frame = new QGroupBox(l(ChannelsTitle), this);
     frame->setObjectName(QStringLiteral("FrameRange"));
     QRadioButton* all = radio(QStringLiteral("Option1_0"), AllChannels, groups_[RangeGroup], 0);
     QRadioButton* range = radio(QStringLiteral("Option1_1"), RangeMode, groups_[RangeGroup], 1);
@@ -221,27 +221,27 @@ void BatchEditWindow::buildRange() {
     first_->setObjectName(QStringLiteral("Text1_1"));
     last_ = new QLineEdit(QStringLiteral("128"), this);
     last_->setObjectName(QStringLiteral("Text1_0"));
-    auto* fromLabel = new QLabel(L(FromChannel), this);
+    auto* fromLabel = new QLabel(l(FromChannel), this);
     fromLabel->setObjectName(QStringLiteral("LabelFrom"));
     fromLabel->setBuddy(first_);
-    auto* toLabel = new QLabel(L(ToChannel), this);
+    auto* toLabel = new QLabel(l(ToChannel), this);
     toLabel->setObjectName(QStringLiteral("LabelTo"));
     toLabel->setBuddy(last_);
     for (QLineEdit* edit : {first_, last_}) {
         edit->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
         edit->setContextMenuPolicy(Qt::NoContextMenu);
-        edit->setToolTip(L(RangeTip));
+        edit->setToolTip(l(RangeTip));
         edit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         edit->installEventFilter(this);
         // While typing: above 128 becomes 128, below 1 becomes 1.
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
-            const QString limited = LimitChannelText(typed);
+            const QString limited = limitChannelText(typed);
             if (limited != typed) edit->setText(limited);
         });
     }
     removeOutside_ = makeCheck(QStringLiteral("Check4"), RemoveOutside);
-    removeOutside_->setToolTip(L(RemoveTip));
+    removeOutside_->setToolTip(l(RemoveTip));
     auto* layout = new QHBoxLayout(frame);
     layout->addWidget(all);
     layout->addSpacing(12);
@@ -271,10 +271,10 @@ void BatchEditWindow::applyRangeMode() {
 // part's word such as "Start" or a unit) is what a screen reader calls the
 // first field.
 void BatchEditWindow::addRow(int function, QWidget* field, const QList<QLayout*>& lines) {
-    auto* label = new QLabel(L(FunctionName + function), this);
+    auto* label = new QLabel(l(FunctionName + function), this);
     label->setObjectName(QStringLiteral("LabelFunction%1").arg(function));
     label->setBuddy(field);
-    label->setToolTip(L(FunctionTip + function));
+    label->setToolTip(l(FunctionTip + function));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rowLabels_[function] = label;
     rows_[function] = field;
@@ -289,7 +289,7 @@ void BatchEditWindow::addRow(int function, QWidget* field, const QList<QLayout*>
         label->lower(); // the first label of the row's controls
         rows_[function] = row;
     }
-    rows_[function]->setToolTip(L(FunctionTip + function));
+    rows_[function]->setToolTip(l(FunctionTip + function));
 }
 
 namespace {
@@ -321,7 +321,7 @@ QHBoxLayout* controlLine(std::initializer_list<QWidget*> widgets) {
 } // namespace
 
 QLabel* BatchEditWindow::partLabel(int text, QWidget* buddy) {
-    auto* label = new QLabel(L(text), this);
+    auto* label = new QLabel(l(text), this);
     label->setObjectName(QStringLiteral("Label%1_%2").arg(buddy->objectName()).arg(text));
     label->setBuddy(buddy);
     return label;
@@ -332,7 +332,7 @@ int BatchEditWindow::boxWidth(const QString& sample) const {
 }
 
 void BatchEditWindow::buildSettings() {
-    auto* frame = new QGroupBox(L(SettingsTitle), panels_);
+    auto* frame = new QGroupBox(l(SettingsTitle), panels_);
     frame->setObjectName(QStringLiteral("Frame1"));
     buildFrequencyRows();
     buildToneRows();
@@ -358,7 +358,7 @@ void BatchEditWindow::buildFrequencyRows() {
 
     QRadioButton* useTx = radio(QStringLiteral("Option3_0"), Use, groups_[TxRule], 0);
     QLineEdit* txStart = box(2, kFrequencyPattern, 10);
-    txStart->setToolTip(L(TxStartTip));
+    txStart->setToolTip(l(TxStartTip));
     QLineEdit* txStep = box(3, kStepKHzPattern, 9);
     addRow(index(F::TxFrequency), txStart,
            {controlLine({useTx, partLabel(Start, txStart), txStart, partLabel(MHz, txStart),
@@ -374,11 +374,11 @@ void BatchEditWindow::buildFrequencyRows() {
                          radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)})});
     for (Group g : {RxDir, TxDir})
         for (QAbstractButton* b : groups_[g]->buttons())
-            b->setToolTip(L(DirectionTip));
+            b->setToolTip(l(DirectionTip));
     for (QAbstractButton* b : groups_[OffsetDir]->buttons())
-        b->setToolTip(L(FunctionTip + index(F::Offset)));
-    useTx->setToolTip(L(UseTip));
-    useOffset->setToolTip(L(UseTip));
+        b->setToolTip(l(FunctionTip + index(F::Offset)));
+    useTx->setToolTip(l(UseTip));
+    useOffset->setToolTip(l(UseTip));
     for (QLineEdit* edit : {rxStart, txStart, offsetBox})
         edit->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
     for (QLineEdit* edit : {rxStep, txStep})
@@ -391,10 +391,10 @@ void BatchEditWindow::buildToneRows() {
     for (int i = 0; i < 2; ++i) {
         QComboBox* tones = makeList(i);
         QCheckBox* step = makeCheck(QStringLiteral("Check3_%1").arg(i), ToneStep);
-        step->setToolTip(L(ToneStepTip));
+        step->setToolTip(l(ToneStepTip));
         toneChecks_[i] = step;
         QLineEdit* places = box(5 + i, QStringLiteral("[0-9]{0,3}"), 3);
-        places->setToolTip(L(ToneStepTip));
+        places->setToolTip(l(ToneStepTip));
         places->setFixedWidth(boxWidth(QStringLiteral("000")));
         const Group dir = i == 0 ? DecodeDir : EncodeDir;
         const QString name = i == 0 ? QStringLiteral("Option9_%1") : QStringLiteral("Option10_%1");
@@ -406,7 +406,7 @@ void BatchEditWindow::buildToneRows() {
                                    radio(name.arg(1), Down, groups_[dir], 1)};
         if (i == 1) {
             toneChecks_[2] = makeCheck(QStringLiteral("Check3_2"), SameAsDecode);
-            toneChecks_[2]->setToolTip(L(SameAsDecodeTip));
+            toneChecks_[2]->setToolTip(l(SameAsDecodeTip));
             widgets << toneChecks_[2];
         }
         auto* h = new QHBoxLayout;
@@ -416,7 +416,7 @@ void BatchEditWindow::buildToneRows() {
         h->addStretch();
         addRow(index(i == 0 ? F::DecodeTone : F::EncodeTone), tones, {h});
         for (QAbstractButton* b : groups_[dir]->buttons())
-            b->setToolTip(L(ToneStepTip));
+            b->setToolTip(l(ToneStepTip));
         connect(step, &QCheckBox::toggled, this, [this, i](bool on) {
             values_[5 + i]->setEnabled(on);
             for (QAbstractButton* b : groups_[i == 0 ? DecodeDir : EncodeDir]->buttons())
@@ -443,19 +443,19 @@ void BatchEditWindow::buildNameRow() {
         name->setCursorPosition(cursor);
     });
     QLineEdit* nameStart = box(8, QStringLiteral("[0-9]{0,6}"), 6);
-    nameStart->setToolTip(L(NumberFromTip));
+    nameStart->setToolTip(l(NumberFromTip));
     QLineEdit* nameDigits = box(9, QStringLiteral("[1-6]?"), 1);
-    nameDigits->setToolTip(L(DigitsTip));
+    nameDigits->setToolTip(l(DigitsTip));
     QRadioButton* numbered =
         radio(QStringLiteral("Option6_0"), RunningNumber, groups_[NameMode], 0);
-    numbered->setToolTip(L(RunningNumberTip));
+    numbered->setToolTip(l(RunningNumberTip));
     QRadioButton* same = radio(QStringLiteral("Option6_1"), SameName, groups_[NameMode], 1);
-    same->setToolTip(L(SameNameTip));
+    same->setToolTip(l(SameNameTip));
     QRadioButton* byChannel = radio(QStringLiteral("Option7_0"), ByChannel, groups_[Numbering], 0);
-    byChannel->setToolTip(L(ByChannelTip));
+    byChannel->setToolTip(l(ByChannelTip));
     QRadioButton* consecutive =
         radio(QStringLiteral("Option7_1"), Consecutive, groups_[Numbering], 1);
-    consecutive->setToolTip(L(ConsecutiveTip));
+    consecutive->setToolTip(l(ConsecutiveTip));
     addRow(index(F::ChannelName), name,
            {controlLine({name, numbered, same}),
             controlLine({partLabel(NumberFrom, nameStart), nameStart, partLabel(Digits, nameDigits),
@@ -477,7 +477,7 @@ void BatchEditWindow::buildNameRow() {
 // The ID code: three digits with a DTMF decoder of 3 digits, else up to ten.
 void BatchEditWindow::buildIdCodeRow() {
     QLineEdit* idCode =
-        box(10, QStringLiteral("[0-9]*"), editing_.data().Dtmf.DecodeType != 0 ? 3 : 10);
+        box(10, QStringLiteral("[0-9]*"), editing_.data().dtmf.decodeType != 0 ? 3 : 10);
     addRow(index(F::IdCode), idCode, {controlLine({idCode})});
     idCode->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
 }
@@ -486,7 +486,7 @@ void BatchEditWindow::buildSwitchRows() {
     for (const auto& [function, check] : kCheckRows) {
         checks_[check] =
             makeCheck(QStringLiteral("Check1_%1").arg(check), FunctionName + index(function));
-        checks_[check]->setToolTip(L(FunctionTip + index(function)));
+        checks_[check]->setToolTip(l(FunctionTip + index(function)));
         rows_[index(function)] = checks_[check];
     }
     // Talk around and reverse exclude each other.
@@ -525,20 +525,20 @@ void BatchEditWindow::packSettings(QGroupBox* frame) {
 }
 
 void BatchEditWindow::buildFunctions() {
-    auto* frame = new QGroupBox(L(FunctionsTitle), panels_);
+    auto* frame = new QGroupBox(l(FunctionsTitle), panels_);
     frame->setObjectName(QStringLiteral("Frame2"));
     auto* grid = new QGridLayout;
-    constexpr int Rows = 7;
-    for (int i = 0; i < BatchFunctionCount; ++i) {
+    constexpr int kRows = 7;
+    for (int i = 0; i < kBatchFunctionCount; ++i) {
         auto* check = makeCheck(QStringLiteral("Check2_%1").arg(i), FunctionName + i);
-        check->setToolTip(L(FunctionTip + i));
+        check->setToolTip(l(FunctionTip + i));
         switches_[i] = check;
-        grid->addWidget(check, i % Rows, i / Rows);
+        grid->addWidget(check, i % kRows, i / kRows);
         connect(check, &QCheckBox::clicked, this, [this, i](bool on) { setFunction(i, on); });
     }
-    auto* all = new QPushButton(L(SelectAll), frame);
+    auto* all = new QPushButton(l(SelectAll), frame);
     all->setObjectName(QStringLiteral("CommandSelAll"));
-    auto* none = new QPushButton(L(SelectNone), frame);
+    auto* none = new QPushButton(l(SelectNone), frame);
     none->setObjectName(QStringLiteral("CommandSelNone"));
     connect(all, &QPushButton::clicked, this, [this] { setAllFunctions(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllFunctions(false); });
@@ -555,11 +555,11 @@ void BatchEditWindow::buildFunctions() {
 
 // ---- Showing -----------------------------------------------------------------
 
-void BatchEditWindow::InitShowList() {
+void BatchEditWindow::initShowList() {
     for (int i = 0; i < 2; ++i) {
-        lists_[i]->addItem(L(ListToneNone));
-        for (int code = 1; code < ToneCount; ++code)
-            lists_[i]->addItem(ToneText(code));
+        lists_[i]->addItem(l(ListToneNone));
+        for (int code = 1; code < kToneCount; ++code)
+            lists_[i]->addItem(toneText(code));
         lists_[i]->setMaxVisibleItems(16);
     }
     lists_[2]->addItems(listTexts(ListLow, 2));      // Low, High
@@ -574,10 +574,10 @@ void BatchEditWindow::InitShowList() {
 // "Off", then the DTMF autodial memories that hold a code.
 void BatchEditWindow::fillAutodialList() {
     lists_[8]->clear();
-    lists_[8]->addItem(L(ListAutodialOff), 0);
-    const DtmfSettings& dtmf = editing_.data().Dtmf;
-    for (int k = 1; k <= AutodialCount; ++k)
-        if (!TrimAtNul(dtmf.Autodial[k - 1].Code.view()).isEmpty())
+    lists_[8]->addItem(l(ListAutodialOff), 0);
+    const DtmfSettings& dtmf = editing_.data().dtmf;
+    for (int k = 1; k <= kAutodialCount; ++k)
+        if (!trimAtNul(dtmf.autodial[k - 1].code.view()).isEmpty())
             lists_[8]->addItem(QString::number(k), k);
 }
 
@@ -588,10 +588,10 @@ void BatchEditWindow::reloadData() {
 }
 
 // The values a new channel would get, and a start at the band's lower limit.
-void BatchEditWindow::SetShowData() {
-    const RadioIdentity& identity = editing_.state().workspace.Identity;
+void BatchEditWindow::setShowData() {
+    const RadioIdentity& identity = editing_.state().workspace.identity;
     const BatchSettings defaults;
-    values_[0]->setText(QString::fromLatin1(FormatMHz(identity.BandLowMHz)));
+    values_[0]->setText(QString::fromLatin1(formatMHz(identity.bandLowMHz)));
     values_[1]->setText(defaults.rxStep);
     values_[3]->setText(defaults.txStep);
     values_[4]->setText(defaultOffset(identity.bandIndex()));
@@ -620,9 +620,9 @@ void BatchEditWindow::SetShowData() {
     }
 }
 
-void BatchEditWindow::ShowBatchFun() {
-    const BatchSwitches on = BatchSwitchesOf(editing_.state().batchFunctions);
-    for (int i = 0; i < BatchFunctionCount; ++i) {
+void BatchEditWindow::showBatchFun() {
+    const BatchSwitches on = batchSwitchesOf(editing_.state().batchFunctions);
+    for (int i = 0; i < kBatchFunctionCount; ++i) {
         switches_[i]->setChecked(on[i]);
         rows_[i]->setVisible(on[i]);
         if (rowLabels_[i]) rowLabels_[i]->setVisible(on[i]);
@@ -658,34 +658,34 @@ void BatchEditWindow::limitNameText() {
     QLineEdit* name = values_[7];
     if (groups_[NameMode]->checkedId() != 0) {
         name->setMaxLength(kNameLength);
-        name->setToolTip(Txt(T::BatchNameTip));
+        name->setToolTip(txt(T::BatchNameTip));
         return;
     }
-    const int digits = RunningNameDigits(values_[9]->text());
-    name->setMaxLength(NameTextLimit(digits));
-    name->setToolTip(Txt(T::BatchNameLimitTip).arg(NameTextLimit(digits)).arg(digits));
+    const int digits = runningNameDigits(values_[9]->text());
+    name->setMaxLength(nameTextLimit(digits));
+    name->setToolTip(txt(T::BatchNameLimitTip).arg(nameTextLimit(digits)).arg(digits));
 }
 
 void BatchEditWindow::showFunctionPanel(bool functions) {
     panels_->setCurrentIndex(functions ? 1 : 0);
-    functionButton_->setText(L(functions ? ShowSettings : ShowFunctions));
+    functionButton_->setText(l(functions ? ShowSettings : ShowFunctions));
 }
 
 void BatchEditWindow::setFunction(int i, bool on) {
     QByteArray& bytes = editing_.state().batchFunctions;
     bytes[i] = on ? 1 : 0;
     storeFunctions();
-    ShowBatchFun();
+    showBatchFun();
 }
 
 void BatchEditWindow::setAllFunctions(bool on) {
-    editing_.state().batchFunctions = QByteArray(BatchFunctionCount, on ? 1 : 0);
+    editing_.state().batchFunctions = QByteArray(kBatchFunctionCount, on ? 1 : 0);
     storeFunctions();
-    ShowBatchFun();
+    showBatchFun();
 }
 
 void BatchEditWindow::storeFunctions() {
-    WriteBatchFunctions(ProgramPath(QStringLiteral("BatchFun.ini")),
+    writeBatchFunctions(programPath(QStringLiteral("BatchFun.ini")),
                         editing_.state().batchFunctions);
 }
 
@@ -693,7 +693,7 @@ void BatchEditWindow::storeFunctions() {
 
 BatchSettings BatchEditWindow::settings() const {
     BatchSettings s;
-    s.on = BatchSwitchesOf(editing_.state().batchFunctions);
+    s.on = batchSwitchesOf(editing_.state().batchFunctions);
     s.allChannels = groups_[RangeGroup]->checkedId() != 1;
     s.firstText = first_->text();
     s.lastText = last_->text();
@@ -738,16 +738,16 @@ BatchSettings BatchEditWindow::settings() const {
 
 BatchResult BatchEditWindow::apply() {
     const BatchSettings s = settings();
-    const int removals = BatchRemovals(editing_.data(), s);
-    if (removals > 0 && !(ask_ && ask_(this, Txt(T::BatchDeleteChannels).arg(removals)))) return {};
-    const DataHistory::Group step(editing_.history(), NamedStep(T::MenuBatch));
+    const int removals = batchRemovals(editing_.data(), s);
+    if (removals > 0 && !(ask_ && ask_(this, txt(T::BatchDeleteChannels).arg(removals)))) return {};
+    const DataHistory::Group step(editing_.history(), namedStep(T::MenuBatch));
     const AppState& state = editing_.state();
-    const BatchResult result = ApplyBatch(
+    const BatchResult result = applyBatch(
         editing_.data(),
-        FreqLimits::of(state.workspace.Identity, editing_.data().Options.BandExtension), s);
-    editing_.AfterManyChannelsChanged();
+        FreqLimits::of(state.workspace.identity, editing_.data().options.bandExtension), s);
+    editing_.afterManyChannelsChanged();
     // Corrected frequencies are told once, not once per channel.
-    if (result.corrected > 0 && tell_) tell_(this, Txt(T::FrequencyOutOfRange));
+    if (result.corrected > 0 && tell_) tell_(this, txt(T::FrequencyOutOfRange));
     return result;
 }
 

@@ -64,10 +64,10 @@ class BatchEditWindow : public QWidget, public ShowsWorkingData {
     bool eventFilter(QObject* object, QEvent* event) override;
 
   private:
-    void InitShowList();
+    void initShowList();
     void fillAutodialList();
-    void SetShowData();
-    void ShowBatchFun();
+    void setShowData();
+    void showBatchFun();
     void buildRange();
     void buildSettings();
     void buildFrequencyRows();
@@ -106,9 +106,9 @@ class BatchEditWindow : public QWidget, public ShowsWorkingData {
     QComboBox* lists_[9] = {};
     QCheckBox* checks_[7] = {};
     QCheckBox* toneChecks_[3] = {};
-    QCheckBox* switches_[BatchFunctionCount] = {};
-    QWidget* rows_[BatchFunctionCount] = {};
-    QLabel* rowLabels_[BatchFunctionCount] = {};
+    QCheckBox* switches_[kBatchFunctionCount] = {};
+    QWidget* rows_[kBatchFunctionCount] = {};
+    QLabel* rowLabels_[kBatchFunctionCount] = {};
     QButtonGroup* groups_[9] = {};
     QPushButton* functionButton_ = nullptr;
     QGridLayout* listGrid_ = nullptr;

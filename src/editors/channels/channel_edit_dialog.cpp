@@ -26,38 +26,38 @@ namespace {
 // The fields of the lists Combo2(0..9), the check boxes Check1(0..6) and
 // the text boxes Text1(0..3).
 using F = ChannelField;
-constexpr F listFields[10] = {F::Duplex,      F::DecodeTone,    F::EncodeTone, F::TxPower,
-                              F::Spacing,     F::OptSignal,     F::PttId,      F::SignalRelation,
-                              F::BusyLockout, F::AutodialMemory};
-constexpr F checkFields[7] = {F::ScanAdd, F::Reverse,        F::TalkAround, F::TxStop,
-                              F::Whisper, F::ToneEncryption, F::Compander};
-constexpr F textFields[4] = {F::RxFrequency, F::TxFrequency, F::IdCode, F::Name};
+constexpr F kListFields[10] = {F::Duplex,      F::DecodeTone,    F::EncodeTone, F::TxPower,
+                               F::Spacing,     F::OptSignal,     F::PttId,      F::SignalRelation,
+                               F::BusyLockout, F::AutodialMemory};
+constexpr F kCheckFields[7] = {F::ScanAdd, F::Reverse,        F::TalkAround, F::TxStop,
+                               F::Whisper, F::ToneEncryption, F::Compander};
+constexpr F kTextFields[4] = {F::RxFrequency, F::TxFrequency, F::IdCode, F::Name};
 
 QStringList listTexts(int i) {
-    if (listFields[i] == F::SignalRelation) return {Txt(T::And), Txt(T::Or)};
-    return ChannelListTexts(listFields[i]);
+    if (kListFields[i] == F::SignalRelation) return {txt(T::And), txt(T::Or)};
+    return channelListTexts(kListFields[i]);
 }
 
 int fieldOfList(const ChannelRecord& r, int i) {
-    const qint16 values[10] = {r.Duplex,        r.RxTone,      r.TxTone, r.TxPower,
-                               r.Spacing,       r.OptSignal,   r.PttId,  r.ChSignalRelation,
-                               r.ChBusyLockout, r.ChAutodialNo};
+    const qint16 values[10] = {r.duplex,        r.rxTone,      r.txTone, r.txPower,
+                               r.spacing,       r.optSignal,   r.pttId,  r.chSignalRelation,
+                               r.chBusyLockout, r.chAutodialNo};
     return values[i];
 }
 
 int fieldOfCheck(const ChannelRecord& r, int i) {
-    const qint16 values[7] = {r.ScanAdd,   r.ChReverse,     r.ChTalkAround, r.ChTxStop,
-                              r.ChWhisper, r.ChToneEncrypt, r.ChCompander};
+    const qint16 values[7] = {r.scanAdd,   r.chReverse,     r.chTalkAround, r.chTxStop,
+                              r.chWhisper, r.chToneEncrypt, r.chCompander};
     return values[i];
 }
 } // namespace
 
 ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
     : QWidget(parent), editing_(editing) {
-    setWindowTitle(Txt(T::ChannelEdit));
+    setWindowTitle(txt(T::ChannelEdit));
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, int column, T label, QWidget* field) {
-        auto* l = new QLabel(Txt(label), this);
+        auto* l = new QLabel(txt(label), this);
         l->setObjectName(field->objectName() + QStringLiteral("Label"));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setBuddy(field); // names the field (a list keeps its value as its name)
@@ -68,7 +68,7 @@ ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
     selector_ = new QComboBox(this);
     selector_->setObjectName(QStringLiteral("Combo1"));
     selector_->addItem(QStringLiteral("VFO"));
-    for (int n = 1; n <= MaxChannels; ++n)
+    for (int n = 1; n <= kMaxChannels; ++n)
         selector_->addItem(QString::number(n));
     addRow(0, 0, T::Channel, selector_);
 
@@ -95,7 +95,7 @@ ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
     const T checkTexts[7] = {T::ColScanAdd, T::Reverse,        T::TalkAround, T::TxStop,
                              T::Whisper,    T::ToneEncryption, T::Compander};
     for (int i = 0; i < 7; ++i) {
-        checks_[i] = new QCheckBox(Txt(checkTexts[i]), this);
+        checks_[i] = new QCheckBox(txt(checkTexts[i]), this);
         checks_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
     }
     addRow(1, 0, T::ColRxFrequency, texts_[0]);
@@ -119,9 +119,9 @@ ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
 
-    connect(selector_, &QComboBox::activated, this, [this] { SetGridEditData(false); });
+    connect(selector_, &QComboBox::activated, this, [this] { setGridEditData(false); });
     for (int i = 0; i < 4; ++i)
         connect(texts_[i], &QLineEdit::editingFinished, this, [this, i] { storeText(i); });
     for (int i = 0; i < 10; ++i)
@@ -129,14 +129,14 @@ ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
                 [this, i](int index) { storeList(i, index); });
     for (int i = 0; i < 7; ++i)
         connect(checks_[i], &QCheckBox::clicked, this, [this, i](bool on) { storeCheck(i, on); });
-    connect(&editing_, &ChannelEditing::currentRowChanged, this, [this] { SetGridEditData(true); });
+    connect(&editing_, &ChannelEditing::currentRowChanged, this, [this] { setGridEditData(true); });
     connect(&editing_, &ChannelEditing::rowChanged, this, [this](int changed) {
-        if (changed == row() && !showing_) SetGridEditData(false);
+        if (changed == row() && !showing_) setGridEditData(false);
     });
     connect(&editing_, &ChannelEditing::autodialChanged, this, [this] {
-        if (!showing_) SetGridEditData(false);
+        if (!showing_) setGridEditData(false);
     });
-    SetGridEditData(true);
+    setGridEditData(true);
 }
 
 ChannelEditWindow::~ChannelEditWindow() {
@@ -144,13 +144,13 @@ ChannelEditWindow::~ChannelEditWindow() {
 }
 
 int ChannelEditWindow::row() const {
-    return ChannelNumberOfText(selector_->currentText()) + 1;
+    return channelNumberOfText(selector_->currentText()) + 1;
 }
 
-void ChannelEditWindow::SetGridEditData(bool followGrid) {
+void ChannelEditWindow::setGridEditData(bool followGrid) {
     showing_ = true;
     if (followGrid) selector_->setCurrentIndex(editing_.currentRow() - 1);
-    const ChannelRecord* r = RecordOfRow(editing_.data(), row());
+    const ChannelRecord* r = recordOfRow(editing_.data(), row());
     if (!r) {
         showEmpty();
         showing_ = false;
@@ -160,10 +160,10 @@ void ChannelEditWindow::SetGridEditData(bool followGrid) {
         w->setEnabled(true);
     texts_[0]->setText(editing_.rxText(row()));
     texts_[1]->setText(editing_.txText(row()));
-    texts_[2]->setMaxLength(r->ChTextMaxLen == 3 ? 3 : 10);
-    texts_[2]->setText(AnsiCodec::toUnicode(TrimAtNul(r->ChText.view())));
-    texts_[3]->setText(AnsiCodec::toUnicode(TrimAtNul(r->ChName.view())));
-    const bool vfo = r->ChNo == 0;
+    texts_[2]->setMaxLength(r->chTextMaxLen == 3 ? 3 : 10);
+    texts_[2]->setText(AnsiCodec::toUnicode(trimAtNul(r->chText.view())));
+    texts_[3]->setText(AnsiCodec::toUnicode(trimAtNul(r->chName.view())));
+    const bool vfo = r->chNo == 0;
     nameLabel_->setVisible(!vfo);
     texts_[3]->setVisible(!vfo);
     for (int i = 0; i < 8; ++i) {
@@ -173,9 +173,9 @@ void ChannelEditWindow::SetGridEditData(bool followGrid) {
         lists_[i]->setCurrentIndex(fieldOfList(*r, i));
     }
     lists_[8]->setEnabled(true);
-    fillBusyList(r->RxTone, r->ChBusyLockout);
+    fillBusyList(r->rxTone, r->chBusyLockout);
     lists_[9]->setEnabled(true);
-    fillAutodialList(r->ChAutodialNo);
+    fillAutodialList(r->chAutodialNo);
     for (int i = 0; i < 7; ++i) {
         checks_[i]->setEnabled(true);
         checks_[i]->setChecked(fieldOfCheck(*r, i) == 1);
@@ -209,18 +209,18 @@ void ChannelEditWindow::showEmpty() {
 // "Repeater" only while a receive tone is set.
 void ChannelEditWindow::fillBusyList(int rxTone, int value) {
     lists_[8]->clear();
-    lists_[8]->addItems({Txt(T::Off), Txt(T::Carrier)});
-    if (rxTone != 0) lists_[8]->addItem(Txt(T::Repeater));
+    lists_[8]->addItems({txt(T::Off), txt(T::Carrier)});
+    if (rxTone != 0) lists_[8]->addItem(txt(T::Repeater));
     lists_[8]->setCurrentIndex(value < lists_[8]->count() ? value : -1);
 }
 
 // "Off", then the autodial memories that hold a code; the entry's number is the value.
 void ChannelEditWindow::fillAutodialList(int value) {
     lists_[9]->clear();
-    lists_[9]->addItem(Txt(T::Off), 0);
-    const DtmfSettings& dtmf = editing_.data().Dtmf;
-    for (int k = 1; k <= AutodialCount; ++k)
-        if (!TrimAtNul(dtmf.Autodial[k - 1].Code.view()).isEmpty())
+    lists_[9]->addItem(txt(T::Off), 0);
+    const DtmfSettings& dtmf = editing_.data().dtmf;
+    for (int k = 1; k <= kAutodialCount; ++k)
+        if (!trimAtNul(dtmf.autodial[k - 1].code.view()).isEmpty())
             lists_[9]->addItem(QString::number(k), k);
     const int index = lists_[9]->findData(value);
     lists_[9]->setCurrentIndex(index < 0 ? 0 : index);
@@ -228,16 +228,16 @@ void ChannelEditWindow::fillAutodialList(int value) {
 
 void ChannelEditWindow::storeText(int i) {
     if (showing_ || !texts_[i]->isEnabled()) return;
-    const ChannelRecord* r = RecordOfRow(editing_.data(), row());
+    const ChannelRecord* r = recordOfRow(editing_.data(), row());
     const QString now = texts_[i]->text();
     const QString stored = !r       ? QString()
                            : i == 0 ? editing_.rxText(row())
                            : i == 1 ? editing_.txText(row())
-                           : i == 2 ? AnsiCodec::toUnicode(TrimAtNul(r->ChText.view()))
-                                    : AnsiCodec::toUnicode(TrimAtNul(r->ChName.view()));
+                           : i == 2 ? AnsiCodec::toUnicode(trimAtNul(r->chText.view()))
+                                    : AnsiCodec::toUnicode(trimAtNul(r->chName.view()));
     if (now == stored) return;
-    editing_.storeCell(row(), textFields[i], now);
-    SetGridEditData(false);
+    editing_.storeCell(row(), kTextFields[i], now);
+    setGridEditData(false);
 }
 
 void ChannelEditWindow::storeList(int i, int index) {
@@ -245,15 +245,15 @@ void ChannelEditWindow::storeList(int i, int index) {
     const QString text = lists_[i]->itemText(index);
     if (text.trimmed().isEmpty()) return;
     const int value = i == 9 ? lists_[i]->itemData(index).toInt() : index;
-    editing_.storeCell(row(), listFields[i], QString::number(value));
-    SetGridEditData(false);
+    editing_.storeCell(row(), kListFields[i], QString::number(value));
+    setGridEditData(false);
 }
 
 void ChannelEditWindow::storeCheck(int i, bool on) {
     if (showing_) return;
     // Reverse and Talk Around exclude each other: the store clears the other.
-    editing_.storeCell(row(), checkFields[i], on ? QStringLiteral("1") : QStringLiteral("0"));
-    SetGridEditData(false);
+    editing_.storeCell(row(), kCheckFields[i], on ? QStringLiteral("1") : QStringLiteral("0"));
+    setGridEditData(false);
 }
 
 void ChannelEditWindow::commitPendingInput() {

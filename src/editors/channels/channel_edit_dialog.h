@@ -23,9 +23,9 @@ class ChannelEditWindow : public QWidget, public CommitsPendingInput, public Sho
     explicit ChannelEditWindow(ChannelEditing& editing, QWidget* parent = nullptr);
     ~ChannelEditWindow() override;
     // Shows a channel: the grid's current one (followGrid) or the selector's.
-    void SetGridEditData(bool followGrid);
+    void setGridEditData(bool followGrid);
     void commitPendingInput() override;
-    void reloadData() override { SetGridEditData(false); }
+    void reloadData() override { setGridEditData(false); }
 
     QComboBox* selector() const { return selector_; }
     QLineEdit* text(int i) const { return texts_[i]; }   // 0 RX, 1 TX/offset, 2 ID code, 3 name

@@ -19,38 +19,38 @@ ChannelEditing::ChannelEditing(AppState& state, std::function<void(const QString
     : QObject(parent), state_(state), warn_(std::move(warn)) {}
 
 QString ChannelEditing::rxText(int row) const {
-    const ChannelRecord* r = RecordOfRow(data(), row);
-    return r ? QString::fromLatin1(NormalizeFreqText(r->RxFreq.view())) : QString();
+    const ChannelRecord* r = recordOfRow(data(), row);
+    return r ? QString::fromLatin1(normalizeFreqText(r->rxFreq.view())) : QString();
 }
 
 int ChannelEditing::duplex(int row) const {
-    const ChannelRecord* r = RecordOfRow(data(), row);
-    return r ? r->Duplex : 0;
+    const ChannelRecord* r = recordOfRow(data(), row);
+    return r ? r->duplex : 0;
 }
 
 QString ChannelEditing::txText(int row) const {
-    const ChannelRecord* r = RecordOfRow(data(), row);
+    const ChannelRecord* r = recordOfRow(data(), row);
     if (!r) return {};
-    if (displayOffset()) return QString::fromLatin1(NormalizeFreqText(r->OffsetFreq.view()));
-    return QString::fromLatin1(TxFreqOf(r->RxFreq.view(), r->OffsetFreq.view(), r->Duplex));
+    if (displayOffset()) return QString::fromLatin1(normalizeFreqText(r->offsetFreq.view()));
+    return QString::fromLatin1(txFreqOf(r->rxFreq.view(), r->offsetFreq.view(), r->duplex));
 }
 
 void ChannelEditing::storeCell(int row, ChannelField field, const QString& value) {
     ChannelStoreContext context{
-        data(), FreqLimits::of(state_.workspace.Identity, data().Options.BandExtension),
+        data(), FreqLimits::of(state_.workspace.identity, data().options.bandExtension),
         displayOffset()};
-    const StoreResult result = StoreTypedValue(context, row, field, value);
+    const StoreResult result = storeTypedValue(context, row, field, value);
     for (int i = 0; i < result.rangeMessages && warn_; ++i)
-        warn_(Txt(T::FrequencyOutOfRange));
+        warn_(txt(T::FrequencyOutOfRange));
     emit rowChanged(row);
     if (result.listChanged) emit listChanged();
     // One step with whatever the other windows changed in answer.
-    record(ChannelStep(row - 1, field, displayOffset()));
+    record(channelStep(row - 1, field, displayOffset()));
 }
 
-void ChannelEditing::AfterManyChannelsChanged() {
+void ChannelEditing::afterManyChannelsChanged() {
     emit listChanged();
-    for (int row = 2; row <= MaxChannels + 1; ++row)
+    for (int row = 2; row <= kMaxChannels + 1; ++row)
         emit rowChanged(row);
 }
 
@@ -59,7 +59,7 @@ ChannelEditing::changeRows(const DataHistory::StepName& name,
                            const std::function<bool(RadioData&)>& change) {
     const RadioData before = data();
     if (!change(data())) return std::nullopt;
-    AfterManyChannelsChanged();
+    afterManyChannelsChanged();
     record(name);
     return changedReferences(before, data());
 }
@@ -114,7 +114,7 @@ QSize EditorSubWindow::sizeHint() const {
     return wanted.boundedTo(room).expandedTo(minimumSizeHint());
 }
 
-void CloseEditorWindow(QWidget* editor) {
+void closeEditorWindow(QWidget* editor) {
     for (QWidget* w = editor->parentWidget(); w; w = w->parentWidget())
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
             sub->close();
@@ -123,10 +123,10 @@ void CloseEditorWindow(QWidget* editor) {
     editor->close();
 }
 
-QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before) {
-    auto* close = new QPushButton(Txt(T::ButtonClose), window);
+QBoxLayout* closeButtonRow(QWidget* window, const QList<QWidget*>& before) {
+    auto* close = new QPushButton(txt(T::ButtonClose), window);
     close->setObjectName(QStringLiteral("CommandClose"));
-    QObject::connect(close, &QPushButton::clicked, window, [window] { CloseEditorWindow(window); });
+    QObject::connect(close, &QPushButton::clicked, window, [window] { closeEditorWindow(window); });
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QWidget* w : before)
@@ -144,41 +144,41 @@ constexpr std::array<ChannelField, 10> kGridColumnFields = {
     ChannelField::Spacing};
 } // namespace
 
-std::optional<ChannelField> FieldOfGridColumn(int column) {
+std::optional<ChannelField> fieldOfGridColumn(int column) {
     if (column < 1 || column > int(kGridColumnFields.size())) return std::nullopt;
     return kGridColumnFields[size_t(column - 1)];
 }
 
-QString ChannelListText(ChannelField field, int value) {
+QString channelListText(ChannelField field, int value) {
     if (field == ChannelField::DecodeTone || field == ChannelField::EncodeTone)
-        return value == 0 ? Txt(T::None) : ToneText(value);
-    const QStringList texts = ChannelListTexts(field);
+        return value == 0 ? txt(T::None) : toneText(value);
+    const QStringList texts = channelListTexts(field);
     return value >= 0 && value < texts.size() ? texts.at(value) : QString();
 }
 
-QStringList ChannelListTexts(ChannelField field) {
+QStringList channelListTexts(ChannelField field) {
     switch (field) {
     case ChannelField::Duplex:
-        return {Txt(T::Off), QStringLiteral("-"), QStringLiteral("+")};
+        return {txt(T::Off), QStringLiteral("-"), QStringLiteral("+")};
     case ChannelField::DecodeTone:
     case ChannelField::EncodeTone: {
         QStringList tones;
-        tones.reserve(ToneCount);
-        tones << Txt(T::None);
-        for (int code = 1; code < ToneCount; ++code)
-            tones << ToneText(code);
+        tones.reserve(kToneCount);
+        tones << txt(T::None);
+        for (int code = 1; code < kToneCount; ++code)
+            tones << toneText(code);
         return tones;
     }
     case ChannelField::TxPower:
-        return {Txt(T::Low), Txt(T::High)};
+        return {txt(T::Low), txt(T::High)};
     case ChannelField::ScanAdd:
-        return {Txt(T::Del), Txt(T::Add)};
+        return {txt(T::Del), txt(T::Add)};
     case ChannelField::OptSignal:
-        return {Txt(T::None), QStringLiteral("DTMF")};
+        return {txt(T::None), QStringLiteral("DTMF")};
     case ChannelField::PttId:
-        return {Txt(T::Off), QStringLiteral("BOT"), QStringLiteral("EOT"), Txt(T::Both)};
+        return {txt(T::Off), QStringLiteral("BOT"), QStringLiteral("EOT"), txt(T::Both)};
     case ChannelField::Spacing:
-        return {Txt(T::Narrow), Txt(T::Wide)};
+        return {txt(T::Narrow), txt(T::Wide)};
     default:
         return {};
     }

@@ -29,7 +29,7 @@ class ChannelEditing : public QObject {
                    QObject* parent = nullptr);
 
     AppState& state() const { return state_; }
-    RadioData& data() const { return state_.workspace.CurData; }
+    RadioData& data() const { return state_.workspace.curData; }
     // The grid shows duplex and offset instead of the TX frequency.
     bool displayOffset() const { return state_.channelDisplayOffset(); }
 
@@ -43,7 +43,7 @@ class ChannelEditing : public QObject {
     void storeCell(int row, ChannelField field, const QString& value);
 
     // Many channels changed at once (the batch editor): every window redraws.
-    void AfterManyChannelsChanged();
+    void afterManyChannelsChanged();
     // A row operation of the grid: `change` changes many channels at once
     // and answers whether it did (false: refused, nothing changed). Every
     // window shows the result and it is one step of the undo history, named
@@ -106,20 +106,20 @@ class EditorSubWindow : public QMdiSubWindow {
 
 // Closes the child window an editor sits in (the editor itself when it is
 // shown on its own).
-void CloseEditorWindow(QWidget* editor);
+void closeEditorWindow(QWidget* editor);
 
 // A row with the window's "Close" button (and any buttons before it); Close
 // closes the child window the widget sits in.
-QBoxLayout* CloseButtonRow(QWidget* window, const QList<QWidget*>& before = {});
+QBoxLayout* closeButtonRow(QWidget* window, const QList<QWidget*>& before = {});
 
 // The field a column of the channel grid shows: columns 1 to 10 show one
 // each; the channel number (0) and the ">>" column (11) show none.
-std::optional<ChannelField> FieldOfGridColumn(int column);
+std::optional<ChannelField> fieldOfGridColumn(int column);
 
 // The entries of a field's list (index = stored value), in the current
 // language; none for a field without a fixed list.
-QStringList ChannelListTexts(ChannelField field);
+QStringList channelListTexts(ChannelField field);
 // One entry of that list ("" outside it), without building the list.
-QString ChannelListText(ChannelField field, int value);
+QString channelListText(ChannelField field, int value);
 
 } // namespace zelk7m

@@ -27,16 +27,16 @@
 namespace zelk7m {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = 15;
 // Column widths in twips; 0: hidden.
-constexpr int columnTwips[ChannelTableModel::Columns] = {500,  1000, 800, 1000, 1500, 1500,
-                                                         1000, 1000, 0,   800,  1000, 1000};
+constexpr int kColumnTwips[ChannelTableModel::kColumns] = {500,  1000, 800, 1000, 1500, 1500,
+                                                           1000, 1000, 0,   800,  1000, 1000};
 
 // A drag of rows inside the grid: the grid that started it and the channels.
 constexpr char kDragMimeType[] = "application/x-zelk7m-grid-rows";
 
 bool isFrequencyColumn(int col) {
-    const std::optional<ChannelField> field = FieldOfGridColumn(col);
+    const std::optional<ChannelField> field = fieldOfGridColumn(col);
     return field == ChannelField::RxFrequency || field == ChannelField::TxFrequency;
 }
 bool isClipboardKey(const QKeyEvent* key) {
@@ -128,7 +128,7 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         // The column as description: a list's name is its chosen value.
         list->setAccessibleDescription(
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
-        list->addItems(ChannelListTexts(*FieldOfGridColumn(index.column())));
+        list->addItems(channelListTexts(*fieldOfGridColumn(index.column())));
         list->setMaxVisibleItems(16);
         editor = list;
     }
@@ -154,9 +154,9 @@ void ChannelDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         const QString typed = edit->text();
         // The typed number formatted "#0.00000"; an empty text stays empty.
-        const std::optional<double> number = ParseNumber(typed);
+        const std::optional<double> number = parseNumber(typed);
         const QString value = typed.isEmpty() ? QString()
-                              : number        ? QString::fromLatin1(FormatMHz(*number))
+                              : number        ? QString::fromLatin1(formatMHz(*number))
                                               : typed;
         if (value == index.data(Qt::EditRole).toString()) return; // unchanged: nothing to store
         model->setData(index, value, Qt::EditRole);
@@ -191,7 +191,7 @@ bool ChannelDelegate::eventFilter(QObject* object, QEvent* event) {
 ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
     : QTableView(parent), editing_(editing) {
     setObjectName(QStringLiteral("MSFlexGrid1"));
-    setAccessibleName(Txt(T::ChannelInformation));
+    setAccessibleName(txt(T::ChannelInformation));
     model_ = new ChannelTableModel(editing, this);
     delegate_ = new ChannelDelegate(this);
     setModel(model_);
@@ -208,7 +208,7 @@ ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
     // Two lines of caption.
     horizontalHeader()->setMinimumHeight(
-        std::max(500 / TwipsPerPixel + 8, 2 * fontMetrics().lineSpacing() + 10));
+        std::max(500 / kTwipsPerPixel + 8, 2 * fontMetrics().lineSpacing() + 10));
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     applyColumnWidths();
     connect(delegate_, &ChannelDelegate::enterPressed, this, &ChannelGridView::moveAfterEnter);
@@ -218,11 +218,11 @@ ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
 // text or the longest word of its caption needs; captions wrap onto a
 // second header line, as the radio's program shows them.
 void ChannelGridView::applyColumnWidths() {
-    for (int col = 0; col < ChannelTableModel::Columns; ++col) {
-        const int twips = col == 2 && !editing_.displayOffset() ? 0 : columnTwips[col];
+    for (int col = 0; col < ChannelTableModel::kColumns; ++col) {
+        const int twips = col == 2 && !editing_.displayOffset() ? 0 : kColumnTwips[col];
         setColumnHidden(col, twips == 0);
         if (twips)
-            setColumnWidth(col, std::max({twips / TwipsPerPixel + 12, headerWordWidth(col) + 14,
+            setColumnWidth(col, std::max({twips / kTwipsPerPixel + 12, headerWordWidth(col) + 14,
                                           widestCellText(col) + 14}));
     }
 }
@@ -246,8 +246,8 @@ int ChannelGridView::headerWordWidth(int col) const {
 
 // The widest text a cell of the column shows.
 int ChannelGridView::widestCellText(int col) const {
-    const std::optional<ChannelField> field = FieldOfGridColumn(col);
-    QStringList texts = field ? ChannelListTexts(*field) : QStringList();
+    const std::optional<ChannelField> field = fieldOfGridColumn(col);
+    QStringList texts = field ? channelListTexts(*field) : QStringList();
     if (col == 0) texts = {QStringLiteral("VFO"), QStringLiteral("128")};
     if (col == 1 || col == 3) texts = {QStringLiteral("000.00000")};
     int widest = 0;
@@ -290,14 +290,14 @@ void ChannelGridView::moveAfterEnter(const QModelIndex& index, bool emptyRx) {
     int row = index.row();
     int col = index.column();
     if (col == 1 && emptyRx) {
-        row = (row + 1) % ChannelTableModel::Rows;
+        row = (row + 1) % ChannelTableModel::kRows;
     } else {
         ++col;
         if (col == 8) col = 9;          // the Opt Signal column is skipped
         if (isColumnHidden(col)) ++col; // and the hidden duplex column
         if (col > 10) {
             col = 1;
-            row = (row + 1) % ChannelTableModel::Rows;
+            row = (row + 1) % ChannelTableModel::kRows;
         }
     }
     setCurrentIndex(model_->index(row, col));
@@ -344,7 +344,7 @@ void ChannelGridView::selectionChanged(const QItemSelection& selected,
 
 QList<int> ChannelGridView::selectedChannels() const {
     QList<int> channels;
-    for (int row = 1; row < ChannelTableModel::Rows; ++row)
+    for (int row = 1; row < ChannelTableModel::kRows; ++row)
         if (selectionModel()->isRowSelected(row, QModelIndex())) channels << row;
     return channels;
 }
@@ -354,9 +354,9 @@ void ChannelGridView::selectChannels(const QList<int>& channels) {
     setCurrentIndex(model_->index(channels.first(), 0));
     QItemSelection rows;
     for (int channel : channels)
-        if (channel >= 1 && channel < ChannelTableModel::Rows)
+        if (channel >= 1 && channel < ChannelTableModel::kRows)
             rows.select(model_->index(channel, 0),
-                        model_->index(channel, ChannelTableModel::Columns - 1));
+                        model_->index(channel, ChannelTableModel::kColumns - 1));
     selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     scrollTo(model_->index(channels.first(), 0));
 }
@@ -399,7 +399,7 @@ std::optional<QList<int>> ChannelGridView::draggedChannels(const QMimeData* mime
     for (qsizetype i = 1; i < parts.size(); ++i) {
         bool ok = false;
         const int channel = parts[i].toInt(&ok);
-        if (!ok || channel < 1 || channel >= ChannelTableModel::Rows) return std::nullopt;
+        if (!ok || channel < 1 || channel >= ChannelTableModel::kRows) return std::nullopt;
         channels << channel;
     }
     return channels;
@@ -448,7 +448,7 @@ void ChannelGridView::dropEvent(QDropEvent* event) {
 void ChannelGridView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) {
         QList<int> all;
-        for (int channel = 1; channel < ChannelTableModel::Rows; ++channel)
+        for (int channel = 1; channel < ChannelTableModel::kRows; ++channel)
             all << channel;
         selectChannels(all);
         return;
@@ -469,11 +469,11 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
 ChannelGridWindow::ChannelGridWindow(ChannelEditing& editing, QWidget* parent)
     : QWidget(parent), editing_(editing) {
     view_ = new ChannelGridView(editing, this);
-    auto* edit = new QPushButton(Txt(T::ChannelEdit), this);
+    auto* edit = new QPushButton(txt(T::ChannelEdit), this);
     edit->setObjectName(QStringLiteral("CommandCHInfoEdit"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
-    layout->addLayout(CloseButtonRow(this, {edit}));
+    layout->addLayout(closeButtonRow(this, {edit}));
     connect(view_, &ChannelGridView::moreRequested, this, &ChannelGridWindow::channelEditRequested);
     connect(edit, &QPushButton::clicked, this, [this] {
         view_->commitPendingInput();
@@ -504,8 +504,8 @@ void ChannelGridWindow::reloadData() {
 }
 
 void ChannelGridWindow::updateCaption(int row) {
-    setWindowTitle(Txt(T::ChannelInformation) + Txt(T::ChannelDash) + QLatin1Char(' ') +
-                   ChannelTextOf(row - 1) + QLatin1Char(']'));
+    setWindowTitle(txt(T::ChannelInformation) + txt(T::ChannelDash) + QLatin1Char(' ') +
+                   channelTextOf(row - 1) + QLatin1Char(']'));
 }
 
 } // namespace zelk7m

@@ -15,33 +15,33 @@ ChannelTableModel::ChannelTableModel(ChannelEditing& editing, QObject* parent)
 }
 
 int ChannelTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Rows;
+    return parent.isValid() ? 0 : kRows;
 }
 int ChannelTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Columns;
+    return parent.isValid() ? 0 : kColumns;
 }
 
 void ChannelTableModel::refreshAll() {
     for (RowTexts& row : rows_)
         row.fresh = false;
-    emit dataChanged(index(0, 0), index(Rows - 1, Columns - 1));
+    emit dataChanged(index(0, 0), index(kRows - 1, kColumns - 1));
 }
 
 void ChannelTableModel::refreshRow(int modelRow) {
-    if (modelRow < 0 || modelRow >= Rows) return;
+    if (modelRow < 0 || modelRow >= kRows) return;
     rows_[modelRow].fresh = false;
-    emit dataChanged(index(modelRow, 1), index(modelRow, Columns - 1));
+    emit dataChanged(index(modelRow, 1), index(modelRow, kColumns - 1));
 }
 
 bool ChannelTableModel::rowIsEmpty(int modelRow) const {
-    return modelRow < 0 || modelRow >= Rows || rowTexts(modelRow).empty;
+    return modelRow < 0 || modelRow >= kRows || rowTexts(modelRow).empty;
 }
 
 const ChannelTableModel::RowTexts& ChannelTableModel::rowTexts(int modelRow) const {
     RowTexts& row = rows_[modelRow];
     if (row.fresh) return row;
-    row.empty = RecordOfRow(editing_.data(), modelRow + 1) == nullptr;
-    for (int col = 0; col < Columns; ++col) {
+    row.empty = recordOfRow(editing_.data(), modelRow + 1) == nullptr;
+    for (int col = 0; col < kColumns; ++col) {
         row.value[col] = cellValue(modelRow, col);
         row.text[col] = cellText(modelRow, col);
     }
@@ -50,26 +50,26 @@ const ChannelTableModel::RowTexts& ChannelTableModel::rowTexts(int modelRow) con
 }
 
 int ChannelTableModel::cellValue(int modelRow, int col) const {
-    const ChannelRecord* r = RecordOfRow(editing_.data(), modelRow + 1);
-    const std::optional<ChannelField> field = FieldOfGridColumn(col);
+    const ChannelRecord* r = recordOfRow(editing_.data(), modelRow + 1);
+    const std::optional<ChannelField> field = fieldOfGridColumn(col);
     if (!r || !field) return -1;
     switch (*field) {
     case ChannelField::Duplex:
-        return r->Duplex;
+        return r->duplex;
     case ChannelField::DecodeTone:
-        return r->RxTone;
+        return r->rxTone;
     case ChannelField::EncodeTone:
-        return r->TxTone;
+        return r->txTone;
     case ChannelField::TxPower:
-        return r->TxPower;
+        return r->txPower;
     case ChannelField::ScanAdd:
-        return r->ScanAdd;
+        return r->scanAdd;
     case ChannelField::OptSignal:
-        return r->OptSignal;
+        return r->optSignal;
     case ChannelField::PttId:
-        return r->PttId;
+        return r->pttId;
     case ChannelField::Spacing:
-        return r->Spacing;
+        return r->spacing;
     default:
         return -1;
     }
@@ -79,7 +79,7 @@ QString ChannelTableModel::cellText(int modelRow, int col) const {
     const int row = modelRow + 1;
     switch (col) {
     case 0:
-        return ChannelTextOf(modelRow);
+        return channelTextOf(modelRow);
     case 1:
         return editing_.rxText(row);
     case 3:
@@ -88,7 +88,7 @@ QString ChannelTableModel::cellText(int modelRow, int col) const {
         return QStringLiteral(">>");
     default: {
         const int value = cellValue(modelRow, col);
-        return value < 0 ? QString() : ChannelListText(*FieldOfGridColumn(col), value);
+        return value < 0 ? QString() : channelListText(*fieldOfGridColumn(col), value);
     }
     }
 }
@@ -113,7 +113,7 @@ QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
 
 bool ChannelTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    const std::optional<ChannelField> field = FieldOfGridColumn(index.column());
+    const std::optional<ChannelField> field = fieldOfGridColumn(index.column());
     if (!field) return false;
     editing_.storeCell(index.row() + 1, *field, value.toString());
     return true;
@@ -132,29 +132,29 @@ QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation,
     const bool offset = editing_.displayOffset();
     switch (section) {
     case 0:
-        return Txt(T::ColCH);
+        return txt(T::ColCH);
     case 1:
-        return Txt(T::ColRxFrequency);
+        return txt(T::ColRxFrequency);
     case 2:
-        return Txt(T::ColDuplex);
+        return txt(T::ColDuplex);
     case 3:
-        return Txt(offset ? T::ColOffsetFrequency : T::ColTxFrequency);
+        return txt(offset ? T::ColOffsetFrequency : T::ColTxFrequency);
     case 4:
-        return Txt(T::ColDecode);
+        return txt(T::ColDecode);
     case 5:
-        return Txt(T::ColEncode);
+        return txt(T::ColEncode);
     case 6:
-        return Txt(T::ColTxPower);
+        return txt(T::ColTxPower);
     case 7:
-        return Txt(T::ColScanAdd);
+        return txt(T::ColScanAdd);
     case 8:
-        return Txt(T::ColOptSignal);
+        return txt(T::ColOptSignal);
     case 9:
-        return Txt(T::ColPttId);
+        return txt(T::ColPttId);
     case 10:
-        return Txt(T::ColSpacing);
+        return txt(T::ColSpacing);
     case 11:
-        return Txt(T::ColMore);
+        return txt(T::ColMore);
     default:
         return {};
     }

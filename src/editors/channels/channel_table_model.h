@@ -14,8 +14,8 @@ class ChannelEditing;
 class ChannelTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    static constexpr int Rows = 129;
-    static constexpr int Columns = 12;
+    static constexpr int kRows = 129;
+    static constexpr int kColumns = 12;
 
     explicit ChannelTableModel(ChannelEditing& editing, QObject* parent = nullptr);
 
@@ -38,15 +38,15 @@ class ChannelTableModel : public QAbstractTableModel {
     struct RowTexts {
         bool fresh = false;
         bool empty = true;
-        std::array<QString, Columns> text;
-        std::array<int, Columns> value{};
+        std::array<QString, kColumns> text;
+        std::array<int, kColumns> value{};
     };
     const RowTexts& rowTexts(int modelRow) const;
     QString cellText(int modelRow, int col) const;
     int cellValue(int modelRow, int col) const;
 
     ChannelEditing& editing_;
-    mutable std::array<RowTexts, Rows> rows_;
+    mutable std::array<RowTexts, kRows> rows_;
 };
 
 } // namespace zelk7m

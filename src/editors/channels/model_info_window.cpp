@@ -19,21 +19,21 @@ namespace zelk7m {
 
 ModelInfoWindow::ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* parent)
     : QWidget(parent), state_(state), ask_(std::move(ask)) {
-    setWindowTitle(Txt(T::ModelInformation));
-    const RadioIdentity& identity = state_.workspace.Identity;
+    setWindowTitle(txt(T::ModelInformation));
+    const RadioIdentity& identity = state_.workspace.identity;
     model_ = new QComboBox(this);
     model_->setObjectName(QStringLiteral("Combo1"));
-    model_->addItem(identity.ProductName);
+    model_->addItem(identity.productName);
     band_ = new QComboBox(this);
     band_->setObjectName(QStringLiteral("Combo2"));
-    for (int i = 0; i < BandCount; ++i)
-        band_->addItem(BandTextOf(i));
-    band_->setCurrentIndex(band_->findText(identity.BandText));
+    for (int i = 0; i < kBandCount; ++i)
+        band_->addItem(bandTextOf(i));
+    band_->setCurrentIndex(band_->findText(identity.bandText));
 
     auto* form = new QGridLayout;
     const std::pair<T, QComboBox*> rows[] = {{T::Model, model_}, {T::Frequency, band_}};
     for (int i = 0; i < 2; ++i) {
-        auto* label = new QLabel(Txt(rows[i].first), this);
+        auto* label = new QLabel(txt(rows[i].first), this);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         label->setBuddy(rows[i].second);
         form->addWidget(label, i, 0);
@@ -41,12 +41,12 @@ ModelInfoWindow::ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* pare
         rows[i].second->installEventFilter(this);
     }
     form->setColumnStretch(1, 1);
-    form->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(BandTextOf(0)) + 60);
+    form->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(bandTextOf(0)) + 60);
 
-    auto* ok = new QPushButton(Txt(T::Ok), this);
+    auto* ok = new QPushButton(txt(T::Ok), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Txt(T::Cancel), this);
+    auto* cancel = new QPushButton(txt(T::Cancel), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -61,16 +61,16 @@ ModelInfoWindow::ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* pare
 }
 
 void ModelInfoWindow::accept() {
-    RadioIdentity& identity = state_.workspace.Identity;
+    RadioIdentity& identity = state_.workspace.identity;
     const QString model = model_->currentText();
     const QString band = band_->currentText();
     // Another band replaces every setting by the template's: unsaved work is
     // offered for saving first, as before New.
-    if ((model != identity.ProductName || band != identity.BandText) &&
-        (!mayDiscard_ || mayDiscard_()) && ask_(this, Txt(T::FrequencyDataCleared))) {
-        identity.ProductName = model;
+    if ((model != identity.productName || band != identity.bandText) &&
+        (!mayDiscard_ || mayDiscard_()) && ask_(this, txt(T::FrequencyDataCleared))) {
+        identity.productName = model;
         identity.setBandText(band); // also the band limits
-        state_.workspace.CurData.Model = ModelBlockOf(identity);
+        state_.workspace.curData.model = modelBlockOf(identity);
         emit newDataRequested();
     }
     closeWindow();
@@ -81,7 +81,7 @@ void ModelInfoWindow::reject() {
 }
 
 void ModelInfoWindow::closeWindow() {
-    CloseEditorWindow(this);
+    closeEditorWindow(this);
 }
 
 bool ModelInfoWindow::eventFilter(QObject* object, QEvent* event) {

@@ -24,8 +24,8 @@
 namespace zelk7m {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
-constexpr int PresetLength = 6; // "108.00"
+constexpr int kTwipsPerPixel = 15;
+constexpr int kPresetLength = 6; // "108.00"
 
 bool isClipboardKey(const QKeyEvent* key) {
     return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
@@ -39,7 +39,7 @@ bool isEnter(const QKeyEvent* key) {
 void makeFrequencyBox(QLineEdit* edit) {
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
-    edit->setMaxLength(PresetLength);
+    edit->setMaxLength(kPresetLength);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
 }
 } // namespace
@@ -50,7 +50,7 @@ QWidget* FmPresetDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("Text1"));
-    edit->setAccessibleName(Txt(T::FmFrequencyHeader));
+    edit->setAccessibleName(txt(T::FmFrequencyHeader));
     edit->setAlignment(Qt::AlignCenter);
     makeFrequencyBox(edit);
     edit->installEventFilter(const_cast<FmPresetDelegate*>(this));
@@ -95,32 +95,32 @@ bool FmPresetDelegate::eventFilter(QObject* object, QEvent* event) {
 
 FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
     : QWidget(parent), fm_(fm), history_(history) {
-    setWindowTitle(Txt(T::RadioSetting));
-    grid_ = new QTableWidget(FmPresetCount, 2, this);
+    setWindowTitle(txt(T::RadioSetting));
+    grid_ = new QTableWidget(kFmPresetCount, 2, this);
     grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
-    grid_->setAccessibleName(Txt(T::RadioSetting));
-    grid_->setHorizontalHeaderLabels({Txt(T::Channel), Txt(T::FmFrequencyHeader)});
+    grid_->setAccessibleName(txt(T::RadioSetting));
+    grid_->setHorizontalHeaderLabels({txt(T::Channel), txt(T::FmFrequencyHeader)});
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(
-        std::max(300 / TwipsPerPixel, fontMetrics().height() + 8));
+        std::max(300 / kTwipsPerPixel, fontMetrics().height() + 8));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     const int widths[2] = {1000, 1700};
     for (int col = 0; col < 2; ++col)
-        grid_->setColumnWidth(col, std::max(widths[col] / TwipsPerPixel + 20,
+        grid_->setColumnWidth(col, std::max(widths[col] / kTwipsPerPixel + 20,
                                             fontMetrics().horizontalAdvance(
                                                 grid_->horizontalHeaderItem(col)->text()) +
                                                 24));
-    for (int row = 0; row < FmPresetCount; ++row) {
+    for (int row = 0; row < kFmPresetCount; ++row) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));
         number->setFlags(Qt::ItemIsEnabled);
         number->setTextAlignment(Qt::AlignCenter);
         grid_->setItem(row, 0, number);
         auto* preset = new QTableWidgetItem;
         preset->setTextAlignment(Qt::AlignCenter);
-        preset->setToolTip(Txt(T::FmPresetTip));
+        preset->setToolTip(txt(T::FmPresetTip));
         grid_->setItem(row, 1, preset);
     }
     grid_->setFixedWidth(grid_->columnWidth(0) + grid_->columnWidth(1) +
@@ -139,13 +139,13 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
         lists_[i]->installEventFilter(this);
     }
     for (int position = 0; position < kFmModeList.size(); ++position)
-        lists_[0]->addItem(Txt(kFmModeList.valueAt(position) == 0 ? T::FmScan : T::Channel));
+        lists_[0]->addItem(txt(kFmModeList.valueAt(position) == 0 ? T::FmScan : T::Channel));
     scanFreq_ = new QLineEdit(this);
     scanFreq_->setObjectName(QStringLiteral("Text2"));
-    scanFreq_->setToolTip(Txt(T::FmPresetTip));
+    scanFreq_->setToolTip(txt(T::FmPresetTip));
     makeFrequencyBox(scanFreq_);
     scanFreq_->installEventFilter(this);
-    useRadio_ = new QCheckBox(Txt(T::FmUseRadio), this);
+    useRadio_ = new QCheckBox(txt(T::FmUseRadio), this);
     useRadio_->setObjectName(QStringLiteral("Check1"));
 
     auto* form = new QGridLayout;
@@ -155,7 +155,7 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
                                            {T::FmScanFrequency, scanFreq_}};
     int row = 0;
     for (const auto& [text, field] : rows) {
-        auto* label = new QLabel(Txt(text), this);
+        auto* label = new QLabel(txt(text), this);
         label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
         label->setBuddy(field);
         form->addWidget(label, row, 0);
@@ -170,24 +170,24 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
     body->addLayout(form);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
 
     connect(delegate_, &FmPresetDelegate::presetTyped, this, &FmRadioWindow::storePreset);
     connect(delegate_, &FmPresetDelegate::enterPressed, this, &FmRadioWindow::editNextPreset);
     connect(lists_[0], &QComboBox::activated, this, [this](int index) {
-        fm_.FmMode = qint16(kFmModeList.valueAt(index));
+        fm_.fmMode = qint16(kFmModeList.valueAt(index));
         record(T::FmMode);
     });
     connect(lists_[1], &QComboBox::activated, this, [this](int index) {
-        StoreFmWorkChannel(fm_, lists_[1]->itemText(index).toInt());
+        storeFmWorkChannel(fm_, lists_[1]->itemText(index).toInt());
         record(T::FmWorkChannel);
     });
     connect(lists_[2], &QComboBox::activated, this, [this](int index) {
-        StoreFmWorkChannel2(fm_, lists_[2]->itemText(index).toInt());
+        storeFmWorkChannel2(fm_, lists_[2]->itemText(index).toInt());
         record(T::FmWorkChannel2);
     });
     connect(useRadio_, &QCheckBox::clicked, this, [this](bool on) {
-        fm_.FmUseRadio = on ? 1 : 0;
+        fm_.fmUseRadio = on ? 1 : 0;
         record(T::FmUseRadio);
     });
     connect(scanFreq_, &QLineEdit::editingFinished, this, &FmRadioWindow::storeScanFrequency);
@@ -195,17 +195,17 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
 }
 
 void FmRadioWindow::showData() {
-    for (int row = 0; row < FmPresetCount; ++row)
-        grid_->item(row, 1)->setText(FmPresetDisplayText(fm_, row + 1));
-    lists_[0]->setCurrentIndex(kFmModeList.positionOf(fm_.FmMode));
-    ReSetRadioCH();
-    scanFreq_->setText(FmScanFreqDisplayText(fm_));
-    useRadio_->setChecked(fm_.FmUseRadio & 1);
+    for (int row = 0; row < kFmPresetCount; ++row)
+        grid_->item(row, 1)->setText(fmPresetDisplayText(fm_, row + 1));
+    lists_[0]->setCurrentIndex(kFmModeList.positionOf(fm_.fmMode));
+    reSetRadioCh();
+    scanFreq_->setText(fmScanFreqDisplayText(fm_));
+    useRadio_->setChecked(fm_.fmUseRadio & 1);
 }
 
-void FmRadioWindow::ReSetRadioCH() {
-    const QList<int> filled = FilledFmPresets(fm_);
-    const int chosen[2] = {fm_.FmWorkChannel + 1, fm_.FmWorkChannel2 + 1};
+void FmRadioWindow::reSetRadioCh() {
+    const QList<int> filled = filledFmPresets(fm_);
+    const int chosen[2] = {fm_.fmWorkChannel + 1, fm_.fmWorkChannel2 + 1};
     for (int i = 0; i < 2; ++i) {
         QComboBox* list = lists_[i + 1];
         list->clear();
@@ -216,20 +216,20 @@ void FmRadioWindow::ReSetRadioCH() {
 }
 
 void FmRadioWindow::storePreset(int row, const QString& text) {
-    grid_->item(row, 1)->setText(StoreFmPreset(fm_, row + 1, text));
-    ReSetRadioCH();
+    grid_->item(row, 1)->setText(storeFmPreset(fm_, row + 1, text));
+    reSetRadioCh();
     record(T::Channel, row + 1);
 }
 
 void FmRadioWindow::storeScanFrequency() {
-    scanFreq_->setText(StoreFmScanFreq(fm_, scanFreq_->text()));
+    scanFreq_->setText(storeFmScanFreq(fm_, scanFreq_->text()));
     record(T::FmScanFrequency);
 }
 
 void FmRadioWindow::record(T field, int number) {
     if (history_)
-        history_->record(number ? FieldStep(T::RadioSetting, field, number)
-                                : FieldStep(T::RadioSetting, field));
+        history_->record(number ? fieldStep(T::RadioSetting, field, number)
+                                : fieldStep(T::RadioSetting, field));
 }
 
 // A preset still being typed is left as the data now has it.
@@ -240,12 +240,12 @@ void FmRadioWindow::reloadData() {
 }
 
 void FmRadioWindow::editNextPreset(int row) {
-    const QModelIndex next = grid_->model()->index((row + 1) % FmPresetCount, 1);
+    const QModelIndex next = grid_->model()->index((row + 1) % kFmPresetCount, 1);
     grid_->setCurrentIndex(next); // entering a cell opens its editor
 }
 
 FmRadioWindow::~FmRadioWindow() {
-    DetachInputs(this);
+    detachInputs(this);
 }
 
 void FmRadioWindow::commitPendingInput() {

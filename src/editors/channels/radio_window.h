@@ -61,7 +61,7 @@ class FmRadioWindow : public QWidget, public CommitsPendingInput, public ShowsWo
     QCheckBox* useRadio() const { return useRadio_; }
 
     // Refills both work channel lists with the presets that hold a frequency.
-    void ReSetRadioCH();
+    void reSetRadioCh();
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override;

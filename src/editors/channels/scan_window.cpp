@@ -30,7 +30,7 @@ QStringList halfSecondSteps() {
 // The revert entries a priority mode offers, with their stored values.
 QList<std::pair<T, int>> revertEntries(int priority) {
     const T texts[] = {T::Selected, T::SelectedTalkBack, T::Priority, T::PriorityTalkBack};
-    const ValueList values = RevertChannelList(priority);
+    const ValueList values = revertChannelList(priority);
     QList<std::pair<T, int>> entries;
     for (int position = 0; position < values.size(); ++position)
         entries << std::pair{texts[values.valueAt(position)], values.valueAt(position)};
@@ -40,7 +40,7 @@ QList<std::pair<T, int>> revertEntries(int priority) {
 
 ScanSettingsWindow::ScanSettingsWindow(ChannelEditing& editing, QWidget* parent)
     : QWidget(parent), editing_(editing) {
-    setWindowTitle(Txt(T::ScanInformation));
+    setWindowTitle(txt(T::ScanInformation));
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
     const std::pair<int, T> rows[] = {
@@ -50,43 +50,44 @@ ScanSettingsWindow::ScanSettingsWindow(ChannelEditing& editing, QWidget* parent)
         auto* list = new QComboBox(this);
         list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
         lists_[index] = list;
-        auto* caption = new QLabel(Txt(label), this);
+        auto* caption = new QLabel(txt(label), this);
         caption->setObjectName(QStringLiteral("Label1_%1").arg(index));
         caption->setBuddy(list); // a screen reader names the list by it
         form->addRow(caption, list);
     }
     const T priorities[] = {T::None, T::Fixd, T::Selected};
     for (int position = 0; position < kScanPriorityList.size(); ++position)
-        lists_[0]->addItem(Txt(priorities[kScanPriorityList.valueAt(position)]));
+        lists_[0]->addItem(txt(priorities[kScanPriorityList.valueAt(position)]));
     for (int i : {2, 3, 5, 6})
         lists_[i]->addItems(halfSecondSteps());
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
 
     connect(lists_[0], &QComboBox::activated, this, [this](int index) {
-        editing_.data().Scan.ScanPriority = qint16(index);
+        editing_.data().scan.scanPriority = qint16(index);
         rebuildRevert(true);
         applyEnabling();
     });
-    const std::pair<int, qint16 ScanSettings::*> times[] = {{2, &ScanSettings::LookBackTimeA},
-                                                            {3, &ScanSettings::LookBackTimeB},
-                                                            {5, &ScanSettings::DropoutDelayTime},
-                                                            {6, &ScanSettings::TxDwellTime}};
+    const std::pair<int, qint16 ScanSettings::*> times[] = {{2, &ScanSettings::lookBackTimeA},
+                                                            {3, &ScanSettings::lookBackTimeB},
+                                                            {5, &ScanSettings::dropoutDelayTime},
+                                                            {6, &ScanSettings::txDwellTime}};
     for (const auto& [i, field] : times)
-        connect(lists_[i], &QComboBox::activated, this,
-                [this, i, field] { storeTime(lists_[i], editing_.data().Scan.*field); });
+        connect(lists_[i], &QComboBox::activated, this, [this, i = i, field = field] {
+            storeTime(lists_[i], editing_.data().scan.*field);
+        });
     connect(lists_[4], &QComboBox::activated, this, [this](int index) {
-        editing_.data().Scan.RevertChannel = qint16(lists_[4]->itemData(index).toInt());
+        editing_.data().scan.revertChannel = qint16(lists_[4]->itemData(index).toInt());
     });
     connect(lists_[7], &QComboBox::activated, this, [this](int index) {
-        editing_.data().Scan.PriorityChannel = qint16(lists_[7]->itemText(index).toInt());
+        editing_.data().scan.priorityChannel = qint16(lists_[7]->itemText(index).toInt());
     });
     // Connected after the stores: each choice is one step.
     for (int i : {0, 2, 3, 4, 5, 6, 7})
         connect(lists_[i], &QComboBox::activated, this, [this, i] { record(i); });
-    connect(&editing_, &ChannelEditing::listChanged, this, &ScanSettingsWindow::ReshowByCh);
+    connect(&editing_, &ChannelEditing::listChanged, this, &ScanSettingsWindow::reshowByCh);
     showValues();
 }
 
@@ -95,7 +96,7 @@ void ScanSettingsWindow::record(int index) {
         {0, T::Priority},      {7, T::PriorityChannel}, {2, T::LookBackA}, {3, T::LookBackB},
         {4, T::RevertChannel}, {5, T::DropoutDelay},    {6, T::TxDwell}};
     for (const auto& [i, caption] : captions)
-        if (i == index) editing_.record(FieldStep(T::ScanInformation, caption));
+        if (i == index) editing_.record(fieldStep(T::ScanInformation, caption));
 }
 
 // A time the list does not offer shows no entry and stays stored.
@@ -108,49 +109,49 @@ void ScanSettingsWindow::storeTime(QComboBox* list, qint16& field) {
 }
 
 void ScanSettingsWindow::showValues() {
-    const ScanSettings& scan = editing_.data().Scan;
-    lists_[0]->setCurrentIndex(scan.ScanPriority >= 0 && scan.ScanPriority <= 2 ? scan.ScanPriority
+    const ScanSettings& scan = editing_.data().scan;
+    lists_[0]->setCurrentIndex(scan.scanPriority >= 0 && scan.scanPriority <= 2 ? scan.scanPriority
                                                                                 : -1);
-    showTime(lists_[2], scan.LookBackTimeA);
-    showTime(lists_[3], scan.LookBackTimeB);
-    showTime(lists_[5], scan.DropoutDelayTime);
-    showTime(lists_[6], scan.TxDwellTime);
+    showTime(lists_[2], scan.lookBackTimeA);
+    showTime(lists_[3], scan.lookBackTimeB);
+    showTime(lists_[5], scan.dropoutDelayTime);
+    showTime(lists_[6], scan.txDwellTime);
     rebuildRevert(false);
-    ReshowByCh();
+    reshowByCh();
 }
 
 // The revert list of the priority mode. After a change of mode the entry at
 // the same place is chosen (and stored), so a "Talk Back" choice survives.
 void ScanSettingsWindow::rebuildRevert(bool keepTalkBack) {
-    ScanSettings& scan = editing_.data().Scan;
-    const QList<std::pair<T, int>> entries = revertEntries(scan.ScanPriority);
+    ScanSettings& scan = editing_.data().scan;
+    const QList<std::pair<T, int>> entries = revertEntries(scan.scanPriority);
     lists_[4]->clear();
     for (const auto& [text, value] : entries)
-        lists_[4]->addItem(Txt(text), value);
+        lists_[4]->addItem(txt(text), value);
     if (keepTalkBack) {
-        const int position = entries.size() == 4 ? scan.RevertChannel : scan.RevertChannel % 2;
+        const int position = entries.size() == 4 ? scan.revertChannel : scan.revertChannel % 2;
         lists_[4]->setCurrentIndex(std::clamp(position, 0, int(entries.size()) - 1));
-        scan.RevertChannel = qint16(lists_[4]->currentData().toInt());
+        scan.revertChannel = qint16(lists_[4]->currentData().toInt());
     } else {
-        lists_[4]->setCurrentIndex(lists_[4]->findData(scan.RevertChannel));
+        lists_[4]->setCurrentIndex(lists_[4]->findData(scan.revertChannel));
     }
 }
 
-void ScanSettingsWindow::ReshowByCh() {
+void ScanSettingsWindow::reshowByCh() {
     const RadioData& d = editing_.data();
     QList<int> numbers;
     for (int i = 0; i < d.usedChannels(); ++i)
-        numbers << d.Channels[i].ChNo;
+        numbers << d.channels[i].chNo;
     std::sort(numbers.begin(), numbers.end());
     lists_[7]->clear();
     for (int n : numbers)
         lists_[7]->addItem(QString::number(n));
-    lists_[7]->setCurrentIndex(lists_[7]->findText(QString::number(d.Scan.PriorityChannel)));
+    lists_[7]->setCurrentIndex(lists_[7]->findText(QString::number(d.scan.priorityChannel)));
     applyEnabling();
 }
 
 void ScanSettingsWindow::applyEnabling() {
-    const int priority = editing_.data().Scan.ScanPriority;
+    const int priority = editing_.data().scan.scanPriority;
     lists_[7]->setEnabled(priority == 1 && lists_[7]->currentIndex() >= 0);
     lists_[2]->setEnabled(priority != 0);
     lists_[3]->setEnabled(priority != 0);

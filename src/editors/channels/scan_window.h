@@ -18,7 +18,7 @@ class ScanSettingsWindow : public QWidget, public ShowsWorkingData {
   public:
     explicit ScanSettingsWindow(ChannelEditing& editing, QWidget* parent = nullptr);
     // Refills the priority channel list from the channel list.
-    void ReshowByCh();
+    void reshowByCh();
     void reloadData() override { showValues(); }
     QComboBox* list(int index) const { return lists_[index]; }
 

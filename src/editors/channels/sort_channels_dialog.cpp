@@ -21,7 +21,7 @@ QComboBox* addList(QWidget* parent, QFormLayout* form, const char* name, T capti
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->addItems(entries);
-    auto* label = new QLabel(Txt(caption), parent);
+    auto* label = new QLabel(txt(caption), parent);
     label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
     label->setBuddy(list);
     form->addRow(label, list);
@@ -31,18 +31,18 @@ QComboBox* addList(QWidget* parent, QFormLayout* form, const char* name, T capti
 
 SortChannelsDialog::SortChannelsDialog(int selected, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSortChannels"));
-    setWindowTitle(NamedStep(T::MenuSortChannels)());
+    setWindowTitle(namedStep(T::MenuSortChannels)());
     auto* form = new QFormLayout;
     key_ = addList(this, form, "SortKey", T::SortBy,
-                   {Txt(T::ColRxFrequency), Txt(T::ChannelName), Txt(T::ColDecode)});
+                   {txt(T::ColRxFrequency), txt(T::ChannelName), txt(T::ColDecode)});
     order_ = addList(this, form, "SortOrder", T::SortOrder,
-                     {Txt(T::SortAscending), Txt(T::SortDescending)});
+                     {txt(T::SortAscending), txt(T::SortDescending)});
 
-    auto* which = new QGroupBox(Txt(T::SortWhich), this);
+    auto* which = new QGroupBox(txt(T::SortWhich), this);
     which->setObjectName(QStringLiteral("SortWhich"));
-    selected_ = new QRadioButton(Txt(T::SortSelected).arg(selected), which);
+    selected_ = new QRadioButton(txt(T::SortSelected).arg(selected), which);
     selected_->setObjectName(QStringLiteral("SortSelected"));
-    all_ = new QRadioButton(Txt(T::SortAll), which);
+    all_ = new QRadioButton(txt(T::SortAll), which);
     all_->setObjectName(QStringLiteral("SortAll"));
     selected_->setEnabled(selected >= 2);
     (selected >= 2 ? selected_ : all_)->setChecked(true);
@@ -50,10 +50,10 @@ SortChannelsDialog::SortChannelsDialog(int selected, QWidget* parent) : QDialog(
     whichLayout->addWidget(selected_);
     whichLayout->addWidget(all_);
 
-    ok_ = new QPushButton(Txt(T::Ok), this);
+    ok_ = new QPushButton(txt(T::Ok), this);
     ok_->setObjectName(QStringLiteral("SortOk"));
     ok_->setDefault(true);
-    auto* cancel = new QPushButton(Txt(T::Cancel), this);
+    auto* cancel = new QPushButton(txt(T::Cancel), this);
     cancel->setObjectName(QStringLiteral("SortCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

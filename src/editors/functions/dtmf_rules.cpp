@@ -17,23 +17,23 @@ char storedDigit(QChar c) {
 }
 } // namespace
 
-QByteArray DtmfCodeOfText(const QString& text) {
+QByteArray dtmfCodeOfText(const QString& text) {
     QByteArray code;
     for (QChar c : text)
-        if (const char d = storedDigit(c); d && code.size() < DtmfCodeMax) code += d;
+        if (const char d = storedDigit(c); d && code.size() < kDtmfCodeMax) code += d;
     return code;
 }
 
-void StoreDtmfCode(DtmfCode& code, const QString& text) {
-    const QByteArray digits = DtmfCodeOfText(text);
-    code.Code.assign(digits);
-    code.Length = qint16(digits.size());
+void storeDtmfCode(DtmfCode& code, const QString& text) {
+    const QByteArray digits = dtmfCodeOfText(text);
+    code.code.assign(digits);
+    code.length = qint16(digits.size());
 }
 
-bool CheckAutodialNumbers(RadioData& data) {
+bool checkAutodialNumbers(RadioData& data) {
     auto fix = [&data](qint16& number) {
-        const bool valid = number >= 1 && number <= AutodialCount &&
-                           !TrimmedView(data.Dtmf.Autodial[number - 1].Code.view()).isEmpty();
+        const bool valid = number >= 1 && number <= kAutodialCount &&
+                           !trimmedView(data.dtmf.autodial[number - 1].code.view()).isEmpty();
         if (valid || number == 1) return false;
         number = 1;
         return true;
@@ -41,25 +41,25 @@ bool CheckAutodialNumbers(RadioData& data) {
     bool changed = false;
     // A channel's "Off" (0) names no memory, so no memory change touches it.
     for (int i = 0; i < data.usedChannels(); ++i)
-        if (data.Channels[i].ChAutodialNo != 0) changed |= fix(data.Channels[i].ChAutodialNo);
-    changed |= fix(data.Options.AutodialMemory);
+        if (data.channels[i].chAutodialNo != 0) changed |= fix(data.channels[i].chAutodialNo);
+    changed |= fix(data.options.autodialMemory);
     return changed;
 }
 
-int IdCodeLimitOf(int decodeType) {
+int idCodeLimitOf(int decodeType) {
     return decodeType > 0 ? 3 : 10;
 }
 
-QList<int> ApplyDecodeType(RadioData& data, int decodeType) {
-    const int limit = IdCodeLimitOf(decodeType);
+QList<int> applyDecodeType(RadioData& data, int decodeType) {
+    const int limit = idCodeLimitOf(decodeType);
     QList<int> changed;
     for (int i = 0; i < data.usedChannels(); ++i) {
-        ChannelRecord& ch = data.Channels[i];
-        if (ch.ChTextMaxLen == limit) continue;
-        const bool hadLimit = ch.ChTextMaxLen == 3 || ch.ChTextMaxLen == 10;
-        if (hadLimit || TrimmedView(ch.ChText.view()).size() > limit) ch.ChText.assign("000");
-        ch.ChTextMaxLen = qint16(limit);
-        changed << ch.ChNo;
+        ChannelRecord& ch = data.channels[i];
+        if (ch.chTextMaxLen == limit) continue;
+        const bool hadLimit = ch.chTextMaxLen == 3 || ch.chTextMaxLen == 10;
+        if (hadLimit || trimmedView(ch.chText.view()).size() > limit) ch.chText.assign("000");
+        ch.chTextMaxLen = qint16(limit);
+        changed << ch.chNo;
     }
     return changed;
 }
@@ -72,7 +72,7 @@ QValidator::State DtmfCodeValidator::validate(QString& input, int& pos) const {
     int newPos = 0;
     for (int i = 0; i < input.size(); ++i) {
         char d = storedDigit(input.at(i));
-        if (!d || out.size() == DtmfCodeMax) continue;
+        if (!d || out.size() == kDtmfCodeMax) continue;
         if (!letters_) d = d == 'E' ? '*' : d == 'F' ? '#' : d;
         out += QLatin1Char(d);
         if (i < pos) newPos = int(out.size());

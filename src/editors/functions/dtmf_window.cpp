@@ -27,22 +27,22 @@
 namespace zelk7m {
 
 namespace {
-constexpr int SelectiveCall = 1;
-constexpr int BeepToneAndResponse = 2;
-constexpr int CodeColumn = 1;
+constexpr int kSelectiveCall = 1;
+constexpr int kBeepToneAndResponse = 2;
+constexpr int kCodeColumn = 1;
 
 // "Off", then 100 to 1000 ms in steps of 50; the stored value is ms / 5.
 QStringList digitTimes() {
-    return ListTexts(kDigitTimeList,
-                     [](int v) { return v == 0 ? Txt(T::Off) : QString::number(v * 5); });
+    return listTexts(kDigitTimeList,
+                     [](int v) { return v == 0 ? txt(T::Off) : QString::number(v * 5); });
 }
 
 // The lists of the encode and decode tabs, by their place on the tab.
-constexpr ValueList encodeLists[5] = {kDtmfSpeedList, kDigitTimeList, kDigitTimeList,
-                                      kDigitTimeList, kDCodeAssignmentList};
-constexpr ValueList decodeLists[6] = {kDecodeTypeList, kDecodingResponseList,
-                                      kAutoAnswerList, kIntervalCharacterList,
-                                      kGroupCodeList,  kAutoResetTimerList};
+constexpr ValueList kEncodeLists[5] = {kDtmfSpeedList, kDigitTimeList, kDigitTimeList,
+                                       kDigitTimeList, kDCodeAssignmentList};
+constexpr ValueList kDecodeLists[6] = {kDecodeTypeList, kDecodingResponseList,
+                                       kAutoAnswerList, kIntervalCharacterList,
+                                       kGroupCodeList,  kAutoResetTimerList};
 
 // A DTMF character by its value: "0" to "9", "A" to "D", "*", "#".
 QString dtmfCharacter(int value) {
@@ -50,7 +50,7 @@ QString dtmfCharacter(int value) {
 }
 
 QString displayOf(const DtmfCode& code) {
-    return QString::fromLatin1(DtmfToDisplay(TrimmedView(code.Code.view())));
+    return QString::fromLatin1(dtmfToDisplay(trimmedView(code.code.view())));
 }
 
 // The editor of an autodial memory cell: DTMF characters only, "*" and "#"
@@ -65,7 +65,7 @@ class AutodialDelegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("Text3"));
-        edit->setAccessibleName(Txt(T::AutodialMemory)); // a cell has no label beside it
+        edit->setAccessibleName(txt(T::AutodialMemory)); // a cell has no label beside it
         edit->setAlignment(Qt::AlignCenter);
         edit->setValidator(new DtmfCodeValidator(false, edit));
         edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -114,42 +114,42 @@ class AutodialDelegate : public QStyledItemDelegate {
 } // namespace
 
 DtmfWindow::DtmfWindow(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
-    setWindowTitle(Txt(T::Dtmf));
+    setWindowTitle(txt(T::Dtmf));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
-    tabs_->addTab(buildEncodeTab(), Txt(T::EncodeTab));
-    tabs_->addTab(buildDecodeTab(), Txt(T::DecodeTab));
-    tabs_->addTab(buildAutodialTab(), Txt(T::AutodialMemory));
+    tabs_->addTab(buildEncodeTab(), txt(T::EncodeTab));
+    tabs_->addTab(buildDecodeTab(), txt(T::DecodeTab));
+    tabs_->addTab(buildAutodialTab(), txt(T::AutodialMemory));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
     new EditorKeys(this);
     showValues();
     connectStores();
 }
 
 DtmfSettings& DtmfWindow::dtmf() const {
-    return editing_.data().Dtmf;
+    return editing_.data().dtmf;
 }
 
 QWidget* DtmfWindow::buildEncodeTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("EncodeTab"));
-    QFormLayout* form = NewForm();
-    encode_[0] = AddList(form, QStringLiteral("Combo1_0"), Txt(T::DtmfSpeed),
-                         ListTexts(kDtmfSpeedList, [](int n) { return QString::number(n * 50); }));
-    encode_[1] = AddList(form, QStringLiteral("Combo1_1"), Txt(T::FirstDigitTime), digitTimes());
-    encode_[2] = AddList(form, QStringLiteral("Combo1_2"), Txt(T::FirstDigitDelay), digitTimes());
-    encode_[3] = AddList(form, QStringLiteral("Combo1_3"), Txt(T::StarHashTone), digitTimes());
-    encode_[4] = AddList(form, QStringLiteral("Combo1_4"), Txt(T::DCodeAssignment),
-                         ListTexts(kDCodeAssignmentList, [](int k) {
-                             return k == 0 ? Txt(T::DCode) : QString::number(k) + Txt(T::Seconds);
+    QFormLayout* form = newForm();
+    encode_[0] = addList(form, QStringLiteral("Combo1_0"), txt(T::DtmfSpeed),
+                         listTexts(kDtmfSpeedList, [](int n) { return QString::number(n * 50); }));
+    encode_[1] = addList(form, QStringLiteral("Combo1_1"), txt(T::FirstDigitTime), digitTimes());
+    encode_[2] = addList(form, QStringLiteral("Combo1_2"), txt(T::FirstDigitDelay), digitTimes());
+    encode_[3] = addList(form, QStringLiteral("Combo1_3"), txt(T::StarHashTone), digitTimes());
+    encode_[4] = addList(form, QStringLiteral("Combo1_4"), txt(T::DCodeAssignment),
+                         listTexts(kDCodeAssignmentList, [](int k) {
+                             return k == 0 ? txt(T::DCode) : QString::number(k) + txt(T::Seconds);
                          }));
-    sideTone_ = new QCheckBox(Txt(T::SideTone));
+    sideTone_ = new QCheckBox(txt(T::SideTone));
     sideTone_->setObjectName(QStringLiteral("Check1"));
     form->addRow(QString(), sideTone_);
-    addCodeBox(form, 0, Txt(T::BotCode));
-    addCodeBox(form, 1, Txt(T::EotCode));
+    addCodeBox(form, 0, txt(T::BotCode));
+    addCodeBox(form, 1, txt(T::EotCode));
     page->setLayout(form);
     return page;
 }
@@ -157,29 +157,29 @@ QWidget* DtmfWindow::buildEncodeTab() {
 QWidget* DtmfWindow::buildDecodeTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("DecodeTab"));
-    QFormLayout* form = NewForm();
+    QFormLayout* form = newForm();
     const auto texts = [](std::initializer_list<T> ids) {
-        return [list = QList<T>(ids)](int v) { return Txt(list.at(v)); };
+        return [list = QList<T>(ids)](int v) { return txt(list.at(v)); };
     };
-    decode_[0] = AddList(form, QStringLiteral("Combo2_0"), Txt(T::DecodeType),
-                         ListTexts(kDecodeTypeList, texts({T::CodeSquelch, T::SelectiveCall})));
-    decode_[1] = AddList(
-        form, QStringLiteral("Combo2_1"), Txt(T::DecodingResponse),
-        ListTexts(kDecodingResponseList, texts({T::Off, T::BeepTone, T::BeepToneAndResponse})));
+    decode_[0] = addList(form, QStringLiteral("Combo2_0"), txt(T::DecodeType),
+                         listTexts(kDecodeTypeList, texts({T::CodeSquelch, T::SelectiveCall})));
+    decode_[1] = addList(
+        form, QStringLiteral("Combo2_1"), txt(T::DecodingResponse),
+        listTexts(kDecodingResponseList, texts({T::Off, T::BeepTone, T::BeepToneAndResponse})));
     decode_[2] =
-        AddList(form, QStringLiteral("Combo2_2"), Txt(T::AutoAnswer),
-                ListTexts(kAutoAnswerList, texts({T::AnswerBeep, T::IdCode, T::AutoAnswerCode})));
-    decode_[3] = AddList(form, QStringLiteral("Combo2_3"), Txt(T::IntervalCharacter),
-                         ListTexts(kIntervalCharacterList, dtmfCharacter));
-    decode_[4] = AddList(
-        form, QStringLiteral("Combo2_4"), Txt(T::GroupCode),
-        ListTexts(kGroupCodeList, [](int v) { return v == 0 ? Txt(T::Off) : dtmfCharacter(v); }));
-    decode_[5] = AddList(form, QStringLiteral("Combo2_5"), Txt(T::AutoResetTimer),
-                         ListTexts(kAutoResetTimerList, [](int v) {
-                             return v == 0 ? Txt(T::Off) : QString::number(v);
+        addList(form, QStringLiteral("Combo2_2"), txt(T::AutoAnswer),
+                listTexts(kAutoAnswerList, texts({T::AnswerBeep, T::IdCode, T::AutoAnswerCode})));
+    decode_[3] = addList(form, QStringLiteral("Combo2_3"), txt(T::IntervalCharacter),
+                         listTexts(kIntervalCharacterList, dtmfCharacter));
+    decode_[4] = addList(
+        form, QStringLiteral("Combo2_4"), txt(T::GroupCode),
+        listTexts(kGroupCodeList, [](int v) { return v == 0 ? txt(T::Off) : dtmfCharacter(v); }));
+    decode_[5] = addList(form, QStringLiteral("Combo2_5"), txt(T::AutoResetTimer),
+                         listTexts(kAutoResetTimerList, [](int v) {
+                             return v == 0 ? txt(T::Off) : QString::number(v);
                          }));
-    addCodeBox(form, 2, Txt(T::RemotelyStun));
-    addCodeBox(form, 3, Txt(T::RemotelyKill));
+    addCodeBox(form, 2, txt(T::RemotelyStun));
+    addCodeBox(form, 3, txt(T::RemotelyKill));
     page->setLayout(form);
     return page;
 }
@@ -190,7 +190,7 @@ QLineEdit* DtmfWindow::addCodeBox(QFormLayout* form, int i, const QString& capti
     box->setObjectName(QStringLiteral("Text1_%1").arg(i));
     box->setValidator(new DtmfCodeValidator(true, box));
     box->setMinimumWidth(
-        box->fontMetrics().horizontalAdvance(QString(DtmfCodeMax + 2, QLatin1Char('8'))));
+        box->fontMetrics().horizontalAdvance(QString(kDtmfCodeMax + 2, QLatin1Char('8'))));
     auto* label = new QLabel(caption);
     label->setObjectName(QStringLiteral("Label3_%1").arg(i));
     label->setBuddy(box);
@@ -202,37 +202,37 @@ QLineEdit* DtmfWindow::addCodeBox(QFormLayout* form, int i, const QString& capti
 QWidget* DtmfWindow::buildAutodialTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("AutodialTab"));
-    grid_ = new QTableWidget(AutodialCount, 2, page);
+    grid_ = new QTableWidget(kAutodialCount, 2, page);
     grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
-    grid_->setHorizontalHeaderLabels({Txt(T::AutodialNo), Txt(T::AutodialMemory)});
+    grid_->setHorizontalHeaderLabels({txt(T::AutodialNo), txt(T::AutodialMemory)});
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setTabKeyNavigation(false);
     grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                            QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-    for (int row = 0; row < AutodialCount; ++row) {
+    for (int row = 0; row < kAutodialCount; ++row) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));
         number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         number->setTextAlignment(Qt::AlignCenter);
         grid_->setItem(row, 0, number);
         auto* code = new QTableWidgetItem;
         code->setTextAlignment(Qt::AlignCenter);
-        grid_->setItem(row, CodeColumn, code);
+        grid_->setItem(row, kCodeColumn, code);
     }
     grid_->setItemDelegateForColumn(
-        CodeColumn,
+        kCodeColumn,
         new AutodialDelegate([this](int row, const QString& text) { storeAutodial(row, text); },
                              [this](int row) { moveFromGrid(row); }, grid_));
     QHeaderView* header = grid_->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(CodeColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kCodeColumn, QHeaderView::Stretch);
     header->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     const int codeWidth =
-        fontMetrics().horizontalAdvance(QString(DtmfCodeMax + 4, QLatin1Char('8')));
+        fontMetrics().horizontalAdvance(QString(kDtmfCodeMax + 4, QLatin1Char('8')));
     grid_->setMinimumWidth(header->sectionSizeHint(0) + codeWidth + 2 * grid_->frameWidth());
     grid_->setMinimumHeight(header->sizeHint().height() +
-                            AutodialCount * grid_->verticalHeader()->defaultSectionSize() +
+                            kAutodialCount * grid_->verticalHeader()->defaultSectionSize() +
                             2 * grid_->frameWidth());
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(grid_);
@@ -248,7 +248,7 @@ void DtmfWindow::connectStores() {
             record(caption);
         });
     connect(sideTone_, &QCheckBox::clicked, this, [this](bool on) {
-        dtmf().SideTone = on ? 1 : 0;
+        dtmf().sideTone = on ? 1 : 0;
         record(T::SideTone);
     });
     const T decodeCaptions[6] = {T::DecodeType,        T::DecodingResponse, T::AutoAnswer,
@@ -262,18 +262,18 @@ void DtmfWindow::connectStores() {
         });
     // A code is stored at every character; the characters typed one after
     // another into a box are one step.
-    DtmfCode* fields[4] = {&dtmf().Bot, &dtmf().Eot, &dtmf().Stun, &dtmf().Kill};
+    DtmfCode* fields[4] = {&dtmf().bot, &dtmf().eot, &dtmf().stun, &dtmf().kill};
     const T codeCaptions[4] = {T::BotCode, T::EotCode, T::RemotelyStun, T::RemotelyKill};
     for (int i = 0; i < 4; ++i)
         connect(codes_[i], &QLineEdit::textEdited, this,
                 [this, i, field = fields[i], caption = codeCaptions[i]](const QString& text) {
-                    StoreDtmfCode(*field, text);
+                    storeDtmfCode(*field, text);
                     record(caption, QStringLiteral("DTMF code %1").arg(i));
                 });
 }
 
 void DtmfWindow::record(T field, const QString& typingKey) {
-    editing_.record(FieldStep(T::Dtmf, field), typingKey);
+    editing_.record(fieldStep(T::Dtmf, field), typingKey);
 }
 
 void DtmfWindow::reloadData() {
@@ -289,60 +289,60 @@ void DtmfWindow::reloadData() {
 // becomes that entry's value. The channels' ID codes stay as they are.
 void DtmfWindow::showValues() {
     const DtmfSettings& d = dtmf();
-    const qint16 encodeValues[5] = {d.DtmfSpeed, d.FirstDigitTime, d.FirstDigitDelay,
-                                    d.StarHashTone, d.DCodeAssignment};
+    const qint16 encodeValues[5] = {d.dtmfSpeed, d.firstDigitTime, d.firstDigitDelay,
+                                    d.starHashTone, d.dCodeAssignment};
     for (int i = 0; i < 5; ++i)
-        ShowValue(encode_[i], encodeLists[i], encodeValues[i]);
+        showValue(encode_[i], kEncodeLists[i], encodeValues[i]);
     for (int i = 0; i < 5; ++i)
         storeEncode(i);
-    sideTone_->setChecked(d.SideTone != 0);
-    if (!onlyShowing_) dtmf().SideTone = sideTone_->isChecked() ? 1 : 0;
+    sideTone_->setChecked(d.sideTone != 0);
+    if (!onlyShowing_) dtmf().sideTone = sideTone_->isChecked() ? 1 : 0;
 
-    const qint16 decodeValues[6] = {d.DecodeType,        d.DecodingResponse, d.AutoAnswer,
-                                    d.IntervalCharacter, d.GroupCode,        d.AutoResetTimer};
+    const qint16 decodeValues[6] = {d.decodeType,        d.decodingResponse, d.autoAnswer,
+                                    d.intervalCharacter, d.groupCode,        d.autoResetTimer};
     for (int i = 0; i < 6; ++i)
-        ShowValue(decode_[i], decodeLists[i], decodeValues[i]);
+        showValue(decode_[i], kDecodeLists[i], decodeValues[i]);
     for (int i = 0; i < 6; ++i)
         storeDecode(i);
     applyDecodeType(false);
     applyDecodingResponse();
 
     for (int i = 0; i < 4; ++i) {
-        const DtmfCode* code[4] = {&d.Bot, &d.Eot, &d.Stun, &d.Kill};
-        codes_[i]->setText(QString::fromLatin1(TrimmedView(code[i]->Code.view())));
+        const DtmfCode* code[4] = {&d.bot, &d.eot, &d.stun, &d.kill};
+        codes_[i]->setText(QString::fromLatin1(trimmedView(code[i]->code.view())));
     }
-    for (int row = 0; row < AutodialCount; ++row)
-        grid_->item(row, CodeColumn)->setText(displayOf(d.Autodial[row]));
+    for (int row = 0; row < kAutodialCount; ++row)
+        grid_->item(row, kCodeColumn)->setText(displayOf(d.autodial[row]));
 }
 
 void DtmfWindow::storeEncode(int i) {
     if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
-    qint16* fields[5] = {&d.DtmfSpeed, &d.FirstDigitTime, &d.FirstDigitDelay, &d.StarHashTone,
-                         &d.DCodeAssignment};
-    *fields[i] = qint16(ChosenValue(encode_[i], encodeLists[i]));
+    qint16* fields[5] = {&d.dtmfSpeed, &d.firstDigitTime, &d.firstDigitDelay, &d.starHashTone,
+                         &d.dCodeAssignment};
+    *fields[i] = qint16(chosenValue(encode_[i], kEncodeLists[i]));
 }
 
 void DtmfWindow::storeDecode(int i) {
     if (onlyShowing_) return;
     DtmfSettings& d = dtmf();
-    qint16* fields[6] = {&d.DecodeType,        &d.DecodingResponse, &d.AutoAnswer,
-                         &d.IntervalCharacter, &d.GroupCode,        &d.AutoResetTimer};
-    *fields[i] = qint16(ChosenValue(decode_[i], decodeLists[i]));
+    qint16* fields[6] = {&d.decodeType,        &d.decodingResponse, &d.autoAnswer,
+                         &d.intervalCharacter, &d.groupCode,        &d.autoResetTimer};
+    *fields[i] = qint16(chosenValue(decode_[i], kDecodeLists[i]));
 }
 
 // The interval character belongs to selective calls; a chosen decode type
 // also sets the channels' ID-code limit.
 void DtmfWindow::applyDecodeType(bool toChannels) {
-    decode_[3]->setEnabled(dtmf().DecodeType == SelectiveCall);
+    decode_[3]->setEnabled(dtmf().decodeType == kSelectiveCall);
     if (!toChannels) return;
-    for (int number : ApplyDecodeType(editing_.data(), dtmf().DecodeType))
+    for (int number : zelk7m::applyDecodeType(editing_.data(), dtmf().decodeType))
         emit editing_.rowChanged(number + 1);
 }
 
 // Auto Answer only answers with "Beep Tone & Response"; otherwise it is "Beep".
 void DtmfWindow::applyDecodingResponse() {
-    const bool answers = dtmf().DecodingResponse == BeepToneAndResponse;
+    const bool answers = dtmf().decodingResponse == kBeepToneAndResponse;
     decode_[2]->setEnabled(answers);
     if (answers) return;
     decode_[2]->setCurrentIndex(0);
@@ -350,18 +350,18 @@ void DtmfWindow::applyDecodingResponse() {
 }
 
 void DtmfWindow::storeAutodial(int row, const QString& text) {
-    StoreDtmfCode(dtmf().Autodial[row], text);
-    CheckAutodialNumbers(editing_.data());
+    storeDtmfCode(dtmf().autodial[row], text);
+    checkAutodialNumbers(editing_.data());
     emit editing_.autodialChanged();
-    editing_.record(FieldStep(T::Dtmf, T::AutodialMemory, row + 1),
+    editing_.record(fieldStep(T::Dtmf, T::AutodialMemory, row + 1),
                     QStringLiteral("autodial %1").arg(row));
 }
 
 // After Enter in a memory the next memory is edited; Tab (and Enter in the
 // last memory) leaves the grid.
 void DtmfWindow::moveFromGrid(int row) {
-    if (row >= 0 && row + 1 < AutodialCount) {
-        grid_->setCurrentCell(row + 1, CodeColumn);
+    if (row >= 0 && row + 1 < kAutodialCount) {
+        grid_->setCurrentCell(row + 1, kCodeColumn);
         return;
     }
     focusNextChild();

@@ -26,7 +26,7 @@ class MessageValidator : public QValidator {
   public:
     MessageValidator(const MessageLine& line, QObject* parent) : QValidator(parent), line_(line) {}
     State validate(QString& input, int& pos) const override {
-        const MessageLine after = EditMessageLine(line_, input);
+        const MessageLine after = editMessageLine(line_, input);
         if (after.text != input) {
             pos =
                 std::clamp(pos - int(input.size() - after.text.size()), 0, int(after.text.size()));
@@ -40,14 +40,14 @@ class MessageValidator : public QValidator {
 };
 
 FixedText<32>& messageOf(EmbeddedMessages& m, int i) {
-    return i == 0 ? m.Message1 : m.Message2;
+    return i == 0 ? m.message1 : m.message2;
 }
 } // namespace
 
 EmbeddedMessageWindow::EmbeddedMessageWindow(EmbeddedMessages& messages, DataHistory* history, QWidget* parent)
     : QWidget(parent), messages_(messages), history_(history) {
-    setWindowTitle(Txt(T::EmbeddedMessage));
-    QFormLayout* form = NewForm();
+    setWindowTitle(txt(T::EmbeddedMessage));
+    QFormLayout* form = newForm();
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     const T captions[2] = {T::Message1, T::Message2};
     for (int i = 0; i < 2; ++i) {
@@ -56,12 +56,12 @@ EmbeddedMessageWindow::EmbeddedMessageWindow(EmbeddedMessages& messages, DataHis
         box->setValidator(new MessageValidator(edited_[i], box));
         box->setMinimumWidth(
             box->fontMetrics().horizontalAdvance(QString(kMessageLength + 2, QLatin1Char('W'))));
-        auto* label = new QLabel(Txt(captions[i]));
+        auto* label = new QLabel(txt(captions[i]));
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setBuddy(box);
         form->addRow(label, box);
         connect(box, &QLineEdit::textChanged, this,
-                [this, i](const QString& text) { edited_[i] = EditMessageLine(edited_[i], text); });
+                [this, i](const QString& text) { edited_[i] = editMessageLine(edited_[i], text); });
         connect(box, &QLineEdit::editingFinished, this, [this, i] { store(i); });
         lines_[i] = box;
         showLine(i);
@@ -69,7 +69,7 @@ EmbeddedMessageWindow::EmbeddedMessageWindow(EmbeddedMessages& messages, DataHis
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
     new EditorKeys(this);
 }
 
@@ -84,11 +84,11 @@ void EmbeddedMessageWindow::store(int i) {
     messageOf(messages_, i).assign(bytes);
     shown_[i] = text;
     if (history_)
-        history_->record(FieldStep(T::EmbeddedMessage, i == 0 ? T::Message1 : T::Message2));
+        history_->record(fieldStep(T::EmbeddedMessage, i == 0 ? T::Message1 : T::Message2));
 }
 
 void EmbeddedMessageWindow::showLine(int i) {
-    edited_[i] = MessageLineOf(messageOf(messages_, i).view());
+    edited_[i] = messageLineOf(messageOf(messages_, i).view());
     lines_[i]->setText(edited_[i].text);
     lines_[i]->setCursorPosition(0);
     shown_[i] = lines_[i]->text();
@@ -100,7 +100,7 @@ void EmbeddedMessageWindow::reloadData() {
 }
 
 EmbeddedMessageWindow::~EmbeddedMessageWindow() {
-    DetachInputs(this);
+    detachInputs(this);
     // The boxes outlive the lines their validators read (the base class
     // closes the window, and a box that loses the focus then validates).
     for (QLineEdit* box : lines_)

@@ -17,74 +17,74 @@
 
 namespace zelk7m {
 
-int ShowPosition(QComboBox* combo, int value) {
+int showPosition(QComboBox* combo, int value) {
     const int position = value >= 0 && value < combo->count() ? value : 0;
     combo->setCurrentIndex(combo->count() ? position : -1);
     return combo->currentIndex();
 }
 
-QString FindComboText(const QComboBox* combo, const QString& text) {
+QString findComboText(const QComboBox* combo, const QString& text) {
     if (combo->count() == 0) return {};
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     return combo->itemText(index < 0 ? 0 : index);
 }
 
-int SelectComboText(QComboBox* combo, const QString& text) {
-    const QString found = FindComboText(combo, text);
+int selectComboText(QComboBox* combo, const QString& text) {
+    const QString found = findComboText(combo, text);
     const int index =
         found.isEmpty() ? -1 : combo->findText(found, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(index);
     return index;
 }
 
-int ComboNumber(const QComboBox* combo, int fallback) {
+int comboNumber(const QComboBox* combo, int fallback) {
     if (combo->currentIndex() < 0) return fallback;
     bool ok = false;
     const int n = combo->currentText().toInt(&ok);
     return ok ? n : fallback;
 }
 
-void FillChannelCombo(QComboBox* combo, const RadioData& data) {
+void fillChannelCombo(QComboBox* combo, const RadioData& data) {
     QList<int> numbers;
     for (int i = 0; i < data.usedChannels(); ++i)
-        numbers << data.Channels[i].ChNo;
+        numbers << data.channels[i].chNo;
     std::sort(numbers.begin(), numbers.end());
     combo->clear();
     for (int n : numbers)
         combo->addItem(QString::number(n));
 }
 
-void FillAutodialCombo(QComboBox* combo, const DtmfSettings& dtmf) {
+void fillAutodialCombo(QComboBox* combo, const DtmfSettings& dtmf) {
     combo->clear();
-    for (int k = 1; k <= AutodialCount; ++k)
-        if (!TrimmedView(dtmf.Autodial[k - 1].Code.view()).isEmpty())
+    for (int k = 1; k <= kAutodialCount; ++k)
+        if (!trimmedView(dtmf.autodial[k - 1].code.view()).isEmpty())
             combo->addItem(QString::number(k));
 }
 
-QStringList ListTexts(const ValueList& list, const std::function<QString(int)>& textOf) {
+QStringList listTexts(const ValueList& list, const std::function<QString(int)>& textOf) {
     QStringList entries;
     for (int position = 0; position < list.size(); ++position)
         entries << textOf(list.valueAt(position));
     return entries;
 }
 
-int ShowValue(QComboBox* combo, const ValueList& list, int value) {
-    ShowPosition(combo, list.positionOf(value));
-    return ChosenValue(combo, list);
+int showValue(QComboBox* combo, const ValueList& list, int value) {
+    showPosition(combo, list.positionOf(value));
+    return chosenValue(combo, list);
 }
 
-int ChosenValue(const QComboBox* combo, const ValueList& list) {
+int chosenValue(const QComboBox* combo, const ValueList& list) {
     return list.valueAt(combo->currentIndex());
 }
 
-QFormLayout* NewForm() {
+QFormLayout* newForm() {
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     return form;
 }
 
-QComboBox* AddList(QFormLayout* form, const QString& name, const QString& caption,
+QComboBox* addList(QFormLayout* form, const QString& name, const QString& caption,
                    const QStringList& entries) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);

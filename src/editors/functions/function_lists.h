@@ -23,33 +23,33 @@ struct ValueList;
 
 // Shows the entry at `value`, or the first entry for a value outside the
 // list; returns the position shown.
-int ShowPosition(QComboBox* combo, int value);
+int showPosition(QComboBox* combo, int value);
 // The entry equal to `text`, or the first entry ("" for an empty list).
-QString FindComboText(const QComboBox* combo, const QString& text);
+QString findComboText(const QComboBox* combo, const QString& text);
 // Selects FindComboText(text); an empty list ends without a selection.
 // Returns the selected position (-1 for none).
-int SelectComboText(QComboBox* combo, const QString& text);
+int selectComboText(QComboBox* combo, const QString& text);
 // The selected entry as a number, or `fallback` when nothing numeric is selected.
-int ComboNumber(const QComboBox* combo, int fallback);
+int comboNumber(const QComboBox* combo, int fallback);
 // The numbers of the channels in use, ascending.
-void FillChannelCombo(QComboBox* combo, const RadioData& data);
+void fillChannelCombo(QComboBox* combo, const RadioData& data);
 // The numbers (1 to 16) of the autodial memories that hold a code.
-void FillAutodialCombo(QComboBox* combo, const DtmfSettings& dtmf);
+void fillAutodialCombo(QComboBox* combo, const DtmfSettings& dtmf);
 
 // The entries of a settings list: the text of each value it offers.
-QStringList ListTexts(const ValueList& list, const std::function<QString(int)>& textOf);
+QStringList listTexts(const ValueList& list, const std::function<QString(int)>& textOf);
 // Shows the entry of `value`, or the first entry when the list does not
 // offer it; returns the value shown.
-int ShowValue(QComboBox* combo, const ValueList& list, int value);
+int showValue(QComboBox* combo, const ValueList& list, int value);
 // The value of the chosen entry.
-int ChosenValue(const QComboBox* combo, const ValueList& list);
+int chosenValue(const QComboBox* combo, const ValueList& list);
 
 // A drop-down list with its caption: the caption is right-aligned before the
 // list and is its buddy, so a screen reader announces the list by it.
-QComboBox* AddList(QFormLayout* form, const QString& name, const QString& caption,
+QComboBox* addList(QFormLayout* form, const QString& name, const QString& caption,
                    const QStringList& entries = {});
 // A form whose captions stand right-aligned before their controls.
-QFormLayout* NewForm();
+QFormLayout* newForm();
 
 // The typing rules of the function editors, installed on a window: Enter moves
 // to the next control (as Tab), the clipboard keys are ignored in text boxes

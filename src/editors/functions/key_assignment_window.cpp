@@ -16,32 +16,32 @@ namespace zelk7m {
 
 KeyAssignmentWindow::KeyAssignmentWindow(KeySettings& keys, DataHistory* history, QWidget* parent)
     : QWidget(parent), keys_(keys), history_(history) {
-    setWindowTitle(Txt(T::KeySetting));
-    QFormLayout* form = NewForm();
+    setWindowTitle(txt(T::KeySetting));
+    QFormLayout* form = newForm();
     pf2_ =
-        AddList(form, QStringLiteral("Combo1_1"), Txt(T::Pf2Key), ListTexts(kPf2KeyList, [](int v) {
-                    return Txt(v == 0 ? T::TransientSquelchOff : T::SquelchOff);
+        addList(form, QStringLiteral("Combo1_1"), txt(T::Pf2Key), listTexts(kPf2KeyList, [](int v) {
+                    return txt(v == 0 ? T::TransientSquelchOff : T::SquelchOff);
                 }));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addLayout(CloseButtonRow(this));
+    layout->addLayout(closeButtonRow(this));
     new EditorKeys(this);
     // Room for the caption beside the window buttons.
     setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 120);
-    SetShowData();
+    setShowData();
     connect(pf2_, &QComboBox::activated, this, [this] {
-        keys_.Pf2Key = qint16(ChosenValue(pf2_, kPf2KeyList));
-        if (history_) history_->record(FieldStep(T::KeySetting, T::Pf2Key));
+        keys_.pf2Key = qint16(chosenValue(pf2_, kPf2KeyList));
+        if (history_) history_->record(fieldStep(T::KeySetting, T::Pf2Key));
     });
 }
 
 void KeyAssignmentWindow::reloadData() {
-    ShowValue(pf2_, kPf2KeyList, keys_.Pf2Key);
+    showValue(pf2_, kPf2KeyList, keys_.pf2Key);
 }
 
-void KeyAssignmentWindow::SetShowData() {
-    keys_.Pf2Key = qint16(ShowValue(pf2_, kPf2KeyList, keys_.Pf2Key));
+void KeyAssignmentWindow::setShowData() {
+    keys_.pf2Key = qint16(showValue(pf2_, kPf2KeyList, keys_.pf2Key));
 }
 
 } // namespace zelk7m

@@ -22,7 +22,7 @@ class KeyAssignmentWindow : public QWidget, public ShowsWorkingData {
     explicit KeyAssignmentWindow(KeySettings& keys, DataHistory* history = nullptr,
                            QWidget* parent = nullptr);
     // Shows the stored PF2 function (and stores the entry shown).
-    void SetShowData();
+    void setShowData();
     // Shows the stored function after an undo or redo, storing nothing.
     void reloadData() override;
     QComboBox* pf2() const { return pf2_; } // Combo1(1)

@@ -26,7 +26,7 @@ class OptionFeaturesWindow : public QWidget, public ShowsWorkingData {
                    QWidget* parent = nullptr);
 
     // Refills the autodial memory list and reselects the stored memory.
-    void ReShowDTMFID();
+    void reShowDtmfid();
     // Shows the data after an undo or redo, storing nothing.
     void reloadData() override;
 

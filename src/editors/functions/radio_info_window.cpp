@@ -20,8 +20,8 @@
 namespace zelk7m {
 
 namespace {
-constexpr int ReasonLines = 3;
-constexpr int ReasonLineLength = 32;
+constexpr int kReasonLines = 3;
+constexpr int kReasonLineLength = 32;
 
 // A read-only box wide enough for `width` characters and for its whole text.
 QLineEdit* infoBox(const QString& name, const QString& text, int width) {
@@ -37,27 +37,27 @@ QLineEdit* infoBox(const QString& name, const QString& text, int width) {
 }
 
 void addRow(QFormLayout* form, T caption, QWidget* field) {
-    auto* label = new QLabel(Txt(caption));
+    auto* label = new QLabel(txt(caption));
     label->setBuddy(field);
     form->addRow(label, field);
 }
 
 QString textOf(const QByteArray& field) {
-    return AnsiCodec::toUnicode(TrimmedView(field));
+    return AnsiCodec::toUnicode(trimmedView(field));
 }
 } // namespace
 
 RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productName, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FrmEMG"));
-    setWindowTitle(Txt(T::EmbeddedMessage));
-    const int band = info.BandIndex >= 0 && info.BandIndex < BandCount ? info.BandIndex : 0;
+    setWindowTitle(txt(T::EmbeddedMessage));
+    const int band = info.bandIndex >= 0 && info.bandIndex < kBandCount ? info.bandIndex : 0;
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     auto* radioType = infoBox(QStringLiteral("Combo1_0"), productName, 16);
-    auto* frequency = infoBox(QStringLiteral("Combo1_1"), BandTextOf(band), 16);
+    auto* frequency = infoBox(QStringLiteral("Combo1_1"), bandTextOf(band), 16);
     addRow(form, T::RadioType, radioType);
     addRow(form, T::Frequency, frequency);
     struct Field {
@@ -66,13 +66,13 @@ RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productNa
         const QByteArray& text;
         int width;
     };
-    const Field top[] = {{0, T::AreaCode, info.AreaCode, 4},
-                         {1, T::SerialNumber, info.SerialNumber, 16},
-                         {2, T::ProductedDate, info.ProductionDate, 16},
-                         {3, T::MaintainedDate, info.MaintenanceDate, 16},
-                         {5, T::Version, info.InfoFirmwareVersion, 16},
-                         {6, T::ManufactureCode, info.ManufactureCode, 8},
-                         {7, T::UserCode, info.UserCode, 4}};
+    const Field top[] = {{0, T::AreaCode, info.areaCode, 4},
+                         {1, T::SerialNumber, info.serialNumber, 16},
+                         {2, T::ProductedDate, info.productionDate, 16},
+                         {3, T::MaintainedDate, info.maintenanceDate, 16},
+                         {5, T::Version, info.infoFirmwareVersion, 16},
+                         {6, T::ManufactureCode, info.manufactureCode, 8},
+                         {7, T::UserCode, info.userCode, 4}};
     for (const Field& f : top) {
         fields_[f.index] =
             infoBox(QStringLiteral("Text1_%1").arg(f.index), textOf(f.text), f.width);
@@ -80,28 +80,28 @@ RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productNa
     }
     // The maintenance reason: up to 96 characters, three lines of a third of
     // the text each, and a line to spare for breaks at word boundaries.
-    const QString reason = textOf(info.MaintenanceReason);
+    const QString reason = textOf(info.maintenanceReason);
     reason_ = new QPlainTextEdit(reason);
     reason_->setObjectName(QStringLiteral("Text1_4"));
     reason_->setReadOnly(true);
     const QFontMetrics metrics = reason_->fontMetrics();
     const int lineWidth =
-        std::max(metrics.horizontalAdvance(QString(ReasonLineLength, QLatin1Char('0'))),
-                 (metrics.horizontalAdvance(reason) + ReasonLines - 1) / ReasonLines);
+        std::max(metrics.horizontalAdvance(QString(kReasonLineLength, QLatin1Char('0'))),
+                 (metrics.horizontalAdvance(reason) + kReasonLines - 1) / kReasonLines);
     reason_->setMinimumWidth(lineWidth + 6 * metrics.averageCharWidth());
-    reason_->setFixedHeight(metrics.lineSpacing() * (ReasonLines + 1) + 2 * reason_->frameWidth() +
+    reason_->setFixedHeight(metrics.lineSpacing() * (kReasonLines + 1) + 2 * reason_->frameWidth() +
                             8);
     addRow(form, T::Maintained, reason_);
 
-    auto* dealer = new QGroupBox(Txt(T::Description));
+    auto* dealer = new QGroupBox(txt(T::Description));
     dealer->setObjectName(QStringLiteral("Frame1"));
     auto* dealerForm = new QFormLayout(dealer);
     dealerForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dealerForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    const Field dealerFields[] = {{8, T::DealerCode, info.DealerCode, 16},
-                                  {9, T::StockDate, info.StockDate, 16},
-                                  {10, T::SellDate, info.SellDate, 16},
-                                  {11, T::Seller, info.Seller, 16}};
+    const Field dealerFields[] = {{8, T::DealerCode, info.dealerCode, 16},
+                                  {9, T::StockDate, info.stockDate, 16},
+                                  {10, T::SellDate, info.sellDate, 16},
+                                  {11, T::Seller, info.seller, 16}};
     for (const Field& f : dealerFields) {
         fields_[f.index] =
             infoBox(QStringLiteral("Text1_%1").arg(f.index), textOf(f.text), f.width);
@@ -117,7 +117,7 @@ RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productNa
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QPushButton* close = buttons->button(QDialogButtonBox::Close);
-    close->setText(Txt(T::ButtonClose));
+    close->setText(txt(T::ButtonClose));
     close->setObjectName(QStringLiteral("CommandClose"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -126,8 +126,8 @@ RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productNa
     layout->addWidget(buttons);
 }
 
-void ShowRadioInformation(AppState& state, QWidget* parent) {
-    RadioInfoWindow window(state.workspace.Info, state.workspace.Identity.ProductName, parent);
+void showRadioInformation(AppState& state, QWidget* parent) {
+    RadioInfoWindow window(state.workspace.info, state.workspace.identity.productName, parent);
     window.exec();
 }
 

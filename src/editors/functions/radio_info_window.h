@@ -27,6 +27,6 @@ class RadioInfoWindow : public QDialog {
 };
 
 // Shows the radio information of the last radio-information read (modal).
-void ShowRadioInformation(AppState& state, QWidget* parent);
+void showRadioInformation(AppState& state, QWidget* parent);
 
 } // namespace zelk7m
