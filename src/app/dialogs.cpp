@@ -37,7 +37,7 @@ PasswordDialog::PasswordDialog(const QString& current, QWidget* parent) : QDialo
     setObjectName(QStringLiteral("FrmPassWord"));
     setWindowTitle(txt(T::ProgramPassWord));
     edit_ = new QLineEdit(current, this);
-    edit_->setObjectName(QStringLiteral("Text1"));
+    edit_->setObjectName(QStringLiteral("password"));
     edit_->setMaxLength(4);
     edit_->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout(this);
@@ -54,11 +54,11 @@ PortSettingsDialog::PortSettingsDialog(const QString& current, int handshaking, 
     setObjectName(QStringLiteral("FrmComSet"));
     setWindowTitle(txt(T::SetCom));
     ports_ = new QComboBox(this);
-    ports_->setObjectName(QStringLiteral("Combo1"));
+    ports_->setObjectName(QStringLiteral("port"));
     ports_->setEditable(true);
     ports_->setMinimumContentsLength(18);
     handshaking_ = new QComboBox(this);
-    handshaking_->setObjectName(QStringLiteral("Combo2"));
+    handshaking_->setObjectName(QStringLiteral("handshaking"));
     handshaking_->addItems({QStringLiteral("None"), QStringLiteral("XOnXOff"),
                             QStringLiteral("RTS"), QStringLiteral("RTSXOnXOff")});
     handshaking_->setCurrentIndex(qBound(0, handshaking, 3));
@@ -130,14 +130,14 @@ TransferProgressDialog::TransferProgressDialog(const QString& caption, QWidget* 
     setWindowTitle(caption);
     setModal(true);
     bar_ = new QProgressBar(this);
-    bar_->setObjectName(QStringLiteral("ProgressBar1"));
+    bar_->setObjectName(QStringLiteral("progress"));
     bar_->setAccessibleName(txt(T::CompletionPercentage));
     bar_->setRange(0, 100);
     bar_->setTextVisible(false);
     percent_ = new QLabel(QStringLiteral("0%"), this);
-    percent_->setObjectName(QStringLiteral("Label2"));
+    percent_->setObjectName(QStringLiteral("percentDone"));
     auto* fixed = new QLabel(txt(T::CompletionPercentage), this);
-    fixed->setObjectName(QStringLiteral("Label1"));
+    fixed->setObjectName(QStringLiteral("percentDoneLabel"));
     auto* row = new QHBoxLayout;
     row->addWidget(fixed);
     row->addWidget(percent_);

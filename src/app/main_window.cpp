@@ -120,14 +120,14 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pane_ = new QWidget(this);
-    pane_->setObjectName(QStringLiteral("Frame1"));
+    pane_->setObjectName(QStringLiteral("editorPane"));
     auto* paneToolbar = new QToolBar(pane_);
-    paneToolbar->setObjectName(QStringLiteral("Toolbar2"));
+    paneToolbar->setObjectName(QStringLiteral("editorPaneToolbar"));
     QAction* hidePane =
         paneToolbar->addAction(themed("window-close", QStyle::SP_TitleBarCloseButton), {});
     hidePane->setObjectName(QStringLiteral("删除"));
     tree_ = new QTreeWidget(pane_);
-    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setObjectName(QStringLiteral("editorTree"));
     tree_->setAccessibleName(QStringLiteral("Editors tree"));
     tree_->setHeaderHidden(true);
     auto* paneLayout = new QVBoxLayout(pane_);
@@ -144,10 +144,10 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     setCentralWidget(splitter_);
 
     statusPort_ = new QLabel(this);
-    statusPort_->setObjectName(QStringLiteral("StatusPanel1"));
+    statusPort_->setObjectName(QStringLiteral("portStatus"));
     statusModel_ = new QLabel(this);
-    statusModel_->setObjectName(QStringLiteral("StatusPanel2"));
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusModel_->setObjectName(QStringLiteral("modelStatus"));
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
     // Permanent, so a menu's status tip never hides them.
     statusBar()->addPermanentWidget(statusPort_);
     statusBar()->addPermanentWidget(statusModel_);
@@ -299,7 +299,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildToolbar() {
     toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setMovable(false);
     struct Key {
         const char* key;

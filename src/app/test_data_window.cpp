@@ -27,7 +27,7 @@ TestDataWindow::TestDataWindow(AppState& state, Prompter& prompter, DataHistory*
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 16; ++i) {
         auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setObjectName(QStringLiteral("testByte_%1").arg(i));
         // Digits only; a value above 255 shows as 255.
         box->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
@@ -38,7 +38,7 @@ TestDataWindow::TestDataWindow(AppState& state, Prompter& prompter, DataHistory*
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->installEventFilter(this);
         auto* label = new QLabel(QString::number(i + 1), this);
-        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->setObjectName(QStringLiteral("testByteLabel_%1").arg(i));
         label->setBuddy(box);
         grid->addWidget(label, i / 4, (i % 4) * 2);
         grid->addWidget(box, i / 4, (i % 4) * 2 + 1);

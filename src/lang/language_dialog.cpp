@@ -17,7 +17,7 @@ LanguageDialog::LanguageDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSetLanguage"));
     setWindowTitle(txt(T::SetLanguage));
     list_ = new QComboBox(this);
-    list_->setObjectName(QStringLiteral("Combo1"));
+    list_->setObjectName(QStringLiteral("language"));
     list_->installEventFilter(this);
     list_->addItems({txt(T::LanguageEnglish), txt(T::LanguageChinese)});
     list_->setCurrentIndex(langIndex() - 1);

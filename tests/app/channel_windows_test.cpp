@@ -82,7 +82,7 @@ TEST_P(ModelInformation, AnotherBandAsksAndStartsNewDataForIt) {
     dialog->bandList()->setCurrentIndex(c.band);
     prompter.AnswerTo[txt(T::FileModified)] = Answer::No; // the edit is offered for saving
     prompter.Answers = {c.answer};
-    dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     EXPECT_EQ(prompter.wasAsked(QStringLiteral("Frequency data will be cleared.")), c.asked);
     ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));
     QCoreApplication::processEvents();
@@ -144,7 +144,7 @@ TEST_P(BandChangeOverWork, OffersTheDataForSavingFirst) {
     prompter.AnswerTo[saveQuestion] = c.save;
     prompter.AnswerTo[clearQuestion] = c.clear;
     prompter.SaveNames = {c.saveName ? path(c.saveName) : QString()};
-    dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));
     QCoreApplication::processEvents(); // the new data comes queued
 
@@ -197,7 +197,7 @@ TEST_F(ChannelWindows, CancelClosesTheModelInformationWithoutAQuestion) {
     for (QLabel* label : dialog->findChildren<QLabel*>()) // read with the list's value
         EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
     dialog->bandList()->setCurrentIndex(2);
-    dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     ASSERT_TRUE(waitFor([&] { return !window->editor(QStringLiteral("FrmModelInfo")); }));
     EXPECT_TRUE(prompter.Asked.isEmpty());
     EXPECT_EQ(window->windowTitle(), caption("144 - 146 MHz"));
@@ -210,13 +210,13 @@ TEST_F(ChannelWindows, ABatchApplyReachesTheRadiosMemory) {
     state.setup.comPort = radio.portPath();
     auto* batch = open<BatchEditWindow>("FrmBatch", "MnuBatch");
     ASSERT_NE(batch, nullptr);
-    batch->option(QStringLiteral("Option1_1"))->click();
+    batch->option(QStringLiteral("channelRange"))->click();
     batch->firstBox()->setText(QStringLiteral("1"));
     batch->lastBox()->setText(QStringLiteral("8"));
-    batch->findChild<QCheckBox*>(QStringLiteral("Check4"))->setChecked(true);
+    batch->findChild<QCheckBox*>(QStringLiteral("removeOutsideRange"))->setChecked(true);
     batch->valueBox(0)->setText(QStringLiteral("144.5"));
     batch->valueBox(1)->setText(QStringLiteral("25"));
-    batch->option(QStringLiteral("Option3_1"))->click(); // offset "+" 0.6
+    batch->option(QStringLiteral("useOffset"))->click(); // offset "+" 0.6
     batch->list(0)->setCurrentIndex(9);                  // decode 88.5
     batch->toneSwitch(2)->setChecked(true);              // encode as decode
     batch->list(2)->setCurrentIndex(0);                  // Low

@@ -537,7 +537,7 @@ TEST_F(MainWindowTest, SetComStoresATypedPort) {
     QTimer typer; // the dialog is modal: fill it in once it shows
     QObject::connect(&typer, &QTimer::timeout, [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialog->findChild<QComboBox*>(QStringLiteral("Combo1"))
+            dialog->findChild<QComboBox*>(QStringLiteral("port"))
                 ->setCurrentText(QStringLiteral("/dev/ttyACM7"));
             dialog->accept();
         }
@@ -546,7 +546,7 @@ TEST_F(MainWindowTest, SetComStoresATypedPort) {
     act("CommSet")->trigger();
     EXPECT_EQ(state.setup.comPort, QStringLiteral("/dev/ttyACM7"));
     EXPECT_EQ(readSetupIni(state.setupIniPath()).comPort, QStringLiteral("/dev/ttyACM7"));
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("portStatus"))->text(),
               QStringLiteral("/dev/ttyACM7"));
 }
 
@@ -561,7 +561,7 @@ TEST_F(MainWindowTest, TheStatusBarNamesThePortAndStaysWhileMenusAreHovered) {
                           {"/dev/ttyUSB0", 1, "/dev/ttyUSB0"},
                           {"/dev/pts/4", 2, "/dev/pts/4"},
                           {"/dev/rfcomm0", 1, "/dev/rfcomm0"}};
-    auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    auto* panel = window->findChild<QLabel*>(QStringLiteral("portStatus"));
     for (const Case& c : cases) {
         setLangIndex(c.lang);
         state.setup.comPort = QString::fromUtf8(c.port);
@@ -572,7 +572,7 @@ TEST_F(MainWindowTest, TheStatusBarNamesThePortAndStaysWhileMenusAreHovered) {
     // A menu entry's status tip takes the bar's message area, not the panels.
     window->statusBar()->showMessage(QStringLiteral("Open a data file"));
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("modelStatus"))->isVisible());
 }
 
 TEST(Startup, AConfiguredPortThatExistsIsKept) {
@@ -863,7 +863,7 @@ TEST(TestMode, TheTestDataWindowSavesOnlyTedFilesAndTakesNoPaste) {
     QMdiSubWindow* sub = window.editor(QStringLiteral("FrmTestData"));
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Test Data"));
-    auto* field = sub->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    auto* field = sub->findChild<QLineEdit*>(QStringLiteral("testByte_0"));
     field->setText(QStringLiteral("7"));
     auto* save = sub->findChild<QPushButton*>(QStringLiteral("CommandSave"));
 
@@ -917,7 +917,7 @@ TEST(TestMode, AFieldThatGetsTheFocusSelectsItsText) {
     QApplication::processEvents(); // the window area settles its windows
     QApplication::setActiveWindow(&window);
     auto* field = window.editor(QStringLiteral("FrmTestData"))
-                      ->findChild<QLineEdit*>(QStringLiteral("Text1_1"));
+                      ->findChild<QLineEdit*>(QStringLiteral("testByte_1"));
     ASSERT_NE(field, nullptr);
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());

@@ -314,7 +314,7 @@ const Command BandChange{
         ASSERT_NE(dialog, nullptr);
         dialog->bandList()->setCurrentIndex(0);
         t.prompter.AnswerTo[QStringLiteral("Frequency data will be cleared.")] = Answer::Ok;
-        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
         t.waitFor([&t] { return t.vfoRx() == "155.00000"; }); // new data comes queued
     },
     [](Undo& t) {

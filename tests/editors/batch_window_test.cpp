@@ -134,7 +134,7 @@ TEST_F(BatchWindow, EverySwitchChangeIsWrittenAndShowsOrHidesItsControls) {
 TEST_F(BatchWindow, RangeBoxesHoldOnlyChannelNumbers) {
     open();
     EXPECT_FALSE(window->firstBox()->isEnabled()); // "all channels" first
-    choose("Option1_1");
+    choose("channelRange");
     ASSERT_TRUE(window->firstBox()->isEnabled());
     const struct {
         const char* keys;
@@ -150,10 +150,10 @@ TEST_F(BatchWindow, RangeBoxesHoldOnlyChannelNumbers) {
     EXPECT_EQ(window->valueBox(0)->text(), QStringLiteral("145.00123"));
     type(window->valueBox(7), QStringLiteral("rpt 12x4"));
     EXPECT_EQ(window->valueBox(7)->text(), QStringLiteral("RPT")); // room for 3 digits
-    choose("Option6_1"); // the same name everywhere: 6 characters
+    choose("sameName"); // the same name everywhere: 6 characters
     type(window->valueBox(7), QStringLiteral("rpt 12x4"));
     EXPECT_EQ(window->valueBox(7)->text(), QStringLiteral("RPT12X"));
-    choose("Option6_0");
+    choose("runningNumber");
     type(window->valueBox(9), QStringLiteral("097"));
     EXPECT_EQ(window->valueBox(9)->text(), QString());
     type(window->valueBox(9), QStringLiteral("4"));
@@ -166,13 +166,13 @@ TEST_F(BatchWindow, ApplyShowsInTheGridTheEditDialogAndTheScanWindow) {
     ScanSettingsWindow scan(*editing);
     editing->setCurrentRow(4); // the dialog shows channel 3
     open();
-    choose("Option1_1");
+    choose("channelRange");
     type(window->firstBox(), QStringLiteral("3"));
     type(window->lastBox(), QStringLiteral("5"));
     type(window->valueBox(0), QStringLiteral("145.5"));
     type(window->valueBox(1), QStringLiteral("25"));
-    choose("Option3_1");                 // the offset rule
-    choose("Option5_1");                 // "-"
+    choose("useOffset");                 // the offset rule
+    choose("offsetMinus");               // "-"
     window->list(0)->setCurrentIndex(9); // 88.5
     window->toneSwitch(2)->click();      // encode as decode
     window->list(2)->setCurrentIndex(0); // Low
@@ -190,9 +190,9 @@ TEST_F(BatchWindow, ApplyShowsInTheGridTheEditDialogAndTheScanWindow) {
     EXPECT_EQ(cell(4, 5), QStringLiteral("88.5"));
     EXPECT_EQ(cell(4, 6), QStringLiteral("Low"));
     EXPECT_EQ(cell(6, 1), QString());
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("rxFrequency"))->text(),
               QStringLiteral("145.50000"));
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Text4"))->text(),
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("channelName"))->text(),
               QStringLiteral("RPT001")); // the first channel of the range
     EXPECT_EQ(scan.list(7)->count(), 3); // the priority channel list offers 3, 4, 5
     EXPECT_TRUE(told.isEmpty());
@@ -223,10 +223,10 @@ TEST_F(BatchWindow, LabelsNameTheirControlsAndModesExplainThemselves) {
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
             EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
         // Every mode choice of the frequency, offset, tone-step and name functions.
-        for (const char* name :
-             {"Option2_0", "Option2_1", "Option3_0", "Option3_1", "Option4_0", "Option4_1",
-              "Option5_0", "Option5_1", "Option5_2", "Option6_0", "Option6_1", "Option7_0",
-              "Option7_1", "Option9_0", "Option9_1", "Option10_0", "Option10_1"})
+        for (const char* name : {"rxUp", "rxDown", "useTxFrequency", "useOffset", "txUp", "txDown",
+                                 "offsetOff", "offsetMinus", "offsetPlus", "runningNumber",
+                                 "sameName", "numberByChannel", "numberConsecutive", "decodeToneUp",
+                                 "decodeToneDown", "encodeToneUp", "encodeToneDown"})
             EXPECT_FALSE(window->option(QString::fromLatin1(name))->toolTip().isEmpty()) << name;
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(window->toneSwitch(i)->toolTip().isEmpty()) << i;
@@ -258,7 +258,7 @@ TEST_F(BatchWindow, ApplyAsksBeforeItRemovesChannelsInEitherLanguage) {
         setLangIndex(lang);
         open();
         onlyFunctions({BatchFunction::RxFrequency});
-        choose("Option1_1");
+        choose("channelRange");
         type(window->firstBox(), QStringLiteral("3"));
         type(window->lastBox(), QStringLiteral("9"));
         type(window->valueBox(0), QString()); // an empty start removes the range
@@ -295,16 +295,16 @@ TEST_F(BatchWindow, TheNameBoxLeavesRoomForTheRunningNumber) {
     type(window->valueBox(9), QStringLiteral("2"));
     type(name, QStringLiteral("ABCDE"));
     EXPECT_EQ(name->text(), QStringLiteral("ABCD"));
-    choose("Option6_1"); // the same name everywhere
+    choose("sameName"); // the same name everywhere
     type(name, QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(name->text(), QStringLiteral("ABCDEF"));
     EXPECT_EQ(name->toolTip(), QStringLiteral("At most 6 characters."));
-    choose("Option6_0");
+    choose("runningNumber");
     EXPECT_EQ(name->text(), QStringLiteral("ABCD"));
 
     // Apply gives every channel its number.
     onlyFunctions({BatchFunction::RxFrequency, BatchFunction::ChannelName});
-    choose("Option1_1");
+    choose("channelRange");
     type(window->firstBox(), QStringLiteral("1"));
     type(window->lastBox(), QStringLiteral("3"));
     type(window->valueBox(8), QStringLiteral("98"));

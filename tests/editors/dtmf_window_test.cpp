@@ -123,7 +123,7 @@ struct ListCase {
     qint16 stores;
 };
 void PrintTo(const ListCase& c, std::ostream* os) {
-    *os << (c.decodeTab ? "Combo2(" : "Combo1(") << c.list << ") " << c.choose;
+    *os << (c.decodeTab ? "decode list " : "encode list ") << c.list << ": " << c.choose;
 }
 
 class DtmfLists : public Dtmf, public ::testing::WithParamInterface<ListCase> {};

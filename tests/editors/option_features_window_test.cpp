@@ -41,7 +41,7 @@ struct OpenCase {
     const char* what;
     qint16 OptionFeatures::*field;
     qint16 stored;
-    int list; // Combo1 index; -1 the call response, 300/301 the VOX lists
+    int list; // the list's place in the store; -1 the call response, 300/301 the VOX lists
     const char* shown;
     qint16 after;
     qint16 flag3 = 0;
@@ -97,7 +97,7 @@ struct ListCase {
     qint16 lastStores;
 };
 void PrintTo(const ListCase& c, std::ostream* os) {
-    *os << "Combo1(" << c.list << ") entry " << c.entry;
+    *os << "list " << c.list << " entry " << c.entry;
 }
 
 class FunctionSetupLists : public FunctionSetup, public ::testing::WithParamInterface<ListCase> {};
@@ -233,9 +233,10 @@ TEST_F(FunctionSetup, TabFollowsTheListsTopToBottom) {
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited.join(QLatin1Char(' ')),
-              QStringLiteral("Combo1_0 Combo1_1 Combo1_3 Combo1_4 Combo1_5 Combo1_6 Combo1_9 "
-                             "Combo1_10 Combo1_11 Combo1_12 Combo1_14 Combo1_16 Combo1_18 "
-                             "Combo1_19 Combo1_17 Combo2 Combo3_0 Combo3_1"));
+              QStringLiteral("squelchLevel rxFrequencyStep priorityChannel channelShowType "
+                             "backlightColor backlight totTime totWarning totRepressKey totReset "
+                             "workMode scanDwellTime workChannel autodialMemory tbstFrequency "
+                             "callResponse voxLevel voxDelay"));
 }
 
 TEST_F(FunctionSetup, SpeaksChinese) {
@@ -243,7 +244,7 @@ TEST_F(FunctionSetup, SpeaksChinese) {
     state.featureFlags[3] = 1;
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("功能设置"));
-    auto* label = window->findChild<QLabel*>(QStringLiteral("Label_Combo1_0"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("squelchLevelLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("静噪等级"));
     EXPECT_EQ(window->list(9)->itemText(0), QStringLiteral("关"));

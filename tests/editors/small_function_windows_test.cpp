@@ -207,7 +207,7 @@ TEST_P(RadioInformation, ShowsEveryFieldInFullWidth) {
     }
     EXPECT_EQ(window.field(1)->text(), QStringLiteral("2026121299999999"));
     EXPECT_EQ(window.field(11)->text(), QStringLiteral("对讲机销售有限公司"));
-    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("Combo1_1"))->text(),
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("band"))->text(),
               QStringLiteral("400 - 480 MHz"));
     EXPECT_EQ(window.reason()->toPlainText(), QString(96, QLatin1Char('W')));
     EXPECT_EQ(window.reason()->verticalScrollBar()->maximum(), 0);
@@ -229,7 +229,7 @@ TEST(RadioInformationWindow, ABandOutsideTheListShowsTheFirstBand) {
     RadioInfo info = fullInfo();
     info.bandIndex = 9;
     RadioInfoWindow window(info, QStringLiteral("ZEL-K7M"));
-    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("Combo1_1"))->text(),
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("band"))->text(),
               QStringLiteral("136 - 174 MHz"));
 }
 

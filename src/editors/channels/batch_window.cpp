@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace zelk7m {
 
 namespace {
@@ -118,6 +120,47 @@ int index(F f) {
     return int(f);
 }
 
+// The functions' names. A function's list or check box and the label of its
+// row are named after it.
+constexpr std::pair<F, const char*> kFunctionNames[] = {
+    {F::RxFrequency, "rxFrequency"},
+    {F::TxFrequency, "txFrequency"},
+    {F::Offset, "offset"},
+    {F::DecodeTone, "decodeTone"},
+    {F::EncodeTone, "encodeTone"},
+    {F::TxPower, "txPower"},
+    {F::OptSignal, "optionSignaling"},
+    {F::PttId, "pttId"},
+    {F::Spacing, "spacing"},
+    {F::BusyLockout, "busyLockout"},
+    {F::SignalRelation, "signalingRelation"},
+    {F::AutodialMemory, "autodialMemory"},
+    {F::Whisper, "whisper"},
+    {F::ToneEncryption, "toneEncryption"},
+    {F::ScanAdd, "scanAdd"},
+    {F::Compander, "compander"},
+    {F::TalkAround, "talkAround"},
+    {F::Reverse, "reverse"},
+    {F::ChannelName, "channelName"},
+    {F::TxStop, "txStop"},
+    {F::IdCode, "idCode"},
+};
+static_assert(std::size(kFunctionNames) == kBatchFunctionCount);
+
+QString nameOf(F f) {
+    for (const auto& [function, name] : kFunctionNames)
+        if (function == f) return QString::fromLatin1(name);
+    return {};
+}
+QString nameOf(int function) {
+    return nameOf(F(function));
+}
+// The name of a function's switch in the function panel: "showRxFrequency".
+QString switchNameOf(int function) {
+    const QString name = nameOf(function);
+    return QStringLiteral("show") + name.front().toUpper() + name.mid(1);
+}
+
 bool isClipboardKey(const QKeyEvent* key) {
     return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
            key->matches(QKeySequence::Cut);
@@ -176,9 +219,10 @@ BatchEditWindow::BatchEditWindow(ChannelEditing& editing, Tell tell, Ask ask, QW
 
 // ---- Building ----------------------------------------------------------------
 
-QLineEdit* BatchEditWindow::box(int index, const QString& pattern, int maxLength) {
+QLineEdit* BatchEditWindow::box(int index, const QString& name, const QString& pattern,
+                                int maxLength) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QStringLiteral("Text2_%1").arg(index));
+    edit->setObjectName(name);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     edit->setMaxLength(maxLength);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -198,9 +242,9 @@ QRadioButton* BatchEditWindow::option(const QString& name) const {
     return findChild<QRadioButton*>(name);
 }
 
-QComboBox* BatchEditWindow::makeList(int index) {
+QComboBox* BatchEditWindow::makeList(int index, const QString& name) {
     auto* list = new QComboBox(this);
-    list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
+    list->setObjectName(name);
     list->installEventFilter(this);
     lists_[index] = list;
     return list;
@@ -215,17 +259,17 @@ QCheckBox* BatchEditWindow::makeCheck(const QString& name, int text) {
 void BatchEditWindow::buildRange() {
     auto* frame = new QGroupBox(l(ChannelsTitle), this);
     frame->setObjectName(QStringLiteral("FrameRange"));
-    QRadioButton* all = radio(QStringLiteral("Option1_0"), AllChannels, groups_[RangeGroup], 0);
-    QRadioButton* range = radio(QStringLiteral("Option1_1"), RangeMode, groups_[RangeGroup], 1);
+    QRadioButton* all = radio(QStringLiteral("allChannels"), AllChannels, groups_[RangeGroup], 0);
+    QRadioButton* range = radio(QStringLiteral("channelRange"), RangeMode, groups_[RangeGroup], 1);
     first_ = new QLineEdit(QStringLiteral("1"), this);
-    first_->setObjectName(QStringLiteral("Text1_1"));
+    first_->setObjectName(QStringLiteral("firstChannel"));
     last_ = new QLineEdit(QStringLiteral("128"), this);
-    last_->setObjectName(QStringLiteral("Text1_0"));
+    last_->setObjectName(QStringLiteral("lastChannel"));
     auto* fromLabel = new QLabel(l(FromChannel), this);
-    fromLabel->setObjectName(QStringLiteral("LabelFrom"));
+    fromLabel->setObjectName(QStringLiteral("firstChannelLabel"));
     fromLabel->setBuddy(first_);
     auto* toLabel = new QLabel(l(ToChannel), this);
-    toLabel->setObjectName(QStringLiteral("LabelTo"));
+    toLabel->setObjectName(QStringLiteral("lastChannelLabel"));
     toLabel->setBuddy(last_);
     for (QLineEdit* edit : {first_, last_}) {
         edit->setValidator(new QRegularExpressionValidator(
@@ -240,7 +284,7 @@ void BatchEditWindow::buildRange() {
             if (limited != typed) edit->setText(limited);
         });
     }
-    removeOutside_ = makeCheck(QStringLiteral("Check4"), RemoveOutside);
+    removeOutside_ = makeCheck(QStringLiteral("removeOutsideRange"), RemoveOutside);
     removeOutside_->setToolTip(l(RemoveTip));
     auto* layout = new QHBoxLayout(frame);
     layout->addWidget(all);
@@ -272,7 +316,7 @@ void BatchEditWindow::applyRangeMode() {
 // first field.
 void BatchEditWindow::addRow(int function, QWidget* field, const QList<QLayout*>& lines) {
     auto* label = new QLabel(l(FunctionName + function), this);
-    label->setObjectName(QStringLiteral("LabelFunction%1").arg(function));
+    label->setObjectName(nameOf(function) + QStringLiteral("Label"));
     label->setBuddy(field);
     label->setToolTip(l(FunctionTip + function));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -322,8 +366,14 @@ QHBoxLayout* controlLine(std::initializer_list<QWidget*> widgets) {
 
 QLabel* BatchEditWindow::partLabel(int text, QWidget* buddy) {
     auto* label = new QLabel(l(text), this);
-    label->setObjectName(QStringLiteral("Label%1_%2").arg(buddy->objectName()).arg(text));
+    label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
     label->setBuddy(buddy);
+    return label;
+}
+
+QLabel* BatchEditWindow::unitLabel(int text, QWidget* buddy) {
+    QLabel* label = partLabel(text, buddy);
+    label->setObjectName(buddy->objectName() + QStringLiteral("UnitLabel"));
     return label;
 }
 
@@ -333,13 +383,13 @@ int BatchEditWindow::boxWidth(const QString& sample) const {
 
 void BatchEditWindow::buildSettings() {
     auto* frame = new QGroupBox(l(SettingsTitle), panels_);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setObjectName(QStringLiteral("channelSettings"));
     buildFrequencyRows();
     buildToneRows();
     buildNameRow();
     buildIdCodeRow();
     for (const auto& [function, list] : kListRows)
-        addRow(index(function), makeList(list));
+        addRow(index(function), makeList(list, nameOf(function)));
     buildSwitchRows();
     packSettings(frame);
     panels_->addWidget(frame);
@@ -348,30 +398,30 @@ void BatchEditWindow::buildSettings() {
 // Receive frequency: start, step, direction; transmit frequency: its own
 // start and step, or the offset below.
 void BatchEditWindow::buildFrequencyRows() {
-    QLineEdit* rxStart = box(0, kFrequencyPattern, 10);
-    QLineEdit* rxStep = box(1, kStepKHzPattern, 9);
+    QLineEdit* rxStart = box(0, QStringLiteral("rxStart"), kFrequencyPattern, 10);
+    QLineEdit* rxStep = box(1, QStringLiteral("rxStep"), kStepKHzPattern, 9);
     addRow(index(F::RxFrequency), rxStart,
-           {controlLine({partLabel(Start, rxStart), rxStart, partLabel(MHz, rxStart),
-                         partLabel(Step, rxStep), rxStep, partLabel(KHz, rxStep),
-                         radio(QStringLiteral("Option2_0"), Up, groups_[RxDir], 0),
-                         radio(QStringLiteral("Option2_1"), Down, groups_[RxDir], 1)})});
+           {controlLine({partLabel(Start, rxStart), rxStart, unitLabel(MHz, rxStart),
+                         partLabel(Step, rxStep), rxStep, unitLabel(KHz, rxStep),
+                         radio(QStringLiteral("rxUp"), Up, groups_[RxDir], 0),
+                         radio(QStringLiteral("rxDown"), Down, groups_[RxDir], 1)})});
 
-    QRadioButton* useTx = radio(QStringLiteral("Option3_0"), Use, groups_[TxRule], 0);
-    QLineEdit* txStart = box(2, kFrequencyPattern, 10);
+    QRadioButton* useTx = radio(QStringLiteral("useTxFrequency"), Use, groups_[TxRule], 0);
+    QLineEdit* txStart = box(2, QStringLiteral("txStart"), kFrequencyPattern, 10);
     txStart->setToolTip(l(TxStartTip));
-    QLineEdit* txStep = box(3, kStepKHzPattern, 9);
+    QLineEdit* txStep = box(3, QStringLiteral("txStep"), kStepKHzPattern, 9);
     addRow(index(F::TxFrequency), txStart,
-           {controlLine({useTx, partLabel(Start, txStart), txStart, partLabel(MHz, txStart),
-                         partLabel(Step, txStep), txStep, partLabel(KHz, txStep),
-                         radio(QStringLiteral("Option4_0"), Up, groups_[TxDir], 0),
-                         radio(QStringLiteral("Option4_1"), Down, groups_[TxDir], 1)})});
-    QRadioButton* useOffset = radio(QStringLiteral("Option3_1"), Use, groups_[TxRule], 1);
-    QLineEdit* offsetBox = box(4, kOffsetPattern, 9);
+           {controlLine({useTx, partLabel(Start, txStart), txStart, unitLabel(MHz, txStart),
+                         partLabel(Step, txStep), txStep, unitLabel(KHz, txStep),
+                         radio(QStringLiteral("txUp"), Up, groups_[TxDir], 0),
+                         radio(QStringLiteral("txDown"), Down, groups_[TxDir], 1)})});
+    QRadioButton* useOffset = radio(QStringLiteral("useOffset"), Use, groups_[TxRule], 1);
+    QLineEdit* offsetBox = box(4, nameOf(F::Offset), kOffsetPattern, 9);
     addRow(index(F::Offset), offsetBox,
-           {controlLine({useOffset, offsetBox, partLabel(MHz, offsetBox),
-                         radio(QStringLiteral("Option5_2"), OffsetPlus, groups_[OffsetDir], 2),
-                         radio(QStringLiteral("Option5_1"), OffsetMinus, groups_[OffsetDir], 1),
-                         radio(QStringLiteral("Option5_0"), OffsetOff, groups_[OffsetDir], 0)})});
+           {controlLine({useOffset, offsetBox, unitLabel(MHz, offsetBox),
+                         radio(QStringLiteral("offsetPlus"), OffsetPlus, groups_[OffsetDir], 2),
+                         radio(QStringLiteral("offsetMinus"), OffsetMinus, groups_[OffsetDir], 1),
+                         radio(QStringLiteral("offsetOff"), OffsetOff, groups_[OffsetDir], 0)})});
     for (Group g : {RxDir, TxDir})
         for (QAbstractButton* b : groups_[g]->buttons())
             b->setToolTip(l(DirectionTip));
@@ -389,23 +439,25 @@ void BatchEditWindow::buildFrequencyRows() {
 // may follow the decode tone.
 void BatchEditWindow::buildToneRows() {
     for (int i = 0; i < 2; ++i) {
-        QComboBox* tones = makeList(i);
-        QCheckBox* step = makeCheck(QStringLiteral("Check3_%1").arg(i), ToneStep);
+        const F function = i == 0 ? F::DecodeTone : F::EncodeTone;
+        const QString name = nameOf(function); // "decodeTone", "encodeTone"
+        QComboBox* tones = makeList(i, name);
+        QCheckBox* step = makeCheck(name + QStringLiteral("Step"), ToneStep);
         step->setToolTip(l(ToneStepTip));
         toneChecks_[i] = step;
-        QLineEdit* places = box(5 + i, QStringLiteral("[0-9]{0,3}"), 3);
+        QLineEdit* places =
+            box(5 + i, name + QStringLiteral("Places"), QStringLiteral("[0-9]{0,3}"), 3);
         places->setToolTip(l(ToneStepTip));
         places->setFixedWidth(boxWidth(QStringLiteral("000")));
         const Group dir = i == 0 ? DecodeDir : EncodeDir;
-        const QString name = i == 0 ? QStringLiteral("Option9_%1") : QStringLiteral("Option10_%1");
         QList<QWidget*> widgets = {tones,
                                    step,
                                    places,
-                                   partLabel(Places, places),
-                                   radio(name.arg(0), Up, groups_[dir], 0),
-                                   radio(name.arg(1), Down, groups_[dir], 1)};
+                                   unitLabel(Places, places),
+                                   radio(name + QStringLiteral("Up"), Up, groups_[dir], 0),
+                                   radio(name + QStringLiteral("Down"), Down, groups_[dir], 1)};
         if (i == 1) {
-            toneChecks_[2] = makeCheck(QStringLiteral("Check3_2"), SameAsDecode);
+            toneChecks_[2] = makeCheck(QStringLiteral("encodeSameAsDecode"), SameAsDecode);
             toneChecks_[2]->setToolTip(l(SameAsDecodeTip));
             widgets << toneChecks_[2];
         }
@@ -414,7 +466,7 @@ void BatchEditWindow::buildToneRows() {
         for (QWidget* w : widgets)
             h->addWidget(w);
         h->addStretch();
-        addRow(index(i == 0 ? F::DecodeTone : F::EncodeTone), tones, {h});
+        addRow(index(function), tones, {h});
         for (QAbstractButton* b : groups_[dir]->buttons())
             b->setToolTip(l(ToneStepTip));
         connect(step, &QCheckBox::toggled, this, [this, i](bool on) {
@@ -435,26 +487,28 @@ void BatchEditWindow::buildToneRows() {
 
 // Name: text, then a running number or the same name everywhere.
 void BatchEditWindow::buildNameRow() {
-    QLineEdit* name = box(7, QStringLiteral("[0-9A-Za-z]{0,6}"), 6);
+    QLineEdit* name = box(7, nameOf(F::ChannelName), QStringLiteral("[0-9A-Za-z]{0,6}"), 6);
     connect(name, &QLineEdit::textEdited, name, [name](const QString& typed) {
         if (typed == typed.toUpper()) return;
         const int cursor = name->cursorPosition();
         name->setText(typed.toUpper()); // names take capitals
         name->setCursorPosition(cursor);
     });
-    QLineEdit* nameStart = box(8, QStringLiteral("[0-9]{0,6}"), 6);
+    QLineEdit* nameStart =
+        box(8, QStringLiteral("nameNumberFrom"), QStringLiteral("[0-9]{0,6}"), 6);
     nameStart->setToolTip(l(NumberFromTip));
-    QLineEdit* nameDigits = box(9, QStringLiteral("[1-6]?"), 1);
+    QLineEdit* nameDigits = box(9, QStringLiteral("nameDigits"), QStringLiteral("[1-6]?"), 1);
     nameDigits->setToolTip(l(DigitsTip));
     QRadioButton* numbered =
-        radio(QStringLiteral("Option6_0"), RunningNumber, groups_[NameMode], 0);
+        radio(QStringLiteral("runningNumber"), RunningNumber, groups_[NameMode], 0);
     numbered->setToolTip(l(RunningNumberTip));
-    QRadioButton* same = radio(QStringLiteral("Option6_1"), SameName, groups_[NameMode], 1);
+    QRadioButton* same = radio(QStringLiteral("sameName"), SameName, groups_[NameMode], 1);
     same->setToolTip(l(SameNameTip));
-    QRadioButton* byChannel = radio(QStringLiteral("Option7_0"), ByChannel, groups_[Numbering], 0);
+    QRadioButton* byChannel =
+        radio(QStringLiteral("numberByChannel"), ByChannel, groups_[Numbering], 0);
     byChannel->setToolTip(l(ByChannelTip));
     QRadioButton* consecutive =
-        radio(QStringLiteral("Option7_1"), Consecutive, groups_[Numbering], 1);
+        radio(QStringLiteral("numberConsecutive"), Consecutive, groups_[Numbering], 1);
     consecutive->setToolTip(l(ConsecutiveTip));
     addRow(index(F::ChannelName), name,
            {controlLine({name, numbered, same}),
@@ -476,16 +530,15 @@ void BatchEditWindow::buildNameRow() {
 
 // The ID code: three digits with a DTMF decoder of 3 digits, else up to ten.
 void BatchEditWindow::buildIdCodeRow() {
-    QLineEdit* idCode =
-        box(10, QStringLiteral("[0-9]*"), editing_.data().dtmf.decodeType != 0 ? 3 : 10);
+    QLineEdit* idCode = box(10, nameOf(F::IdCode), QStringLiteral("[0-9]*"),
+                            editing_.data().dtmf.decodeType != 0 ? 3 : 10);
     addRow(index(F::IdCode), idCode, {controlLine({idCode})});
     idCode->setFixedWidth(boxWidth(QStringLiteral("0000.00000")));
 }
 
 void BatchEditWindow::buildSwitchRows() {
     for (const auto& [function, check] : kCheckRows) {
-        checks_[check] =
-            makeCheck(QStringLiteral("Check1_%1").arg(check), FunctionName + index(function));
+        checks_[check] = makeCheck(nameOf(function), FunctionName + index(function));
         checks_[check]->setToolTip(l(FunctionTip + index(function)));
         rows_[index(function)] = checks_[check];
     }
@@ -526,11 +579,11 @@ void BatchEditWindow::packSettings(QGroupBox* frame) {
 
 void BatchEditWindow::buildFunctions() {
     auto* frame = new QGroupBox(l(FunctionsTitle), panels_);
-    frame->setObjectName(QStringLiteral("Frame2"));
+    frame->setObjectName(QStringLiteral("channelFunctions"));
     auto* grid = new QGridLayout;
     constexpr int kRows = 7;
     for (int i = 0; i < kBatchFunctionCount; ++i) {
-        auto* check = makeCheck(QStringLiteral("Check2_%1").arg(i), FunctionName + i);
+        auto* check = makeCheck(switchNameOf(i), FunctionName + i);
         check->setToolTip(l(FunctionTip + i));
         switches_[i] = check;
         grid->addWidget(check, i % kRows, i / kRows);

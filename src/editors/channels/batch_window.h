@@ -48,12 +48,19 @@ class BatchEditWindow : public QWidget, public ShowsWorkingData {
     // Rebuilds the list of autodial memories that hold a code.
     void reloadData() override;
 
-    // Controls by their names in the window (Text2(0) is valueBox(0), ...).
+    // The window's controls. The value boxes: 0 RX start, 1 RX step, 2 TX
+    // start, 3 TX step, 4 offset, 5 and 6 the decode and encode tone's step
+    // places, 7 channel name, 8 the name's first number, 9 its digits, 10 ID
+    // code.
     QLineEdit* valueBox(int index) const { return values_[index]; }
     QLineEdit* firstBox() const { return first_; }
     QLineEdit* lastBox() const { return last_; }
     QCheckBox* functionSwitch(int index) const { return switches_[index]; }
+    // 0 decode tone, 1 encode tone, 2 TX power, 3 option signaling, 4 PTT ID,
+    // 5 spacing, 6 busy lock-out, 7 signaling relation, 8 autodial memory
     QComboBox* list(int index) const { return lists_[index]; }
+    // 0 scan add, 1 whisper, 2 TX stop, 3 talk around, 4 reverse, 5 tone
+    // encryption, 6 compander
     QCheckBox* setting(int index) const { return checks_[index]; }
     QCheckBox* toneSwitch(int index) const { return toneChecks_[index]; }
     QWidget* functionRow(int index) const { return rows_[index]; }
@@ -76,14 +83,16 @@ class BatchEditWindow : public QWidget, public ShowsWorkingData {
     void buildIdCodeRow();
     void buildSwitchRows();
     void packSettings(QGroupBox* frame);
-    // A short label in a row (a part of it or a unit), telling about `buddy`.
+    // A short label in a row, telling about `buddy`: a part's word before it
+    // ("Start", "Step") or its unit after it ("MHz", "places").
     QLabel* partLabel(int text, QWidget* buddy);
+    QLabel* unitLabel(int text, QWidget* buddy);
     // The width of a box that shows `sample`.
     int boxWidth(const QString& sample) const;
     void buildFunctions();
-    QLineEdit* box(int index, const QString& pattern, int maxLength);
+    QLineEdit* box(int index, const QString& name, const QString& pattern, int maxLength);
     QRadioButton* radio(const QString& name, int text, QButtonGroup* group, int id);
-    QComboBox* makeList(int index);
+    QComboBox* makeList(int index, const QString& name);
     QCheckBox* makeCheck(const QString& name, int text);
     void addRow(int function, QWidget* field, const QList<QLayout*>& lines = {});
     void setFunction(int index, bool on);

@@ -23,8 +23,8 @@
 namespace zelk7m {
 
 namespace {
-// The fields of the lists Combo2(0..9), the check boxes Check1(0..6) and
-// the text boxes Text1(0..3).
+// The fields of the lists, the check boxes and the text boxes, by their
+// place in lists_, checks_ and texts_; each control is named after its field.
 using F = ChannelField;
 constexpr F kListFields[10] = {F::Duplex,      F::DecodeTone,    F::EncodeTone, F::TxPower,
                                F::Spacing,     F::OptSignal,     F::PttId,      F::SignalRelation,
@@ -66,16 +66,15 @@ ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
         return l;
     };
     selector_ = new QComboBox(this);
-    selector_->setObjectName(QStringLiteral("Combo1"));
+    selector_->setObjectName(QStringLiteral("channel"));
     selector_->addItem(QStringLiteral("VFO"));
     for (int n = 1; n <= kMaxChannels; ++n)
         selector_->addItem(QString::number(n));
     addRow(0, 0, T::Channel, selector_);
 
-    const char* textNames[4] = {"Text1", "Text2", "Text3", "Text4"};
     for (int i = 0; i < 4; ++i) {
         texts_[i] = new QLineEdit(this);
-        texts_[i]->setObjectName(QString::fromLatin1(textNames[i]));
+        texts_[i]->setObjectName(controlNameOf(kTextFields[i]));
         texts_[i]->setContextMenuPolicy(Qt::NoContextMenu);
         texts_[i]->installEventFilter(this);
     }
@@ -89,14 +88,14 @@ ChannelEditWindow::ChannelEditWindow(ChannelEditing& editing, QWidget* parent)
     texts_[3]->setMaxLength(6);
     for (int i = 0; i < 10; ++i) {
         lists_[i] = new QComboBox(this);
-        lists_[i]->setObjectName(QStringLiteral("Combo2_%1").arg(i));
+        lists_[i]->setObjectName(controlNameOf(kListFields[i]));
         lists_[i]->installEventFilter(this);
     }
     const T checkTexts[7] = {T::ColScanAdd, T::Reverse,        T::TalkAround, T::TxStop,
                              T::Whisper,    T::ToneEncryption, T::Compander};
     for (int i = 0; i < 7; ++i) {
         checks_[i] = new QCheckBox(txt(checkTexts[i]), this);
-        checks_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        checks_[i]->setObjectName(controlNameOf(kCheckFields[i]));
     }
     addRow(1, 0, T::ColRxFrequency, texts_[0]);
     duplexLabel_ = addRow(2, 0, T::ColDuplex, lists_[0]);

@@ -29,8 +29,12 @@ class ChannelEditWindow : public QWidget, public CommitsPendingInput, public Sho
 
     QComboBox* selector() const { return selector_; }
     QLineEdit* text(int i) const { return texts_[i]; }   // 0 RX, 1 TX/offset, 2 ID code, 3 name
-    QComboBox* list(int i) const { return lists_[i]; }   // Combo2(0..9)
-    QCheckBox* check(int i) const { return checks_[i]; } // Check1(0..6)
+    // 0 duplex, 1 decode tone, 2 encode tone, 3 TX power, 4 spacing, 5 option
+    // signaling, 6 PTT ID, 7 signaling relation, 8 busy lock-out, 9 autodial
+    QComboBox* list(int i) const { return lists_[i]; }
+    // 0 scan add, 1 reverse, 2 talk around, 3 TX stop, 4 whisper, 5 tone
+    // encryption, 6 compander
+    QCheckBox* check(int i) const { return checks_[i]; }
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override;

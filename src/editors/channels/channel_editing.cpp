@@ -149,6 +149,54 @@ std::optional<ChannelField> fieldOfGridColumn(int column) {
     return kGridColumnFields[size_t(column - 1)];
 }
 
+QString controlNameOf(ChannelField field) {
+    switch (field) {
+    case ChannelField::RxFrequency:
+        return QStringLiteral("rxFrequency");
+    case ChannelField::Duplex:
+        return QStringLiteral("duplex");
+    case ChannelField::TxFrequency:
+        return QStringLiteral("txFrequency");
+    case ChannelField::DecodeTone:
+        return QStringLiteral("decodeTone");
+    case ChannelField::EncodeTone:
+        return QStringLiteral("encodeTone");
+    case ChannelField::TxPower:
+        return QStringLiteral("txPower");
+    case ChannelField::ScanAdd:
+        return QStringLiteral("scanAdd");
+    case ChannelField::OptSignal:
+        return QStringLiteral("optionSignaling");
+    case ChannelField::PttId:
+        return QStringLiteral("pttId");
+    case ChannelField::Spacing:
+        return QStringLiteral("spacing");
+    case ChannelField::SignalRelation:
+        return QStringLiteral("signalingRelation");
+    case ChannelField::BusyLockout:
+        return QStringLiteral("busyLockout");
+    case ChannelField::AutodialMemory:
+        return QStringLiteral("autodialMemory");
+    case ChannelField::Reverse:
+        return QStringLiteral("reverse");
+    case ChannelField::TalkAround:
+        return QStringLiteral("talkAround");
+    case ChannelField::TxStop:
+        return QStringLiteral("txStop");
+    case ChannelField::Whisper:
+        return QStringLiteral("whisper");
+    case ChannelField::ToneEncryption:
+        return QStringLiteral("toneEncryption");
+    case ChannelField::Compander:
+        return QStringLiteral("compander");
+    case ChannelField::IdCode:
+        return QStringLiteral("idCode");
+    case ChannelField::Name:
+        return QStringLiteral("channelName");
+    }
+    return {};
+}
+
 QString channelListText(ChannelField field, int value) {
     if (field == ChannelField::DecodeTone || field == ChannelField::EncodeTone)
         return value == 0 ? txt(T::None) : toneText(value);

@@ -122,4 +122,8 @@ QStringList channelListTexts(ChannelField field);
 // One entry of that list ("" outside it), without building the list.
 QString channelListText(ChannelField field, int value);
 
+// The object name of a control that edits a field ("rxFrequency",
+// "txPower", ...): the channel window's fields and the grid's cell editors.
+QString controlNameOf(ChannelField field);
+
 } // namespace zelk7m

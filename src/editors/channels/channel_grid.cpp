@@ -113,9 +113,10 @@ const QStaticText& ChannelDelegate::prepared(const QString& text, const QFont& f
 QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex& index) const {
     QWidget* editor = nullptr;
+    const ChannelField field = *fieldOfGridColumn(index.column()); // columns 1 to 10 edit
     if (isFrequencyColumn(index.column())) {
         auto* edit = new QLineEdit(parent);
-        edit->setObjectName(QStringLiteral("Text1"));
+        edit->setObjectName(controlNameOf(field));
         edit->setAccessibleName(
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
         edit->setValidator(
@@ -124,11 +125,11 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         editor = edit;
     } else {
         auto* list = new QComboBox(parent);
-        list->setObjectName(QStringLiteral("Combo%1").arg(index.column()));
+        list->setObjectName(controlNameOf(field));
         // The column as description: a list's name is its chosen value.
         list->setAccessibleDescription(
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
-        list->addItems(channelListTexts(*fieldOfGridColumn(index.column())));
+        list->addItems(channelListTexts(field));
         list->setMaxVisibleItems(16);
         editor = list;
     }
@@ -190,7 +191,7 @@ bool ChannelDelegate::eventFilter(QObject* object, QEvent* event) {
 
 ChannelGridView::ChannelGridView(ChannelEditing& editing, QWidget* parent)
     : QTableView(parent), editing_(editing) {
-    setObjectName(QStringLiteral("MSFlexGrid1"));
+    setObjectName(QStringLiteral("channelGrid"));
     setAccessibleName(txt(T::ChannelInformation));
     model_ = new ChannelTableModel(editing, this);
     delegate_ = new ChannelDelegate(this);

@@ -22,10 +22,10 @@ ModelInfoWindow::ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* pare
     setWindowTitle(txt(T::ModelInformation));
     const RadioIdentity& identity = state_.workspace.identity;
     model_ = new QComboBox(this);
-    model_->setObjectName(QStringLiteral("Combo1"));
+    model_->setObjectName(QStringLiteral("model"));
     model_->addItem(identity.productName);
     band_ = new QComboBox(this);
-    band_->setObjectName(QStringLiteral("Combo2"));
+    band_->setObjectName(QStringLiteral("band"));
     for (int i = 0; i < kBandCount; ++i)
         band_->addItem(bandTextOf(i));
     band_->setCurrentIndex(band_->findText(identity.bandText));
@@ -34,7 +34,7 @@ ModelInfoWindow::ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* pare
     const std::pair<T, QComboBox*> rows[] = {{T::Model, model_}, {T::Frequency, band_}};
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(txt(rows[i].first), this);
-        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setObjectName(rows[i].second->objectName() + QStringLiteral("Label"));
         label->setBuddy(rows[i].second);
         form->addWidget(label, i, 0);
         form->addWidget(rows[i].second, i, 1);
@@ -44,10 +44,10 @@ ModelInfoWindow::ModelInfoWindow(AppState& state, AskOkCancel ask, QWidget* pare
     form->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(bandTextOf(0)) + 60);
 
     auto* ok = new QPushButton(txt(T::Ok), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(txt(T::Cancel), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setObjectName(QStringLiteral("cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -49,7 +49,7 @@ void makeFrequencyBox(QLineEdit* edit) {
 QWidget* FmPresetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex& index) const {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QStringLiteral("Text1"));
+    edit->setObjectName(QStringLiteral("presetFrequency"));
     edit->setAccessibleName(txt(T::FmFrequencyHeader));
     edit->setAlignment(Qt::AlignCenter);
     makeFrequencyBox(edit);
@@ -97,7 +97,7 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
     : QWidget(parent), fm_(fm), history_(history) {
     setWindowTitle(txt(T::RadioSetting));
     grid_ = new QTableWidget(kFmPresetCount, 2, this);
-    grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid_->setObjectName(QStringLiteral("presets"));
     grid_->setAccessibleName(txt(T::RadioSetting));
     grid_->setHorizontalHeaderLabels({txt(T::Channel), txt(T::FmFrequencyHeader)});
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -132,7 +132,7 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
     delegate_ = new FmPresetDelegate(grid_);
     grid_->setItemDelegateForColumn(1, delegate_);
 
-    const char* listNames[3] = {"Combo1_0", "Combo1_1", "Combo1_2"};
+    const char* listNames[3] = {"fmMode", "workChannel", "secondWorkChannel"};
     for (int i = 0; i < 3; ++i) {
         lists_[i] = new QComboBox(this);
         lists_[i]->setObjectName(QString::fromLatin1(listNames[i]));
@@ -141,12 +141,12 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
     for (int position = 0; position < kFmModeList.size(); ++position)
         lists_[0]->addItem(txt(kFmModeList.valueAt(position) == 0 ? T::FmScan : T::Channel));
     scanFreq_ = new QLineEdit(this);
-    scanFreq_->setObjectName(QStringLiteral("Text2"));
+    scanFreq_->setObjectName(QStringLiteral("scanFrequency"));
     scanFreq_->setToolTip(txt(T::FmPresetTip));
     makeFrequencyBox(scanFreq_);
     scanFreq_->installEventFilter(this);
     useRadio_ = new QCheckBox(txt(T::FmUseRadio), this);
-    useRadio_->setObjectName(QStringLiteral("Check1"));
+    useRadio_->setObjectName(QStringLiteral("useRadio"));
 
     auto* form = new QGridLayout;
     const std::pair<T, QWidget*> rows[] = {{T::FmMode, lists_[0]},
@@ -156,7 +156,7 @@ FmRadioWindow::FmRadioWindow(FmRadio& fm, DataHistory* history, QWidget* parent)
     int row = 0;
     for (const auto& [text, field] : rows) {
         auto* label = new QLabel(txt(text), this);
-        label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+        label->setObjectName(field->objectName() + QStringLiteral("Label"));
         label->setBuddy(field);
         form->addWidget(label, row, 0);
         form->addWidget(field, row, 1);

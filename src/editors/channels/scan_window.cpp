@@ -43,15 +43,20 @@ ScanSettingsWindow::ScanSettingsWindow(ChannelEditing& editing, QWidget* parent)
     setWindowTitle(txt(T::ScanInformation));
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
-    const std::pair<int, T> rows[] = {
-        {0, T::Priority},      {7, T::PriorityChannel}, {2, T::LookBackA}, {3, T::LookBackB},
-        {4, T::RevertChannel}, {5, T::DropoutDelay},    {6, T::TxDwell}};
-    for (const auto& [index, label] : rows) {
+    const struct {
+        int index;
+        T caption;
+        const char* name;
+    } rows[] = {{0, T::Priority, "scanPriority"},       {7, T::PriorityChannel, "priorityChannel"},
+                {2, T::LookBackA, "lookBackTimeA"},     {3, T::LookBackB, "lookBackTimeB"},
+                {4, T::RevertChannel, "revertChannel"}, {5, T::DropoutDelay, "dropoutDelayTime"},
+                {6, T::TxDwell, "txDwellTime"}};
+    for (const auto& [index, label, name] : rows) {
         auto* list = new QComboBox(this);
-        list->setObjectName(QStringLiteral("Combo1_%1").arg(index));
+        list->setObjectName(QString::fromLatin1(name));
         lists_[index] = list;
         auto* caption = new QLabel(txt(label), this);
-        caption->setObjectName(QStringLiteral("Label1_%1").arg(index));
+        caption->setObjectName(list->objectName() + QStringLiteral("Label"));
         caption->setBuddy(list); // a screen reader names the list by it
         form->addRow(caption, list);
     }

@@ -64,7 +64,7 @@ class AutodialDelegate : public QStyledItemDelegate {
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
-        edit->setObjectName(QStringLiteral("Text3"));
+        edit->setObjectName(QStringLiteral("autodialCode"));
         edit->setAccessibleName(txt(T::AutodialMemory)); // a cell has no label beside it
         edit->setAlignment(Qt::AlignCenter);
         edit->setValidator(new DtmfCodeValidator(false, edit));
@@ -116,7 +116,7 @@ class AutodialDelegate : public QStyledItemDelegate {
 DtmfWindow::DtmfWindow(ChannelEditing& editing, QWidget* parent) : QWidget(parent), editing_(editing) {
     setWindowTitle(txt(T::Dtmf));
     tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->setObjectName(QStringLiteral("dtmfTabs"));
     tabs_->addTab(buildEncodeTab(), txt(T::EncodeTab));
     tabs_->addTab(buildDecodeTab(), txt(T::DecodeTab));
     tabs_->addTab(buildAutodialTab(), txt(T::AutodialMemory));
@@ -136,20 +136,22 @@ QWidget* DtmfWindow::buildEncodeTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("EncodeTab"));
     QFormLayout* form = newForm();
-    encode_[0] = addList(form, QStringLiteral("Combo1_0"), txt(T::DtmfSpeed),
+    encode_[0] = addList(form, QStringLiteral("dtmfSpeed"), txt(T::DtmfSpeed),
                          listTexts(kDtmfSpeedList, [](int n) { return QString::number(n * 50); }));
-    encode_[1] = addList(form, QStringLiteral("Combo1_1"), txt(T::FirstDigitTime), digitTimes());
-    encode_[2] = addList(form, QStringLiteral("Combo1_2"), txt(T::FirstDigitDelay), digitTimes());
-    encode_[3] = addList(form, QStringLiteral("Combo1_3"), txt(T::StarHashTone), digitTimes());
-    encode_[4] = addList(form, QStringLiteral("Combo1_4"), txt(T::DCodeAssignment),
+    encode_[1] =
+        addList(form, QStringLiteral("firstDigitTime"), txt(T::FirstDigitTime), digitTimes());
+    encode_[2] =
+        addList(form, QStringLiteral("firstDigitDelay"), txt(T::FirstDigitDelay), digitTimes());
+    encode_[3] = addList(form, QStringLiteral("starHashTone"), txt(T::StarHashTone), digitTimes());
+    encode_[4] = addList(form, QStringLiteral("dCodeAssignment"), txt(T::DCodeAssignment),
                          listTexts(kDCodeAssignmentList, [](int k) {
                              return k == 0 ? txt(T::DCode) : QString::number(k) + txt(T::Seconds);
                          }));
     sideTone_ = new QCheckBox(txt(T::SideTone));
-    sideTone_->setObjectName(QStringLiteral("Check1"));
+    sideTone_->setObjectName(QStringLiteral("sideTone"));
     form->addRow(QString(), sideTone_);
-    addCodeBox(form, 0, txt(T::BotCode));
-    addCodeBox(form, 1, txt(T::EotCode));
+    addCodeBox(form, 0, QStringLiteral("botCode"), txt(T::BotCode));
+    addCodeBox(form, 1, QStringLiteral("eotCode"), txt(T::EotCode));
     page->setLayout(form);
     return page;
 }
@@ -161,38 +163,39 @@ QWidget* DtmfWindow::buildDecodeTab() {
     const auto texts = [](std::initializer_list<T> ids) {
         return [list = QList<T>(ids)](int v) { return txt(list.at(v)); };
     };
-    decode_[0] = addList(form, QStringLiteral("Combo2_0"), txt(T::DecodeType),
+    decode_[0] = addList(form, QStringLiteral("decodeType"), txt(T::DecodeType),
                          listTexts(kDecodeTypeList, texts({T::CodeSquelch, T::SelectiveCall})));
     decode_[1] = addList(
-        form, QStringLiteral("Combo2_1"), txt(T::DecodingResponse),
+        form, QStringLiteral("decodingResponse"), txt(T::DecodingResponse),
         listTexts(kDecodingResponseList, texts({T::Off, T::BeepTone, T::BeepToneAndResponse})));
     decode_[2] =
-        addList(form, QStringLiteral("Combo2_2"), txt(T::AutoAnswer),
+        addList(form, QStringLiteral("autoAnswer"), txt(T::AutoAnswer),
                 listTexts(kAutoAnswerList, texts({T::AnswerBeep, T::IdCode, T::AutoAnswerCode})));
-    decode_[3] = addList(form, QStringLiteral("Combo2_3"), txt(T::IntervalCharacter),
+    decode_[3] = addList(form, QStringLiteral("intervalCharacter"), txt(T::IntervalCharacter),
                          listTexts(kIntervalCharacterList, dtmfCharacter));
     decode_[4] = addList(
-        form, QStringLiteral("Combo2_4"), txt(T::GroupCode),
+        form, QStringLiteral("groupCode"), txt(T::GroupCode),
         listTexts(kGroupCodeList, [](int v) { return v == 0 ? txt(T::Off) : dtmfCharacter(v); }));
-    decode_[5] = addList(form, QStringLiteral("Combo2_5"), txt(T::AutoResetTimer),
+    decode_[5] = addList(form, QStringLiteral("autoResetTimer"), txt(T::AutoResetTimer),
                          listTexts(kAutoResetTimerList, [](int v) {
                              return v == 0 ? txt(T::Off) : QString::number(v);
                          }));
-    addCodeBox(form, 2, txt(T::RemotelyStun));
-    addCodeBox(form, 3, txt(T::RemotelyKill));
+    addCodeBox(form, 2, QStringLiteral("stunCode"), txt(T::RemotelyStun));
+    addCodeBox(form, 3, QStringLiteral("killCode"), txt(T::RemotelyKill));
     page->setLayout(form);
     return page;
 }
 
 // A code box: shows and takes the stored form ("E" for "*", "F" for "#").
-QLineEdit* DtmfWindow::addCodeBox(QFormLayout* form, int i, const QString& caption) {
+QLineEdit* DtmfWindow::addCodeBox(QFormLayout* form, int i, const QString& name,
+                                  const QString& caption) {
     auto* box = new QLineEdit;
-    box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+    box->setObjectName(name);
     box->setValidator(new DtmfCodeValidator(true, box));
     box->setMinimumWidth(
         box->fontMetrics().horizontalAdvance(QString(kDtmfCodeMax + 2, QLatin1Char('8'))));
     auto* label = new QLabel(caption);
-    label->setObjectName(QStringLiteral("Label3_%1").arg(i));
+    label->setObjectName(name + QStringLiteral("Label"));
     label->setBuddy(box);
     form->addRow(label, box);
     codes_[i] = box;
@@ -203,7 +206,7 @@ QWidget* DtmfWindow::buildAutodialTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("AutodialTab"));
     grid_ = new QTableWidget(kAutodialCount, 2, page);
-    grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid_->setObjectName(QStringLiteral("autodialMemories"));
     grid_->setHorizontalHeaderLabels({txt(T::AutodialNo), txt(T::AutodialMemory)});
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -30,18 +30,22 @@ class DtmfWindow : public QWidget, public ShowsWorkingData {
     // Shows the data after an undo or redo, storing nothing.
     void reloadData() override;
 
-    QTabWidget* tabs() const { return tabs_; }                // SSTab1
-    QComboBox* encodeList(int i) const { return encode_[i]; } // Combo1(0..4)
-    QComboBox* decodeList(int i) const { return decode_[i]; } // Combo2(0..5)
-    QCheckBox* sideTone() const { return sideTone_; }         // Check1
-    QLineEdit* codeBox(int i) const { return codes_[i]; }     // Text1(0..3): BOT, EOT, stun, kill
-    QTableWidget* autodialGrid() const { return grid_; }      // MSFlexGrid1
+    QTabWidget* tabs() const { return tabs_; }
+    // 0 DTMF speed, 1 first digit time, 2 first digit delay, 3 "*" and "#"
+    // tone, 4 D code assignment
+    QComboBox* encodeList(int i) const { return encode_[i]; }
+    // 0 decode type, 1 decoding response, 2 auto answer, 3 interval
+    // character, 4 group code, 5 auto reset timer
+    QComboBox* decodeList(int i) const { return decode_[i]; }
+    QCheckBox* sideTone() const { return sideTone_; }
+    QLineEdit* codeBox(int i) const { return codes_[i]; } // 0 BOT, 1 EOT, 2 stun, 3 kill
+    QTableWidget* autodialGrid() const { return grid_; }
 
   private:
     QWidget* buildEncodeTab();
     QWidget* buildDecodeTab();
     QWidget* buildAutodialTab();
-    QLineEdit* addCodeBox(QFormLayout* form, int i, const QString& caption);
+    QLineEdit* addCodeBox(QFormLayout* form, int i, const QString& name, const QString& caption);
     void connectStores();
     void showValues();
     void storeEncode(int i);

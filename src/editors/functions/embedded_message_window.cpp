@@ -52,12 +52,12 @@ EmbeddedMessageWindow::EmbeddedMessageWindow(EmbeddedMessages& messages, DataHis
     const T captions[2] = {T::Message1, T::Message2};
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit;
-        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setObjectName(QStringLiteral("messageLine_%1").arg(i));
         box->setValidator(new MessageValidator(edited_[i], box));
         box->setMinimumWidth(
             box->fontMetrics().horizontalAdvance(QString(kMessageLength + 2, QLatin1Char('W'))));
         auto* label = new QLabel(txt(captions[i]));
-        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->setObjectName(QStringLiteral("messageLineLabel_%1").arg(i));
         label->setBuddy(box);
         form->addRow(label, box);
         connect(box, &QLineEdit::textChanged, this,

@@ -25,7 +25,7 @@ class EmbeddedMessageWindow : public QWidget, public CommitsPendingInput, public
     ~EmbeddedMessageWindow() override;
     void commitPendingInput() override;
     void reloadData() override;
-    QLineEdit* line(int i) const { return lines_[i]; } // Text1(0..1)
+    QLineEdit* line(int i) const { return lines_[i]; } // 0 message 1, 1 message 2
 
   private:
     void store(int i);

@@ -91,7 +91,7 @@ QComboBox* addList(QFormLayout* form, const QString& name, const QString& captio
     combo->addItems(entries);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* label = new QLabel(caption);
-    label->setObjectName(QStringLiteral("Label_") + name);
+    label->setObjectName(name + QStringLiteral("Label"));
     label->setBuddy(combo);
     form->addRow(label, combo);
     return combo;

@@ -44,8 +44,9 @@ int showValue(QComboBox* combo, const ValueList& list, int value);
 // The value of the chosen entry.
 int chosenValue(const QComboBox* combo, const ValueList& list);
 
-// A drop-down list with its caption: the caption is right-aligned before the
-// list and is its buddy, so a screen reader announces the list by it.
+// A drop-down list named `name` with its caption `name`Label: the caption is
+// right-aligned before the list and is its buddy, so a screen reader
+// announces the list by it.
 QComboBox* addList(QFormLayout* form, const QString& name, const QString& caption,
                    const QStringList& entries = {});
 // A form whose captions stand right-aligned before their controls.

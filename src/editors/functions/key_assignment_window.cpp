@@ -19,7 +19,7 @@ KeyAssignmentWindow::KeyAssignmentWindow(KeySettings& keys, DataHistory* history
     setWindowTitle(txt(T::KeySetting));
     QFormLayout* form = newForm();
     pf2_ =
-        addList(form, QStringLiteral("Combo1_1"), txt(T::Pf2Key), listTexts(kPf2KeyList, [](int v) {
+        addList(form, QStringLiteral("pf2Key"), txt(T::Pf2Key), listTexts(kPf2KeyList, [](int v) {
                     return txt(v == 0 ? T::TransientSquelchOff : T::SquelchOff);
                 }));
     auto* layout = new QVBoxLayout(this);

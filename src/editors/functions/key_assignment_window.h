@@ -25,7 +25,7 @@ class KeyAssignmentWindow : public QWidget, public ShowsWorkingData {
     void setShowData();
     // Shows the stored function after an undo or redo, storing nothing.
     void reloadData() override;
-    QComboBox* pf2() const { return pf2_; } // Combo1(1)
+    QComboBox* pf2() const { return pf2_; }
 
   private:
     KeySettings& keys_;

@@ -29,8 +29,28 @@ constexpr int kWorkChannelList = 18;
 constexpr int kAutodialList = 19;
 constexpr int kNoChannel = 255;
 
-// The lists this window shows, top to bottom.
-constexpr int kShownLists[] = {0, 1, 3, 4, 5, 6, 9, 10, 11, 12, 14, 16, 18, 19, 17};
+// The lists this window shows, top to bottom: their place in the store,
+// their caption and their object name.
+struct ShownList {
+    int index;
+    T caption;
+    const char* name;
+};
+constexpr ShownList kShownLists[] = {{0, T::SquelchLevel, "squelchLevel"},
+                                     {1, T::RxFrequencyStep, "rxFrequencyStep"},
+                                     {3, T::PriorityChannel, "priorityChannel"},
+                                     {4, T::ChannelShowType, "channelShowType"},
+                                     {5, T::BacklightColor, "backlightColor"},
+                                     {6, T::Backlight, "backlight"},
+                                     {9, T::TotTime, "totTime"},
+                                     {10, T::TotWarning, "totWarning"},
+                                     {11, T::TotRepressKey, "totRepressKey"},
+                                     {12, T::TotReset, "totReset"},
+                                     {14, T::WorkMode, "workMode"},
+                                     {16, T::ScanDwellTime, "scanDwellTime"},
+                                     {18, T::WorkChannel, "workChannel"},
+                                     {19, T::AutodialMemory, "autodialMemory"},
+                                     {17, T::TbstFrequency, "tbstFrequency"}};
 
 // The field of a list whose position is the stored value.
 qint16 OptionFeatures::*plainField(int index) {
@@ -75,38 +95,9 @@ constexpr qint16 OptionFeatures::*kVoxCheckFields[3] = {&OptionFeatures::voxFunc
                                                         &OptionFeatures::voxProceedTone};
 
 T captionOf(int index) {
-    switch (index) {
-    case 0:
-        return T::SquelchLevel;
-    case 1:
-        return T::RxFrequencyStep;
-    case 3:
-        return T::PriorityChannel;
-    case 4:
-        return T::ChannelShowType;
-    case 5:
-        return T::BacklightColor;
-    case 6:
-        return T::Backlight;
-    case 9:
-        return T::TotTime;
-    case 10:
-        return T::TotWarning;
-    case 11:
-        return T::TotRepressKey;
-    case 12:
-        return T::TotReset;
-    case 14:
-        return T::WorkMode;
-    case 16:
-        return T::ScanDwellTime;
-    case 17:
-        return T::TbstFrequency;
-    case 18:
-        return T::WorkChannel;
-    default:
-        return T::AutodialMemory;
-    }
+    for (const ShownList& list : kShownLists)
+        if (list.index == index) return list.caption;
+    return T::AutodialMemory;
 }
 
 // The caption of a control by its identifier in the store.
@@ -225,8 +216,8 @@ OptionFeaturesWindow::OptionFeaturesWindow(ChannelEditing& editing, const Featur
 
     // Tab follows the columns top to bottom.
     QList<QWidget*> order;
-    for (int i : kShownLists)
-        order << lists_[i];
+    for (const ShownList& list : kShownLists)
+        order << lists_[list.index];
     order << callResponse_ << voxLists_[0] << voxLists_[1] << voxChecks_[1] << voxChecks_[2];
     for (int i : {0, 1, 3, 4, 5, 7, 8})
         order << checks_[i];
@@ -252,28 +243,33 @@ QWidget* OptionFeaturesWindow::buildLists(const FeatureFlagArray& featureFlags) 
     QFormLayout* form = newForm();
     form->setContentsMargins(0, 0, 0, 0);
     box->setLayout(form);
-    for (int i : kShownLists)
-        lists_[i] =
-            addList(form, QStringLiteral("Combo1_%1").arg(i), txt(captionOf(i)), entriesOf(i));
+    for (const auto& [i, caption, name] : kShownLists)
+        lists_[i] = addList(form, QString::fromLatin1(name), txt(caption), entriesOf(i));
     // The call response offers "Vibration" only to radios that have it.
     QStringList responses{txt(T::Off)};
     if (featureFlags[3] >= 1) responses << txt(T::Vibration);
-    callResponse_ = addList(form, QStringLiteral("Combo2"), txt(T::CallResponse), responses);
+    callResponse_ = addList(form, QStringLiteral("callResponse"), txt(T::CallResponse), responses);
     return box;
 }
 
 QWidget* OptionFeaturesWindow::buildVoxFrame() {
     auto* frame = new QGroupBox(txt(T::VoxSetting), this);
-    frame->setObjectName(QStringLiteral("Frame2"));
+    frame->setObjectName(QStringLiteral("vox"));
     QFormLayout* form = newForm();
-    voxLists_[0] = addList(form, QStringLiteral("Combo3_0"), txt(T::VoxLevel),
+    voxLists_[0] = addList(form, QStringLiteral("voxLevel"), txt(T::VoxLevel),
                            listTexts(kVoxLevelList, offOr(1)));
     voxLists_[1] =
-        addList(form, QStringLiteral("Combo3_1"), txt(T::VoxDelay),
+        addList(form, QStringLiteral("voxDelay"), txt(T::VoxDelay),
                 listTexts(kVoxDelayList, [](int k) { return QString::number(k * 0.5, 'f', 1); }));
-    for (const auto& [i, text] : {std::pair{1, T::VoxCancelOperation}, {2, T::VoxProceedTone}}) {
+    const struct {
+        int index;
+        T text;
+        const char* name;
+    } checks[] = {{1, T::VoxCancelOperation, "voxCancelOperation"},
+                  {2, T::VoxProceedTone, "voxProceedTone"}};
+    for (const auto& [i, text, name] : checks) {
         voxChecks_[i] = new QCheckBox(txt(text), frame);
-        voxChecks_[i]->setObjectName(QStringLiteral("Check2_%1").arg(i));
+        voxChecks_[i]->setObjectName(QString::fromLatin1(name));
         form->addRow(voxChecks_[i]);
     }
     frame->setLayout(form);
@@ -281,12 +277,17 @@ QWidget* OptionFeaturesWindow::buildVoxFrame() {
 }
 
 void OptionFeaturesWindow::buildChecks(QVBoxLayout* column) {
-    const std::pair<int, T> shown[] = {
-        {0, T::BatterySave},   {1, T::Beep},        {3, T::AlertUnlocked}, {4, T::KeyLocked},
-        {5, T::BandExtension}, {7, T::SquelchTail}, {8, T::ResetAllowed}};
-    for (const auto& [i, text] : shown) {
+    const struct {
+        int index;
+        T text;
+        const char* name;
+    } shown[] = {{0, T::BatterySave, "batterySave"},     {1, T::Beep, "beep"},
+                 {3, T::AlertUnlocked, "alertUnlocked"}, {4, T::KeyLocked, "keyLocked"},
+                 {5, T::BandExtension, "bandExtension"}, {7, T::SquelchTail, "squelchTail"},
+                 {8, T::ResetAllowed, "resetAllowed"}};
+    for (const auto& [i, text, name] : shown) {
         checks_[i] = new QCheckBox(txt(text), this);
-        checks_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        checks_[i]->setObjectName(QString::fromLatin1(name));
         column->addWidget(checks_[i]);
     }
     // The band extension exists only on the 400-480 MHz radio.
@@ -295,8 +296,9 @@ void OptionFeaturesWindow::buildChecks(QVBoxLayout* column) {
 }
 
 void OptionFeaturesWindow::connectStores() {
-    for (int i : kShownLists)
-        connect(lists_[i], &QComboBox::activated, this, [this, i] { storeAndRecord(i); });
+    for (const ShownList& list : kShownLists)
+        connect(lists_[list.index], &QComboBox::activated, this,
+                [this, i = list.index] { storeAndRecord(i); });
     connect(callResponse_, &QComboBox::activated, this,
             [this] { storeAndRecord(kCallResponseId); });
     for (int i : {0, 1})
@@ -326,7 +328,8 @@ void OptionFeaturesWindow::reloadData() {
 // Shows every value and stores it back, as a choice made in the window would.
 void OptionFeaturesWindow::showValues() {
     const OptionFeatures& o = options();
-    for (int i : kShownLists) {
+    for (const ShownList& list : kShownLists) {
+        const int i = list.index;
         if (i == kPriorityList || i == kWorkChannelList) {
             showChannelList(i);
         } else if (i == kAutodialList) {

@@ -30,12 +30,16 @@ class OptionFeaturesWindow : public QWidget, public ShowsWorkingData {
     // Shows the data after an undo or redo, storing nothing.
     void reloadData() override;
 
-    // Combo1(index); nullptr for the lists this radio does not offer.
+    // A list by its place in the store (0 squelch level, 1 RX frequency step,
+    // 3 priority channel, ...); nullptr for the lists this radio does not offer.
     QComboBox* list(int index) const { return index >= 0 && index < 20 ? lists_[index] : nullptr; }
-    QComboBox* callResponse() const { return callResponse_; }          // Combo2
-    QComboBox* voxList(int index) const { return voxLists_[index]; }   // Combo3(0..1)
-    QCheckBox* check(int index) const { return checks_[index]; }       // Check1(0..8)
-    QCheckBox* voxCheck(int index) const { return voxChecks_[index]; } // Check2(0..2)
+    QComboBox* callResponse() const { return callResponse_; }
+    QComboBox* voxList(int index) const { return voxLists_[index]; } // 0 level, 1 delay
+    // 0 battery save, 1 beep, 3 alert unlocked, 4 key locked, 5 band
+    // extension, 7 squelch tail, 8 reset allowed
+    QCheckBox* check(int index) const { return checks_[index]; }
+    // 1 VOX cancel operation, 2 VOX proceed tone
+    QCheckBox* voxCheck(int index) const { return voxChecks_[index]; }
 
   private:
     QWidget* buildLists(const FeatureFlagArray& featureFlags);

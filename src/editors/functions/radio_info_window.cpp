@@ -38,6 +38,7 @@ QLineEdit* infoBox(const QString& name, const QString& text, int width) {
 
 void addRow(QFormLayout* form, T caption, QWidget* field) {
     auto* label = new QLabel(txt(caption));
+    label->setObjectName(field->objectName() + QStringLiteral("Label"));
     label->setBuddy(field);
     form->addRow(label, field);
 }
@@ -56,33 +57,33 @@ RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productNa
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    auto* radioType = infoBox(QStringLiteral("Combo1_0"), productName, 16);
-    auto* frequency = infoBox(QStringLiteral("Combo1_1"), bandTextOf(band), 16);
+    auto* radioType = infoBox(QStringLiteral("radioType"), productName, 16);
+    auto* frequency = infoBox(QStringLiteral("band"), bandTextOf(band), 16);
     addRow(form, T::RadioType, radioType);
     addRow(form, T::Frequency, frequency);
     struct Field {
         int index;
+        const char* name;
         T caption;
         const QByteArray& text;
         int width;
     };
-    const Field top[] = {{0, T::AreaCode, info.areaCode, 4},
-                         {1, T::SerialNumber, info.serialNumber, 16},
-                         {2, T::ProductedDate, info.productionDate, 16},
-                         {3, T::MaintainedDate, info.maintenanceDate, 16},
-                         {5, T::Version, info.infoFirmwareVersion, 16},
-                         {6, T::ManufactureCode, info.manufactureCode, 8},
-                         {7, T::UserCode, info.userCode, 4}};
+    const Field top[] = {{0, "areaCode", T::AreaCode, info.areaCode, 4},
+                         {1, "serialNumber", T::SerialNumber, info.serialNumber, 16},
+                         {2, "productionDate", T::ProductedDate, info.productionDate, 16},
+                         {3, "maintenanceDate", T::MaintainedDate, info.maintenanceDate, 16},
+                         {5, "firmwareVersion", T::Version, info.infoFirmwareVersion, 16},
+                         {6, "manufactureCode", T::ManufactureCode, info.manufactureCode, 8},
+                         {7, "userCode", T::UserCode, info.userCode, 4}};
     for (const Field& f : top) {
-        fields_[f.index] =
-            infoBox(QStringLiteral("Text1_%1").arg(f.index), textOf(f.text), f.width);
+        fields_[f.index] = infoBox(QString::fromLatin1(f.name), textOf(f.text), f.width);
         addRow(form, f.caption, fields_[f.index]);
     }
     // The maintenance reason: up to 96 characters, three lines of a third of
     // the text each, and a line to spare for breaks at word boundaries.
     const QString reason = textOf(info.maintenanceReason);
     reason_ = new QPlainTextEdit(reason);
-    reason_->setObjectName(QStringLiteral("Text1_4"));
+    reason_->setObjectName(QStringLiteral("maintenanceReason"));
     reason_->setReadOnly(true);
     const QFontMetrics metrics = reason_->fontMetrics();
     const int lineWidth =
@@ -94,17 +95,16 @@ RadioInfoWindow::RadioInfoWindow(const RadioInfo& info, const QString& productNa
     addRow(form, T::Maintained, reason_);
 
     auto* dealer = new QGroupBox(txt(T::Description));
-    dealer->setObjectName(QStringLiteral("Frame1"));
+    dealer->setObjectName(QStringLiteral("dealer"));
     auto* dealerForm = new QFormLayout(dealer);
     dealerForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dealerForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    const Field dealerFields[] = {{8, T::DealerCode, info.dealerCode, 16},
-                                  {9, T::StockDate, info.stockDate, 16},
-                                  {10, T::SellDate, info.sellDate, 16},
-                                  {11, T::Seller, info.seller, 16}};
+    const Field dealerFields[] = {{8, "dealerCode", T::DealerCode, info.dealerCode, 16},
+                                  {9, "stockDate", T::StockDate, info.stockDate, 16},
+                                  {10, "sellDate", T::SellDate, info.sellDate, 16},
+                                  {11, "seller", T::Seller, info.seller, 16}};
     for (const Field& f : dealerFields) {
-        fields_[f.index] =
-            infoBox(QStringLiteral("Text1_%1").arg(f.index), textOf(f.text), f.width);
+        fields_[f.index] = infoBox(QString::fromLatin1(f.name), textOf(f.text), f.width);
         addRow(dealerForm, f.caption, fields_[f.index]);
     }
 

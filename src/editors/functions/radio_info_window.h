@@ -17,9 +17,12 @@ class RadioInfoWindow : public QDialog {
     Q_OBJECT
   public:
     RadioInfoWindow(const RadioInfo& info, const QString& productName, QWidget* parent = nullptr);
-    // Text1(0..11) except the maintenance reason, which is reason().
+    // 0 area code, 1 serial number, 2 production date, 3 maintenance date,
+    // 5 firmware version, 6 manufacture code, 7 user code, 8 dealer code,
+    // 9 stock date, 10 sell date, 11 seller; 4 is the maintenance reason,
+    // which is reason().
     QLineEdit* field(int i) const { return fields_[i]; }
-    QPlainTextEdit* reason() const { return reason_; } // Text1(4)
+    QPlainTextEdit* reason() const { return reason_; }
 
   private:
     QLineEdit* fields_[12] = {};
