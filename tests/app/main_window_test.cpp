@@ -664,7 +664,13 @@ TEST_P(StopATransfer, EscapeStopsItCleanly) {
                       QStringLiteral("The radio was not completely written. Write it again.")),
                   c.stopped);
         EXPECT_EQ(prompter.wasAsked(QStringLiteral("Write Data Completed.")), !c.stopped);
-        const int written = radio->protocol().blocksWritten;
+        // A block already on the line when the write stopped still reaches
+        // the radio: count once the line has been quiet for two block times.
+        int written = -1;
+        for (int tries = 0; tries < 20 && written != radio->protocol().blocksWritten; ++tries) {
+            written = radio->protocol().blocksWritten;
+            waitFor([] { return false; }, 150);
+        }
         EXPECT_EQ(written < 415, c.stopped);
         waitFor([] { return false; }, 300); // nothing goes on behind the user's back
         EXPECT_EQ(radio->protocol().blocksWritten, written);
