@@ -88,7 +88,7 @@ class MainWindow : public QMainWindow, public WindowServices {
     SerialLink& link() { return transfers_->link(); }
 
   signals:
-    // Every text is to follow the current language (after Change_Language
+    // Every text is to follow the current language (after changeLanguage
     // has set the window's own).
     void languageChanged();
 

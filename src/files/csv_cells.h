@@ -11,7 +11,7 @@ namespace zelk7m {
 // spreadsheet takes as "this is text" and does not show.
 QString guardFormulaCell(QString text);
 
-// The text of a cell that GuardFormulaCell wrote: the apostrophe before such
+// The text of a cell that guardFormulaCell wrote: the apostrophe before such
 // a first character is removed; any other cell stays as it is.
 QString unguardFormulaCell(QString cell);
 

@@ -50,8 +50,8 @@ struct Reader {
     }
 };
 
-// The record in file order. The i16 after the first FleetSync group shares
-// its two bytes with PttIdSideTone: written from Spare, read into both.
+// The record in file order. The i16 after the first fleetSync group shares
+// its two bytes with pttIdSideTone: written from spare, read into both.
 template <class V, class Data> void visitRecord(V& v, Data& d, bool reading) {
     d.vfo.visit(v);
     v(d.channelCount);

@@ -18,7 +18,7 @@ inline constexpr int kDataFileSize = 11185;
 inline constexpr int kChannelRecordSize = 78;
 
 QByteArray serializeRadioData(const RadioData& data);
-// Reads the first DataFileSize bytes; false when there are fewer.
+// Reads the first kDataFileSize bytes; false when there are fewer.
 bool deserializeRadioData(QByteArrayView bytes, RadioData& data);
 QByteArray serializeChannelRecord(const ChannelRecord& record);
 // Reads the first kChannelRecordSize bytes; false when there are fewer.

@@ -30,7 +30,7 @@ QString defaultFleetLogPath(const QString& dataFile, const QDate& day);
 
 // One CSV line (CRLF). Fields are quoted when they hold a comma, a quote, a
 // line break or blanks at an end; a field that a spreadsheet would run as a
-// formula starts with an apostrophe (GuardFormulaCell); control characters
+// formula starts with an apostrophe (guardFormulaCell); control characters
 // become U+FFFD.
 QByteArray fleetLogLine(const FleetLogRow& row);
 

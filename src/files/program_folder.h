@@ -33,7 +33,7 @@ struct ProgramFolders {
     // "language/mysetup.ini", "Habit.ini", "backups". A folder of program
     // data ("Init", "language") is the installed one.
     QString path(const QString& relative) const;
-    // The folders NewData looks for a model template in, the user's first.
+    // The folders newData looks for a model template in, the user's first.
     QStringList templateFolders() const;
 };
 
@@ -82,7 +82,7 @@ const ProgramFolders& currentProgramFolders();
 QString programFolder();
 // currentProgramFolders().path(relative).
 QString programPath(const QString& relative);
-// currentProgramFolders().templateFolders(): what NewData takes.
+// currentProgramFolders().templateFolders(): what newData takes.
 QStringList currentTemplateFolders();
 // What preparing this run's folders took over: nothing on most runs, and
 // nothing before the folders are first used (a --help uses none).

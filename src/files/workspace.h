@@ -14,7 +14,7 @@
 namespace zelk7m {
 
 // The working data of one program run: the working copy every editor changes
-// (CurData), the buffer of the last loaded or saved file (FileData), the
+// (curData), the buffer of the last loaded or saved file (fileData), the
 // current identity and band, the current file and the test data.
 class Workspace {
   public:
@@ -38,7 +38,7 @@ class Workspace {
     FileResult newData(const QString& templateFolder) {
         return newData(QStringList{templateFolder});
     }
-    // The VFO step of NewData alone: a fresh default VFO in the working data.
+    // The VFO step of newData alone: a fresh default VFO in the working data.
     void resetVfo();
 
     FileResult openDataFile(const QString& path);

@@ -120,8 +120,8 @@ template <class D, class V> void visitDtmfFields(D& d, V&& v) {
         code(kNames[i][0].constData(), kNames[i][1].constData(), d.autodial[i]);
 }
 
-// The first FleetSync group. The data file keeps one i16 for PttIdSideTone
-// and the word after the group; it is shown as PttIdSideTone and written
+// The first fleetSync group. The data file keeps one i16 for pttIdSideTone
+// and the word after the group; it is shown as pttIdSideTone and written
 // from the word, as the data file does.
 template <class F, class V> void visitFleetSyncFields(F& f, V&& v) {
     constexpr auto kN = FieldKind::Number;
@@ -154,7 +154,7 @@ template <class M, class V> void visitMessageFields(M& m, V&& v) {
     v("Message2", m.message2, FieldKind::Text);
 }
 
-// FleetListCount and the eight fleet list entries of the record.
+// fleetListCount and the eight fleet list entries of the record.
 template <class Data, class V> void visitFleetListFields(Data& d, V&& v) {
     v("FleetListCount", d.fleetListCount, FieldKind::Number);
     static const auto kNames = [] {

@@ -22,7 +22,7 @@ namespace zelk7m {
 // The data a group write puts into every radio, and the data file bytes it
 // stands for (the log names them by their SHA-256).
 struct FleetData {
-    Workspace workspace; // CurData and Identity are written
+    Workspace workspace; // curData and identity are written
     QByteArray dataFile;
     QByteArray sha256Hex() const;
 };

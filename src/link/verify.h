@@ -32,7 +32,7 @@ struct WriteMismatch {
 
 // Compares every byte a write sends with the radio's memory as read back,
 // in the words of the language (1 English, 2 Chinese); the values are named
-// and shown as a comparison of two data sets names them (CompareMemory).
+// and shown as a comparison of two data sets names them (compareMemory).
 QList<WriteMismatch> compareWrittenImage(const RadioImage& sent, const RadioImage& readBack,
                                          int langIndex);
 

@@ -30,8 +30,8 @@ struct RadioIdentity {
     void setBandText(const QString& text);
     void setBandIndex(int index) { setBandText(bandTextOf(index)); }
     int bandIndex() const { return bandIndexOf(bandText); }
-    // Recomputes BandLowMHz and BandHighMHz from the first three characters
-    // and the three characters from position 7 of BandText.
+    // Recomputes bandLowMHz and bandHighMHz from the first three characters
+    // and the three characters from position 7 of bandText.
     void parseBandLimits();
 };
 

@@ -23,7 +23,7 @@ namespace zelk7m {
 // the operation removes becomes the lowest channel in use. A reference that
 // names no channel in use before the operation stays as it is; when the
 // operation adds or removes channels, the scan priority channel then follows
-// the rule of every added or removed channel (AfterChannelListChange).
+// the rule of every added or removed channel (afterChannelListChange).
 
 // A row of the grid: a channel's record, or nothing for a number without a channel.
 using ChannelRow = std::optional<ChannelRecord>;

@@ -19,7 +19,7 @@ struct FleetSyncSettings {
     qint32 messageModeTimer = 10;
     qint16 pttIdSideTone = 1;
     // The i16 after the group. The data file has two bytes for this field and
-    // PttIdSideTone together: saving stores this one, loading sets both.
+    // pttIdSideTone together: saving stores this one, loading sets both.
     qint16 spare = 1;
     bool operator==(const FleetSyncSettings&) const = default;
 };

@@ -63,7 +63,7 @@ struct OptionFeatures {
 };
 
 // Bytes 0x08B0-0x08CF and the power-on text at 0x0F40. AutodialMemory travels
-// with the DTMF block. StartupText goes into the image in trimmed form.
+// with the DTMF block. startupText goes into the image in trimmed form.
 void encodeOptionFeatures(const OptionFeatures& options, RadioImage& image);
 void decodeOptionFeatures(const RadioImage& image, OptionFeatures& options);
 

@@ -27,8 +27,8 @@ struct ModelBlock {
 };
 
 // All radio data the user edits. The channel list is compact: entries 1 to
-// ChannelCount (Channels[0] to Channels[ChannelCount - 1]) are in use, each
-// carrying its own channel number. ChannelCount is held as the file gave it;
+// channelCount (channels[0] to channels[channelCount - 1]) are in use, each
+// carrying its own channel number. channelCount is held as the file gave it;
 // usedChannels() is the count clamped to the list.
 struct RadioData {
     ChannelRecord vfo;

@@ -204,7 +204,7 @@ QFont reportFont(int pixelSize) {
     return font;
 }
 
-// A device of LayoutDpi for the text layout.
+// A device of kLayoutDpi for the text layout.
 QImage layoutDevice() {
     QImage image(1, 1, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);

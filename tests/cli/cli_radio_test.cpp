@@ -96,7 +96,7 @@ TEST_F(CliRadio, ARadioOfAnotherBandIsReadButNotWritten) {
     r = cli({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("-o"),
              path("r.dat")});
     QByteArray bytes = readAll(path("r.dat"));
-    bytes[10069] = 3; // BandCode
+    bytes[10069] = 3; // bandCode
     QFile f(path("band3.dat"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);

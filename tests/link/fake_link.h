@@ -52,7 +52,7 @@ class ScriptedPrompts : public LinkPrompts {
     std::optional<bool> Ended;
     int EndedCount = 0;
     CloneOp EndedOp = CloneOp::None;
-    bool EndedFlag = false; // for RunTransfer
+    bool EndedFlag = false; // for runTransfer
 
     bool askRetry() override {
         ++RetryQuestions;

@@ -26,7 +26,7 @@ struct ValueList;
 int showPosition(QComboBox* combo, int value);
 // The entry equal to `text`, or the first entry ("" for an empty list).
 QString findComboText(const QComboBox* combo, const QString& text);
-// Selects FindComboText(text); an empty list ends without a selection.
+// Selects findComboText(text); an empty list ends without a selection.
 // Returns the selected position (-1 for none).
 int selectComboText(QComboBox* combo, const QString& text);
 // The selected entry as a number, or `fallback` when nothing numeric is selected.
