@@ -6,6 +6,7 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 #include "support/scripted_prompter.h"
+#include "support/widget_helpers.h"
 
 #include "app/channel_row_commands.h"
 #include "app/main_window.h"
@@ -95,15 +96,7 @@ class GridRows : public test::MainWindowFixture {
     QString statusLine() { return window->statusBar()->currentMessage(); }
     // Runs `act` on the modal dialog of type D once it shows.
     template <class D> void onModal(std::function<void(D*)> act) {
-        auto* timer = new QTimer(window.get());
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-            }
-        });
-        timer->start(10);
+        test::OnModal<D>(window.get(), std::move(act));
     }
     // Every channel of the data as `channels` says (after -> before), each
     // with every field of the channel it came from.

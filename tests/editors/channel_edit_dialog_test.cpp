@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/editor_fixture.h"
 #include "support/printers.h"
+#include "support/widget_helpers.h"
 
 #include "editors/channels/channel_edit_dialog.h"
 #include "editors/channels/channel_editing.h"
@@ -37,19 +38,8 @@ class ChannelEditDialog : public test::EditorFixture {
         QApplication::setActiveWindow(dialog.get());
     }
     ChannelRecord& channel(int n) { return *state.workspace.curData.findChannel(n); }
-    void choose(int list, const QString& text) {
-        QComboBox* combo = dialog->list(list);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    QStringList entries(int list) {
-        QStringList texts;
-        for (int i = 0; i < dialog->list(list)->count(); ++i)
-            texts << dialog->list(list)->itemText(i);
-        return texts;
-    }
+    void choose(int list, const QString& text) { test::Choose(dialog->list(list), text); }
+    QStringList entries(int list) { return test::Entries(dialog->list(list)); }
     void typeInto(int box, const QString& keys) {
         QLineEdit* edit = dialog->text(box);
         edit->setFocus();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/widget_helpers.h"
+
 #include <cctype>
 #include <string>
 
@@ -23,14 +25,6 @@ inline std::string CaseName(const char* what) {
     for (char& ch : name)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
-}
-
-// The entries of a list, in order.
-inline QStringList Entries(const QComboBox* combo) {
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
 }
 
 // Chooses an entry as a user does with the keyboard: arrow keys from the

@@ -2,6 +2,7 @@
 // The Radio Setting window driven with keys: presets, work channel lists,
 // the scan frequency and the switches.
 #include "support/printers.h"
+#include "support/widget_helpers.h"
 
 #include "editors/channels/radio_window.h"
 #include "lang/texts.h"
@@ -60,12 +61,7 @@ class RadioWindow : public ::testing::Test {
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
     }
-    QStringList entries(int list) {
-        QStringList texts;
-        for (int i = 0; i < window->list(list)->count(); ++i)
-            texts << window->list(list)->itemText(i);
-        return texts;
-    }
+    QStringList entries(int list) { return test::Entries(window->list(list)); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/editor_fixture.h"
 #include "support/printers.h"
+#include "support/widget_helpers.h"
 
 #include "editors/channels/channel_editing.h"
 #include "editors/channels/scan_window.h"
@@ -26,19 +27,8 @@ class ScanWindow : public test::EditorFixture {
     }
     void open() { window = std::make_unique<ScanSettingsWindow>(*editing); }
     ScanSettings& scan() { return state.workspace.curData.scan; }
-    void choose(int list, const QString& text) {
-        QComboBox* combo = window->list(list);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    QStringList entries(int list) {
-        QStringList texts;
-        for (int i = 0; i < window->list(list)->count(); ++i)
-            texts << window->list(list)->itemText(i);
-        return texts;
-    }
+    void choose(int list, const QString& text) { test::Choose(window->list(list), text); }
+    QStringList entries(int list) { return test::Entries(window->list(list)); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/main_window_fixture.h"
 #include "support/printers.h"
 #include "support/scripted_prompter.h"
+#include "support/widget_helpers.h"
 
 #include "app/interchange_commands.h"
 #include "app/interchange_windows.h"
@@ -57,15 +58,7 @@ class InterchangeCommandsTest : public test::MainWindowFixture {
     }
     // Runs `act` on the modal dialog of type D once it shows.
     template <class D> void onModal(std::function<void(D*)> act) {
-        auto* timer = new QTimer(window.get());
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-            }
-        });
-        timer->start(10);
+        test::OnModal<D>(window.get(), std::move(act));
     }
     ChannelGridView* grid() {
         QMdiSubWindow* sub = window->editor(QStringLiteral("frmCommChInfo"));
