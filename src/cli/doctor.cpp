@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zelk7m-cli doctor: why the programming cable can or cannot be used.
+#include "terminal_text.h"
 #include "verb.h"
 
+#include "files/program_folder.h"
+#include "files/settings_files.h"
 #include "lang/texts.h"
 #include "link/cable_doctor.h"
 #include "link/serial_ports.h"
@@ -24,20 +27,26 @@ void printFindings(const QList<Finding>& findings) {
     bool first = true;
     for (const Finding& f : findings) {
         if (f.port != port || first) {
-            if (!f.port.isEmpty()) out() << (first ? "" : "\n") << portHeading(f.port) << "\n";
+            if (!f.port.isEmpty())
+                out() << (first ? "" : "\n") << printableText(portHeading(f.port)) << "\n";
             port = f.port;
             first = false;
         }
         const QString indent = f.port.isEmpty() ? QString() : QStringLiteral("  ");
         out() << indent << verdictName(f.verdict).leftJustified(9)
-              << checkName(f.check).leftJustified(15) << f.textIn(kEnglish) << "\n";
-        if (f.fix) out() << indent << QString(24, u' ') << "fix: " << f.fixIn(kEnglish) << "\n";
+              << checkName(f.check).leftJustified(15) << printableText(f.textIn(kEnglish)) << "\n";
+        if (f.fix)
+            out() << indent << QString(24, u' ') << "fix: " << printableText(f.fixIn(kEnglish))
+                  << "\n";
     }
     const int problems = countVerdict(findings, Verdict::Problem);
+    const int unknowns = countVerdict(findings, Verdict::Unknown);
     const int warnings = countVerdict(findings, Verdict::Warning);
     out() << "\n";
     if (problems > 0)
         out() << txtIn(T::CcSummaryProblems, kEnglish).arg(problems) << "\n";
+    else if (unknowns > 0)
+        out() << txtIn(T::CcSummaryUnknown, kEnglish).arg(unknowns) << "\n";
     else if (warnings > 0)
         out() << txtIn(T::CcSummaryWarnings, kEnglish).arg(warnings) << "\n";
     else
@@ -54,11 +63,12 @@ int runDoctor(const QStringList& args) {
             "whether this user may open it, whether another program or a service holds it, the "
             "adapter's latency timer, and with --probe whether a radio answers. One finding per "
             "line (ok, warning, problem or unknown), each problem with what to do. Exit status "
-            "0 when nothing is a problem, 1 otherwise. ZELK7M_SYSTEM_ROOT reads the system from "
-            "a copy of its files instead of /."));
+            "0 when every finding is ok or a warning, 1 when one is a problem or unknown. "
+            "ZELK7M_SYSTEM_ROOT reads the system from a copy of its files instead of /."));
     const QCommandLineOption port(
         QStringLiteral("port"),
-        QStringLiteral("Check this port only (may be given more than once); by default every "
+        QStringLiteral("Check this port only (may be given more than once; a name such as "
+                       "ttyUSB0 is a device of /dev); by default the configured port and every "
                        "port the system lists."),
         QStringLiteral("PORT"));
     const QCommandLineOption json(QStringLiteral("json"),
@@ -73,17 +83,22 @@ int runDoctor(const QStringList& args) {
     for (const QString& p : ports)
         if (p.isEmpty()) return line.usageError(QStringLiteral("--port needs a port name"));
 
+    const QString configured =
+        ports.isEmpty() ? readSetupIni(programPath(QStringLiteral("language/mysetup.ini"))).comPort
+                        : QString();
     const std::unique_ptr<SystemView> system = currentSystem();
     const QList<Finding> findings = examineCable(
-        *system, ports, line.parser.isSet(probe) ? RadioProber(probeWithSearchSettings) : nullptr);
+        *system, ports, line.parser.isSet(probe) ? RadioProber(probeWithSearchSettings) : nullptr,
+        configured);
     if (line.parser.isSet(json))
-        out()
-            << QJsonDocument(findingsJson(findings, systemRoot())).toJson(QJsonDocument::Indented);
+        out() << terminalJson(QJsonDocument(findingsJson(findings, systemRoot())));
     else
         printFindings(findings);
     const int status = flushOutput();
     if (status != Success) return status;
-    return worstVerdict(findings) == Verdict::Problem ? Failure : Success;
+    // What could not be told may stop the cable as well as a problem does.
+    const Verdict worst = worstVerdict(findings);
+    return worst == Verdict::Problem || worst == Verdict::Unknown ? Failure : Success;
 }
 
 } // namespace zelk7m::cli

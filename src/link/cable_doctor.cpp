@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 
+#include <cerrno>
+
 namespace zelk7m {
 
 namespace {
@@ -34,16 +36,36 @@ QString fillIn(const QString& pattern, const QStringList& args) {
     return text;
 }
 
+// The arguments of a text as it shows them: most come from outside (names
+// and paths of the system, a radio's answer), and none may carry a control
+// character into a terminal or a window.
+QStringList shownArgs(const QStringList& args) {
+    QStringList shown;
+    for (const QString& arg : args)
+        shown << shownOutsideText(arg);
+    return shown;
+}
+
 Says says(T id, const QStringList& args = {}) {
-    return [id, args](int lang) { return fillIn(txtIn(id, lang), args); };
+    return [id, args = shownArgs(args)](int lang) { return fillIn(txtIn(id, lang), args); };
 }
 
 // A text whose argument is itself a text of the table.
 Says saysWith(T id, T inner, const QStringList& innerArgs = {}) {
-    return [id, inner, innerArgs](int lang) {
+    return [id, inner, innerArgs = shownArgs(innerArgs)](int lang) {
         return fillIn(txtIn(id, lang), {fillIn(txtIn(inner, lang), innerArgs)});
     };
 }
+
+QString shownName(const QString& name) {
+    return shownOutsideText(name, kShownNameChars);
+}
+QString shownPath(const QString& path) {
+    return shownOutsideText(path, kShownPathChars);
+}
+
+// At most this many holders are named; the rest are counted.
+constexpr qsizetype kHoldersNamed = 8;
 
 Finding finding(const QString& port, CableCheck check, Verdict verdict, Says text, Says fix = {},
                 QVariantMap details = {}) {
@@ -81,14 +103,15 @@ Finding portsFinding(const SystemView& system, const QList<SerialPortEntry>& lis
     QStringList names;
     QVariantList ports;
     for (const SerialPortEntry& e : listed) {
-        names << e.port;
+        names << shownPath(e.port);
         ports << e.port;
     }
     if (!listed.isEmpty())
         return finding({}, CableCheck::Ports, Verdict::Ok,
                        says(T::DrPortsFound, {QString::number(listed.size()), names.join(u", ")}),
                        {}, {{QStringLiteral("ports"), ports}});
-    if (!system.exists(QStringLiteral("/sys/class/tty")))
+    // A folder that cannot be listed tells nothing about the ports in it.
+    if (!system.folderList(QStringLiteral("/sys/class/tty")))
         return finding({}, CableCheck::Ports, Verdict::Unknown, says(T::DrPortsUnknown));
     return finding({}, CableCheck::Ports, Verdict::Problem, says(T::DrNoPorts),
                    says(T::DrFixNoPorts));
@@ -183,7 +206,11 @@ Finding adapterFinding(const QString& port, const PortAdapter& a) {
         return finding(port, CableCheck::Adapter, Verdict::Ok, says(T::DrAdapterPty), {}, details);
     case PortAdapter::Kind::NoHardware:
         return finding(port, CableCheck::Adapter, Verdict::Problem,
-                       says(T::DrAdapterNoHardware, {port}), says(T::DrFixChoosePort), details);
+                       says(T::DrAdapterNoHardware, {shownPath(port)}), says(T::DrFixChoosePort),
+                       details);
+    case PortAdapter::Kind::NotSerial:
+        return finding(port, CableCheck::Adapter, Verdict::Problem,
+                       says(T::DrNotSerial, {shownPath(port)}), says(T::DrFixChoosePort), details);
     case PortAdapter::Kind::Unknown:
         break;
     }
@@ -209,6 +236,7 @@ Finding permissionFinding(const SystemFacts& facts, const QString& port) {
         return finding(port, CableCheck::Permission, Verdict::Unknown,
                        saysWith(T::DrPermissionUnknown, T::DrReasonNoStatus));
     const QString group = groupNameOf(facts.groups, file->gid);
+    const QString groupShown = shownName(group);
     QVariantMap details{{QStringLiteral("mode"), octal(file->mode)},
                         {QStringLiteral("group"), group},
                         {QStringLiteral("gid"), file->gid}};
@@ -218,7 +246,7 @@ Finding permissionFinding(const SystemFacts& facts, const QString& port) {
     if (!may) may = modeGrants(*file, *facts.user);
     if (*may)
         return finding(port, CableCheck::Permission, Verdict::Ok, says(T::DrMayOpen), {}, details);
-    const QString user = facts.user ? facts.user->name : QStringLiteral("$USER");
+    const QString user = facts.user ? shownName(facts.user->name) : QStringLiteral("$USER");
     const bool groupGrants = (file->mode & 060) == 060 && file->gid != 0;
     if (!groupGrants)
         return finding(port, CableCheck::Permission, Verdict::Problem,
@@ -229,30 +257,62 @@ Finding permissionFinding(const SystemFacts& facts, const QString& port) {
     details.insert(QStringLiteral("groupInThisLogin"), inLogin);
     if (inLogin)
         return finding(port, CableCheck::Permission, Verdict::Problem,
-                       says(T::DrMayNotOpen, {octal(file->mode), group}), says(T::DrFixUdevGroup),
-                       details);
+                       says(T::DrMayNotOpen, {octal(file->mode), groupShown}),
+                       says(T::DrFixUdevGroup), details);
     if (inDatabase)
         return finding(port, CableCheck::Permission, Verdict::Problem,
-                       says(T::DrGroupNotInLogin, {group, user}), says(T::DrFixLogInAgain),
+                       says(T::DrGroupNotInLogin, {groupShown, user}), says(T::DrFixLogInAgain),
                        details);
     return finding(port, CableCheck::Permission, Verdict::Problem,
-                   says(T::DrNotInGroup, {group, user}), says(T::DrFixJoinGroup, {group, user}),
-                   details);
+                   says(T::DrNotInGroup, {groupShown, user}),
+                   says(T::DrFixJoinGroup, {groupShown, user}), details);
 }
 
 QString processText(const RunningProcess& p) {
-    return QStringLiteral("%1 (%2)").arg(p.pid).arg(p.name);
+    return QStringLiteral("%1 (%2)").arg(p.pid).arg(shownName(p.name));
 }
 
-Finding holderFinding(const SystemFacts& facts, const QString& port, const PortAdapter& adapter) {
+// The processes named, the first few of a long list with the rest counted.
+Says heldBy(const QStringList& processes) {
+    if (processes.size() <= kHoldersNamed) return says(T::DrHeldBy, {processes.join(u", ")});
+    const QStringList named = processes.first(kHoldersNamed);
+    const QString more = QString::number(processes.size() - kHoldersNamed);
+    return [named, more](int lang) {
+        return fillIn(txtIn(T::DrHeldBy, lang),
+                      {fillIn(txtIn(T::DrAndMore, lang), {named.join(u", "), more})});
+    };
+}
+
+// The port's lock files: one that is no regular file stops every program
+// that opens the port (it would wait on it for ever), this one included.
+std::optional<Finding> lockFinding(const QString& port, const QList<PortLockFile>& locks) {
+    for (const PortLockFile& lock : locks)
+        if (!lock.regular)
+            return finding(port, CableCheck::Holder, Verdict::Problem,
+                           says(T::DrLockNotRegular, {shownPath(lock.path)}),
+                           says(T::DrFixLockNotRegular, {shownPath(lock.path)}),
+                           {{QStringLiteral("lockFile"), lock.path}});
+    return std::nullopt;
+}
+
+Finding holderFinding(const SystemFacts& facts, const QString& port, const QString& given,
+                      const PortAdapter& adapter) {
+    const QString device = facts.system.resolvedPath(port).value_or(port);
+    // The lock file is named after the port as a program gave it to the
+    // open: the name given here, the device path, and the device itself.
+    QStringList lockNames;
+    for (const QString& name : {given, port, device})
+        if (!lockNames.contains(portLockFileName(name))) lockNames << portLockFileName(name);
+    const QList<PortLockFile> locks = portLockFiles(facts.system, lockNames);
+    if (std::optional<Finding> planted = lockFinding(port, locks)) return *planted;
     if (!facts.processes.readable)
         return finding(port, CableCheck::Holder, Verdict::Unknown, says(T::DrHolderUnknown));
-    const QString device = facts.system.resolvedPath(port).value_or(port);
     QList<const RunningProcess*> holders;
     for (const RunningProcess& p : facts.processes.processes)
         if (p.devices.contains(port) || p.devices.contains(device)) holders << &p;
-    if (const std::optional<int> pid = lockFileHolder(facts.system, adapter.name))
-        if (const RunningProcess* p = facts.processes.find(*pid); p && !holders.contains(p))
+    for (const PortLockFile& lock : locks)
+        if (const RunningProcess* p = lock.holder ? facts.processes.find(*lock.holder) : nullptr;
+            p && !holders.contains(p))
             holders << p;
     // The program serving a pseudo-terminal holds its other end (the
     // multiplexer) as well; it is the terminal's device, not a rival.
@@ -272,8 +332,7 @@ Finding holderFinding(const SystemFacts& facts, const QString& port, const PortA
         QStringList pids;
         for (const RunningProcess* p : holders)
             if (rivals.contains(processText(*p))) pids << QString::number(p->pid);
-        return finding(port, CableCheck::Holder, Verdict::Problem,
-                       says(T::DrHeldBy, {rivals.join(u", ")}),
+        return finding(port, CableCheck::Holder, Verdict::Problem, heldBy(rivals),
                        says(T::DrFixClose, {pids.join(u' ')}), details);
     }
     if (!ends.isEmpty())
@@ -293,11 +352,13 @@ Finding brailleFinding(const SystemFacts& facts, const QString& port, const Port
     if (rule) {
         details.insert(QStringLiteral("rule"), *rule);
         const QString what = a.knownCableChip() ? a.chip : idsText(a);
-        return runs
-                   ? finding(port, CableCheck::Braille, Verdict::Problem,
-                             says(T::DrBrailleClaims, {what, *rule}), says(T::DrFixBrltty), details)
-                   : finding(port, CableCheck::Braille, Verdict::Warning,
-                             says(T::DrBrailleRule, {what, *rule}), says(T::DrFixBrltty), details);
+        const QString ruleShown = shownPath(*rule);
+        return runs ? finding(port, CableCheck::Braille, Verdict::Problem,
+                              says(T::DrBrailleClaims, {what, ruleShown}), says(T::DrFixBrltty),
+                              details)
+                    : finding(port, CableCheck::Braille, Verdict::Warning,
+                              says(T::DrBrailleRule, {what, ruleShown}), says(T::DrFixBrltty),
+                              details);
     }
     if (!facts.processes.readable)
         return finding(port, CableCheck::Braille, Verdict::Unknown, says(T::DrServicesUnknown));
@@ -357,10 +418,28 @@ Finding latencyFinding(const SystemFacts& facts, const QString& port, const Port
     const QVariantMap details{{QStringLiteral("latencyTimerMs"), *ms}};
     if (*ms <= 1)
         return finding(port, CableCheck::Latency, Verdict::Ok, says(T::DrLatencyLow), {}, details);
-    const QString file = QStringLiteral("/sys/bus/usb-serial/devices/%1/latency_timer").arg(a.name);
+    const QString file =
+        QStringLiteral("/sys/bus/usb-serial/devices/%1/latency_timer").arg(shownName(a.name));
     return finding(port, CableCheck::Latency, Verdict::Warning,
                    says(T::DrLatencyHigh, {QString::number(*ms)}), says(T::DrFixLatency, {file}),
                    details);
+}
+
+// Why the driver refused, in the language given: the system's own words
+// are English, so the usual reasons have texts of their own in the table.
+QString refusalReason(const LowLatency& low, int lang) {
+    if (lang == 1) return shownOutsideText(low.reason);
+    switch (low.errorCode) {
+    case ENOTTY:
+    case EINVAL:
+        return txtIn(T::DrReasonNotSupported, lang);
+    case EPERM:
+    case EACCES:
+        return txtIn(T::DrReasonNotAllowed, lang);
+    default:
+        break;
+    }
+    return fillIn(txtIn(T::DrReasonSystemError, lang), {QString::number(low.errorCode)});
 }
 
 Finding lowLatencyFinding(const SystemFacts& facts, const QString& port, const PortAdapter& a,
@@ -370,16 +449,22 @@ Finding lowLatencyFinding(const SystemFacts& facts, const QString& port, const P
                        {{QStringLiteral("lowLatency"), QStringLiteral("on")}});
     // Refused: that matters only where a latency timer holds replies back.
     const std::optional<int> ms = latencyTimer(facts.system, a);
+    const Says text = [low](int lang) {
+        return fillIn(txtIn(T::DrLowLatencyRefused, lang), {refusalReason(low, lang)});
+    };
     return finding(port, CableCheck::LowLatency, ms && *ms > 1 ? Verdict::Warning : Verdict::Ok,
-                   says(T::DrLowLatencyRefused, {low.reason}), {},
+                   text, {},
                    {{QStringLiteral("lowLatency"), QStringLiteral("refused")},
                     {QStringLiteral("reason"), low.reason}});
 }
 
-QString handshakingName(int handshaking) {
+// The handshaking's name: "None" in the language given, the others as the
+// Set COM list names them; English for scripts.
+QString handshakingName(int handshaking, int lang = 1) {
     static const char* const kNames[] = {"None", "XOnXOff", "RTS", "RTSXOnXOff"};
-    return handshaking >= 0 && handshaking <= 3 ? QString::fromLatin1(kNames[handshaking])
-                                                : QString::number(handshaking);
+    if (handshaking == 0) return txtIn(T::HandshakingNone, lang);
+    return handshaking > 0 && handshaking <= 3 ? QString::fromLatin1(kNames[handshaking])
+                                               : QString::number(handshaking);
 }
 
 Finding radioFinding(const QString& port, const RadioProbe& probe) {
@@ -390,13 +475,15 @@ Finding radioFinding(const QString& port, const RadioProbe& probe) {
     QVariantMap details{{QStringLiteral("tried"), tried}};
     if (!probe.opened)
         return finding(port, CableCheck::Radio, Verdict::Problem,
-                       says(T::DrRadioCannotOpen, {probe.openFailure}), {}, details);
+                       says(T::DrRadioCannotOpen, {shownOutsideText(probe.openFailure, 1024)}), {},
+                       details);
     if (!probe.answered) {
         const Says text = [probe](int lang) {
             QStringList settings;
             for (const PortSettings& s : probe.tried)
-                settings << fillIn(txtIn(T::DrTriedSetting, lang),
-                                   {QString::number(s.stopBits), handshakingName(s.handshaking)});
+                settings << fillIn(
+                    txtIn(T::DrTriedSetting, lang),
+                    {QString::number(s.stopBits), handshakingName(s.handshaking, lang)});
             return fillIn(txtIn(T::DrRadioNoAnswer, lang), {settings.join(QStringLiteral("; "))});
         };
         return finding(port, CableCheck::Radio, Verdict::Problem, text, says(T::DrFixNoAnswer),
@@ -410,36 +497,60 @@ Finding radioFinding(const QString& port, const RadioProbe& probe) {
     details.insert(QStringLiteral("version"), probe.version);
     details.insert(QStringLiteral("stopBits"), probe.answeredWith.stopBits);
     details.insert(QStringLiteral("handshaking"), handshakingName(probe.answeredWith.handshaking));
-    const QStringList args{probe.model, band, probe.version,
-                           QString::number(probe.answeredWith.stopBits),
-                           handshakingName(probe.answeredWith.handshaking)};
+    // What the radio told is outside text too.
+    const QStringList told{shownName(probe.model), band, shownName(probe.version),
+                           QString::number(probe.answeredWith.stopBits)};
+    const int handshaking = probe.answeredWith.handshaking;
+    const auto answered = [told, handshaking](T id) -> Says {
+        return [id, told, handshaking](int lang) {
+            return fillIn(txtIn(id, lang), told + QStringList{handshakingName(handshaking, lang)});
+        };
+    };
     if (probe.model == RadioIdentity().modelCode)
-        return finding(port, CableCheck::Radio, Verdict::Ok, says(T::DrRadioAnswered, args), {},
+        return finding(port, CableCheck::Radio, Verdict::Ok, answered(T::DrRadioAnswered), {},
                        details);
-    return finding(port, CableCheck::Radio, Verdict::Warning, says(T::DrRadioOtherModel, args),
+    return finding(port, CableCheck::Radio, Verdict::Warning, answered(T::DrRadioOtherModel),
                    says(T::DrFixOtherModel), details);
 }
 
-QList<Finding> examinePort(const SystemFacts& facts, const QString& port,
+// One port to examine: its device path, the name it was given by (the
+// lock file's name follows it), and whether it is the configured port.
+struct PortToExamine {
+    QString path;
+    QString given;
+    bool configured = false;
+};
+
+QList<Finding> examinePort(const SystemFacts& facts, const PortToExamine& examined,
                            const RadioProber& prober) {
     QList<Finding> found;
     const SystemView& system = facts.system;
+    const QString& port = examined.path;
+    const QString shown = shownPath(port);
     const std::optional<QString> device = system.resolvedPath(port);
     if (!device) {
         if (system.exists(port) || !system.exists(QStringLiteral("/dev")))
             found << finding(port, CableCheck::Device, Verdict::Unknown,
-                             says(T::DrDeviceUnknown, {port}));
+                             says(T::DrDeviceUnknown, {shown}));
+        else if (examined.configured)
+            found << finding(port, CableCheck::Device, Verdict::Problem,
+                             says(T::DrConfiguredMissing, {shown}),
+                             says(T::DrFixConfiguredMissing));
         else
             found << finding(port, CableCheck::Device, Verdict::Problem,
-                             says(T::DrDeviceMissing, {port}), says(T::DrFixDeviceMissing));
+                             says(T::DrDeviceMissing, {shown}), says(T::DrFixDeviceMissing));
         return found;
     }
-    found << finding(port, CableCheck::Device, Verdict::Ok, says(T::DrDevicePresent, {port}), {},
+    found << finding(port, CableCheck::Device, Verdict::Ok, says(T::DrDevicePresent, {shown}), {},
                      {{QStringLiteral("device"), *device}});
     const PortAdapter adapter = adapterOf(system, port);
     found << adapterFinding(port, adapter);
+    // No terminal at all: whoever holds it and whatever its permissions say
+    // nothing about a cable, and no radio is asked there.
+    if (adapter.kind == PortAdapter::Kind::NotSerial) return found;
     found << permissionFinding(facts, port);
-    found << holderFinding(facts, port, adapter);
+    const Finding holder = holderFinding(facts, port, examined.given, adapter);
+    found << holder;
     const bool usb =
         adapter.kind == PortAdapter::Kind::UsbSerial || adapter.kind == PortAdapter::Kind::Unknown;
     if (usb) {
@@ -449,7 +560,9 @@ QList<Finding> examinePort(const SystemFacts& facts, const QString& port,
     if (adapter.kind != PortAdapter::Kind::PseudoTerminal &&
         adapter.kind != PortAdapter::Kind::NoHardware)
         found << latencyFinding(facts, port, adapter);
-    if (prober) {
+    // A lock file that no program can open the port past: no radio is asked.
+    const bool lockPlanted = holder.details.contains(QStringLiteral("lockFile"));
+    if (prober && !lockPlanted) {
         const RadioProbe probe = prober(port);
         if (probe.opened && probe.lowLatency.state != LowLatency::State::NotAsked)
             found << lowLatencyFinding(facts, port, adapter, probe.lowLatency);
@@ -461,7 +574,7 @@ QList<Finding> examinePort(const SystemFacts& facts, const QString& port,
         for (qsizetype i = 1; i < found.size(); ++i)
             if (Finding& f = found[i]; f.verdict == Verdict::Ok) {
                 f.verdict = Verdict::Unknown;
-                f.text = says(T::DrPortWentAway, {port});
+                f.text = says(T::DrPortWentAway, {shown});
                 f.details.clear();
             }
     }
@@ -475,20 +588,33 @@ RadioProbe probeWithSearchSettings(const QString& port) {
 }
 
 QList<Finding> examineCable(const SystemView& system, const QStringList& ports,
-                            const RadioProber& prober) {
+                            const RadioProber& prober, const QString& configuredPort) {
     const std::optional<UserIdentity> user = readUserIdentity(system);
     SystemFacts facts{system, readProcessTable(system, user), user, readGroups(system),
                       readUdevRuleFiles(system)};
+    const QString configured = portDevicePath(configuredPort);
+    QList<PortToExamine> examined;
+    const auto add = [&examined, &configured](const QString& given) {
+        const QString path = portDevicePath(given);
+        for (const PortToExamine& e : examined)
+            if (e.path == path) return;
+        examined << PortToExamine{path, given, !configured.isEmpty() && path == configured};
+    };
     QList<Finding> found;
-    QStringList examined = ports;
     if (ports.isEmpty()) {
         const QList<SerialPortEntry> listed = serialPortsIn(system);
         found << portsFinding(system, listed);
+        // The configured port first, listed or not (a virtual radio's
+        // terminal never is, and a pulled cable's port no longer is).
+        if (!configuredPort.isEmpty()) add(configuredPort);
         for (const SerialPortEntry& e : listed)
-            examined << e.port;
+            add(e.port);
+    } else {
+        for (const QString& port : ports)
+            add(port);
     }
     found << cablesWithoutPort(facts);
-    for (const QString& port : examined)
+    for (const PortToExamine& port : examined)
         found << examinePort(facts, port, prober);
     return found;
 }
@@ -498,9 +624,9 @@ Verdict worstVerdict(const QList<Finding>& findings) {
         switch (v) {
         case Verdict::Problem:
             return 3;
-        case Verdict::Warning:
-            return 2;
         case Verdict::Unknown:
+            return 2;
+        case Verdict::Warning:
             return 1;
         case Verdict::Ok:
             break;
@@ -596,6 +722,7 @@ QJsonObject findingsJson(const QList<Finding>& findings, const QString& root) {
             {QStringLiteral("status"), verdictName(worstVerdict(findings))},
             {QStringLiteral("problems"), countVerdict(findings, Verdict::Problem)},
             {QStringLiteral("warnings"), countVerdict(findings, Verdict::Warning)},
+            {QStringLiteral("unknowns"), countVerdict(findings, Verdict::Unknown)},
             {QStringLiteral("findings"), list}};
 }
 

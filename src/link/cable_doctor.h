@@ -51,15 +51,20 @@ struct Finding {
 using RadioProber = std::function<RadioProbe(const QString& port)>;
 RadioProbe probeWithSearchSettings(const QString& port);
 
-// Examines the ports given (all the system lists when none is given) and the
-// system around them: one finding per check and port, the port's findings in
-// the order of CableCheck, the whole system's first. With a prober each port
-// that exists is also asked for a radio.
+// Examines the ports given and the system around them: one finding per
+// check and port, the port's findings in the order of CableCheck, the whole
+// system's first. A port is named as the serial port's open takes it
+// ("ttyUSB0" is /dev/ttyUSB0, "./vr0" lies in the current folder); the
+// findings name its device path. When no port is given, the configured port
+// (listed by the system or not) and every port the system lists are
+// examined; a configured port that does not exist is a problem of its own.
+// With a prober each port that exists and is a terminal is also asked for a
+// radio.
 QList<Finding> examineCable(const SystemView& system, const QStringList& ports,
-                            const RadioProber& prober = {});
+                            const RadioProber& prober = {}, const QString& configuredPort = {});
 
-// The worst verdict: a problem outweighs a warning, which outweighs unknown
-// and ok.
+// The worst verdict: a problem outweighs unknown (the cable may be stopped
+// by what could not be told), which outweighs a warning and ok.
 Verdict worstVerdict(const QList<Finding>& findings);
 int countVerdict(const QList<Finding>& findings, Verdict verdict);
 

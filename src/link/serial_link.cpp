@@ -3,6 +3,8 @@
 
 #include "clone_engine.h"
 
+#include "lang/texts.h"
+
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
@@ -46,15 +48,14 @@ QString portOpenFailure(const QString& port, QSerialPort::SerialPortError error,
         // the terminal's exclusive mode) as a permission error too: when
         // this user may open the device, that is what stopped it.
         if (exists && ::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) == 0)
-            return QStringLiteral("%1: in use by another program").arg(port);
+            return txt(T::PortInUse).arg(port);
         QString text = QStringLiteral("%1: %2").arg(port, systemText);
         // Joining a group helps only when the device has one other than root's.
         const ::group* owner = exists && info.st_gid != 0 ? ::getgrgid(info.st_gid) : nullptr;
         if (owner)
-            text += QStringLiteral("\nTo use this port your user must be in the group \"%1\" "
-                                   "that owns the device (sudo usermod -aG %1 $USER, then log "
-                                   "in again).")
-                        .arg(QString::fromLocal8Bit(owner->gr_name));
+            text += u'\n' + txt(T::PortJoinGroup)
+                                .arg(shownOutsideText(QString::fromLocal8Bit(owner->gr_name),
+                                                      kShownNameChars));
         return text;
     }
 #else
@@ -63,9 +64,52 @@ QString portOpenFailure(const QString& port, QSerialPort::SerialPortError error,
     return QStringLiteral("%1: %2").arg(port, systemText);
 }
 
+QString serialLockFilePath(const QString& port) {
+#ifdef Q_OS_UNIX
+    // The folders the serial port's open tries, in its order: it takes the
+    // first one this user may read and write.
+    static const char* const kLockFolders[] = {
+        "/var/lock", "/etc/locks", "/var/spool/locks",  "/var/spool/uucp",
+        "/tmp",      "/var/tmp",   "/var/lock/lockdev", "/run/lock",
+    };
+    for (const char* folder : kLockFolders) {
+        const QFileInfo info(QString::fromLatin1(folder));
+        if (info.isReadable() && info.isWritable())
+            return QString::fromLatin1(folder) + u'/' + portLockFileName(port);
+    }
+#else
+    Q_UNUSED(port);
+#endif
+    return {};
+}
+
+namespace {
+// What stops the port from being opened before the open is tried: its lock
+// file when that is no regular file. The serial port's open reads an
+// existing lock file to see whether its holder still runs; a FIFO there
+// (anyone may make one in the shared lock folder) would make it wait for
+// ever, past every signal but SIGKILL.
+std::optional<QString> lockFileStops(const QString& port) {
+#ifdef Q_OS_UNIX
+    const QString lock = serialLockFilePath(port);
+    struct stat info {};
+    if (!lock.isEmpty() && ::lstat(QFile::encodeName(lock).constData(), &info) == 0 &&
+        !S_ISREG(info.st_mode))
+        return txt(T::PortLockNotRegular).arg(shownOutsideText(port, kShownPathChars), lock);
+#else
+    Q_UNUSED(port);
+#endif
+    return std::nullopt;
+}
+} // namespace
+
 bool SerialLink::openPort(const PortSettings& settings, QString* reason) {
     closePort();
     lowLatency_ = {};
+    if (const std::optional<QString> stop = lockFileStops(settings.port)) {
+        if (reason) *reason = *stop;
+        return false;
+    }
     port_.setPortName(settings.port);
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);

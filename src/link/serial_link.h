@@ -81,6 +81,9 @@ class SerialLink : public QObject, public LinkIo {
 // The serial ports the system lists, those on a usual programming-cable chip
 // first: "COM3" on Windows, the device path ("/dev/ttyUSB0") elsewhere.
 QStringList listSerialPorts();
+// The lock file the serial port's open takes for the port on this system
+// ("/var/lock/LCK..ttyUSB0"); empty where there is none.
+QString serialLockFilePath(const QString& port);
 // Why a port could not be opened, in plain words (a permission error names
 // the group that owns the device).
 QString portOpenFailure(const QString& port, QSerialPort::SerialPortError error,

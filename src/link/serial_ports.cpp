@@ -3,6 +3,7 @@
 
 #include "lang/texts.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #ifndef Q_OS_LINUX
 #include <QSerialPortInfo>
@@ -171,16 +172,46 @@ QString cableChipOf(const QString& vendorId, const QString& productId, const QSt
     return {};
 }
 
+QString portDevicePath(const QString& port) {
+#ifdef Q_OS_UNIX
+    if (port.isEmpty() || port.startsWith(u'/')) return port;
+    if (port.startsWith(QLatin1String("./"))) return QDir::currentPath() + u'/' + port.mid(2);
+    if (port.startsWith(QLatin1String("../"))) return QDir::currentPath() + u'/' + port;
+    return QStringLiteral("/dev/") + port;
+#else
+    return port;
+#endif
+}
+
+QString portLockFileName(const QString& port) {
+    // The serial port's open names the lock by the path as given, only a
+    // bare name gaining "/dev/".
+    const bool path = port.startsWith(u'/') || port.startsWith(QLatin1String("./")) ||
+                      port.startsWith(QLatin1String("../"));
+    QString name = path ? port : QStringLiteral("/dev/") + port;
+    if (name.startsWith(QLatin1String("/dev/"))) name.remove(0, 5);
+    name.replace(u'/', u'_');
+    return QStringLiteral("LCK..") + name;
+}
+
 PortAdapter adapterOf(const SystemView& system, const QString& port) {
     PortAdapter adapter;
-    const QString device = system.resolvedPath(port).value_or(port);
+    const std::optional<QString> resolved = system.resolvedPath(port);
+    const QString device = resolved.value_or(port);
     adapter.name = lastName(device);
     if (device.startsWith(QLatin1String("/dev/pts/"))) {
         adapter.kind = PortAdapter::Kind::PseudoTerminal;
         return adapter;
     }
     const QString entry = QStringLiteral("/sys/class/tty/") + adapter.name;
-    if (adapter.name.isEmpty() || !system.resolvedPath(entry)) return adapter;
+    if (adapter.name.isEmpty() || !system.resolvedPath(entry)) {
+        // The system lists each of its terminals there (pseudo-terminals
+        // aside): a device that it can show and does not is no terminal.
+        if (resolved && !adapter.name.isEmpty() && !system.exists(entry) &&
+            system.folderList(QStringLiteral("/sys/class/tty")))
+            adapter.kind = PortAdapter::Kind::NotSerial;
+        return adapter;
+    }
     adapter.deviceNumbers = system.readLine(entry + QStringLiteral("/dev")).value_or(QString());
     const std::optional<QString> folder = system.resolvedPath(entry + QStringLiteral("/device"));
     if (!folder) {
@@ -190,7 +221,7 @@ PortAdapter adapterOf(const SystemView& system, const QString& port) {
     adapter.portFolder = *folder;
     if (const std::optional<QString> driver =
             system.linkTarget(*folder + QStringLiteral("/driver")))
-        adapter.driver = lastName(*driver);
+        adapter.driver = shownOutsideText(lastName(*driver), kShownNameChars);
     readUsbDevice(system, adapter);
     adapter.chip = cableChipOf(adapter.vendorId, adapter.productId, adapter.driver);
     return adapter;
@@ -239,6 +270,7 @@ QString adapterDescription(const PortAdapter& adapter, int langIndex) {
     case PortAdapter::Kind::PseudoTerminal:
         return txtIn(T::PortPseudoTerminal, langIndex);
     case PortAdapter::Kind::NoHardware:
+    case PortAdapter::Kind::NotSerial:
     case PortAdapter::Kind::Unknown:
         break;
     }
@@ -246,12 +278,22 @@ QString adapterDescription(const PortAdapter& adapter, int langIndex) {
 }
 
 QString portWithAdapter(const QString& port, const QString& description) {
-    return description.isEmpty() ? port : port + QStringLiteral(" \u2014 ") + description;
+    const QString shown = shownOutsideText(port, kShownPathChars);
+    return description.isEmpty() ? shown : shown + QStringLiteral(" \u2014 ") + description;
+}
+
+std::optional<bool> portPresent(const QString& port) {
+#ifdef Q_OS_UNIX
+    return !port.isEmpty() && currentSystem()->resolvedPath(portDevicePath(port)).has_value();
+#else
+    Q_UNUSED(port);
+    return std::nullopt;
+#endif
 }
 
 QString describePort(const QString& port, int langIndex) {
 #ifdef Q_OS_LINUX
-    return adapterDescription(adapterOf(*currentSystem(), port), langIndex);
+    return adapterDescription(adapterOf(*currentSystem(), portDevicePath(port)), langIndex);
 #else
     for (const SerialPortEntry& entry : portsOfQt())
         if (entry.port == port) return adapterDescription(entry.adapter, langIndex);
@@ -262,13 +304,14 @@ QString describePort(const QString& port, int langIndex) {
 LowLatency requestLowLatency(int fd) {
 #ifdef Q_OS_LINUX
     const auto refused = [] {
-        return LowLatency{LowLatency::State::Refused, QString::fromLocal8Bit(std::strerror(errno))};
+        return LowLatency{LowLatency::State::Refused, QString::fromLocal8Bit(std::strerror(errno)),
+                          errno};
     };
     serial_struct settings{};
     if (::ioctl(fd, TIOCGSERIAL, &settings) != 0) return refused();
     settings.flags |= ASYNC_LOW_LATENCY;
     if (::ioctl(fd, TIOCSSERIAL, &settings) != 0) return refused();
-    return {LowLatency::State::On, {}};
+    return {LowLatency::State::On, {}, 0};
 #else
     Q_UNUSED(fd);
     return {};

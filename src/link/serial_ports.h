@@ -17,10 +17,11 @@ struct PortAdapter {
         BuiltIn,        // a serial port of the computer itself
         PseudoTerminal, // a terminal another program serves (a virtual radio)
         NoHardware,     // a console or virtual terminal
+        NotSerial,      // no terminal at all (/dev/null, a file, a folder)
     };
     Kind kind = Kind::Unknown;
     QString name;         // the port's name in the system ("ttyUSB0")
-    QString driver;       // the port's kernel driver ("ch341-uart"); empty when unknown
+    QString driver;       // the port's kernel driver ("ch341-uart"), as shown; empty when unknown
     QString vendorId;     // four hex digits, lower case ("1a86"); empty when unknown
     QString productId;    // ("7523")
     QString oddIds;       // the ids as the system gave them, when they are no USB ids
@@ -47,6 +48,16 @@ QString cableChipOf(const QString& vendorId, const QString& productId, const QSt
 // Four hex digits in lower case, or nothing for anything else ("1A86" -> "1a86").
 QString usbIdOf(const QString& text);
 
+// The device path a port's name stands for, as the serial port's open takes
+// it: a name ("ttyUSB0") is a device of /dev ("/dev/ttyUSB0"); a path
+// ("/dev/pts/3", "./vr0", "../vr0") is that path, a relative one taken from
+// the current folder. Elsewhere than on Unix the name stays ("COM3").
+QString portDevicePath(const QString& port);
+// The name of the lock file the serial port's open takes for the port, as
+// it is given to the open: its path without "/dev/", each "/" as "_"
+// ("LCK..ttyUSB0", "LCK..pts_5", "LCK.._tmp_vr0").
+QString portLockFileName(const QString& port);
+
 // What the device information says about the port (a device path such as
 // "/dev/ttyUSB0", or a link to one such as "/dev/serial/by-id/...").
 PortAdapter adapterOf(const SystemView& system, const QString& port);
@@ -62,16 +73,21 @@ QList<SerialPortEntry> listSerialPortEntries();
 // "CH340 USB serial (1a86:7523)", "built-in serial port (serial8250)";
 // empty when nothing is known.
 QString adapterDescription(const PortAdapter& adapter, int langIndex);
-// "/dev/ttyUSB0 — CH340 USB serial (1a86:7523)", or the port alone.
+// "/dev/ttyUSB0 — CH340 USB serial (1a86:7523)", or the port alone; a
+// port's path as shownOutsideText shows it.
 QString portWithAdapter(const QString& port, const QString& description);
 // The description of one port of the running system.
 QString describePort(const QString& port, int langIndex);
+// Whether the port's device exists on the running system (or in
+// ZELK7M_SYSTEM_ROOT); nothing where the system's files cannot tell (Windows).
+std::optional<bool> portPresent(const QString& port);
 
 // Whether the serial driver took the low-latency mode when the port opened.
 struct LowLatency {
     enum class State { NotAsked, On, Refused };
     State state = State::NotAsked;
-    QString reason; // the system's words when refused
+    QString reason;    // the system's words when refused
+    int errorCode = 0; // the system's error number when refused (errno)
 };
 // Asks the serial driver of an open port for low-latency mode (on Linux an
 // unprivileged request; the FTDI driver then sets its latency timer to

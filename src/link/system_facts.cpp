@@ -177,20 +177,33 @@ ProcessTable readProcessTable(const SystemView& system, const std::optional<User
     return table;
 }
 
-std::optional<int> lockFileHolder(const SystemView& system, const QString& portName) {
-    for (const char* folder : {"/run/lock/", "/var/lock/"}) {
-        const std::optional<QString> text =
-            system.readLine(QString::fromLatin1(folder) + QStringLiteral("LCK..") + portName);
-        if (!text) continue;
-        // The first word is the holder's process id, in both the text and the
-        // Qt lock file forms.
-        const QString first = text->section(QRegularExpression(QStringLiteral("\\s+")), 0, 0,
-                                            QString::SectionSkipEmpty);
-        bool ok = false;
-        const int pid = first.toInt(&ok);
-        if (ok && pid > 0) return pid;
+QList<PortLockFile> portLockFiles(const SystemView& system, const QStringList& lockNames) {
+    QList<PortLockFile> locks;
+    QStringList seen;
+    for (const char* folderName : {"/run/lock", "/var/lock"}) {
+        const QString folder = QString::fromLatin1(folderName);
+        const QString place = system.resolvedPath(folder).value_or(folder);
+        for (const QString& name : lockNames) {
+            const QString path = folder + u'/' + name;
+            if (!system.exists(path) || seen.contains(place + u'/' + name)) continue;
+            seen << place + u'/' + name;
+            PortLockFile lock;
+            lock.path = path;
+            const std::optional<FileStatus> status = system.status(path);
+            lock.regular = !system.linkTarget(path) && status && status->regular;
+            if (lock.regular) {
+                // The first word is the holder's process id, in both the text
+                // and the Qt lock file forms.
+                const QString first = system.readLine(path).value_or(QString()).section(
+                    QRegularExpression(QStringLiteral("\\s+")), 0, 0, QString::SectionSkipEmpty);
+                bool ok = false;
+                const int pid = first.toInt(&ok);
+                if (ok && pid > 0) lock.holder = pid;
+            }
+            locks << lock;
+        }
     }
-    return std::nullopt;
+    return locks;
 }
 
 QList<UdevRulesFile> readUdevRuleFiles(const SystemView& system) {

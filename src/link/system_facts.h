@@ -54,9 +54,15 @@ struct ProcessTable {
 // `viewer` is the user reading it: the open files of another user's
 // processes are hidden from anyone but the administrator.
 ProcessTable readProcessTable(const SystemView& system, const std::optional<UserIdentity>& viewer);
-// The process a port's lock file names (/run/lock/LCK..ttyUSB0, the same in
-// /var/lock), when there is one.
-std::optional<int> lockFileHolder(const SystemView& system, const QString& portName);
+// A lock file of a port in /run/lock or /var/lock (LCK..ttyUSB0).
+struct PortLockFile {
+    QString path;
+    bool regular = false;      // a regular file: not a link, FIFO, folder or device
+    std::optional<int> holder; // the process a regular one names
+};
+// The lock files there by these names ("LCK..ttyUSB0"), each file once
+// (/var/lock is usually a link to /run/lock).
+QList<PortLockFile> portLockFiles(const SystemView& system, const QStringList& lockNames);
 
 // The udev rules in force, by file name: a file in /etc/udev/rules.d hides
 // one of the same name in /run/udev/rules.d, which hides /usr/lib and /lib.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,8 +17,40 @@ namespace zelk7m {
 namespace {
 // Enough for any real chain of links; more means the links go round.
 constexpr int kMaxLinksFollowed = 40;
-// Device information files are small; a larger one is not what it seems.
-constexpr qint64 kMaxFileBytes = 1 << 20;
+
+#ifdef Q_OS_UNIX
+// At most `limit` bytes of the regular file at `local`. A FIFO, device or
+// socket is never opened: its open or read could wait for ever (a FIFO
+// planted in /run/lock or in a system tree) or never end. The file is opened
+// without blocking and checked again once open, so that what is read is what
+// was checked.
+std::optional<QByteArray> readRegularFile(const QByteArray& local, qint64 limit) {
+    struct stat info {};
+    if (::stat(local.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // Files under /sys and /proc report no size: read until the end.
+        QByteArray read(qsizetype(limit), Qt::Uninitialized);
+        qsizetype have = 0;
+        bool failed = false;
+        while (have < read.size()) {
+            const ssize_t n = ::read(fd, read.data() + have, size_t(read.size() - have));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed = true;
+            if (n <= 0) break;
+            have += n;
+        }
+        if (!failed) {
+            read.truncate(have);
+            bytes = read;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+#endif
 } // namespace
 
 std::optional<QString> SystemView::readLine(const QString& path) const {
@@ -103,17 +136,23 @@ std::optional<QString> SystemFolders::hostOfEntry(const QString& path) const {
 std::optional<QByteArray> SystemFolders::readFile(const QString& path) const {
     const std::optional<QString> host = hostPath(path);
     if (!host) return std::nullopt;
+#ifdef Q_OS_UNIX
+    return readRegularFile(QFile::encodeName(*host), kMaxFileBytes);
+#else
+    if (!QFileInfo(*host).isFile()) return std::nullopt;
     QFile file(*host);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    // Files under /sys and /proc report no size: read until the end.
     QByteArray bytes = file.read(kMaxFileBytes);
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
+#endif
 }
 
-QStringList SystemFolders::folderEntries(const QString& path) const {
+std::optional<QStringList> SystemFolders::folderList(const QString& path) const {
     const std::optional<QString> host = hostPath(path);
-    if (!host) return {};
+    if (!host) return std::nullopt;
+    const QFileInfo info(*host);
+    if (!info.isDir() || !info.isReadable()) return std::nullopt;
     return QDir(*host).entryList(
         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -136,11 +175,12 @@ std::optional<FileStatus> SystemFolders::status(const QString& path) const {
 #ifdef Q_OS_UNIX
     struct stat info {};
     if (::stat(QFile::encodeName(*host).constData(), &info) != 0) return std::nullopt;
-    return FileStatus{uint(info.st_uid), uint(info.st_gid), uint(info.st_mode & 07777)};
+    return FileStatus{uint(info.st_uid), uint(info.st_gid), uint(info.st_mode & 07777),
+                      S_ISREG(info.st_mode)};
 #else
     const QFileInfo info(*host);
     if (!info.exists()) return std::nullopt;
-    return FileStatus{info.ownerId(), info.groupId(), 0};
+    return FileStatus{info.ownerId(), info.groupId(), 0, info.isFile()};
 #endif
 }
 
@@ -158,6 +198,21 @@ std::optional<bool> SystemFolders::mayReadWrite(const QString& path) const {
     if (!info.exists()) return std::nullopt;
     return info.isReadable() && info.isWritable();
 #endif
+}
+
+QString shownOutsideText(const QString& text, qsizetype maxChars) {
+    const auto hidden = [](char16_t c) {
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+               (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+    };
+    const bool cut = maxChars > 0 && text.size() > maxChars;
+    QString shown = cut ? text.left(maxChars - 1) : text;
+    // A name cut between the two halves of a character keeps neither.
+    if (cut && !shown.isEmpty() && shown.back().isHighSurrogate()) shown.chop(1);
+    for (QChar& c : shown)
+        if (hidden(c.unicode())) c = QChar::ReplacementCharacter;
+    if (cut) shown += u'\u2026';
+    return shown;
 }
 
 QString systemRoot() {

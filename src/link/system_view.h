@@ -14,7 +14,8 @@ namespace zelk7m {
 struct FileStatus {
     uint uid = 0;
     uint gid = 0;
-    uint mode = 0; // the permission bits, 0777 and the special bits
+    uint mode = 0;        // the permission bits, 0777 and the special bits
+    bool regular = false; // a regular file (not a folder, device, FIFO or socket)
 };
 
 // What the program reads of the system around the programming cable: the
@@ -26,11 +27,22 @@ struct FileStatus {
 // never an error: the caller decides what it cannot tell.
 class SystemView {
   public:
+    // No system file the program reads comes near this; a longer one is cut
+    // here (a file that never ends is read no further).
+    static constexpr qint64 kMaxFileBytes = 1 << 20;
+
     virtual ~SystemView() = default;
-    // The contents of a file.
+    // The contents of a regular file, at most kMaxFileBytes of it; nothing
+    // for anything else at that path (a FIFO or a device would block the
+    // read, or never end).
     virtual std::optional<QByteArray> readFile(const QString& path) const = 0;
-    // The names in a folder, sorted; empty when it is missing or unreadable.
-    virtual QStringList folderEntries(const QString& path) const = 0;
+    // The names in a folder, sorted; nothing when it is missing, no folder
+    // or cannot be listed.
+    virtual std::optional<QStringList> folderList(const QString& path) const = 0;
+    // The same, empty for a folder that cannot be listed.
+    QStringList folderEntries(const QString& path) const {
+        return folderList(path).value_or(QStringList());
+    }
     // What a symbolic link holds, as written in it; nothing for a file that
     // is no link.
     virtual std::optional<QString> linkTarget(const QString& path) const = 0;
@@ -61,7 +73,7 @@ class SystemFolders : public SystemView {
     const QString& root() const { return root_; }
 
     std::optional<QByteArray> readFile(const QString& path) const override;
-    QStringList folderEntries(const QString& path) const override;
+    std::optional<QStringList> folderList(const QString& path) const override;
     std::optional<QString> linkTarget(const QString& path) const override;
     bool exists(const QString& path) const override;
     std::optional<FileStatus> status(const QString& path) const override;
@@ -80,6 +92,16 @@ class SystemFolders : public SystemView {
     std::optional<QString> hostOfEntry(const QString& path) const;
     QString root_;
 };
+
+// Text from outside the program (a process's, user's or group's name, a
+// port's path, a radio's answer) as the program shows it: each control
+// character, bidirectional override and line or paragraph separator becomes
+// U+FFFD, and a text longer than `maxChars` (when given) is cut there with
+// "…" at its end. No such text can then move a terminal's cursor, start a
+// line of its own, turn the text after it around or push it out of sight.
+constexpr qsizetype kShownNameChars = 64;  // a name: user, group, process, driver
+constexpr qsizetype kShownPathChars = 256; // a path: a port, a rules file, a lock file
+QString shownOutsideText(const QString& text, qsizetype maxChars = -1);
 
 // The folder the system is read from: ZELK7M_SYSTEM_ROOT when it is set and
 // not empty, "/" otherwise.

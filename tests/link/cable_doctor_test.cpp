@@ -14,6 +14,7 @@
 #include "sim/virtual_radio.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QProcess>
 
@@ -138,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Choose the programming cable's port."},
         DoctorCase{"Unplugged", usualSystem, "/dev/ttyUSB9", CableCheck::Device, Verdict::Problem,
                    "There is no device /dev/ttyUSB9.", "Plug the cable in"},
+        DoctorCase{"NoTerminalAtAll",
+                   [](SystemTree& s) {
+                       usualSystem(s);
+                       s.deviceNode(QStringLiteral("/dev/null"), 0666);
+                       s.process(77, "bash", {QStringLiteral("/dev/null")});
+                   },
+                   "/dev/null", CableCheck::Adapter, Verdict::Problem,
+                   "/dev/null is not a serial port", "Choose the programming cable's port."},
         DoctorCase{"FtdiLatency16",
                    [](SystemTree& s) {
                        s.user(true, true);
@@ -220,6 +229,31 @@ INSTANTIATE_TEST_SUITE_P(
                        s.file(QStringLiteral("/run/lock/LCK..ttyUSB0"), "       654\n");
                    },
                    kPort, CableCheck::Holder, Verdict::Problem, "Held by 654 (cu).", "kill 654"},
+        DoctorCase{"LockFileIsAFifo",
+                   [](SystemTree& s) {
+                       usualSystem(s);
+                       s.fifo(QStringLiteral("/run/lock/LCK..ttyUSB0"));
+                   },
+                   kPort, CableCheck::Holder, Verdict::Problem,
+                   "Its lock file /run/lock/LCK..ttyUSB0 is not a regular file",
+                   "sudo rm /run/lock/LCK..ttyUSB0"},
+        DoctorCase{"PseudoTerminalsLockFileIsAFifo",
+                   [](SystemTree& s) {
+                       usualSystem(s);
+                       s.deviceNode(QStringLiteral("/dev/pts/5"));
+                       s.fifo(QStringLiteral("/var/lock/LCK..pts_5"));
+                   },
+                   "/dev/pts/5", CableCheck::Holder, Verdict::Problem,
+                   "Its lock file /var/lock/LCK..pts_5 is not a regular file",
+                   "sudo rm /var/lock/LCK..pts_5"},
+        DoctorCase{"LockFileIsALink",
+                   [](SystemTree& s) {
+                       usualSystem(s);
+                       s.link(QStringLiteral("/run/lock/LCK..ttyUSB0"),
+                              QStringLiteral("/dev/zero"));
+                   },
+                   kPort, CableCheck::Holder, Verdict::Problem, "is not a regular file",
+                   "sudo rm /run/lock/LCK..ttyUSB0"},
         DoctorCase{"StaleLockFile",
                    [](SystemTree& s) {
                        usualSystem(s);
@@ -329,6 +363,13 @@ INSTANTIATE_TEST_SUITE_P(
                 s.remove(QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/idProduct"));
             },
             kPort, CableCheck::Adapter, Verdict::Unknown, "its USB ids cannot be read", nullptr},
+        DoctorCase{
+            "DeviceInformationIsAFifo",
+            [](SystemTree& s) {
+                usualSystem(s);
+                s.fifo(QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/idProduct"));
+            },
+            kPort, CableCheck::Adapter, Verdict::Unknown, "its USB ids cannot be read", nullptr},
         DoctorCase{"IdsMissingWhileModemManagerRuns",
                    [](SystemTree& s) {
                        usualSystem(s);
@@ -414,6 +455,13 @@ INSTANTIATE_TEST_SUITE_P(
                        s.console(QStringLiteral("tty1"));
                    },
                    "", CableCheck::Ports, Verdict::Problem, "No serial port found.", "lsusb"},
+        DoctorCase{"TerminalsCannotBeListed",
+                   [](SystemTree& s) {
+                       s.user(true, true);
+                       s.file(QStringLiteral("/sys/class/tty"), "no folder\n");
+                   },
+                   "", CableCheck::Ports, Verdict::Unknown, "the serial ports are unknown",
+                   nullptr},
         DoctorCase{"CableTakenByTheBrailleService",
                    [](SystemTree& s) {
                        usualSystem(s);
@@ -619,6 +667,151 @@ TEST(DoctorFindingsSetUp, JsonCarriesEveryFindingInEnglish) {
     EXPECT_TRUE(sawPermission);
 }
 
+// A port is named as the serial port's open takes it: a bare name is a
+// device of /dev, a path starting with "./" or "../" lies in the current
+// folder; the findings name the device path.
+TEST(DoctorFindingsSetUp, APortNameIsTakenAsTheOpenTakesIt) {
+    SystemTree tree;
+    usualSystem(tree);
+    const QString here = QDir::currentPath();
+    tree.link(here + QStringLiteral("/vr0"), QStringLiteral("/dev/ttyUSB0"));
+    const QString up = QStringLiteral("../") + QDir(here).dirName() + QStringLiteral("/vr0");
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0")},
+        {QStringLiteral("./vr0"), here + QStringLiteral("/vr0")},
+        {up, here + QStringLiteral("/../") + QDir(here).dirName() + QStringLiteral("/vr0")},
+    };
+    for (const auto& [given, path] : cases) {
+        SCOPED_TRACE(given.toStdString());
+        const QList<Finding> findings = examine(tree, given);
+        ASSERT_FALSE(findings.isEmpty());
+        EXPECT_EQ(findings.first().port, path);
+        EXPECT_EQ(findings.first().verdict, Verdict::Ok)
+            << findings.first().textIn(1).toStdString();
+        const std::optional<Finding> adapter = findingOf(findings, CableCheck::Adapter);
+        ASSERT_TRUE(adapter);
+        EXPECT_EQ(adapter->textIn(1),
+                  QStringLiteral("CH340 USB serial (1a86:7523), driver ch341-uart."));
+    }
+}
+
+// Without ports given, the configured port is examined first, whether the
+// system lists it or not; one that does not exist is a problem that names
+// where it was chosen.
+TEST(DoctorFindingsSetUp, TheConfiguredPortComesFirstListedOrNot) {
+    SystemTree tree;
+    usualSystem(tree);
+    tree.deviceNode(QStringLiteral("/dev/pts/3")); // a virtual radio's terminal: never listed
+    const SystemFolders system(tree.root());
+    QList<Finding> findings = examineCable(system, {}, {}, QStringLiteral("/dev/pts/3"));
+    QStringList ports;
+    for (const Finding& f : findings)
+        if (!f.port.isEmpty() && !ports.contains(f.port)) ports << f.port;
+    EXPECT_EQ(ports, (QStringList{QStringLiteral("/dev/pts/3"), QStringLiteral("/dev/ttyUSB0")}));
+
+    findings = examineCable(system, {}, {}, QStringLiteral("/dev/ttyUSB9"));
+    const std::optional<Finding> missing = findingOf(findings, CableCheck::Device);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->port, QStringLiteral("/dev/ttyUSB9"));
+    EXPECT_EQ(missing->verdict, Verdict::Problem);
+    EXPECT_EQ(missing->textIn(1),
+              QStringLiteral("There is no device /dev/ttyUSB9, the port chosen in Set COM."));
+    EXPECT_TRUE(missing->fixIn(1).contains(QStringLiteral("Setting > Set COM")));
+    EXPECT_EQ(worstVerdict(findings), Verdict::Problem);
+}
+
+// Names and paths from the system (a process's, a user's and a group's
+// name, a rules file's path) reach the findings with their control
+// characters, bidirectional overrides and line separators replaced and
+// their length capped: none can draw on a terminal, forge a line of its own
+// or turn the text after it around, in either language.
+TEST(DoctorFindingsSetUp, OutsideTextIsShownHarmless) {
+    SystemTree tree;
+    usualSystem(tree);
+    tree.user(true, false);
+    tree.file(QStringLiteral("/etc/passwd"),
+              "ann\x1b[2J\rok       permission     fine:x:4242:100:Ann:/home/ann:/bin/bash\n");
+    tree.file(QStringLiteral("/etc/group"),
+              "users:x:100:\ndial\xe2\x80\xaeout:x:" + QByteArray::number(tree.deviceGroup()) +
+                  ":ann\x1b[2J\rok       permission     fine\n");
+    tree.process(321, "\x1b]0;owned\x07" + QByteArray(200, 'x'), {QString::fromLatin1(kPort)});
+    tree.process(412, "brltty");
+    tree.file(QString::fromUtf8("/lib/udev/rules.d/85-brltty\x1b[31m\xe2\x80\xa8.rules"),
+              "ENV{PRODUCT}==\"1a86/7523/*\", GOTO=\"brltty_usb_run\"\n");
+    const QList<Finding> findings = examine(tree, QString::fromLatin1(kPort));
+
+    const auto harmless = [](const QString& text) {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || (u >= 0x202A && u <= 0x202E) ||
+                (u >= 0x2066 && u <= 0x2069) || u == 0x2028 || u == 0x2029)
+                return false;
+        }
+        return true;
+    };
+    for (const Finding& f : findings)
+        for (const int lang : {1, 2}) {
+            SCOPED_TRACE(checkName(f.check).toStdString());
+            EXPECT_TRUE(harmless(f.textIn(lang))) << f.textIn(lang).toStdString();
+            EXPECT_TRUE(harmless(f.fixIn(lang))) << f.fixIn(lang).toStdString();
+            EXPECT_LT(f.textIn(lang).size(), 300) << f.textIn(lang).toStdString();
+        }
+    const QString held = findingOf(findings, CableCheck::Holder)->textIn(1);
+    EXPECT_TRUE(held.startsWith(QStringLiteral("Held by 321 (\uFFFD]0;owned\uFFFDxxx")))
+        << held.toStdString();
+    EXPECT_TRUE(held.endsWith(QStringLiteral("x\u2026).")));
+    EXPECT_EQ(findingOf(findings, CableCheck::Permission)->textIn(1),
+              QStringLiteral("The user \"ann\uFFFD[2J\uFFFDok       permission     fine\" is in "
+                             "the group \"dial\uFFFDout\", but not in this login."));
+    EXPECT_TRUE(findingOf(findings, CableCheck::Braille)
+                    ->textIn(1)
+                    .contains(QStringLiteral("/lib/udev/rules.d/85-brltty\uFFFD[31m\uFFFD.rules")));
+}
+
+// A finding that could not be told weighs more than a warning: the cable
+// may be stopped by it.
+TEST(DoctorFindingsSetUp, UnknownOutweighsAWarning) {
+    const auto with = [](std::initializer_list<Verdict> verdicts) {
+        QList<Finding> findings;
+        for (const Verdict v : verdicts)
+            findings << Finding{{}, CableCheck::Ports, v, {}, {}, {}};
+        return worstVerdict(findings);
+    };
+    EXPECT_EQ(with({Verdict::Ok, Verdict::Warning, Verdict::Unknown}), Verdict::Unknown);
+    EXPECT_EQ(with({Verdict::Unknown, Verdict::Problem, Verdict::Warning}), Verdict::Problem);
+    EXPECT_EQ(with({Verdict::Ok, Verdict::Warning}), Verdict::Warning);
+}
+
+// The Chinese findings carry no English words of the system: the driver's
+// refusal and the handshaking "None" have texts of their own.
+TEST(DoctorFindingsSetUp, ChineseFindingsCarryNoEnglishSystemWords) {
+    SystemTree tree;
+    usualSystem(tree);
+    RadioProbe answered;
+    answered.opened = answered.answered = true;
+    answered.model = QStringLiteral("VM517");
+    answered.band = 3;
+    answered.version = QStringLiteral("V300");
+    answered.answeredWith = {QString::fromLatin1(kPort), 0, 1};
+    answered.lowLatency = {LowLatency::State::Refused,
+                           QString::fromLocal8Bit(std::strerror(ENOTTY)), ENOTTY};
+    const QList<Finding> findings =
+        examine(tree, QString::fromLatin1(kPort), [&](const QString&) { return answered; });
+    const std::optional<Finding> low = findingOf(findings, CableCheck::LowLatency);
+    const std::optional<Finding> radio = findingOf(findings, CableCheck::Radio);
+    ASSERT_TRUE(low && radio);
+    EXPECT_EQ(low->textIn(2),
+              QStringLiteral("驱动拒绝了低延迟模式（驱动不支持此请求），设置未改变。"));
+    EXPECT_EQ(
+        radio->textIn(2),
+        QStringLiteral("对讲机已应答：VM517，144 - 146 MHz，V300（停止位 1，握手方式 无）。"));
+    // Scripts keep the system's words and the English names.
+    EXPECT_EQ(low->details.value(QStringLiteral("reason")).toString(),
+              QString::fromLocal8Bit(std::strerror(ENOTTY)));
+    EXPECT_EQ(radio->details.value(QStringLiteral("handshaking")).toString(),
+              QStringLiteral("None"));
+}
+
 // ---- The real system ---------------------------------------------------------
 
 namespace {
@@ -669,6 +862,27 @@ TEST(DoctorOnThisSystem, NamesTheProgramHoldingAPort) {
     EXPECT_EQ(held->verdict, Verdict::Problem);
     EXPECT_EQ(held->textIn(1), QStringLiteral("Held by %1 (sleep).").arg(pid));
     EXPECT_EQ(findingOf(findings, CableCheck::Adapter)->textIn(1), txtIn(T::DrAdapterPty, 1));
+}
+
+// A device that is no terminal (/dev/null, which every shell holds) is said
+// to be no serial port, and nothing more: no holders to end, no radio asked.
+TEST(DoctorOnThisSystem, ADeviceThatIsNoTerminalIsNoSerialPort) {
+    int asked = 0;
+    const QList<Finding> findings =
+        examineCable(SystemFolders(), {QStringLiteral("/dev/null")}, [&](const QString&) {
+            ++asked;
+            return RadioProbe{};
+        });
+    QStringList checks;
+    for (const Finding& f : findings)
+        checks << checkName(f.check);
+    EXPECT_EQ(checks, (QStringList{QStringLiteral("device"), QStringLiteral("adapter")}));
+    const std::optional<Finding> adapter = findingOf(findings, CableCheck::Adapter);
+    ASSERT_TRUE(adapter);
+    EXPECT_EQ(adapter->verdict, Verdict::Problem);
+    EXPECT_TRUE(adapter->textIn(1).startsWith(QStringLiteral("/dev/null is not a serial port")))
+        << adapter->textIn(1).toStdString();
+    EXPECT_EQ(asked, 0);
 }
 
 // The probe asks the virtual radio as the port search would; the serial

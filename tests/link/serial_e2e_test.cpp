@@ -5,6 +5,7 @@
 #include "support/printers.h"
 #include "support/rich_data.h"
 #include "support/transfer_watchdog.h"
+#include "system_tree.h"
 
 #include "files/program_folder.h"
 #include "files/workspace.h"
@@ -15,13 +16,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
+#include <functional>
 #include <grp.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -378,4 +381,48 @@ TEST_F(PtyLinkTest, ABusyPortAndAForbiddenDeviceAreToldApart) {
             EXPECT_FALSE(reason.contains(QStringLiteral("group"))) << reason.toStdString();
         }
     }
+}
+
+// A lock file that is no regular file (a FIFO anyone may make in the shared
+// lock folder, or a link to one) would make the serial port's open wait on
+// it for ever: the port is not opened, and the user is told which file to
+// remove. Without it the port opens.
+TEST_F(PtyLinkTest, ALockFileThatIsNoRegularFileStopsTheOpen) {
+    startRadio();
+    const QString folder = QStringLiteral("/var/lock");
+    if (!QFileInfo(folder).isWritable()) GTEST_SKIP() << "needs a lock folder this user may write";
+    // The name the serial port's open gives the lock of /dev/pts/N.
+    QString name = radio->portPath().mid(5);
+    const QString lock = folder + QStringLiteral("/LCK..") + name.replace(u'/', u'_');
+    const QByteArray local = QFile::encodeName(lock);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("fifo"));
+    std::unique_ptr<test::ReleasedFifo> fifo;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a FIFO", [&] { fifo = std::make_unique<test::ReleasedFifo>(lock); }},
+        {"a link to a FIFO",
+         [&] {
+             fifo = std::make_unique<test::ReleasedFifo>(target);
+             EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), local.constData()), 0);
+         }},
+        {"a folder", [&] { EXPECT_EQ(::mkdir(local.constData(), 0755), 0); }},
+    };
+    for (const auto& [what, plant] : cases) {
+        SCOPED_TRACE(what);
+        plant();
+        SerialLink opener;
+        QString reason;
+        EXPECT_FALSE(opener.openPort(engine.port(), &reason));
+        EXPECT_TRUE(reason.startsWith(radio->portPath() + QStringLiteral(": its lock file ") +
+                                      lock + QStringLiteral(" is not a regular file")))
+            << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(QStringLiteral("sudo rm ") + lock)) << reason.toStdString();
+        opener.closePort();
+        fifo.reset();
+        ::unlink(local.constData());
+        ::rmdir(local.constData());
+    }
+    SerialLink opener;
+    QString reason;
+    EXPECT_TRUE(opener.openPort(engine.port(), &reason)) << reason.toStdString();
 }

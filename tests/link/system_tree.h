@@ -10,10 +10,55 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
+#include <list>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zelk7m::test {
+
+// A FIFO whose other end a thread opens and closes again for every reader,
+// so that a reader who opens it gets an empty file instead of waiting for
+// ever: a test of code that must never open a FIFO fails instead of hanging.
+// The thread reaches the FIFO through a descriptor of its own, so that it
+// ends even when the code under test removed the FIFO.
+class ReleasedFifo {
+  public:
+    explicit ReleasedFifo(const QString& path) {
+        const QByteArray local = QFile::encodeName(path);
+        EXPECT_EQ(::mkfifo(local.constData(), 0644), 0) << local.constData();
+        inode_ = ::open(local.constData(), O_PATH | O_CLOEXEC);
+        EXPECT_GE(inode_, 0) << local.constData();
+        if (inode_ < 0) return;
+        reopen_ = "/proc/self/fd/" + QByteArray::number(inode_);
+        writer_ = std::thread([this] {
+            while (!stop_) {
+                const int fd = ::open(reopen_.constData(), O_WRONLY | O_CLOEXEC);
+                if (fd < 0) return;
+                ::close(fd);
+            }
+        });
+    }
+    ~ReleasedFifo() {
+        if (inode_ < 0) return;
+        stop_ = true;
+        // A reader of our own lets the writer's last open return.
+        const int reader = ::open(reopen_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer_.join();
+        if (reader >= 0) ::close(reader);
+        ::close(inode_);
+    }
+    ReleasedFifo(const ReleasedFifo&) = delete;
+    ReleasedFifo& operator=(const ReleasedFifo&) = delete;
+
+  private:
+    int inode_ = -1;
+    QByteArray reopen_;
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
+};
 
 class SystemTree {
   public:
@@ -38,6 +83,12 @@ class SystemTree {
         EXPECT_EQ(made, 0) << path.toStdString();
     }
     void folder(const QString& path) { QDir().mkpath(host(path)); }
+    // A FIFO where a file is expected (a lock file another user planted).
+    void fifo(const QString& path) {
+        QDir().mkpath(QFileInfo(host(path)).path());
+        remove(path);
+        fifos_.emplace_back(host(path));
+    }
     void remove(const QString& path) {
         const QFileInfo info(host(path));
         if (info.isDir() && !info.isSymLink())
@@ -148,6 +199,7 @@ class SystemTree {
 
   private:
     QTemporaryDir dir_;
+    std::list<ReleasedFifo> fifos_; // ended before the tree goes
 };
 
 } // namespace zelk7m::test
