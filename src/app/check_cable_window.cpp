@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -47,17 +48,25 @@ QPushButton* button(const char* name, T text, QWidget* parent) {
 
 } // namespace
 
-CheckCableDialog::CheckCableDialog(const QString& configuredPort, QWidget* parent) : QDialog(parent) {
+CheckCableDialog::CheckCableDialog(const QString& configuredPort, QWidget* parent)
+    : QDialog(parent), configuredPort_(configuredPort) {
     setObjectName(QStringLiteral("FrmCheckCable"));
     setWindowTitle(txt(T::CcTitle));
     ports_ = new QComboBox(this);
     ports_->setObjectName(QStringLiteral("ComboPort"));
     ports_->setEditable(true); // a device path may be typed (a virtual radio's terminal)
+    // Enter checks the typed port again; it adds nothing to the list.
+    ports_->setInsertPolicy(QComboBox::NoInsert);
     ports_->addItem(txt(T::CcAllPorts), QString());
-    followSerialPorts(ports_, 1);
-    // The configured port when the system lists it, otherwise every port.
-    ports_->setCurrentIndex(std::max(0, ports_->findData(configuredPort)));
+    // The configured port comes first, whether the system lists it or not (a
+    // virtual radio's terminal never is, a pulled cable's port no longer is).
+    if (!configuredPort.isEmpty())
+        ports_->addItem(portWithAdapter(configuredPort, describePort(configuredPort, langIndex())),
+                        configuredPort);
+    followSerialPorts(ports_, ports_->count());
+    ports_->setCurrentIndex(configuredPort.isEmpty() ? 0 : 1);
     ports_->setMinimumContentsLength(28);
+    ports_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* portLabel = new QLabel(txt(T::CcPort), this);
     portLabel->setObjectName(QStringLiteral("LabelPort"));
     portLabel->setBuddy(ports_);
@@ -67,6 +76,7 @@ CheckCableDialog::CheckCableDialog(const QString& configuredPort, QWidget* paren
     connect(check_, &QPushButton::clicked, this, &CheckCableDialog::check);
     connect(probe_, &QPushButton::clicked, this, &CheckCableDialog::askRadio);
     connect(close_, &QPushButton::clicked, this, &CheckCableDialog::reject);
+    connect(ports_->lineEdit(), &QLineEdit::returnPressed, this, &CheckCableDialog::check);
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("LabelSummary"));
@@ -136,7 +146,7 @@ void CheckCableDialog::examine(const RadioProber& prober) {
             txt(T::CcProbing).arg(ports.isEmpty() ? txt(T::CcAllPorts) : ports.join(u", ")));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    findings_ = examineCable(*currentSystem(), ports, prober);
+    findings_ = examineCable(*currentSystem(), ports, prober, configuredPort_);
     if (prober) setBusy(false);
     showFindings();
 }
@@ -179,15 +189,18 @@ void CheckCableDialog::showFindings() {
         auto* status =
             new QTableWidgetItem(verdictIcon(f.verdict, style()), verdictTitle(f.verdict, lang));
         table_->setItem(row, StatusColumn, status);
-        table_->setItem(row, PortColumn, new QTableWidgetItem(f.port));
+        table_->setItem(row, PortColumn,
+                        new QTableWidgetItem(shownOutsideText(f.port, kShownPathChars)));
         table_->setItem(row, CheckColumn, new QTableWidgetItem(checkTitle(f.check, lang)));
         table_->setItem(row, FindingColumn, new QTableWidgetItem(f.textIn(lang)));
         table_->setItem(row, FixColumn, new QTableWidgetItem(f.fixIn(lang)));
     }
     table_->resizeRowsToContents();
     const int problems = countVerdict(findings_, Verdict::Problem);
+    const int unknowns = countVerdict(findings_, Verdict::Unknown);
     const int warnings = countVerdict(findings_, Verdict::Warning);
     summary_->setText(problems > 0   ? txt(T::CcSummaryProblems).arg(problems)
+                      : unknowns > 0 ? txt(T::CcSummaryUnknown).arg(unknowns)
                       : warnings > 0 ? txt(T::CcSummaryWarnings).arg(warnings)
                                      : txt(T::CcSummaryOk));
 }

@@ -12,10 +12,11 @@ class QTableWidget;
 
 namespace zelk7m {
 
-// "Check Cable": the cable check of the chosen port (the configured one when
-// the system lists it, or every port), one row per finding with its verdict
-// and what to do; "Ask the Radio" also asks the port for a radio as the port
-// search does.
+// "Check Cable": the cable check of the chosen port (the configured one at
+// first, listed by the system or not; or every port), one row per finding
+// with its verdict and what to do; Enter in the port box checks the typed
+// port. "Ask the Radio" also asks the port for a radio as the port search
+// does.
 class CheckCableDialog : public QDialog {
     Q_OBJECT
   public:
@@ -53,6 +54,7 @@ class CheckCableDialog : public QDialog {
     QLabel* summary_;
     QTableWidget* table_;
     RadioProber prober_ = probeWithSearchSettings;
+    QString configuredPort_;
     QList<Finding> findings_;
     bool busy_ = false;
 };

@@ -56,14 +56,21 @@ PortSettingsDialog::PortSettingsDialog(const QString& current, int handshaking, 
     ports_ = new QComboBox(this);
     ports_->setObjectName(QStringLiteral("port"));
     ports_->setEditable(true);
+    ports_->setInsertPolicy(QComboBox::NoInsert);
     ports_->setMinimumContentsLength(18);
+    // As wide as its longest entry: a port's adapter is read whole.
+    ports_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    missing_ = new QLabel(this);
+    missing_->setObjectName(QStringLiteral("LabelPortMissing"));
+    missing_->setWordWrap(true);
     handshaking_ = new QComboBox(this);
     handshaking_->setObjectName(QStringLiteral("handshaking"));
-    handshaking_->addItems({QStringLiteral("None"), QStringLiteral("XOnXOff"),
+    handshaking_->addItems({txt(T::HandshakingNone), QStringLiteral("XOnXOff"),
                             QStringLiteral("RTS"), QStringLiteral("RTSXOnXOff")});
     handshaking_->setCurrentIndex(qBound(0, handshaking, 3));
     auto* form = new QFormLayout(this);
     form->addRow(txt(T::CommPort), ports_);
+    form->addRow(missing_);
     form->addRow(txt(T::Handshaking), handshaking_);
     // Expert settings are off: the handshaking list stays hidden.
     form->setRowVisible(handshaking_, false);
@@ -74,6 +81,23 @@ PortSettingsDialog::PortSettingsDialog(const QString& current, int handshaking, 
         ports_->setCurrentIndex(listed);
     else
         ports_->setCurrentText(current);
+    // Whether the chosen port exists, as it is chosen or typed, and as cables
+    // are plugged in and pulled.
+    connect(ports_, &QComboBox::currentTextChanged, this, &PortSettingsDialog::showPortPresence);
+    auto* presence = new QTimer(this);
+    presence->setObjectName(QStringLiteral("PortPresenceRefresh"));
+    presence->setInterval(1000);
+    connect(presence, &QTimer::timeout, this, &PortSettingsDialog::showPortPresence);
+    presence->start();
+    showPortPresence();
+}
+
+void PortSettingsDialog::showPortPresence() {
+    const QString chosen = port();
+    const bool missing = !chosen.isEmpty() && portPresent(chosen) == false;
+    const QString text = missing ? txt(T::PortMissing).arg(portWithAdapter(chosen, {})) : QString();
+    if (missing_->text() != text) missing_->setText(text);
+    missing_->setVisible(missing);
 }
 
 namespace {
@@ -82,7 +106,11 @@ namespace {
 void refreshPortList(QComboBox* list, int fixed) {
     QStringList listed;
     QStringList names;
+    QStringList fixedPorts; // a port among the fixed entries is not listed twice
+    for (int i = 0; i < fixed && i < list->count(); ++i)
+        fixedPorts << list->itemData(i).toString();
     for (const SerialPortEntry& e : listSerialPortEntries()) {
+        if (fixedPorts.contains(e.port)) continue;
         listed << portWithAdapter(e.port, adapterDescription(e.adapter, langIndex()));
         names << e.port;
     }

@@ -28,7 +28,8 @@ class PasswordDialog : public QDialog {
 
 // "Set COM": the serial port of the radio, each listed port named with its
 // adapter; the list follows cables plugged in and pulled. A path may be
-// typed (a virtual radio's terminal is never listed by the system).
+// typed (a virtual radio's terminal is never listed by the system); a port
+// that does not exist is warned about below the list.
 class PortSettingsDialog : public QDialog {
     Q_OBJECT
   public:
@@ -36,9 +37,13 @@ class PortSettingsDialog : public QDialog {
     QString port() const;
     int handshaking() const;
     QComboBox* portList() const { return ports_; }
+    QLabel* missingLabel() const { return missing_; }
 
   private:
+    void showPortPresence();
+
     QComboBox* ports_;
+    QLabel* missing_;
     QComboBox* handshaking_;
 };
 

@@ -15,9 +15,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +162,153 @@ TEST_F(OnTree, SettingMenuOpensCheckCable) {
     closer.start(20);
     act("mnuCheckCable")->trigger();
     EXPECT_TRUE(shown);
+}
+
+// The check starts from the configured port, whether the system lists it or
+// not (a virtual radio's terminal never is), and says when it does not
+// exist; the port list offers it first.
+TEST_F(OnTree, CheckCableStartsFromTheConfiguredPort) {
+    tree.deviceNode(QStringLiteral("/dev/pts/7"));
+    for (const int lang : {1, 2}) {
+        setLangIndex(lang);
+        CheckCableDialog radio(QStringLiteral("/dev/pts/7"));
+        EXPECT_EQ(radio.portList()->currentData().toString(), QStringLiteral("/dev/pts/7"));
+        ASSERT_FALSE(radio.findings().isEmpty());
+        for (const Finding& f : radio.findings())
+            EXPECT_EQ(f.port, QStringLiteral("/dev/pts/7")) << checkName(f.check).toStdString();
+        EXPECT_EQ(radio.findings().first().verdict, Verdict::Ok);
+        EXPECT_EQ(radio.portList()->currentText(),
+                  QStringLiteral("/dev/pts/7 — ") + txtIn(T::PortPseudoTerminal, lang));
+
+        CheckCableDialog unplugged(QStringLiteral("/dev/ttyUSB9"));
+        const QTableWidget* table = unplugged.findingsTable();
+        ASSERT_GE(table->rowCount(), 1);
+        EXPECT_EQ(
+            row(table, 0),
+            (QStringList{txtIn(T::DrProblem, lang), QStringLiteral("/dev/ttyUSB9"),
+                         txtIn(T::DrCheckDevice, lang),
+                         txtIn(T::DrConfiguredMissing, lang).arg(QStringLiteral("/dev/ttyUSB9")),
+                         txtIn(T::DrFixConfiguredMissing, lang)}));
+        EXPECT_EQ(unplugged.summaryLabel()->text(), txtIn(T::CcSummaryProblems, lang).arg(1));
+    }
+}
+
+// Enter in the port box checks the typed port again, and adds nothing to
+// the list.
+TEST_F(OnTree, EnterInThePortBoxChecksAgain) {
+    tree.deviceNode(QStringLiteral("/dev/pts/7"));
+    CheckCableDialog cable(state.setup.comPort);
+    cable.show();
+    QComboBox* list = cable.portList();
+    const int entries = list->count();
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("/dev/pts/7"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(cable.findings().isEmpty());
+    for (const Finding& f : cable.findings())
+        EXPECT_EQ(f.port, QStringLiteral("/dev/pts/7")) << checkName(f.check).toStdString();
+    EXPECT_EQ(list->count(), entries);
+    EXPECT_TRUE(cable.isVisible());
+}
+
+// Findings that could not be told are not "nothing found".
+TEST_F(OnTree, TheSummarySaysWhatCouldNotBeTold) {
+    tree.user(true, true);
+    tree.file(QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/idVendor"), "zz9z\n");
+    for (const int lang : {1, 2}) {
+        setLangIndex(lang);
+        CheckCableDialog cable(state.setup.comPort);
+        EXPECT_EQ(cable.summaryLabel()->text(), txtIn(T::CcSummaryUnknown, lang).arg(1));
+    }
+}
+
+// The Chinese window shows no English words of the system: the driver's
+// refusal of the low-latency mode and the handshaking "None" are Chinese
+// texts, in Check Cable and in Set COM.
+TEST_F(OnTree, TheChineseWindowsShowNoEnglishSystemTexts) {
+    tree.user(true, true);
+    setLangIndex(2);
+    CheckCableDialog cable(state.setup.comPort);
+    cable.setProber([](const QString& port) {
+        RadioProbe probe;
+        probe.opened = probe.answered = true;
+        probe.model = QStringLiteral("VM517");
+        probe.band = 3;
+        probe.version = QStringLiteral("V300");
+        probe.answeredWith = {port, 0, 1};
+        probe.lowLatency = {LowLatency::State::Refused,
+                            QStringLiteral("Inappropriate ioctl for device"), ENOTTY};
+        return probe;
+    });
+    cable.askRadio();
+    const QTableWidget* table = cable.findingsTable();
+    ASSERT_GE(rowOf(table, txt(T::DrCheckLowLatency)), 0);
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (const QString& cell : row(table, r)) {
+            EXPECT_FALSE(cell.contains(QStringLiteral("Inappropriate"))) << cell.toStdString();
+            EXPECT_FALSE(cell.contains(QStringLiteral("None"))) << cell.toStdString();
+        }
+    PortSettingsDialog com(QStringLiteral("/dev/ttyUSB0"), 0);
+    const auto* handshaking = com.findChild<QComboBox*>(QStringLiteral("handshaking"));
+    ASSERT_TRUE(handshaking);
+    EXPECT_EQ(handshaking->itemText(0), QStringLiteral("无"));
+}
+
+// Set COM warns about a port that does not exist, as it is typed or chosen
+// and as the cable is plugged in.
+TEST_F(OnTree, SetComWarnsAboutAPortThatDoesNotExist) {
+    for (const int lang : {1, 2}) {
+        setLangIndex(lang);
+        PortSettingsDialog com(QStringLiteral("/dev/ttyUSB9"), 0);
+        com.show();
+        const auto* warning = com.findChild<QLabel*>(QStringLiteral("LabelPortMissing"));
+        ASSERT_TRUE(warning);
+        EXPECT_TRUE(warning->isVisible());
+        EXPECT_EQ(warning->text(), txtIn(T::PortMissing, lang).arg(QStringLiteral("/dev/ttyUSB9")));
+        QComboBox* list = com.portList();
+        list->setCurrentIndex(list->findData(QStringLiteral("/dev/ttyUSB0")));
+        EXPECT_FALSE(warning->isVisible());
+        list->setCurrentText(QStringLiteral("/dev/ttyUSB1"));
+        EXPECT_TRUE(warning->isVisible());
+        SystemTree::Usb ftdi;
+        ftdi.name = QStringLiteral("ttyUSB1");
+        ftdi.usbDevice = QStringLiteral("1-3");
+        ftdi.vendor = "0403";
+        ftdi.product = "6001";
+        ftdi.driver = QStringLiteral("ftdi_sio");
+        tree.usbAdapter(ftdi);
+        EXPECT_TRUE(waitFor([warning] { return !warning->isVisible(); }, 10000));
+        tree.remove(QStringLiteral("/sys/class/tty/ttyUSB1"));
+        tree.remove(QStringLiteral("/dev/ttyUSB1"));
+    }
+}
+
+// Set COM's list is as wide as its longest entry: each port is read with
+// its whole adapter.
+TEST_F(OnTree, SetComShowsWholeEntries) {
+    SystemTree::Usb board;
+    board.name = QStringLiteral("ttyACM0");
+    board.usbDevice = QStringLiteral("1-4");
+    board.vendor = "2341";
+    board.product = "0043";
+    board.driver = QStringLiteral("cdc_acm");
+    board.manufacturer = "Arduino";
+    board.productName = "Arduino Mega 2560 R3";
+    board.modemClass = true;
+    tree.usbAdapter(board);
+    PortSettingsDialog com(QStringLiteral("/dev/ttyUSB0"), 0);
+    com.show();
+    QApplication::processEvents();
+    const QComboBox* list = com.portList();
+    ASSERT_EQ(list->count(), 2);
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = true;
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), field.width())
+            << list->itemText(i).toStdString();
 }
