@@ -312,11 +312,13 @@ void saveWritesTo(sim::VirtualRadio& radio, const QString& memoryFile) {
     });
 }
 
-// SIGINT and SIGTERM end the event loop, so the link is removed at exit.
+// SIGINT, SIGTERM and SIGHUP (the terminal it runs in closed) end the
+// event loop, so the link and the control FIFO are removed at exit.
 void quitOnSignals(QCoreApplication& app) {
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal);
     auto* quit = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
 }
@@ -344,6 +346,9 @@ int main(int argc, char** argv) {
         complain(QStringLiteral("cannot open a pseudo-terminal: ") + error);
         return 1;
     }
+    // From here on a signal ends the event loop (once it runs), so whatever
+    // is made below goes at exit, however soon the signal comes.
+    quitOnSignals(app);
     if (p.isSet(o.link) && !makeLink(p.value(o.link), radio.portPath())) return 1;
     std::unique_ptr<sim::ControlFifo> fifo;
     if (p.isSet(o.control) && !(fifo = openControl(p.value(o.control), radio))) return 1;
@@ -351,7 +356,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     saveWritesTo(radio, p.value(o.memory));
-    quitOnSignals(app);
     const int status = app.exec();
     if (p.isSet(o.link)) removeLink(p.value(o.link), radio.portPath());
     return status;

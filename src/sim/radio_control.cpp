@@ -149,8 +149,15 @@ ControlFifo::ControlFifo(QString path, RadioProtocol& radio)
 
 ControlFifo::~ControlFifo() {
     notifier_.reset();
+    // Only the FIFO this radio made goes, and only while it is still at its
+    // path: whatever the user has put there since stays.
+    const QByteArray name = encodeFileName(path_);
+    struct stat opened {
+    }, there{};
+    if (made_ && fd_ >= 0 && ::fstat(fd_, &opened) == 0 && ::lstat(name.constData(), &there) == 0 &&
+        S_ISFIFO(there.st_mode) && there.st_dev == opened.st_dev && there.st_ino == opened.st_ino)
+        ::unlink(name.constData());
     if (fd_ >= 0) ::close(fd_);
-    if (made_) ::unlink(encodeFileName(path_).constData());
 }
 
 bool ControlFifo::open(QString* error) {

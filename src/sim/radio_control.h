@@ -60,8 +60,9 @@ class ControlLines {
 };
 
 // Lines written to the control FIFO change the radio between transfers (the
-// next radio of a bench). The FIFO is made when nothing is at its path; an
-// existing one is used only when it is this user's own (another user could
+// next radio of a bench). The FIFO is made when nothing is at its path, and
+// removed at the end while that same FIFO is still there; an existing one is
+// used (and kept) only when it is this user's own (another user could
 // otherwise steer the radio).
 class ControlFifo {
   public:

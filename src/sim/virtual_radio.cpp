@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <termios.h>
@@ -119,7 +120,14 @@ void VirtualRadio::onPortEvents() {
             closed = closed || (event->mask & IN_CLOSE_WRITE);
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
-    if (closed) dropQueuedReply();
+    if (!closed) return;
+    dropQueuedReply();
+    // The program that closed the port may have ended without closing it
+    // (killed by SIGKILL) and left the terminal exclusive: this radio keeps
+    // the terminal open, so the flag would outlive the program and refuse
+    // the port to everyone else but the administrator. It goes with the
+    // program.
+    if (slave_ >= 0) ::ioctl(slave_, TIOCNXCL);
 }
 
 // The program closed the port (or pacing went off): what the radio was still

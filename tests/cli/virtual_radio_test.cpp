@@ -15,8 +15,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +96,76 @@ TEST_F(VirtualRadio, TheLinkReplacesOnlyALink) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     TearDown();
     EXPECT_FALSE(QFileInfo(path("radio-link")).isSymLink()); // removed at exit
+}
+
+// A program killed while it holds the port (SIGKILL closes nothing
+// cleanly) leaves the terminal exclusive; the radio keeps the terminal open,
+// so it clears that when the program goes, and the next program opens the
+// port.
+TEST_F(VirtualRadio, AProgramKilledWhileHoldingThePortLeavesItFree) {
+    startRadio({QStringLiteral("--pace")});
+    // A descriptor of the terminal from before the program opened it: it asks
+    // the terminal's exclusive flag without opening the terminal again.
+    const int watcher =
+        ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    const auto exclusive = [watcher] {
+        int on = 0;
+        return ::ioctl(watcher, TIOCGEXCL, &on) == 0 && on != 0;
+    };
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 30000)
+            QThread::msleep(20);
+        return done();
+    };
+    QProcess host;
+    host.start(bin("zelk7m-cli"), {QStringLiteral("read"), QStringLiteral("--port"), port,
+                                   QStringLiteral("-o"), path("read.dat")});
+    ASSERT_TRUE(host.waitForStarted());
+    EXPECT_TRUE(waitUntil(exclusive)); // the read opened the port
+    ::kill(pid_t(host.processId()), SIGKILL);
+    host.waitForFinished();
+    EXPECT_TRUE(waitUntil([&] { return !exclusive(); }));
+    ::close(watcher);
+    const Result r = cli({QStringLiteral("info"), QStringLiteral("--port"), port});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+}
+
+// However the radio is ended (Ctrl-C, SIGTERM, its terminal closed), its
+// link and its control FIFO go; what the user put at the FIFO's path since
+// stays.
+TEST_F(VirtualRadio, EndingRemovesItsLinkAndOnlyItsOwnFifo) {
+    struct Ending {
+        const char* what;
+        int signal;
+        bool fifoReplaced;
+    };
+    for (const Ending& e :
+         {Ending{"SIGINT", SIGINT, false}, Ending{"SIGTERM", SIGTERM, false},
+          Ending{"SIGHUP", SIGHUP, false}, Ending{"a file at the FIFO's path", SIGTERM, true}}) {
+        SCOPED_TRACE(e.what);
+        startRadio({QStringLiteral("--link"), path("radio-link"), QStringLiteral("--control"),
+                    path("control")});
+        ASSERT_TRUE(QFileInfo(path("radio-link")).isSymLink());
+        if (e.fifoReplaced) {
+            ASSERT_TRUE(WriteWholeFile(path("notes"), "my notes\n"));
+            ASSERT_EQ(::rename(QFile::encodeName(path("notes")).constData(),
+                               QFile::encodeName(path("control")).constData()),
+                      0);
+        }
+        ::kill(pid_t(radio.processId()), e.signal);
+        ASSERT_TRUE(radio.waitForFinished(10000));
+        EXPECT_EQ(radio.exitStatus(), QProcess::NormalExit);
+        EXPECT_FALSE(QFileInfo(path("radio-link")).isSymLink());
+        if (e.fifoReplaced)
+            EXPECT_EQ(readAll(path("control")), QByteArray("my notes\n"));
+        else
+            EXPECT_FALSE(QFileInfo::exists(path("control")));
+        ::unlink(QFile::encodeName(path("radio-link")).constData());
+        ::unlink(QFile::encodeName(path("control")).constData());
+    }
 }
 
 TEST(VirtualRadioOptions, BadValuesAreRefused) {
