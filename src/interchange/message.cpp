@@ -34,6 +34,9 @@ QString showControlCharacters(const QString& text) {
             out += QStringLiteral("\\t");
         else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
             out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+        else if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x2028 ||
+                 u == 0x2029)
+            out += QStringLiteral("\\u") + QString::number(u, 16).toUpper();
         else
             out += c;
     }

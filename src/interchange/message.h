@@ -20,8 +20,10 @@ struct Message {
 };
 
 // A text from a file as a report line shows it: a line break, carriage
-// return or tab as \n, \r, \t, any other control character as \xNN, so
-// that one report line stays one line and nothing reaches a terminal raw.
+// return or tab as \n, \r, \t, any other control character as \xNN, a
+// bidirectional override or isolate and a line or paragraph separator as
+// \u202E and the like, so that one report line stays one line, reads in its
+// own order and nothing reaches a terminal raw.
 QString showControlCharacters(const QString& text);
 
 // Replaces %1 to %9 in one pass, so a value that itself holds "%1" stays as

@@ -220,6 +220,18 @@ TEST(ClipboardText, ASpreadsheetsCopyIsReadByTheImportsRules) {
     }
 }
 
+// The paste report shows a cell's bidirectional overrides and isolates as
+// their codes, like any control character: a line reads in its own order.
+TEST(ClipboardText, TheReportShowsBidirectionalControlsAsCodes) {
+    const PastedText pasted = readChannelRowsText(
+        QStringLiteral("Location\tName\tFrequency\n1\tA\u202EB\u2028C\u2066D\t145.5\n"),
+        emptyData(), band(3), 1);
+    ASSERT_TRUE(pasted.complete());
+    EXPECT_EQ(rendered(pasted.notes),
+              QStringList{QStringLiteral(
+                  "Line 2, channel 1: the name \"A\\u202EB\\u2028C\\u2066D\" became \"ABCD\".")});
+}
+
 TEST(ClipboardText, RefusalsNameTheirReason) {
     struct Case {
         const char* what;
