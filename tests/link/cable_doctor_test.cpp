@@ -229,6 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
                        s.file(QStringLiteral("/run/lock/LCK..ttyUSB0"), "       654\n");
                    },
                    kPort, CableCheck::Holder, Verdict::Problem, "Held by 654 (cu).", "kill 654"},
+        DoctorCase{"HeldByMany",
+                   [](SystemTree& s) {
+                       usualSystem(s);
+                       for (int pid = 100; pid < 112; ++pid)
+                           s.process(pid, "cat", {QString::fromLatin1(kPort)});
+                   },
+                   kPort, CableCheck::Holder, Verdict::Problem,
+                   "Held by 100 (cat), 101 (cat), 102 (cat), 103 (cat), 104 (cat), 105 (cat), 106 "
+                   "(cat), 107 (cat) and 4 more.",
+                   "kill 100 101 102 103 104 105 106 107 108 109 110 111"},
         DoctorCase{"LockFileIsAFifo",
                    [](SystemTree& s) {
                        usualSystem(s);
